@@ -1,0 +1,155 @@
+#include "app/CMainFrame.h"
+
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace corvane {
+
+namespace {
+CMainFrame *gMainFrame = nullptr;
+const char *kPlacementKey = "Corvane/WP";
+} // namespace
+
+CMainFrame::CMainFrame(QWidget *parent)
+    : QMainWindow(parent)
+{
+    gMainFrame = this;
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(QStringLiteral("Corvane - Full Version"));
+    resize(1200, 800);
+
+    createToolBar();
+    createStatusBar();
+    restorePlacement();
+
+    clockTimer_.setInterval(1000);
+    connect(&clockTimer_, &QTimer::timeout, this, &CMainFrame::updateClock);
+    clockTimer_.start();
+    updateClock();
+
+    startupTimer_.setSingleShot(true);
+    startupTimer_.setInterval(50);
+    connect(&startupTimer_, &QTimer::timeout, this, &CMainFrame::onStartupTimer);
+    startupTimer_.start();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (gMainFrame == this)
+        gMainFrame = nullptr;
+}
+
+CMainFrame *CMainFrame::instance()
+{
+    return gMainFrame;
+}
+
+void CMainFrame::createToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("Standard"));
+    toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+
+    struct ButtonSpec
+    {
+        QAction **slot;
+        const char *name;
+        const char *text;
+        const char *tip;
+        QStyle::StandardPixmap icon;
+    };
+    const ButtonSpec buttons[] = {
+        {&copyAction_, "actionCopy", "Copy", "Copy", QStyle::SP_FileDialogDetailedView},
+        {&helpAction_, "actionHelp", "Help", "Show Corvane Help File", QStyle::SP_DialogHelpButton},
+        {&previousPageAction_, "actionPreviousWebPage", "Previous", "Go to Previous Web Page",
+         QStyle::SP_ArrowBack},
+        {&nextPageAction_, "actionNextWebPage", "Next", "Go to Next Web Page",
+         QStyle::SP_ArrowForward},
+    };
+    for (const ButtonSpec &b : buttons) {
+        QAction *action = toolBar_->addAction(style()->standardIcon(b.icon),
+                                              QString::fromLatin1(b.text));
+        action->setObjectName(QString::fromLatin1(b.name));
+        action->setToolTip(QString::fromLatin1(b.tip));
+        action->setStatusTip(QString::fromLatin1(b.tip));
+        *b.slot = action;
+    }
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    for (int i = 0; i < 3; ++i) {
+        panes_[i] = new QLabel(bar);
+        panes_[i]->setObjectName(QStringLiteral("statusPane%1").arg(i));
+    }
+    panes_[0]->setMinimumWidth(qMax(100, width() - 150));
+    bar->addWidget(panes_[0]);
+    bar->addWidget(panes_[1], 1);
+    panes_[2]->setMinimumWidth(20);
+    bar->addPermanentWidget(panes_[2]);
+}
+
+QLabel *CMainFrame::statusPane(int index) const
+{
+    return (index >= 0 && index < 3) ? panes_[index] : nullptr;
+}
+
+void CMainFrame::updateClock()
+{
+    panes_[1]->setText(Clock::instance().now().time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void CMainFrame::onStartupTimer()
+{
+    startupTimer_.stop();
+    ReloadPatientStore();
+    emit startupFinished();
+}
+
+void CMainFrame::ReloadPatientStore()
+{
+    emit patientStoreReloaded();
+}
+
+void CMainFrame::storePlacement() const
+{
+    auto settings = OpenSettings();
+    settings->setValue(QString::fromLatin1(kPlacementKey), saveGeometry());
+    settings->sync();
+}
+
+bool CMainFrame::restorePlacement()
+{
+    auto settings = OpenSettings();
+    const QByteArray placement = settings->value(QString::fromLatin1(kPlacementKey)).toByteArray();
+    return !placement.isEmpty() && restoreGeometry(placement);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (closeBlockers_ > 0) {
+        event->ignore();
+        return;
+    }
+    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    clockTimer_.stop();
+    startupTimer_.stop();
+    storePlacement();
+    event->accept();
+}
+
+} // namespace corvane

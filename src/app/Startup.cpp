@@ -1,0 +1,53 @@
+#include "app/Startup.h"
+
+#include "app/CMainFrame.h"
+#include "app/StartupOptions.h"
+#include "platform/DataFolder.h"
+#include "platform/Fonts.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBoxPresenter.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace corvane {
+
+int RunOrvik(int argc, char **argv)
+{
+    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QApplication::setApplicationName(QStringLiteral("Orvik"));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2").arg(ORVIK_VERSION_MAJOR).arg(ORVIK_VERSION_MINOR, 2, 10, QLatin1Char('0')));
+    QApplication app(argc, argv);
+    InstallMessageBoxPresenter();
+
+    const StartupOptions options =
+        ParseStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "Orvik: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    SetDataFolderOverride(options.dataFolder);
+
+    QString error;
+    if (!EnsureDataFolder(&error)) {
+        ShowImportantMessage(error);
+        return 1;
+    }
+    InstanceLock lock(DataFolder());
+    if (!lock.acquire()) {
+        ShowImportantMessage(lock.refusalText());
+        return 1;
+    }
+
+    InstallFontSubstitutions();
+    QApplication::setFont(InterfaceFont());
+
+    CMainFrame frame;
+    frame.show();
+    return app.exec();
+}
+
+} // namespace corvane

@@ -1,0 +1,57 @@
+#include "platform/Clock.h"
+
+#include <ctime>
+
+namespace corvane {
+
+namespace {
+const Clock *&installed()
+{
+    static const Clock *clock = nullptr;
+    return clock;
+}
+} // namespace
+
+QDateTime Clock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+quint32 Clock::millisecondCounter() const
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_BOOTTIME, &ts);
+    const quint64 ms = quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
+    return quint32(ms & 0xffffffffu);
+}
+
+const Clock &Clock::instance()
+{
+    static const Clock systemClock;
+    return installed() ? *installed() : systemClock;
+}
+
+void Clock::setInstance(const Clock *clock)
+{
+    installed() = clock;
+}
+
+ManualClock::ManualClock(const QDateTime &start, quint32 counter)
+    : now_(start), counter_(counter), previous_(installed())
+{
+    setInstance(this);
+}
+
+ManualClock::~ManualClock()
+{
+    if (installed() == this)
+        setInstance(previous_);
+}
+
+void ManualClock::advance(qint64 msecs)
+{
+    now_ = now_.addMSecs(msecs);
+    counter_ += quint32(msecs);
+}
+
+} // namespace corvane

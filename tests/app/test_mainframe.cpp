@@ -1,0 +1,134 @@
+#include "TestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "app/StartupOptions.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace corvane;
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startupOptions_data();
+    void startupOptions();
+    void titleToolbarAndClock();
+    void startupTimerReloadsStoreOnce();
+    void closeQuestionNoKeepsRunning();
+    void closeQuestionYesStoresPlacement();
+    void closeIgnoredWhileBlocked();
+};
+
+void TestMainFrame::init()
+{
+    OpenSettings()->clear();
+}
+
+void TestMainFrame::startupOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("env");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("none") << QStringList{"Orvik"} << QString() << QString() << false;
+    QTest::newRow("option") << QStringList{"Orvik", "--data-dir", "/d"} << "/e" << "/d" << false;
+    QTest::newRow("option with =") << QStringList{"Orvik", "--data-dir=/d"} << QString() << "/d" << false;
+    QTest::newRow("environment") << QStringList{"Orvik"} << "/e" << "/e" << false;
+    QTest::newRow("missing folder") << QStringList{"Orvik", "--data-dir"} << QString() << QString() << true;
+}
+
+void TestMainFrame::startupOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, env);
+    QFETCH(QString, folder);
+    QFETCH(bool, error);
+    QProcessEnvironment environment;
+    if (!env.isEmpty())
+        environment.insert(QStringLiteral("CORVANE_DATA_DIR"), env);
+    const StartupOptions options = ParseStartupOptions(args, environment);
+    QCOMPARE(!options.error.isEmpty(), error);
+    if (!error)
+        QCOMPARE(options.dataFolder, folder);
+}
+
+void TestMainFrame::titleToolbarAndClock()
+{
+    ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+    CMainFrame frame;
+    QCOMPARE(CMainFrame::instance(), &frame);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Corvane - Full Version"));
+    QCOMPARE(frame.copyAction()->toolTip(), QStringLiteral("Copy"));
+    QCOMPARE(frame.helpAction()->toolTip(), QStringLiteral("Show Corvane Help File"));
+    QCOMPARE(frame.previousPageAction()->toolTip(), QStringLiteral("Go to Previous Web Page"));
+    QCOMPARE(frame.nextPageAction()->toolTip(), QStringLiteral("Go to Next Web Page"));
+    QCOMPARE(frame.statusPane(1)->text(), QStringLiteral("09:05:07"));
+    clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(21, 0, 9)));
+    QTRY_COMPARE_WITH_TIMEOUT(frame.statusPane(1)->text(), QStringLiteral("21:00:09"), 3000);
+}
+
+void TestMainFrame::startupTimerReloadsStoreOnce()
+{
+    CMainFrame frame;
+    QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
+    QVERIFY(frame.startupPending());
+    QTRY_COMPARE(reloads.count(), 1);
+    QVERIFY(!frame.startupPending());
+    QTest::qWait(120);
+    QCOMPARE(reloads.count(), 1);
+}
+
+void TestMainFrame::closeQuestionNoKeepsRunning()
+{
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    seam.answerNext(Answer::No);
+    QVERIFY(!frame.close());
+    QCOMPARE(seam.questionTexts(), QStringList{"Close the Corvane Program?"});
+    QVERIFY(frame.isVisible());
+    QVERIFY(frame.clockRunning());
+    QVERIFY(!OpenSettings()->contains(QStringLiteral("Corvane/WP")));
+}
+
+void TestMainFrame::closeQuestionYesStoresPlacement()
+{
+    ScriptedMessagePresenter seam;
+    const QRect wanted(40, 50, 900, 640);
+    {
+        CMainFrame frame;
+        frame.setGeometry(wanted);
+        frame.show();
+        seam.answerNext(Answer::Yes);
+        QVERIFY(frame.close());
+        QVERIFY(!frame.clockRunning());
+    }
+    QVERIFY(OpenSettings()->contains(QStringLiteral("Corvane/WP")));
+    CMainFrame next;
+    QCOMPARE(next.size(), wanted.size());
+}
+
+void TestMainFrame::closeIgnoredWhileBlocked()
+{
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    frame.blockClosing();
+    QVERIFY(!frame.close());
+    QVERIFY(seam.questions.isEmpty());
+    frame.unblockClosing();
+    seam.answerNext(Answer::Yes);
+    QVERIFY(frame.close());
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "test_mainframe.moc"
