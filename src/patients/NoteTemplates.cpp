@@ -1,0 +1,17 @@
+#include "patients/NoteTemplates.h"
+
+#include "platform/DataFolder.h"
+#include "storage/TaggedRecordFile.h"
+#include "storage/Windows1252.h"
+
+namespace corvane {
+
+QString ReadNoteTemplate(const QString &bareName)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(GetDataFilePath(bareName), &bytes))
+        return QString();
+    return DecodeWindows1252(bytes);
+}
+
+} // namespace corvane

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "patients/CurrentPatient.h"
+#include "patients/PatientRecord.h"
+#include "storage/TaggedStoreFile.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace corvane {
+
+inline constexpr const char *kPatientFileName = "SavedPatientRecords.db";
+inline constexpr const char *kClinicalFileName = "SavedClinicalRecords.db";
+
+// What the record screen sends to UpdateChartEntry.
+struct ChartEntryEdit
+{
+    QString selectedEntryText; // the chart-entry list text selected, "" for none
+    PatientIdentity identity;
+    QString date;
+    QString time;
+    NoteType shownNote = NoteType::SoapNote;
+    QString editorRichText; // the note editor's content as rich text
+};
+
+struct UpdateResult
+{
+    bool attempted = false; // false: nothing selected or found (the beep sounded)
+    bool saved = false;
+    QString resultText; // "Record Saved." or the not-saved text, for the info box
+};
+
+// The practice's patient charts: the chart entries (`Patients`) and the
+// patients' clinical records (`Clinicals`), each an ordered list mirrored by
+// its file in the data folder, plus the current selection. Every operation
+// rewrites both files and reads them back. Operations show their own
+// messages and questions (through the message seam); the screens show only
+// the result text of UpdateChartEntry.
+class PatientStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static PatientStore &instance();
+
+    const QList<PatientRecord> &Patients() const { return patients_; }
+    const QList<ClinicalRecord> &Clinicals() const { return clinicals_; }
+    // Direct access for tools and tests that build a store in memory.
+    QList<PatientRecord> &MutablePatients() { return patients_; }
+    QList<ClinicalRecord> &MutableClinicals() { return clinicals_; }
+
+    CurrentPatient &Current() { return current_; }
+    const CurrentPatient &Current() const { return current_; }
+
+    // Empties both lists and reads them from their files.
+    void ReloadPatientStore();
+    // Writes the patient file, then (only if that worked) the clinical file.
+    bool SavePatientStore();
+
+    // A fresh identifier from the millisecond counter that no chart entry or
+    // clinical record uses yet.
+    QString NewPatientId() const;
+
+    int FindChartEntry(const QString &id, const QString &date, const QString &time) const;
+    int FindChartEntryInText(const QString &datePart, const QString &timePart) const;
+    int FindPatientById(const QString &id) const;
+    int FindClinicalById(const QString &id) const;
+
+    // One row per patient (first and last name), from the earliest entry in
+    // list order: LastName, FirstName, weekday, month, day, year, Time, Id,
+    // Dob, Address, Occupation, Telephone, Date.
+    QList<QStringList> ListPatients() const;
+    // The chart-entry list texts of a patient, earliest first, at most 199.
+    QStringList ListChartEntries(const QString &firstName, const QString &lastName) const;
+
+    bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time);
+    bool AddChartEntry(const QString &date, const QString &time);
+    UpdateResult UpdateChartEntry(const ChartEntryEdit &edit);
+    bool DeleteChartEntry();
+    bool DeletePatient(const QString &id);
+
+    // Makes a chart entry current: its values, its clinical record's values
+    // and both indexes go into the current selection; the unsaved-changes
+    // flag is cleared. False (selection unchanged) for a bad index.
+    bool SelectChartEntry(int index);
+
+    // Clears the lists and the selection (tests, a fresh data folder).
+    void Reset();
+
+    TaggedStoreFile &patientFile() { return patientFile_; }
+    TaggedStoreFile &clinicalFile() { return clinicalFile_; }
+
+signals:
+    void patientStoreReloaded();
+
+private:
+    PatientStore();
+
+    PatientRecord buildPatientRecord(const CurrentPatient &from) const;
+    ClinicalRecord buildClinicalRecord(const CurrentPatient &from) const;
+    void resetNotes(CurrentPatient &target, bool perVisitOnly) const;
+    int findEntryOf(const QString &id, const QString &datePart, const QString &timePart) const;
+
+    QList<PatientRecord> patients_;
+    QList<ClinicalRecord> clinicals_;
+    CurrentPatient current_;
+    TaggedStoreFile patientFile_;
+    TaggedStoreFile clinicalFile_;
+};
+
+// The two parts of a chart-entry list text: the date part before the first
+// tab, the time part after the tab and one more character. False when the
+// text has no tab.
+bool SplitChartEntryText(const QString &text, QString *datePart, QString *timePart);
+
+// A chart-entry list text: the date, a tab, blanks up to 40 characters, the
+// time, a tab.
+QString ChartEntryText(const QString &date, const QString &time);
+
+} // namespace corvane

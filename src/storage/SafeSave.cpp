@@ -1,0 +1,151 @@
+#include "storage/SafeSave.h"
+
+#include "platform/Messages.h"
+#include "storage/SystemCalls.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+void showErrorCode(int error)
+{
+    ShowImportantMessage(QStringLiteral("Error code: %1\n").arg(error));
+}
+
+// A hidden name beside the target, unlikely to be taken.
+QByteArray siblingName(const QString &path, const char *kind)
+{
+    const QFileInfo info(path);
+    const QString name = QStringLiteral("%1/.%2.%3-%4")
+                             .arg(info.absolutePath(), info.fileName(), QLatin1String(kind))
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return QFile::encodeName(name);
+}
+
+bool exists(const QByteArray &native)
+{
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0;
+}
+} // namespace
+
+bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    while (count > 0) {
+        // Large writes go in pieces: one write call moves at most about 2 GB.
+        const size_t piece = size_t(qMin<qint64>(count, qint64(1) << 30));
+        const ssize_t n = sys.write(fd, bytes, piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            showErrorCode(n < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool SaveFileSafely(const QString &path, const QByteArray &bytes)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = siblingName(path, "saving");
+        fd = sys.open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        ShowImportantMessage(QStringLiteral("Cannot open file %1").arg(path));
+        return false;
+    }
+
+    auto abandon = [&](int error, bool fdOpen) {
+        if (fdOpen)
+            sys.close(fd);
+        sys.unlink(temp.constData());
+        showErrorCode(error);
+        return false;
+    };
+
+    // The umask may have taken more than the group and others' bits.
+    if (sys.fchmod(fd, 0600) != 0)
+        return abandon(errno, true);
+    if (!WriteTaggedBytes(fd, bytes.constData(), bytes.size())) {
+        sys.close(fd);
+        sys.unlink(temp.constData());
+        return false;
+    }
+    if (sys.fsync(fd) != 0)
+        return abandon(errno, true);
+    if (sys.close(fd) != 0)
+        return abandon(errno, false);
+
+    // A second name for the old file lets a failure after the rename put it
+    // back exactly as it was.
+    QByteArray previous;
+    if (exists(target)) {
+        previous = siblingName(path, "previous");
+        if (sys.link(target.constData(), previous.constData()) != 0) {
+            const int error = errno;
+            previous.clear();
+            // Folders that cannot hold a second name still get an atomic
+            // replacement, only without the way back after the rename.
+            if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS
+                && error != EMLINK)
+                return abandon(error, false);
+        }
+    }
+
+    auto dropPrevious = [&] {
+        if (!previous.isEmpty())
+            sys.unlink(previous.constData());
+    };
+
+    if (sys.rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        dropPrevious();
+        return abandon(error, false);
+    }
+
+    // Until the folder is synced the rename may not survive a crash.
+    int error = 0;
+    const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0) {
+        error = errno;
+    } else {
+        if (sys.fsync(dirFd) != 0)
+            error = errno;
+        // Closing a folder that was synced cannot lose anything.
+        sys.close(dirFd);
+    }
+    if (error != 0) {
+        // Put the old file back; if even that fails, the folder holds the
+        // complete new file and the old one under its second name.
+        if (!previous.isEmpty())
+            sys.rename(previous.constData(), target.constData());
+        else
+            sys.unlink(target.constData());
+        showErrorCode(error);
+        return false;
+    }
+    dropPrevious();
+    return true;
+}
+
+} // namespace corvane

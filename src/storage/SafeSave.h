@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+// Replaces the file at `path` with `bytes` so that it is never lost or left
+// half written:
+//   1. a new file is created beside it, exclusively, readable by the owner
+//      only (0600 whatever the umask);
+//   2. the bytes are written, synced to disk and the file closed, each result
+//      checked;
+//   3. the old file gets a second name, the new one is renamed over it and
+//      the folder is synced, so the rename itself is on disk;
+//   4. the second name of the old file is removed.
+// When any step fails, the new file is removed, the old file is left (or put
+// back) exactly as it was, and the failure is shown: "Cannot open file %s"
+// when the new file cannot be created, "Error code: %d\n" with the system's
+// error number otherwise. Gives true only when every step succeeded.
+bool SaveFileSafely(const QString &path, const QByteArray &bytes);
+
+// Writes all bytes to an open file, retrying short writes; on failure shows
+// "Error code: %d\n" with the error number and gives false.
+bool WriteTaggedBytes(int fd, const char *bytes, qint64 count);
+
+} // namespace corvane

@@ -1,0 +1,277 @@
+#include "storage/TaggedRecordFile.h"
+
+#include "platform/Messages.h"
+#include "storage/SafeSave.h"
+#include "storage/Windows1252.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+const char kBegin[] = "BEGIN";
+const char kRecordStart[] = "BEGIN\n";
+const char kRecordEnd[] = "END\n";
+// The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
+// straddles two blocks is not found, as in every reader of these files.
+constexpr qint64 kSearchBlock = 20;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The decimal value of a length prefix the way the C library reads it
+// (leading blanks, a sign, digits up to the first other byte). `plain` tells
+// whether the prefix is exactly blanks followed by digits.
+qint64 prefixValue(const char *p, bool *plain)
+{
+    int i = 0;
+    while (i < kTaggedPrefixSize && isBlank(p[i]))
+        ++i;
+    bool negative = false;
+    if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
+        negative = p[i] == '-';
+        ++i;
+    }
+    const int firstDigit = i;
+    qint64 value = 0;
+    while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
+        value = value * 10 + (p[i++] - '0');
+    *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
+             && (firstDigit == 0 || p[firstDigit - 1] == ' ');
+    return negative ? -value : value;
+}
+
+void appendPrefix(QByteArray &out, qint64 length)
+{
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
+    out.append(prefix, kTaggedPrefixSize);
+}
+} // namespace
+
+TaggedReader::TaggedReader(TaggedRecord::Source bytes)
+    : bytes_(std::move(bytes))
+{
+}
+
+bool TaggedReader::findBegin()
+{
+    const char *data = bytes_->constData();
+    while (!closed_ && pos_ < size()) {
+        const qint64 blockEnd = qMin(pos_ + kSearchBlock, size());
+        const char *block = data + pos_;
+        const qint64 len = blockEnd - pos_;
+        // The block is searched as text: up to its first zero byte.
+        const void *zero = std::memchr(block, 0, size_t(len));
+        const qint64 limit = zero ? static_cast<const char *>(zero) - block : len;
+        for (qint64 o = 0; o + 5 <= limit; ++o) {
+            if (std::memcmp(block + o, kBegin, 5) == 0) {
+                pos_ += o + 5;
+                return true;
+            }
+        }
+        pos_ = blockEnd;
+    }
+    return false;
+}
+
+TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result)
+{
+    if (closed_)
+        return {};
+    if (skip)
+        pos_ = qMin(pos_ + 1, size());
+    if (size() - pos_ < kTaggedPrefixSize) {
+        result.messages.append(QStringLiteral("Failed to read the next 10 characters"));
+        result.damaged = true;
+        pos_ = size();
+        return {};
+    }
+    const char *data = bytes_->constData();
+    bool plain = false;
+    const qint64 length = prefixValue(data + pos_, &plain);
+    pos_ += kTaggedPrefixSize;
+    if (!plain)
+        result.damaged = true;
+    if (length < 0) {
+        // No buffer can hold a negative length; the rest of the file cannot
+        // be followed, so loading ends with the records read so far.
+        result.messages.append(QStringLiteral("Cannot allocate memory for file read-in"));
+        result.damaged = true;
+        closed_ = true;
+        return {};
+    }
+    // A length beyond the end of the file is cut there, never allocated.
+    const qint64 taken = qMin(length, size() - pos_);
+    if (taken < length)
+        result.damaged = true;
+    qint64 kept = taken;
+    const char *content = data + pos_;
+    if (const void *zero = std::memchr(content, 0, size_t(kept))) {
+        kept = static_cast<const char *>(zero) - content;
+        result.damaged = true;
+    }
+    // A stored byte equal to the shift is a content zero byte.
+    if (const void *zero = std::memchr(content, kTaggedByteShift, size_t(kept))) {
+        kept = static_cast<const char *>(zero) - content;
+        result.damaged = true;
+    }
+    TaggedRecord::StoredSpan span{pos_, kept};
+    pos_ += taken;
+    return span;
+}
+
+QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result)
+{
+    const TaggedRecord::StoredSpan span = reader.readFieldSpan(skip, result);
+    if (span.offset < 0)
+        return QString();
+    TaggedRecord one(1);
+    one.setStored(0, reader.source(), span.offset, span.length);
+    return one.text(0);
+}
+
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount)
+{
+    TaggedReadResult result;
+    const auto source = std::make_shared<const QByteArray>(fileBytes);
+    TaggedReader reader(source);
+    while (!reader.atEnd() && reader.findBegin()) {
+        TaggedRecord record(fieldCount);
+        for (int i = 0; i < fieldCount; ++i) {
+            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result);
+            if (reader.closed())
+                break;
+            if (span.offset >= 0)
+                record.setStored(i, source, span.offset, span.length);
+        }
+        if (reader.closed())
+            break;
+        result.records.append(record);
+    }
+    return result;
+}
+
+bool ReadWholeFile(const QString &path, QByteArray *bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QByteArray out(qsizetype(st.st_size), Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == out.size())
+            out.resize(out.size() + 65536);
+        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    out.truncate(got);
+    *bytes = std::move(out);
+    return true;
+}
+
+QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
+                                         TaggedReadResult *details)
+{
+    QByteArray bytes;
+    TaggedReadResult result;
+    if (ReadWholeFile(path, &bytes))
+        result = ParseTaggedRecords(bytes, fieldCount);
+    for (const QString &message : std::as_const(result.messages))
+        ShowImportantMessage(message);
+    if (details) {
+        *details = result;
+        return details->records;
+    }
+    return result.records;
+}
+
+QString UnstorableTextMessage(const QString &characters)
+{
+    return QStringLiteral("The record was not saved: it holds characters that cannot be "
+                          "stored: %1")
+        .arg(characters);
+}
+
+bool AppendTaggedRecord(QByteArray &out, const TaggedRecord &record, QString *error)
+{
+    out.append(kRecordStart, 6);
+    const char *source = record.source() ? record.source()->constData() : nullptr;
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        const TaggedRecord::StoredSpan span = record.storedSpan(i);
+        if (span.offset >= 0) {
+            // Unchanged since it was read: its stored bytes are written as
+            // they are.
+            appendPrefix(out, span.length);
+            out.append(source + span.offset, qsizetype(span.length));
+            continue;
+        }
+        const QString text = record.text(i);
+        const qsizetype prefixAt = out.size();
+        out.append(kTaggedPrefixSize, ' ');
+        if (!AppendWindows1252(out, text, kTaggedByteShift)) {
+            if (error)
+                *error = UnstorableTextMessage(UnstorableCharacters(text));
+            return false;
+        }
+        const qint64 length = out.size() - prefixAt - kTaggedPrefixSize;
+        if (length > kTaggedMaxFieldSize) {
+            if (error)
+                *error = QStringLiteral("The record was not saved: a field of %1 bytes is "
+                                        "longer than a record file can hold.")
+                             .arg(length);
+            return false;
+        }
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
+        std::memcpy(out.data() + prefixAt, prefix, kTaggedPrefixSize);
+    }
+    out.append(kRecordEnd, 4);
+    return true;
+}
+
+qint64 TaggedRecordSizeHint(const TaggedRecord &record)
+{
+    qint64 total = 10;
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        const TaggedRecord::StoredSpan span = record.storedSpan(i);
+        total += kTaggedPrefixSize + (span.offset >= 0 ? span.length : record.text(i).size());
+    }
+    return total;
+}
+
+bool SaveTaggedBytes(const QString &path, const QByteArray &bytes)
+{
+    return SaveFileSafely(path, bytes);
+}
+
+void ShowEncodeError(const QString &error)
+{
+    ShowImportantMessage(error);
+}
+
+} // namespace corvane

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "storage/TaggedRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// The on-disk layout of every record store: records with nothing between
+// them, each "BEGIN\n", then per field a 10-byte right-aligned decimal length
+// and that many content bytes (each plus the byte shift, mod 256), then
+// "END\n". Content bytes are Windows-1252 (see Windows1252.h).
+
+// The byte shift of every record file. With 0x7F the only content byte that
+// is stored as zero, which ends a field when read, is 0x81, a byte
+// Windows-1252 leaves unassigned and no stored text contains.
+inline constexpr quint8 kTaggedByteShift = 0x7F;
+inline constexpr int kTaggedPrefixSize = 10;
+// Longest field the 10-character length prefix can state.
+inline constexpr qint64 kTaggedMaxFieldSize = 999999999;
+
+// What reading a file found, besides its records.
+struct TaggedReadResult
+{
+    QList<TaggedRecord> records;
+    // The messages the read showed (or would show), in order.
+    QStringList messages;
+    // Something in the file could not be read back as it was: a message, a
+    // field cut short by the end of the file or by a zero byte, or a length
+    // prefix that is not a plain number. Saving over such a file would lose
+    // what was unreadable, so its owner keeps the original aside first.
+    bool damaged = false;
+};
+
+// Walks a file's bytes field by field, as the reading rules describe.
+class TaggedReader
+{
+public:
+    explicit TaggedReader(TaggedRecord::Source bytes);
+
+    bool atEnd() const { return pos_ >= size() || closed_; }
+    bool closed() const { return closed_; }
+    // Moves to just after the next "BEGIN" found by the block search; false
+    // when there is none.
+    bool findBegin();
+    // Reads one field; the span is into the stored bytes.
+    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result);
+
+    const TaggedRecord::Source &source() const { return bytes_; }
+
+private:
+    qint64 size() const { return bytes_->size(); }
+
+    TaggedRecord::Source bytes_;
+    qint64 pos_ = 0;
+    bool closed_ = false;
+};
+
+// One field at the reader's position, decoded (empty on failure).
+QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result);
+
+// Parses a whole file's bytes; shows no message.
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount);
+
+// Reads a whole file in one read. False when it cannot be opened or read.
+bool ReadWholeFile(const QString &path, QByteArray *bytes);
+
+// Reads a record file. A missing or unreadable file gives an empty list
+// silently; the messages of a damaged file are shown.
+QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
+                                         TaggedReadResult *details = nullptr);
+
+// The message that refuses a save of unstorable characters.
+QString UnstorableTextMessage(const QString &characters);
+
+// Appends one record in the file layout. False (with the reason) when a field
+// has unstorable characters or is too long for its prefix.
+bool AppendTaggedRecord(QByteArray &out, const TaggedRecord &record, QString *error);
+qint64 TaggedRecordSizeHint(const TaggedRecord &record);
+
+template <class Records>
+bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error)
+{
+    qint64 total = 0;
+    for (const TaggedRecord &r : records)
+        total += TaggedRecordSizeHint(r);
+    out->clear();
+    out->reserve(total);
+    for (const TaggedRecord &r : records) {
+        if (!AppendTaggedRecord(*out, r, error))
+            return false;
+    }
+    return true;
+}
+
+// Replaces a file with the given bytes so that a failure at any step leaves
+// the old file as it was (see SafeSave.h); shows the failure's message.
+bool SaveTaggedBytes(const QString &path, const QByteArray &bytes);
+
+// Shows the reason an encode failed.
+void ShowEncodeError(const QString &error);
+
+// Rewrites a record file from the list. Gives false, with a message, when
+// the records cannot be stored or the file cannot be replaced.
+template <class Records>
+bool WriteTaggedRecordFile(const QString &path, const Records &records)
+{
+    QByteArray bytes;
+    QString error;
+    if (!EncodeTaggedRecords(records, &bytes, &error)) {
+        ShowEncodeError(error);
+        return false;
+    }
+    return SaveTaggedBytes(path, bytes);
+}
+
+} // namespace corvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "storage/TaggedRecordFile.h"
+
+#include <QString>
+
+namespace corvane {
+
+// One record file of a store, named by its bare name in the data folder.
+// Besides reading and writing it remembers whether the file was damaged when
+// it was read: before the first save over a damaged file the original is
+// kept aside (under "<name>.damaged-<time>" in the data folder) and the user
+// is told once where, so nothing that was in it is lost by the rewrite.
+class TaggedStoreFile
+{
+public:
+    TaggedStoreFile(const QString &bareName, int fieldCount);
+
+    QString bareName() const { return bareName_; }
+    QString path() const;
+    int fieldCount() const { return fieldCount_; }
+
+    QList<TaggedRecord> load();
+
+    template <class Records>
+    bool save(const Records &records)
+    {
+        QByteArray bytes;
+        QString error;
+        if (!EncodeTaggedRecords(records, &bytes, &error)) {
+            ShowEncodeError(error);
+            return false;
+        }
+        return saveBytes(bytes);
+    }
+
+    bool damaged() const { return damaged_; }
+    // Where the damaged original was kept, once it was.
+    QString keptAsidePath() const { return keptAside_; }
+
+private:
+    bool saveBytes(const QByteArray &bytes);
+    bool keepAside();
+
+    QString bareName_;
+    int fieldCount_;
+    bool damaged_ = false;
+    QString keptAside_;
+};
+
+// Gives a damaged file a second name "<name>.damaged-<yyyyMMdd-HHmmss>" in
+// its folder (readable by the owner only) and gives that path, or an empty
+// text when it could not.
+QString KeepDamagedFileAside(const QString &path);
+
+} // namespace corvane

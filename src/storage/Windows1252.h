@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+// Record files hold Windows-1252 bytes, the program holds QString; this is the
+// one place where the two meet.
+//
+// Rule for characters Windows-1252 cannot hold (and for U+0000 and U+0081,
+// whose bytes a record file cannot carry):
+// - in rich text (a text that starts with "{\rtf") they are written as RTF
+//   Unicode escapes "\uN?", which every RTF reader turns back into the
+//   character;
+// - in any other text they are refused: UnstorableCharacters names them and
+//   the save is not done, so nothing vanishes silently.
+
+// Bytes 0x80 to 0x9F; the unassigned ones keep their own value.
+extern const char16_t kWindows1252High[32];
+
+// The character of one Windows-1252 byte.
+inline char16_t Windows1252Char(quint8 byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kWindows1252High[byte - 0x80] : char16_t(byte);
+}
+
+// Decodes Windows-1252 bytes. The five unassigned bytes map to the C1 control
+// of the same value so that every byte sequence survives a round trip.
+QString DecodeWindows1252(const char *bytes, qsizetype size);
+QString DecodeWindows1252(const QByteArray &bytes);
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int Windows1252Byte(char16_t c);
+
+// Whether the text is rich text, whose unstorable characters are escaped.
+bool IsRichText(const QString &text);
+
+// The distinct characters of a text that cannot be stored under the rule
+// above (empty when the whole text can be stored).
+QString UnstorableCharacters(const QString &text);
+
+// Appends the stored bytes of a text, each byte plus `shift` (mod 256).
+// Returns false (appending nothing) when the text has unstorable characters.
+bool AppendWindows1252(QByteArray &out, const QString &text, quint8 shift = 0);
+
+// Convenience form without a shift; an unstorable text gives a null array.
+QByteArray EncodeWindows1252(const QString &text);
+
+} // namespace corvane

@@ -1,0 +1,287 @@
+#include "TestSupport.h"
+
+#include "storage/SafeSave.h"
+#include "storage/SystemCalls.h"
+#include "storage/TaggedRecordFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvane;
+using corvane::test::ReadAll;
+using corvane::test::WriteAll;
+
+namespace {
+// Makes the n-th system call of a save fail, either once or from then on,
+// the way SQLite tests its commits.
+class FailingCalls : public SystemCalls
+{
+public:
+    FailingCalls() { SystemCalls::setInstance(this); }
+    ~FailingCalls() override { SystemCalls::setInstance(nullptr); }
+
+    int failAt = 0;
+    bool persistent = false;
+    int shortWrites = 0; // writes that move only a few bytes
+    QStringList calls;
+
+    int open(const char *path, int flags, mode_t mode) override
+    {
+        return fails("open", EACCES) ? -1 : SystemCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void *bytes, size_t count) override
+    {
+        if (fails("write", ENOSPC))
+            return -1;
+        if (shortWrites > 0 && count > 3) {
+            --shortWrites;
+            count = 3;
+        }
+        return SystemCalls::write(fd, bytes, count);
+    }
+    int fchmod(int fd, mode_t mode) override
+    {
+        return fails("fchmod", EPERM) ? -1 : SystemCalls::fchmod(fd, mode);
+    }
+    int fsync(int fd) override { return fails("fsync", EIO) ? -1 : SystemCalls::fsync(fd); }
+    int close(int fd) override
+    {
+        // A failing close still releases the descriptor, as on Linux.
+        const bool fail = fails("close", EIO);
+        const int rc = SystemCalls::close(fd);
+        if (fail) {
+            errno = EIO;
+            return -1;
+        }
+        return rc;
+    }
+    int link(const char *from, const char *to) override
+    {
+        return fails("link", EIO) ? -1 : SystemCalls::link(from, to);
+    }
+    int rename(const char *from, const char *to) override
+    {
+        return fails("rename", EIO) ? -1 : SystemCalls::rename(from, to);
+    }
+    int unlink(const char *path) override
+    {
+        return fails("unlink", EIO) ? -1 : SystemCalls::unlink(path);
+    }
+
+private:
+    bool fails(const char *name, int error)
+    {
+        calls.append(QLatin1String(name));
+        const int n = int(calls.size());
+        if (failAt > 0 && (n == failAt || (persistent && n > failAt))) {
+            errno = error;
+            return true;
+        }
+        return false;
+    }
+};
+
+const QStringList kCallsOverOldFile = {QStringLiteral("open"),   QStringLiteral("fchmod"),
+                                       QStringLiteral("write"),  QStringLiteral("fsync"),
+                                       QStringLiteral("close"),  QStringLiteral("link"),
+                                       QStringLiteral("rename"), QStringLiteral("open"),
+                                       QStringLiteral("fsync"),  QStringLiteral("close"),
+                                       QStringLiteral("unlink")};
+const QStringList kCallsForNewFile = {QStringLiteral("open"),  QStringLiteral("fchmod"),
+                                      QStringLiteral("write"), QStringLiteral("fsync"),
+                                      QStringLiteral("close"), QStringLiteral("rename"),
+                                      QStringLiteral("open"),  QStringLiteral("fsync"),
+                                      QStringLiteral("close")};
+
+int errorOf(const QString &call)
+{
+    if (call == QLatin1String("write"))
+        return ENOSPC;
+    if (call == QLatin1String("fchmod"))
+        return EPERM;
+    if (call == QLatin1String("open"))
+        return EACCES;
+    return EIO;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+} // namespace
+
+class TestSafeSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callSequence_data();
+    void callSequence();
+    void eachCallFails_data();
+    void eachCallFails();
+    void shortWritesStillSave();
+    void ownerOnlyWhateverTheUmask_data();
+    void ownerOnlyWhateverTheUmask();
+    void recordFileKeepsOldOnFailure();
+};
+
+void TestSafeSave::callSequence_data()
+{
+    QTest::addColumn<bool>("withOld");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("over an old file") << true << kCallsOverOldFile;
+    QTest::newRow("new file") << false << kCallsForNewFile;
+}
+
+// The failure table below relies on this exact order of calls.
+void TestSafeSave::callSequence()
+{
+    QFETCH(bool, withOld);
+    QFETCH(QStringList, expected);
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    if (withOld)
+        QVERIFY(WriteAll(path, "old"));
+    FailingCalls calls;
+    QVERIFY(SaveFileSafely(path, "new contents"));
+    QCOMPARE(calls.calls, expected);
+    QCOMPARE(ReadAll(path), QByteArray("new contents"));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("SavedPatientRecords.db")});
+}
+
+void TestSafeSave::eachCallFails_data()
+{
+    QTest::addColumn<bool>("withOld");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<bool>("persistent");
+    for (bool withOld : {true, false}) {
+        const QStringList &seq = withOld ? kCallsOverOldFile : kCallsForNewFile;
+        for (int i = 1; i <= seq.size(); ++i) {
+            for (bool persistent : {false, true}) {
+                QTest::addRow("%s call %d %s %s", withOld ? "old" : "new", i,
+                              qPrintable(seq.at(i - 1)), persistent ? "from then on" : "once")
+                    << withOld << i << persistent;
+            }
+        }
+    }
+}
+
+void TestSafeSave::eachCallFails()
+{
+    QFETCH(bool, withOld);
+    QFETCH(int, failAt);
+    QFETCH(bool, persistent);
+    const QStringList &seq = withOld ? kCallsOverOldFile : kCallsForNewFile;
+    const QString call = seq.at(failAt - 1);
+    const int renameAt = int(seq.indexOf(QStringLiteral("rename"))) + 1;
+    // After the folder is synced nothing can be lost: closing it and removing
+    // the old file's second name are tidying only.
+    const bool tidyingOnly = failAt >= renameAt + 3;
+
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString path = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    const QByteArray oldBytes("BEGIN\n         3abcEND\n");
+    const QByteArray newBytes(100000, 'n');
+    if (withOld)
+        QVERIFY(WriteAll(path, oldBytes));
+
+    bool saved = false;
+    {
+        FailingCalls calls;
+        calls.failAt = failAt;
+        calls.persistent = persistent;
+        saved = SaveFileSafely(path, newBytes);
+    }
+
+    if (tidyingOnly) {
+        QVERIFY(saved);
+        QCOMPARE(ReadAll(path), newBytes);
+        QVERIFY(messages.messages.isEmpty());
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
+    QCOMPARE(messages.messageTexts().first(),
+             failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path)
+                         : QStringLiteral("Error code: %1\n").arg(errorOf(call)));
+
+    const bool rollbackImpossible = persistent && failAt > renameAt;
+    if (!rollbackImpossible) {
+        if (withOld)
+            QCOMPARE(ReadAll(path), oldBytes);
+        else
+            QVERIFY(!QFileInfo::exists(path));
+        if (!persistent) {
+            // Nothing is left behind.
+            QCOMPARE(filesIn(folder.path()).size(), withOld ? 1 : 0);
+        }
+        return;
+    }
+    // Every later call failing too, the old file cannot be put back: the
+    // folder then holds the complete new file and the old one beside it.
+    QCOMPARE(ReadAll(path), newBytes);
+    if (withOld) {
+        bool oldKept = false;
+        for (const QString &name : filesIn(folder.path()))
+            oldKept = oldKept || ReadAll(folder.file(name)) == oldBytes;
+        QVERIFY(oldKept);
+    }
+}
+
+void TestSafeSave::shortWritesStillSave()
+{
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("a.db"));
+    FailingCalls calls;
+    calls.shortWrites = 5;
+    QVERIFY(SaveFileSafely(path, "0123456789abcdefghij"));
+    QCOMPARE(ReadAll(path), QByteArray("0123456789abcdefghij"));
+}
+
+void TestSafeSave::ownerOnlyWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("open umask") << 0;
+    QTest::newRow("usual umask") << 022;
+    QTest::newRow("tight umask") << 077;
+}
+
+void TestSafeSave::ownerOnlyWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    QVERIFY(WriteAll(path, "old"));
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    const mode_t previous = ::umask(mode_t(mask));
+    const bool saved = SaveFileSafely(path, "new");
+    ::umask(previous);
+    QVERIFY(saved);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+}
+
+void TestSafeSave::recordFileKeepsOldOnFailure()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString path = folder.file(QStringLiteral("SavedAppointments.txt"));
+    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord>{QStringList{"a", "b"}}));
+    const QByteArray before = ReadAll(path);
+    FailingCalls calls;
+    calls.failAt = 3; // the write
+    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord>{QStringList{"c", "d"}}));
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(messages.messageTexts(), QStringList{QStringLiteral("Error code: %1\n").arg(ENOSPC)});
+}
+
+QTEST_GUILESS_MAIN(TestSafeSave)
+#include "test_safe_save.moc"
