@@ -26,18 +26,17 @@ QList<TaggedRecord> TaggedStoreFile::load()
 {
     TaggedReadResult result;
     ReadTaggedRecordFile(path(), fieldCount_, &result);
-    if (!result.damaged) {
-        damaged_ = false;
-        keptAside_.clear();
-    } else if (keptAside_.isEmpty()) {
-        damaged_ = true;
-    }
+    // The same damaged file read again (after a failed save) is not kept
+    // aside twice.
+    damaged_ = result.damaged && !keptThisDamage_;
+    if (!result.damaged)
+        keptThisDamage_ = false;
     return result.records;
 }
 
 bool TaggedStoreFile::saveBytes(const QByteArray &bytes)
 {
-    if (damaged_ && keptAside_.isEmpty() && !keepAside())
+    if (damaged_ && !keptThisDamage_ && !keepAside())
         return false;
     if (!SaveFileSafely(path(), bytes))
         return false;
@@ -50,6 +49,7 @@ bool TaggedStoreFile::keepAside()
     if (!QFileInfo::exists(path()))
         return true;
     keptAside_ = KeepDamagedFileAside(path());
+    keptThisDamage_ = !keptAside_.isEmpty();
     if (keptAside_.isEmpty()) {
         ShowImportantMessage(QStringLiteral("The file %1 was damaged and could not be kept "
                                             "aside, so it was not overwritten.")

@@ -35,7 +35,7 @@ public:
     }
 
     bool damaged() const { return damaged_; }
-    // Where the damaged original was kept, once it was.
+    // Where the last damaged original was kept.
     QString keptAsidePath() const { return keptAside_; }
 
 private:
@@ -45,6 +45,7 @@ private:
     QString bareName_;
     int fieldCount_;
     bool damaged_ = false;
+    bool keptThisDamage_ = false;
     QString keptAside_;
 };
 

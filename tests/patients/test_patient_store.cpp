@@ -1,0 +1,500 @@
+#include "TestSupport.h"
+
+#include "patients/EntryDateTime.h"
+#include "patients/PatientStore.h"
+#include "platform/Clock.h"
+#include "storage/NumberSource.h"
+#include "storage/SystemCalls.h"
+#include "storage/TaggedRecordFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+
+using namespace corvane;
+using corvane::test::ReadAll;
+using corvane::test::WriteAll;
+
+namespace {
+// Every open fails: a data folder that cannot be written.
+class NoOpen : public SystemCalls
+{
+public:
+    NoOpen() { SystemCalls::setInstance(this); }
+    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *, int, mode_t) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+PatientIdentity person(const QString &last, const QString &first)
+{
+    PatientIdentity p;
+    p.lastName = last;
+    p.firstName = first;
+    p.dob = QStringLiteral("01/02/1970");
+    p.address = QStringLiteral("1 Main St\r\nSpringfield");
+    p.telephone = QStringLiteral("555-0100");
+    return p;
+}
+
+QList<TaggedRecord> readFile(const char *bareName, int fields)
+{
+    return ReadTaggedRecordFile(GetDataFilePath(QLatin1String(bareName)), fields);
+}
+} // namespace
+
+class TestPatientStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void parseEntryDateTime_data();
+    void parseEntryDateTime();
+    void formatEntryTexts();
+    void newPatientId_data();
+    void newPatientId();
+    void identifiersStayUniqueAcrossRestarts();
+    void addPatientBuildsBothRecords();
+    void listPatientsOncePerName();
+    void chartEntriesInTimeOrder_data();
+    void chartEntriesInTimeOrder();
+    void the200thEntryIsNotListed();
+    void updateMovesEntryAndClinicalToTheEnd();
+    void updateWithoutSelectionBeeps();
+    void updateKeepsOtherPatientsEntryAtSameTime();
+    void deleteChartEntryKeepsClinical();
+    void deletePatientRemovesEveryEntry();
+    void failedSavesShowTheirMessages();
+    void unstorableNameIsRefused();
+    void damagedStoreIsKeptAside();
+
+private:
+    PatientStore &store() { return PatientStore::instance(); }
+    test::TempDataFolder *folder_ = nullptr;
+    ScriptedMessagePresenter *messages_ = nullptr;
+    ManualClock *clock_ = nullptr;
+};
+
+void TestPatientStore::init()
+{
+    folder_ = new test::TempDataFolder;
+    messages_ = new ScriptedMessagePresenter;
+    clock_ = new ManualClock(QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), 123456);
+    NumberSource::ForgetIssued();
+    store().Reset();
+}
+
+void TestPatientStore::cleanup()
+{
+    delete clock_;
+    delete messages_;
+    delete folder_;
+}
+
+void TestPatientStore::parseEntryDateTime_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("afternoon") << "Tuesday, March 04, 2014" << "2:05:33 PM"
+                               << QStringList{"Tuesday", "March", "04", "2014"}
+                               << QList<int>{2014, 3, 4, 14, 5, 33};
+    QTest::newRow("half past midnight") << "Sunday, January 05, 2014" << "12:30:00 AM"
+                                        << QStringList{"Sunday", "January", "05", "2014"}
+                                        << QList<int>{2014, 1, 5, 0, 30, 0};
+    QTest::newRow("noon stays 12") << "Sunday, January 05, 2014" << "12:00:01 PM"
+                                   << QStringList{"Sunday", "January", "05", "2014"}
+                                   << QList<int>{2014, 1, 5, 12, 0, 1};
+    QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799" << "9:00:00 AM"
+                                   << QStringList{"Friday", "Brumaire", "01", "1799"}
+                                   << QList<int>{1799, 0, 1, 9, 0, 0};
+    QTest::newRow("no comma") << "03/04/2014" << "2:05:33 PM"
+                              << QStringList{"", "", "", ""} << QList<int>{0, 0, 0, 0, 0, 0};
+}
+
+void TestPatientStore::parseEntryDateTime()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, numbers);
+    const EntryDateTime e = ParseEntryDateTime(date, time);
+    QCOMPARE((QStringList{e.weekdayText, e.monthText, e.dayText, e.yearText}), texts);
+    QCOMPARE((QList<int>{e.year, e.month, e.day, e.hour, e.minute, e.second}), numbers);
+}
+
+void TestPatientStore::formatEntryTexts()
+{
+    QCOMPARE(FormatEntryDate(QDate(2014, 3, 4)), QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(FormatEntryTime(QTime(14, 5, 33)), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(FormatEntryTime(QTime(0, 30, 0)), QStringLiteral("12:30:00 AM"));
+}
+
+void TestPatientStore::newPatientId_data()
+{
+    QTest::addColumn<quint32>("counter");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("system up for minutes") << 123456u << "123456";
+    QTest::newRow("up for over a day") << 100000005u << "6";
+    QTest::newRow("up for weeks") << 2000000000u << "1900000001";
+}
+
+void TestPatientStore::newPatientId()
+{
+    QFETCH(quint32, counter);
+    QFETCH(QString, id);
+    clock_->setCounter(counter);
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QCOMPARE(store().Patients().first().id(), id);
+    QCOMPARE(store().Clinicals().first().id(), id);
+}
+
+void TestPatientStore::identifiersStayUniqueAcrossRestarts()
+{
+    clock_->setCounter(777);
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    // A new boot: the counter repeats and nothing remembers this run.
+    NumberSource::ForgetIssued();
+    store().Reset();
+    store().ReloadPatientStore();
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM"));
+    QCOMPARE(store().Patients().last().id(), QStringLiteral("778"));
+
+    // Deleting the new patient leaves the first one's chart whole.
+    QVERIFY(store().SelectChartEntry(2));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(store().DeletePatient(QStringLiteral("778")));
+    QCOMPARE(store().Patients().size(), 2);
+    QCOMPARE(store().Clinicals().size(), 1);
+    QCOMPARE(store().Patients().first().id(), QStringLiteral("777"));
+}
+
+void TestPatientStore::addPatientBuildsBothRecords()
+{
+    QVERIFY(WriteAll(folder_->file("DefaultSoapNote.txt"), "Subjective: caf\xe9\r\n"));
+    store().Current().patientReserved19 = QStringLiteral("r19");
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+
+    const QList<TaggedRecord> entries = readFile(kPatientFileName, 30);
+    const QList<TaggedRecord> clinicals = readFile(kClinicalFileName, 11);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(clinicals.size(), 1);
+    const TaggedRecord &e = entries.first();
+    QCOMPARE(e.text(PatientRecord::LastName), QStringLiteral("Doe"));
+    QCOMPARE(e.text(PatientRecord::Address), QStringLiteral("1 Main St\r\nSpringfield"));
+    QCOMPARE(e.text(PatientRecord::Date), QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(e.text(PatientRecord::SoapNote), QStringLiteral("Subjective: café\r\n"));
+    QCOMPARE(e.text(PatientRecord::ProgressNote), QString()); // template missing
+    QCOMPARE(e.text(PatientRecord::ScratchpadNote), QStringLiteral("Data not yet entered."));
+    QCOMPARE(e.text(PatientRecord::Reserved19), QStringLiteral("r19"));
+    for (int i = 21; i < 30; ++i)
+        QCOMPARE(e.text(i), QString());
+    const TaggedRecord &c = clinicals.first();
+    QCOMPARE(c.text(ClinicalRecord::Id), e.text(PatientRecord::Id));
+    QCOMPARE(c.text(ClinicalRecord::FirstName), QStringLiteral("Jane"));
+    QCOMPARE(c.text(ClinicalRecord::Reserved6), QStringLiteral("Current Medications"));
+    QCOMPARE(c.text(ClinicalRecord::Photo), QString());
+    QVERIFY(messages_->messages.isEmpty());
+}
+
+void TestPatientStore::listPatientsOncePerName()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
+    clock_->advance(5);
+    QVERIFY(store().AddPatient(person("Doe", "John"), "Friday, March 07, 2014", "1:00:00 PM"));
+    const QList<QStringList> rows = store().ListPatients();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.first(),
+             (QStringList{"Doe", "Jane", "Tuesday", "March", "04", "2014", "2:05:33 PM", "123456",
+                          "01/02/1970", "1 Main St\r\nSpringfield", "", "555-0100",
+                          "Tuesday, March 04, 2014"}));
+    QCOMPARE(rows.at(1).at(1), QStringLiteral("John"));
+}
+
+void TestPatientStore::chartEntriesInTimeOrder_data()
+{
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QList<int>>("order"); // indexes into the added entries
+    QTest::newRow("midnight half hour before morning")
+        << QStringList{"Tuesday, March 04, 2014", "Tuesday, March 04, 2014"}
+        << QStringList{"11:00:00 AM", "12:30:00 AM"} << QList<int>{1, 0};
+    QTest::newRow("by year before month")
+        << QStringList{"Wednesday, January 01, 2014", "Friday, March 01, 2013"}
+        << QStringList{"9:00:00 AM", "9:00:00 AM"} << QList<int>{1, 0};
+    QTest::newRow("same moment keeps list order")
+        << QStringList{"Tuesday, March 04, 2014", "Tuesday, March 04, 2014",
+                       "Monday, March 03, 2014"}
+        << QStringList{"1:00:00 PM", "1:00:00 PM", "1:00:00 PM"} << QList<int>{2, 0, 1};
+}
+
+void TestPatientStore::chartEntriesInTimeOrder()
+{
+    QFETCH(QStringList, dates);
+    QFETCH(QStringList, times);
+    QFETCH(QList<int>, order);
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), dates.at(0), times.at(0)));
+    for (int i = 1; i < dates.size(); ++i)
+        QVERIFY(store().AddChartEntry(dates.at(i), times.at(i)));
+    QStringList expected;
+    for (int i : order)
+        expected.append(ChartEntryText(dates.at(i), times.at(i)));
+    QCOMPARE(store().ListChartEntries("Jane", "Doe"), expected);
+
+    // The entry text's two parts find the record again.
+    QString datePart;
+    QString timePart;
+    QVERIFY(SplitChartEntryText(expected.first(), &datePart, &timePart));
+    QCOMPARE(expected.first().indexOf(QLatin1Char('\t')), dates.at(order.first()).size());
+    QCOMPARE(expected.first().size(), 40 + times.at(order.first()).size() + 1);
+    const int found = store().FindChartEntryInText(datePart, timePart);
+    QCOMPARE(store().Patients().at(found).time(), times.at(order.first()));
+}
+
+void TestPatientStore::the200thEntryIsNotListed()
+{
+    QList<PatientRecord> &entries = store().MutablePatients();
+    for (int i = 0; i < 200; ++i) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, "9");
+        r.setText(PatientRecord::LastName, "Doe");
+        r.setText(PatientRecord::FirstName, "Jane");
+        // Added latest first, so the one left out is the earliest.
+        r.setText(PatientRecord::Date, FormatEntryDate(QDate(2014, 1, 1).addDays(200 - i)));
+        r.setText(PatientRecord::Time, "9:00:00 AM");
+        entries.append(r);
+    }
+    const QStringList listed = store().ListChartEntries("Jane", "Doe");
+    QCOMPARE(listed.size(), 199);
+    QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)),
+                                            "9:00:00 AM")));
+    QVERIFY(listed.first().startsWith(FormatEntryDate(QDate(2014, 1, 1).addDays(2))));
+}
+
+void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
+{
+    // A store written by another tool, with texts in the reserved fields.
+    QList<TaggedRecord> entries;
+    QList<TaggedRecord> clinicals;
+    for (const char *id : {"1", "2"}) {
+        for (const char *date : {"Monday, March 03, 2014", "Tuesday, March 04, 2014"}) {
+            TaggedRecord e(30);
+            e.setText(PatientRecord::Id, id);
+            e.setText(PatientRecord::LastName, QStringLiteral("Last%1").arg(id));
+            e.setText(PatientRecord::FirstName, "First");
+            e.setText(PatientRecord::Date, date);
+            e.setText(PatientRecord::Time, QStringLiteral("10:0%1:00 AM").arg(id));
+            for (int i = 19; i < 30; ++i)
+                e.setText(i, QStringLiteral("x%1").arg(i));
+            entries.append(e);
+        }
+        TaggedRecord c(11);
+        c.setText(ClinicalRecord::Id, id);
+        c.setText(ClinicalRecord::Photo, "{\\rtf1 photo}");
+        clinicals.append(c);
+    }
+    QVERIFY(WriteTaggedRecordFile(folder_->file(kPatientFileName), entries));
+    QVERIFY(WriteTaggedRecordFile(folder_->file(kClinicalFileName), clinicals));
+    store().ReloadPatientStore();
+    QVERIFY(store().SelectChartEntry(0));
+    QCOMPARE(store().Patients().at(1).text(25), QStringLiteral("x25"));
+
+    ChartEntryEdit edit;
+    edit.selectedEntryText = store().ListChartEntries("First", "Last1").first();
+    edit.identity = person("Renamed", "First");
+    edit.date = "Monday, March 03, 2014";
+    edit.time = "11:00:00 AM"; // the time changed on screen
+    edit.shownNote = NoteType::MentalStatusExam;
+    edit.editorRichText = "{\\rtf1 calm}";
+    const UpdateResult result = store().UpdateChartEntry(edit);
+    QVERIFY(result.saved);
+    QCOMPARE(result.resultText, QStringLiteral("Record Saved."));
+
+    const QList<TaggedRecord> onDisk = readFile(kPatientFileName, 30);
+    QCOMPARE(onDisk.size(), 4);
+    const TaggedRecord &last = onDisk.last();
+    QCOMPARE(last.text(PatientRecord::LastName), QStringLiteral("Renamed"));
+    QCOMPARE(last.text(PatientRecord::Time), QStringLiteral("11:00:00 AM"));
+    QCOMPARE(last.text(19), QStringLiteral("x19"));
+    for (int i = 21; i < 30; ++i)
+        QCOMPARE(last.text(i), QString());
+    // The patient's other entry keeps its identity and reserved texts.
+    QCOMPARE(onDisk.first().text(PatientRecord::LastName), QStringLiteral("Last1"));
+    QCOMPARE(onDisk.first().text(25), QStringLiteral("x25"));
+    const QList<TaggedRecord> clinicalsOnDisk = readFile(kClinicalFileName, 11);
+    QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Id), QStringLiteral("1"));
+    QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::MentalStatusNote),
+             QStringLiteral("{\\rtf1 calm} \n"));
+    QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Photo), QStringLiteral("{\\rtf1 photo}"));
+    QCOMPARE(store().Current().chartIndex, 3);
+    QVERIFY(!store().Current().unsavedChanges);
+}
+
+void TestPatientStore::updateWithoutSelectionBeeps()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    const QByteArray before = ReadAll(folder_->file(kPatientFileName));
+    for (const QString &selected : {QString(), QStringLiteral("no tab here"),
+                                    ChartEntryText("Friday, March 07, 2014", "1:00:00 PM")}) {
+        ChartEntryEdit edit;
+        edit.selectedEntryText = selected;
+        QVERIFY(!store().UpdateChartEntry(edit).attempted);
+    }
+    QCOMPARE(messages_->beeps, 3);
+    QCOMPARE(ReadAll(folder_->file(kPatientFileName)), before);
+}
+
+void TestPatientStore::updateKeepsOtherPatientsEntryAtSameTime()
+{
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    clock_->advance(3);
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    ChartEntryEdit edit;
+    edit.selectedEntryText = store().ListChartEntries("Jane", "Doe").first();
+    edit.identity = person("Doe", "Jane");
+    edit.date = "Tuesday, March 04, 2014";
+    edit.time = "2:05:33 PM";
+    edit.editorRichText = "{\\rtf1 s}";
+    QVERIFY(store().UpdateChartEntry(edit).saved);
+    QCOMPARE(store().Patients().size(), 2);
+    QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
+    QCOMPARE(store().Patients().last().firstName(), QStringLiteral("Jane"));
+}
+
+void TestPatientStore::deleteChartEntryKeepsClinical()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(!store().DeleteChartEntry()); // nothing current yet
+    QVERIFY(store().SelectChartEntry(0));
+    messages_->answerNext(Answer::No);
+    QVERIFY(!store().DeleteChartEntry());
+    QCOMPARE(store().Patients().size(), 1);
+    QCOMPARE(messages_->questionTexts().first(),
+             QStringLiteral("Are you sure you want to the chart record for Jane Doe on Tuesday, "
+                            "March 04, 2014 at 2:05:33 PM?"));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(store().DeleteChartEntry());
+    QVERIFY(readFile(kPatientFileName, 30).isEmpty());
+    QCOMPARE(readFile(kClinicalFileName, 11).size(), 1);
+    QCOMPARE(store().Current().chartIndex, -1);
+}
+
+void TestPatientStore::deletePatientRemovesEveryEntry()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    clock_->advance(9);
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM"));
+    // One entry of Jane renamed by an update, and a second clinical record
+    // with her identifier.
+    QList<PatientRecord> &entries = store().MutablePatients();
+    entries[1].setText(PatientRecord::LastName, "Smith");
+    ClinicalRecord extra = store().Clinicals().first();
+    store().MutableClinicals().append(extra);
+    QVERIFY(store().SavePatientStore());
+    store().ReloadPatientStore();
+
+    QVERIFY(store().SelectChartEntry(0));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(store().DeletePatient("123456"));
+    QCOMPARE(messages_->questionTexts().last(),
+             QStringLiteral("Are you sure you want to delete all of the chart records for Jane Doe?"));
+    QCOMPARE(store().Patients().size(), 1);
+    QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
+    QCOMPARE(store().Clinicals().size(), 2); // exactly one of Jane's two went
+    QCOMPARE(store().FindClinicalById("123456"), 1);
+    QCOMPARE(store().Current().clinicalIndex, -1);
+}
+
+void TestPatientStore::failedSavesShowTheirMessages()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().SelectChartEntry(0));
+    const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
+    const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
+    const QString cannotOpen =
+        QStringLiteral("Cannot open file %1").arg(GetDataFilePath(kPatientFileName));
+    NoOpen noOpen;
+
+    messages_->clear();
+    QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+    QCOMPARE(messages_->messageTexts(),
+             (QStringList{cannotOpen, QStringLiteral("Error in adding new patient.")}));
+    messages_->clear();
+    QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM"));
+    QCOMPARE(messages_->messageTexts(),
+             (QStringList{cannotOpen, QStringLiteral("Error in creating new chart entry.")}));
+
+    store().ReloadPatientStore();
+    QVERIFY(store().SelectChartEntry(0));
+    messages_->clear();
+    ChartEntryEdit edit;
+    edit.selectedEntryText = store().ListChartEntries("Jane", "Doe").first();
+    edit.identity = person("Doe", "Jane");
+    edit.date = "Tuesday, March 04, 2014";
+    edit.time = "2:05:33 PM";
+    const UpdateResult result = store().UpdateChartEntry(edit);
+    QVERIFY(!result.saved);
+    QCOMPARE(result.resultText, QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
+    QCOMPARE(messages_->messageTexts(),
+             (QStringList{cannotOpen, QStringLiteral("Error in updating record.")}));
+
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(!store().DeleteChartEntry());
+    QCOMPARE(messages_->messageTexts(), QStringList{cannotOpen});
+    store().ReloadPatientStore();
+    QVERIFY(store().SelectChartEntry(0));
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(!store().DeletePatient(store().Current().id));
+    QCOMPARE(messages_->messageTexts(),
+             (QStringList{cannotOpen, QStringLiteral("Error in deleting chart records for Jane Doe")}));
+
+    QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
+    QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
+}
+
+void TestPatientStore::unstorableNameIsRefused()
+{
+    QVERIFY(!store().AddPatient(person(QStringLiteral("Wałęsa"), "Lech"),
+                                "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QCOMPARE(messages_->messageTexts(), QStringList{UnstorableTextMessage(QStringLiteral("łę"))});
+    QVERIFY(store().Patients().isEmpty());
+    QVERIFY(!QFileInfo::exists(folder_->file(kPatientFileName)));
+}
+
+void TestPatientStore::damagedStoreIsKeptAside()
+{
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QByteArray bytes = ReadAll(folder_->file(kPatientFileName));
+    bytes.chop(200); // a file cut short, as by a crash of an older writer
+    QVERIFY(WriteAll(folder_->file(kPatientFileName), bytes));
+    messages_->clear();
+    store().ReloadPatientStore();
+    QVERIFY(!messages_->messages.isEmpty());
+    QVERIFY(store().SelectChartEntry(0));
+    messages_->clear();
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    QCOMPARE(messages_->messages.size(), 1);
+    const QString kept = store().patientFile().keptAsidePath();
+    QVERIFY(messages_->messageTexts().first().contains(kept));
+    QCOMPARE(ReadAll(kept), bytes);
+    messages_->clear();
+    QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM"));
+    QVERIFY(messages_->messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPatientStore)
+#include "test_patient_store.moc"
