@@ -1,0 +1,29 @@
+# Runs `orvik-data generate` then `orvik-data check` on a tiny practice, then
+# damages a file and expects check to say so.
+# Expects -DTOOL=<orvik-data> -DDIR=<scratch folder>.
+file(REMOVE_RECURSE "${DIR}")
+execute_process(COMMAND "${TOOL}" generate "${DIR}" --patients 6 --visits 20 --photo-kb 8 --seed 7
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "generate failed: ${rc}")
+endif()
+execute_process(COMMAND "${TOOL}" check "${DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+message("${out}")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "SavedPatientRecords.db: 20 records"
+   OR NOT out MATCHES "SavedClinicalRecords.db: 6 records")
+  message(FATAL_ERROR "check of a generated practice failed: ${rc}")
+endif()
+execute_process(COMMAND "${TOOL}" dump "${DIR}/SavedClinicalRecords.db" --fields 11
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines count)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 6)
+  message(FATAL_ERROR "dump gave ${count} lines: ${rc}")
+endif()
+file(WRITE "${DIR}/SavedClinicalRecords.db" "BEGIN\n        12abc")
+execute_process(COMMAND "${TOOL}" check "${DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+message("${out}")
+if(rc EQUAL 0 OR NOT out MATCHES "SavedClinicalRecords.db: DAMAGED")
+  message(FATAL_ERROR "check missed a damaged file")
+endif()
+file(REMOVE_RECURSE "${DIR}")

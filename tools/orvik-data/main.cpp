@@ -1,0 +1,152 @@
+// orvik-data: generates, dumps and checks the record files of a data folder
+// with the program's own store code.
+#include "KnownRecordFiles.h"
+#include "PracticeGenerator.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Messages.h"
+#include "storage/TaggedRecordFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+using namespace corvane;
+
+namespace {
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage:\n"
+                 "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--seed S]\n"
+                 "  orvik-data dump FILE --fields N\n"
+                 "  orvik-data check DIR\n");
+    return 2;
+}
+
+// Collects the messages a read would show instead of showing them.
+class Collector : public MessagePresenter
+{
+public:
+    Collector() { SetMessagePresenter(this); }
+    ~Collector() override { SetMessagePresenter(nullptr); }
+    void showMessage(const QString &, const QString &text) override { texts.append(text); }
+    Answer askQuestion(const QString &, const QString &) override { return Answer::No; }
+    void beep() override {}
+    QStringList texts;
+};
+
+bool option(const QStringList &args, const QString &name, long long *value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return false;
+    bool ok = false;
+    *value = at + 1 < args.size() ? args.at(at + 1).toLongLong(&ok) : 0;
+    return ok;
+}
+
+int generate(const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    PracticeSpec spec;
+    long long v = 0;
+    if (!option(args, QStringLiteral("--patients"), &v) || v < 0)
+        return usage();
+    spec.patients = int(v);
+    if (!option(args, QStringLiteral("--visits"), &v) || v < 0)
+        return usage();
+    spec.visits = int(v);
+    if (option(args, QStringLiteral("--photo-kb"), &v))
+        spec.photoKb = int(v);
+    if (option(args, QStringLiteral("--seed"), &v))
+        spec.seed = quint32(v);
+    QString error;
+    if (!GeneratePractice(args.at(2), spec, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("generated %d patients, %d chart entries in %s\n", spec.patients, spec.visits,
+                qPrintable(QDir(args.at(2)).absolutePath()));
+    return 0;
+}
+
+int dump(const QStringList &args)
+{
+    long long fields = 0;
+    if (args.size() < 3 || !option(args, QStringLiteral("--fields"), &fields) || fields <= 0)
+        return usage();
+    Collector messages;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields));
+    for (const TaggedRecord &r : records) {
+        const QByteArray line =
+            QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    for (const QString &m : std::as_const(messages.texts))
+        std::fprintf(stderr, "%s\n", qPrintable(m.trimmed()));
+    return messages.texts.isEmpty() ? 0 : 1;
+}
+
+int check(const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    SetDataFolderOverride(args.at(2));
+    int damaged = 0;
+    for (const KnownRecordFile &known : kKnownRecordFiles) {
+        const QString name = QLatin1String(known.bareName);
+        const QString path = GetDataFilePath(name);
+        if (!QFileInfo::exists(path)) {
+            std::printf("%s: missing\n", qPrintable(name));
+            continue;
+        }
+        QByteArray bytes;
+        if (!ReadWholeFile(path, &bytes)) {
+            std::printf("%s: DAMAGED: cannot be read\n", qPrintable(name));
+            ++damaged;
+            continue;
+        }
+        const TaggedReadResult result = ParseTaggedRecords(bytes, known.fieldCount);
+        // A sound file is exactly what its records write.
+        QByteArray rewritten;
+        const bool exact = EncodeTaggedRecords(result.records, &rewritten, nullptr)
+                           && rewritten == bytes;
+        if (result.damaged || !exact) {
+            ++damaged;
+            std::printf("%s: DAMAGED: %lld records readable%s\n", qPrintable(name),
+                        static_cast<long long>(result.records.size()),
+                        exact ? "" : ", bytes outside the records");
+            for (const QString &m : result.messages)
+                std::printf("  %s\n", qPrintable(m.trimmed()));
+        } else {
+            std::printf("%s: %lld records, %lld bytes, ok\n", qPrintable(name),
+                        static_cast<long long>(result.records.size()),
+                        static_cast<long long>(bytes.size()));
+        }
+    }
+    return damaged == 0 ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.at(1);
+    if (command == QLatin1String("generate"))
+        return generate(args);
+    if (command == QLatin1String("dump"))
+        return dump(args);
+    if (command == QLatin1String("check"))
+        return check(args);
+    return usage();
+}
