@@ -30,6 +30,44 @@ QByteArray siblingName(const QString &path, const char *kind)
     return QFile::encodeName(name);
 }
 
+// Gathers small pieces into large writes; large pieces go straight through.
+class BufferedSink : public SaveSink
+{
+public:
+    explicit BufferedSink(int fd) : fd_(fd) { buffer_.reserve(kChunk); }
+
+    bool write(const char *bytes, qint64 count) override
+    {
+        if (failed_)
+            return false;
+        if (buffer_.size() + count > kChunk && !flush())
+            return false;
+        if (count >= kChunk) {
+            failed_ = !WriteTaggedBytes(fd_, bytes, count);
+            return !failed_;
+        }
+        buffer_.append(bytes, qsizetype(count));
+        return true;
+    }
+
+    bool flush()
+    {
+        if (failed_)
+            return false;
+        failed_ = !WriteTaggedBytes(fd_, buffer_.constData(), buffer_.size());
+        buffer_.clear();
+        return !failed_;
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr qint64 kChunk = 1 << 20;
+    int fd_;
+    QByteArray buffer_;
+    bool failed_ = false;
+};
+
 bool exists(const QByteArray &native)
 {
     struct stat st;
@@ -57,6 +95,13 @@ bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
 }
 
 bool SaveFileSafely(const QString &path, const QByteArray &bytes)
+{
+    return SaveFileSafely(path, [&bytes](SaveSink &sink) {
+        return sink.write(bytes.constData(), bytes.size());
+    });
+}
+
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce)
 {
     SystemCalls &sys = SystemCalls::instance();
     const QByteArray target = QFile::encodeName(path);
@@ -86,10 +131,15 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes)
     // The umask may have taken more than the group and others' bits.
     if (sys.fchmod(fd, 0600) != 0)
         return abandon(errno, true);
-    if (!WriteTaggedBytes(fd, bytes.constData(), bytes.size())) {
-        sys.close(fd);
-        sys.unlink(temp.constData());
-        return false;
+    {
+        BufferedSink sink(fd);
+        const bool produced = produce(sink);
+        if (!produced || !sink.flush()) {
+            // The message was shown where the failure happened.
+            sys.close(fd);
+            sys.unlink(temp.constData());
+            return false;
+        }
     }
     if (sys.fsync(fd) != 0)
         return abandon(errno, true);

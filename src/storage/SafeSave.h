@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace corvane {
 
 // Replaces the file at `path` with `bytes` so that it is never lost or left
@@ -19,6 +21,21 @@ namespace corvane {
 // when the new file cannot be created, "Error code: %d\n" with the system's
 // error number otherwise. Gives true only when every step succeeded.
 bool SaveFileSafely(const QString &path, const QByteArray &bytes);
+
+// Where a streamed save puts its bytes; they reach the new file in large
+// pieces. write gives false after a write error (its message shown).
+class SaveSink
+{
+public:
+    virtual ~SaveSink() = default;
+    virtual bool write(const char *bytes, qint64 count) = 0;
+};
+
+// The same safe save with the bytes produced piece by piece, so that a large
+// file is never held twice in memory. When `produce` gives false the save is
+// abandoned (the new file removed, the old one untouched); it shows its own
+// message.
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce);
 
 // Writes all bytes to an open file, retrying short writes; on failure shows
 // "Error code: %d\n" with the error number and gives false.

@@ -10,8 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -48,6 +53,36 @@ qint64 prefixValue(const char *p, bool *plain)
     *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
              && (firstDigit == 0 || p[firstDigit - 1] == ' ');
     return negative ? -value : value;
+}
+
+// The first byte that ends a field's text when read: a stored zero byte, or
+// a stored byte equal to the shift (a content zero byte). One pass over the
+// field, since loading a store touches every byte of it exactly here.
+qint64 firstFieldEnd(const char *p, qint64 n)
+{
+    qint64 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i shift = _mm_set1_epi8(char(kTaggedByteShift));
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 48));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
+                         _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
+                         _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
+        if (_mm_movemask_epi8(hit) != 0)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == 0 || quint8(p[i]) == kTaggedByteShift)
+            return i;
+    }
+    return -1;
 }
 
 void appendPrefix(QByteArray &out, qint64 length)
@@ -115,14 +150,9 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
     if (taken < length)
         result.damaged = true;
     qint64 kept = taken;
-    const char *content = data + pos_;
-    if (const void *zero = std::memchr(content, 0, size_t(kept))) {
-        kept = static_cast<const char *>(zero) - content;
-        result.damaged = true;
-    }
-    // A stored byte equal to the shift is a content zero byte.
-    if (const void *zero = std::memchr(content, kTaggedByteShift, size_t(kept))) {
-        kept = static_cast<const char *>(zero) - content;
+    const qint64 end = firstFieldEnd(data + pos_, taken);
+    if (end >= 0) {
+        kept = end;
         result.damaged = true;
     }
     TaggedRecord::StoredSpan span{pos_, kept};
@@ -142,8 +172,12 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
 
 TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount)
 {
+    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount);
+}
+
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount)
+{
     TaggedReadResult result;
-    const auto source = std::make_shared<const QByteArray>(fileBytes);
     TaggedReader reader(source);
     while (!reader.atEnd() && reader.findBegin()) {
         TaggedRecord record(fieldCount);
@@ -194,12 +228,40 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
     return true;
 }
 
+TaggedRecord::Source MapWholeFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const size_t size = size_t(st.st_size);
+    void *map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                         : MAP_FAILED;
+    ::close(fd);
+    if (map != MAP_FAILED) {
+        ::madvise(map, size, MADV_SEQUENTIAL);
+        const char *data = static_cast<const char *>(map);
+        return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
+                                    [map, size](const QByteArray *bytes) {
+                                        delete bytes;
+                                        ::munmap(map, size);
+                                    });
+    }
+    QByteArray bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return nullptr;
+    return std::make_shared<const QByteArray>(std::move(bytes));
+}
+
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
                                          TaggedReadResult *details)
 {
-    QByteArray bytes;
     TaggedReadResult result;
-    if (ReadWholeFile(path, &bytes))
+    if (const TaggedRecord::Source bytes = MapWholeFile(path))
         result = ParseTaggedRecords(bytes, fieldCount);
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);
@@ -264,9 +326,55 @@ qint64 TaggedRecordSizeHint(const TaggedRecord &record)
     return total;
 }
 
-bool SaveTaggedBytes(const QString &path, const QByteArray &bytes)
+bool CheckTaggedRecord(const TaggedRecord &record, QString *error)
 {
-    return SaveFileSafely(path, bytes);
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        if (record.storedSpan(i).offset >= 0)
+            continue;
+        const QString bad = UnstorableCharacters(record.text(i));
+        if (!bad.isEmpty()) {
+            if (error)
+                *error = UnstorableTextMessage(bad);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
+{
+    // Small parts go through one scratch record; stored spans are written
+    // straight from the file they were read from.
+    QByteArray part;
+    QString error;
+    part.append(kRecordStart, 6);
+    const char *source = record.source() ? record.source()->constData() : nullptr;
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        const TaggedRecord::StoredSpan span = record.storedSpan(i);
+        if (span.offset < 0) {
+            TaggedRecord one(1);
+            one.setText(0, record.text(i));
+            QByteArray encoded;
+            if (!AppendTaggedRecord(encoded, one, &error)) {
+                ShowEncodeError(error);
+                return false;
+            }
+            // Without its own "BEGIN\n" and "END\n".
+            part.append(encoded.constData() + 6, encoded.size() - 10);
+            continue;
+        }
+        appendPrefix(part, span.length);
+        if (span.length < 4096) {
+            part.append(source + span.offset, qsizetype(span.length));
+            continue;
+        }
+        if (!sink.write(part.constData(), part.size())
+            || !sink.write(source + span.offset, span.length))
+            return false;
+        part.clear();
+    }
+    part.append(kRecordEnd, 4);
+    return sink.write(part.constData(), part.size());
 }
 
 void ShowEncodeError(const QString &error)

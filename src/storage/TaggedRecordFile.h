@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/SafeSave.h"
 #include "storage/TaggedRecord.h"
 
 #include <QList>
@@ -63,9 +64,17 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
 
 // Parses a whole file's bytes; shows no message.
 TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount);
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int fieldCount);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
+
+// A whole file's bytes for reading records: a read-only mapping of the file
+// where the system allows one (the pages are the system's file cache, not a
+// copy), else the file read into memory. Null when it cannot be opened.
+// Stores replace their files by renaming a new one over them, so a mapping
+// keeps showing the file as it was read.
+TaggedRecord::Source MapWholeFile(const QString &path);
 
 // Reads a record file. A missing or unreadable file gives an empty list
 // silently; the messages of a damaged file are shown.
@@ -95,25 +104,36 @@ bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error
     return true;
 }
 
-// Replaces a file with the given bytes so that a failure at any step leaves
-// the old file as it was (see SafeSave.h); shows the failure's message.
-bool SaveTaggedBytes(const QString &path, const QByteArray &bytes);
-
 // Shows the reason an encode failed.
 void ShowEncodeError(const QString &error);
 
-// Rewrites a record file from the list. Gives false, with a message, when
-// the records cannot be stored or the file cannot be replaced.
+// Whether a record can be written; false with the reason when a field has
+// characters that cannot be stored.
+bool CheckTaggedRecord(const TaggedRecord &record, QString *error);
+
+// Writes one record in the file layout to a save in progress.
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record);
+
+// Rewrites a record file from the list, safely (see SafeSave.h). Gives
+// false, with a message, when the records cannot be stored or the file
+// cannot be replaced; the old file is then untouched.
 template <class Records>
 bool WriteTaggedRecordFile(const QString &path, const Records &records)
 {
-    QByteArray bytes;
     QString error;
-    if (!EncodeTaggedRecords(records, &bytes, &error)) {
-        ShowEncodeError(error);
-        return false;
+    for (const TaggedRecord &r : records) {
+        if (!CheckTaggedRecord(r, &error)) {
+            ShowEncodeError(error);
+            return false;
+        }
     }
-    return SaveTaggedBytes(path, bytes);
+    return SaveFileSafely(path, [&records](SaveSink &sink) {
+        for (const TaggedRecord &r : records) {
+            if (!WriteTaggedRecord(sink, r))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace corvane

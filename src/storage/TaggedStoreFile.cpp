@@ -34,16 +34,6 @@ QList<TaggedRecord> TaggedStoreFile::load()
     return result.records;
 }
 
-bool TaggedStoreFile::saveBytes(const QByteArray &bytes)
-{
-    if (damaged_ && !keptThisDamage_ && !keepAside())
-        return false;
-    if (!SaveFileSafely(path(), bytes))
-        return false;
-    damaged_ = false;
-    return true;
-}
-
 bool TaggedStoreFile::keepAside()
 {
     if (!QFileInfo::exists(path()))

@@ -25,13 +25,12 @@ public:
     template <class Records>
     bool save(const Records &records)
     {
-        QByteArray bytes;
-        QString error;
-        if (!EncodeTaggedRecords(records, &bytes, &error)) {
-            ShowEncodeError(error);
+        if (damaged_ && !keptThisDamage_ && !keepAside())
             return false;
-        }
-        return saveBytes(bytes);
+        if (!WriteTaggedRecordFile(path(), records))
+            return false;
+        damaged_ = false;
+        return true;
     }
 
     bool damaged() const { return damaged_; }
@@ -39,7 +38,6 @@ public:
     QString keptAsidePath() const { return keptAside_; }
 
 private:
-    bool saveBytes(const QByteArray &bytes);
     bool keepAside();
 
     QString bareName_;
