@@ -1,0 +1,35 @@
+#include "platform/richedit/RtfMime.h"
+
+#include "platform/richedit/RtfReader.h"
+
+#include <QMimeData>
+
+namespace corvane {
+
+QStringList RtfMimeTypes()
+{
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("Rich Text Format"),
+            QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\"")};
+}
+
+void PutRtfOnMime(QMimeData *mime, const QByteArray &rtf)
+{
+    for (const QString &type : RtfMimeTypes())
+        mime->setData(type, rtf);
+}
+
+QByteArray RtfFromMime(const QMimeData *mime)
+{
+    if (!mime)
+        return {};
+    for (const QString &type : RtfMimeTypes()) {
+        if (!mime->hasFormat(type))
+            continue;
+        const QByteArray data = mime->data(type);
+        if (IsRichText(data))
+            return data;
+    }
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,203 @@
+#include "platform/richedit/RtfPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace corvane {
+
+namespace {
+
+// Pictures larger than this in either direction are refused before decoding:
+// a note never holds one, and a forged header must not claim gigabytes.
+constexpr int kMaxPictureSide = 12000;
+
+quint32 U32(const QByteArray &d, qsizetype at)
+{
+    if (at < 0 || at + 4 > d.size())
+        return 0;
+    return qFromLittleEndian<quint32>(d.constData() + at);
+}
+
+quint16 U16(const QByteArray &d, qsizetype at)
+{
+    if (at < 0 || at + 2 > d.size())
+        return 0;
+    return qFromLittleEndian<quint16>(d.constData() + at);
+}
+
+QImage ReadImage(const QByteArray &data, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide))
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+// The bitmap a WMF record of a bitmap-drawing function carries, or empty.
+QByteArray DibOfWmfRecord(const QByteArray &wmf, qsizetype record, quint32 recordBytes, quint16 function)
+{
+    qsizetype offset = 0;
+    switch (function) {
+    case 0x0F43: // META_STRETCHDIB
+        offset = 28;
+        break;
+    case 0x0B41: // META_DIBSTRETCHBLT
+        offset = 26;
+        break;
+    case 0x0940: // META_DIBBITBLT
+        offset = 22;
+        break;
+    default:
+        return {};
+    }
+    if (recordBytes <= quint32(offset) + 40)
+        return {};
+    return wmf.mid(record + offset, qsizetype(recordBytes) - offset);
+}
+
+QImage DecodeWmf(const QByteArray &data)
+{
+    qsizetype pos = 0;
+    if (U32(data, 0) == 0x9AC6CDD7u)
+        pos = 22; // the placeable header some writers put in front
+    const quint16 headerWords = U16(data, pos + 2);
+    if (headerWords < 9)
+        return {};
+    pos += qsizetype(headerWords) * 2;
+    while (pos + 6 <= data.size()) {
+        const quint32 words = U32(data, pos);
+        const quint16 function = U16(data, pos + 4);
+        if (words < 3 || function == 0)
+            break;
+        const quint64 bytes = quint64(words) * 2;
+        if (bytes > quint64(data.size() - pos))
+            break;
+        const QByteArray dib = DibOfWmfRecord(data, pos, quint32(bytes), function);
+        if (!dib.isEmpty()) {
+            const QImage image = DecodeDib(dib);
+            if (!image.isNull())
+                return image;
+        }
+        pos += qsizetype(bytes);
+    }
+    return {};
+}
+
+QImage DecodeEmf(const QByteArray &data)
+{
+    qsizetype pos = 0;
+    while (pos + 8 <= data.size()) {
+        const quint32 type = U32(data, pos);
+        const quint32 size = U32(data, pos + 4);
+        if (size < 8 || size > quint64(data.size() - pos))
+            break;
+        qsizetype offBmi = -1;
+        switch (type) {
+        case 81: // EMR_STRETCHDIBITS
+            offBmi = 48;
+            break;
+        case 80: // EMR_SETDIBITSTODEVICE
+            offBmi = 48;
+            break;
+        case 76: // EMR_BITBLT
+            offBmi = 84;
+            break;
+        case 77: // EMR_STRETCHBLT
+            offBmi = 84;
+            break;
+        default:
+            break;
+        }
+        if (offBmi > 0 && size >= quint32(offBmi) + 16) {
+            const quint32 bmiAt = U32(data, pos + offBmi);
+            const quint32 bmiSize = U32(data, pos + offBmi + 4);
+            const quint32 bitsAt = U32(data, pos + offBmi + 8);
+            const quint32 bitsSize = U32(data, pos + offBmi + 12);
+            if (bmiSize >= 40 && bitsSize > 0 && quint64(bmiAt) + bmiSize <= size
+                && quint64(bitsAt) + bitsSize <= size) {
+                QByteArray dib = data.mid(pos + bmiAt, bmiSize);
+                dib.append(data.mid(pos + bitsAt, bitsSize));
+                const QImage image = DecodeDib(dib);
+                if (!image.isNull())
+                    return image;
+            }
+        }
+        if (type == 14) // EMR_EOF
+            break;
+        pos += size;
+    }
+    return {};
+}
+
+} // namespace
+
+QImage DecodeDib(const QByteArray &dib)
+{
+    const quint32 headerSize = U32(dib, 0);
+    if (headerSize < 12 || headerSize > quint32(dib.size()))
+        return {};
+    quint32 colours = 0;
+    quint32 masks = 0;
+    if (headerSize == 12) {
+        const quint16 bits = U16(dib, 10);
+        colours = bits <= 8 ? (1u << bits) * 3 : 0;
+    } else {
+        const qint32 width = qint32(U32(dib, 4));
+        const qint32 height = qint32(U32(dib, 8));
+        if (width <= 0 || width > kMaxPictureSide || height == 0 || height > kMaxPictureSide
+            || height < -kMaxPictureSide)
+            return {};
+        const quint16 bits = U16(dib, 14);
+        const quint32 compression = U32(dib, 16);
+        quint32 used = U32(dib, 32);
+        if (used > 256)
+            used = 256;
+        if (used == 0 && bits <= 8)
+            used = 1u << bits;
+        colours = used * 4;
+        if (headerSize == 40 && (compression == 3 || compression == 6))
+            masks = compression == 3 ? 12 : 16;
+    }
+    QByteArray file("BM");
+    const quint32 offset = 14 + headerSize + masks + colours;
+    QByteArray header(12, '\0');
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), header.data());
+    qToLittleEndian<quint32>(offset, header.data() + 8);
+    file.append(header);
+    file.append(dib);
+    return ReadImage(file, "BMP");
+}
+
+QImage DecodeRtfPicture(RtfPictureKind kind, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return {};
+    switch (kind) {
+    case RtfPictureKind::Png:
+        return ReadImage(data, "PNG");
+    case RtfPictureKind::Jpeg:
+        return ReadImage(data, "JPEG");
+    case RtfPictureKind::Dib:
+        return DecodeDib(data);
+    case RtfPictureKind::Wmf:
+        return DecodeWmf(data);
+    case RtfPictureKind::Emf:
+        return DecodeEmf(data);
+    case RtfPictureKind::DeviceBitmap:
+    case RtfPictureKind::Unknown:
+        break;
+    }
+    // Unknown kinds: let the data speak for itself (some writers omit the
+    // blip word for PNG and JPEG).
+    return ReadImage(data, nullptr);
+}
+
+} // namespace corvane
