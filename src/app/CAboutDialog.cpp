@@ -46,7 +46,7 @@ QString CAboutDialog::NoticeLine()
 QStringList CAboutDialog::ContactLines()
 {
     return {QStringLiteral("Questions and suggestions: Tools > Feedback"),
-            QStringLiteral("Help on every screen: Help > Help or the toolbar's Help button")};
+            QStringLiteral("Help for every screen: Help > Help")};
 }
 
 void CAboutDialog::applyOpacity()
@@ -120,22 +120,22 @@ void CAboutDialog::paintEvent(QPaintEvent *)
     p.drawPixmap(QRect(8, 36, picture_.width() - 4, picture_.height()), picture_);
 
     // Four centred lines under the picture.
-    int y = 36 + picture_.height() + 8;
+    int y = 36 + picture_.height() + 6;
     QFont tagFont(QStringLiteral("Arial"));
     tagFont.setPointSize(16);
     tagFont.setBold(true);
     p.setFont(tagFont);
     p.setPen(QColor(0, 64, 128));
-    p.drawText(QRect(10, y, client.width() - 20, 34), Qt::AlignCenter | Qt::TextSingleLine, TagLine());
-    y += 38;
+    p.drawText(QRect(10, y, client.width() - 20, 30), Qt::AlignCenter | Qt::TextSingleLine, TagLine());
+    y += 32;
     QFont lineFont(QStringLiteral("Arial"));
     lineFont.setPointSize(10);
     p.setFont(lineFont);
     p.setPen(Qt::black);
     const QStringList lines = QStringList{NoticeLine() + QStringLiteral("  ") + VersionText()} + ContactLines();
     for (const QString &line : lines) {
-        p.drawText(QRect(10, y, client.width() - 20, 20), Qt::AlignCenter | Qt::TextSingleLine, line);
-        y += 20;
+        p.drawText(QRect(10, y, client.width() - 20, 18), Qt::AlignCenter | Qt::TextSingleLine, line);
+        y += 18;
     }
 }
 

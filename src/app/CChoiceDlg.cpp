@@ -67,7 +67,8 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
         button->setObjectName(QString::fromLatin1(b.objectName));
         button->setFont(InterfaceFont());
         button->setMinimumHeight(26);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMaximumHeight(34);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCursor(Qt::PointingHandCursor);
         const HomeButton *spec = &b;
         connect(button, &QPushButton::clicked, this, [this, spec] { press(*spec); });
@@ -82,6 +83,7 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
         font.setWeight(QFont::Bold);
         emergencies->setFont(font);
         emergencies->setMinimumHeight(34);
+        emergencies->setMaximumHeight(42);
         emergencies->setStyleSheet(QStringLiteral(
             "QPushButton { color: rgb(255, 0, 0); border: 1px solid rgb(110, 110, 110); border-radius: 4px;"
             " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(240, 240, 240),"
@@ -133,7 +135,13 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
         grid->addWidget(button(QString::fromLatin1(webRow2[i])), webRow + 2, i);
     }
     grid->addWidget(button(QStringLiteral("Psychiatric Emergencies")), webRow + 3, 0, 1, 4);
+    grid->setRowMinimumHeight(webRow, 28);
     grid->setRowMinimumHeight(webRow + 3, 40);
+    // Spare height goes to the buttons beside the picture, then below
+    // everything, never into the gaps around the labels.
+    for (int r = 0; r <= webRow + 4; ++r)
+        grid->setRowStretch(r, r >= firstRow && r < webRow ? 1 : 0);
+    grid->setRowStretch(webRow + 4, 1);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
 }
