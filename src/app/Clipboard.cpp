@@ -15,11 +15,9 @@ bool CopyTextToClipboard(const QString &text)
         ShowImportantMessage(QStringLiteral("Cannot open the Clipboard"));
         return false;
     }
-    clipboard->clear(QClipboard::Clipboard);
-    if (!clipboard->text(QClipboard::Clipboard).isEmpty()) {
-        ShowImportantMessage(QStringLiteral("Cannot empty the Clipboard"));
-        return false;
-    }
+    // Setting the text replaces whatever the clipboard held; emptying it first
+    // would only invite clipboard managers, which restore emptied contents,
+    // to report a failure that is none.
     clipboard->setText(text, QClipboard::Clipboard);
     // Reading back is the only way to learn that the window system refused
     // the data; claiming a copy that did not happen would mislead.

@@ -45,7 +45,9 @@ bool render(const QString &html, const QString &css, const QString &title, const
     writer.setCreator(QStringLiteral("Corvane"));
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+                                     QMarginsF(6, 4, 6, 6), QPageLayout::Millimeter));
+    // The document adds its own 2 cm margin and the page numbers when it
+    // lays itself out for the writer.
     QTextDocument document;
     document.setDefaultStyleSheet(css);
     QFont font(QStringLiteral("Carlito"));
