@@ -337,7 +337,9 @@ QString DefaultWebAddress(const QString &key)
 
 QString WebAddress(const QString &key)
 {
-    return SettingValue(QStringLiteral("WebAddresses"), key, DefaultWebAddress(key)).toString().trimmed();
+    // A blank entry would send the web view nowhere; it means "the default".
+    const QString configured = SettingValue(QStringLiteral("WebAddresses"), key, QString()).toString().trimmed();
+    return configured.isEmpty() ? DefaultWebAddress(key) : configured;
 }
 
 QStringList ShippedDocumentNames()

@@ -96,6 +96,7 @@ private slots:
     void screenCommandsAreAbsentUntilConnected();
     void homeShowsChoiceBeforeStartPage();
     void menuItemsFollowAvailability();
+    void webAddressesComeFromSettings();
     void missingOutsideProgramFailsQuietly();
     void configuredOutsideProgramIsUsed();
     void mainFrameToolbarAcceleratorsAndToggles();
@@ -274,6 +275,21 @@ void TestCommands::menuItemsFollowAvailability()
     QVERIFY(dsm->isEnabled());
     dsm->trigger();
     QCOMPARE(groups, QStringList{"DSM"});
+}
+
+void TestCommands::webAddressesComeFromSettings()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"),
+                             QStringLiteral(" https://example.org/therapies "));
+    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral("  "));
+    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    QCOMPARE(recorder.events, (QStringList{"browser:https://example.org/therapies", "cmd:32885",
+                                           "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885"}));
+    for (const char *key : {"MedScape", "MedLine", "MedicineNet", "ICD9Codes", "ICD10Codes", "Epocrates", "MPR"})
+        QVERIFY2(DefaultWebAddress(QString::fromLatin1(key)).startsWith(QLatin1String("http")), key);
 }
 
 void TestCommands::missingOutsideProgramFailsQuietly()
