@@ -85,15 +85,34 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
 {
     auto *dispatcher = new CommandDispatcher(frame);
     CommandContext &c = dispatcher->context();
-    c.toggleToolBar = [frame] {
-        for (QToolBar *bar : frame->findChildren<QToolBar *>())
-            bar->setVisible(!bar->isVisible());
+    // The two View items carry check marks that follow the bars.
+    auto viewItem = [frame](int number) -> QAction * {
+        for (QAction *a : frame->menuBar()->findChildren<QAction *>())
+            if (!a->menu() && a->data().toInt() == number)
+                return a;
+        return nullptr;
     };
-    c.toggleStatusBar = [frame] { frame->statusBar()->setVisible(!frame->statusBar()->isVisible()); };
+    c.toggleToolBar = [frame, viewItem] {
+        for (QToolBar *bar : frame->findChildren<QToolBar *>())
+            bar->setVisible(bar->isHidden());
+        if (QAction *item = viewItem(cmd::ViewToolBar))
+            item->setChecked(!frame->findChild<QToolBar *>()->isHidden());
+    };
+    c.toggleStatusBar = [frame, viewItem] {
+        frame->statusBar()->setVisible(frame->statusBar()->isHidden());
+        if (QAction *item = viewItem(cmd::ViewStatusBar))
+            item->setChecked(!frame->statusBar()->isHidden());
+    };
     c.reloadPatientStore = [frame] { frame->ReloadPatientStore(); };
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
     BuildMainMenu(frame->menuBar(), dispatcher);
+    for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
+        if (QAction *item = viewItem(number)) {
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+    }
 
     for (const ToolBarButton &button : ToolBarButtons()) {
         auto *action = frame->findChild<QAction *>(QString::fromLatin1(button.objectName));

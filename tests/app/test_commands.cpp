@@ -336,13 +336,19 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QToolBar *toolBar = frame.findChild<QToolBar *>();
+    QAction *toolBarItem = findItem(*frame.menuBar(), cmd::ViewToolBar);
+    QAction *statusBarItem = findItem(*frame.menuBar(), cmd::ViewStatusBar);
     QVERIFY(toolBar->isVisible());
-    QVERIFY(SendCommand(cmd::ViewToolBar));
+    QVERIFY(toolBarItem->isChecked() && statusBarItem->isChecked());
+    toolBarItem->trigger();
     QVERIFY(!toolBar->isVisible());
+    QVERIFY(!toolBarItem->isChecked());
     QVERIFY(SendCommand(cmd::ViewToolBar));
     QVERIFY(toolBar->isVisible());
-    QVERIFY(SendCommand(cmd::ViewStatusBar));
+    QVERIFY(toolBarItem->isChecked());
+    statusBarItem->trigger();
     QVERIFY(!frame.statusBar()->isVisible());
+    QVERIFY(!statusBarItem->isChecked());
 
     QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
     QVERIFY(SendCommand(cmd::ReloadPatientStore));
