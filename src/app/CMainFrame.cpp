@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "app/MainMenu.h"
+
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -28,6 +30,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 
     createToolBar();
     createStatusBar();
+    InstallMainMenu(this);
     restorePlacement();
 
     clockTimer_.setInterval(1000);

@@ -1,0 +1,148 @@
+#include "app/CHelpWindow.h"
+
+#include "app/AppPictures.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextBrowser>
+
+// The pages live in a static library; their registration must be pulled in
+// explicitly or the linker drops it.
+static void initHelpResources()
+{
+    Q_INIT_RESOURCE(corvane_help);
+}
+
+namespace corvane {
+
+namespace {
+QPointer<CHelpWindow> gHelpWindow;
+
+void ensureHelpResources()
+{
+    static const bool done = (initHelpResources(), true);
+    Q_UNUSED(done);
+}
+} // namespace
+
+const std::vector<HelpTopic> &HelpTopics()
+{
+    static const std::vector<HelpTopic> topics = {
+        {"CORVANEHELP.HTM", "Contents"},
+        {"HOMEPANEL.HTM", "The home panel"},
+        {"MAINMENU.HTM", "Main menu and toolbar"},
+        {"PATIENTRECORDTOOLS.HTM", "Patient records"},
+        {"CLINICALNOTES.HTM", "Clinical notes and the mental status exam"},
+        {"APPOINTMENTS.HTM", "Appointments and calendars"},
+        {"SESSIONTIMER.HTM", "Session timer"},
+        {"BILLINGINVOICE.HTM", "Superbill and invoices"},
+        {"PRESCRIPTIONS.HTM", "Electronic prescriptions"},
+        {"MEDICATIONLISTS.HTM", "Medication and condition lists"},
+        {"DSMCODES.HTM", "DSM codes and search"},
+        {"DECISIONTREES.HTM", "Diagnostic decision trees"},
+        {"MEASUREMENTS.HTM", "Measurements and score conversion"},
+        {"DOCUMENTS.HTM", "Assessment and therapy documents"},
+        {"WEBLINKS.HTM", "Web view, links, favourites and translation"},
+        {"BACKUPRESTORE.HTM", "Backup and restore"},
+    };
+    return topics;
+}
+
+QString HelpTopicResource(const QString &topic)
+{
+    ensureHelpResources();
+    // Topics are named like the files of the older help file; links may
+    // carry an anchor.
+    const QString name = topic.section(QLatin1Char('#'), 0, 0).trimmed().toUpper();
+    if (name.isEmpty())
+        return QString();
+    const QString path = QStringLiteral(":/help/") + name;
+    return QFile::exists(path) ? path : QString();
+}
+
+CHelpWindow::CHelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("CHelpWindow"));
+    setWindowTitle(QStringLiteral("Corvane Help System"));
+    setWindowIcon(QIcon(AppPicture(Picture::ProgramIcon)));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    contents_ = new QListWidget;
+    contents_->setObjectName(QStringLiteral("helpContents"));
+    for (const HelpTopic &t : HelpTopics()) {
+        auto *item = new QListWidgetItem(QString::fromLatin1(t.title), contents_);
+        item->setData(Qt::UserRole, QString::fromLatin1(t.file));
+    }
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(true);
+    browser_->setSearchPaths({QStringLiteral(":/help")});
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(contents_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 700});
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    connect(contents_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item && item->data(Qt::UserRole).toString() != currentTopic())
+            showTopic(item->data(Qt::UserRole).toString());
+    });
+    connect(browser_, &QTextBrowser::sourceChanged, this, &CHelpWindow::syncContents);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.width() * 7 / 10, area.height() * 6 / 7);
+        move(area.center() - rect().center());
+    }
+}
+
+CHelpWindow *CHelpWindow::instance()
+{
+    return gHelpWindow.data();
+}
+
+void CHelpWindow::showTopic(const QString &topic)
+{
+    QString resource = HelpTopicResource(topic);
+    if (resource.isEmpty())
+        resource = HelpTopicResource(QString::fromLatin1(kHelpContentsTopic));
+    browser_->setSource(QUrl(QStringLiteral("qrc") + resource));
+}
+
+QString CHelpWindow::currentTopic() const
+{
+    return browser_->source().fileName();
+}
+
+void CHelpWindow::syncContents()
+{
+    const QString topic = currentTopic();
+    for (int i = 0; i < contents_->count(); ++i) {
+        if (contents_->item(i)->data(Qt::UserRole).toString() == topic) {
+            contents_->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+void OpenHelpTopic(const QString &topic)
+{
+    if (!gHelpWindow)
+        gHelpWindow = new CHelpWindow;
+    gHelpWindow->showTopic(topic);
+    gHelpWindow->show();
+    gHelpWindow->raise();
+    gHelpWindow->activateWindow();
+}
+
+} // namespace corvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QListWidget;
+class QTextBrowser;
+
+namespace corvane {
+
+struct HelpTopic
+{
+    const char *file;  // e.g. "PATIENTRECORDTOOLS.HTM"
+    const char *title; // shown in the contents list
+};
+
+// The help pages compiled into the program, contents first.
+const std::vector<HelpTopic> &HelpTopics();
+inline const char *kHelpContentsTopic = "CORVANEHELP.HTM";
+
+// The help window "Corvane Help System": a contents list beside the page.
+class CHelpWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CHelpWindow(QWidget *parent = nullptr);
+
+    // Shows a topic; an unknown or empty topic shows the contents page.
+    void showTopic(const QString &topic);
+    QString currentTopic() const;
+    QTextBrowser *browser() const { return browser_; }
+
+    // The one help window, or null when none is open.
+    static CHelpWindow *instance();
+
+private:
+    void syncContents();
+
+    QListWidget *contents_ = nullptr;
+    QTextBrowser *browser_ = nullptr;
+};
+
+// The resource address of a topic's page (upper-cased name); empty when the
+// program has no such page.
+QString HelpTopicResource(const QString &topic);
+
+// Opens the help window on a topic (creating it the first time, 7/10 of the
+// screen's width and 6/7 of its height, centred) and brings it to the front.
+void OpenHelpTopic(const QString &topic);
+
+} // namespace corvane

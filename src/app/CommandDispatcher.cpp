@@ -1,0 +1,196 @@
+#include "app/CommandDispatcher.h"
+
+#include "app/CAboutDialog.h"
+#include "app/CHelpWindow.h"
+#include "app/CommandTable.h"
+#include "app/OutsidePrograms.h"
+#include "platform/DataFolder.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+namespace corvane {
+
+namespace {
+CommandDispatcher *gCurrent = nullptr;
+
+QString arg(const CommandSpec &spec)
+{
+    return spec.argument ? QString::fromLatin1(spec.argument) : QString();
+}
+} // namespace
+
+CommandDispatcher::CommandDispatcher(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("commandDispatcher"));
+    InstallDefaultServices(context_);
+    makeCurrent();
+}
+
+CommandDispatcher::~CommandDispatcher()
+{
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+CommandDispatcher *CommandDispatcher::current()
+{
+    return gCurrent;
+}
+
+void CommandDispatcher::makeCurrent()
+{
+    gCurrent = this;
+}
+
+void CommandDispatcher::setHandler(int number, std::function<void()> handler)
+{
+    if (handler)
+        handlers_.insert(number, std::move(handler));
+    else
+        handlers_.remove(number);
+    emit availabilityChanged();
+}
+
+bool CommandDispatcher::isAvailable(int number) const
+{
+    if (handlers_.contains(number))
+        return true;
+    const CommandSpec *spec = FindCommand(number);
+    if (!spec)
+        return false;
+    const CommandContext &c = context_;
+    switch (spec->action) {
+    case CommandAction::OpenScreen:
+        return false;
+    case CommandAction::ShowTabGroup:
+        return bool(c.showTabGroup);
+    case CommandAction::Home:
+        return c.showTabGroup && c.showLocalPage;
+    case CommandAction::ShowLocalPage:
+        return bool(c.showLocalPage);
+    case CommandAction::ShowWebAddress:
+        return bool(c.showInBrowser);
+    case CommandAction::OpenDocument:
+        return bool(c.openDocument);
+    case CommandAction::StartProgram:
+    case CommandAction::StartCalendar:
+        return bool(c.startProgram);
+    case CommandAction::OpenHelp:
+        return bool(c.openHelp);
+    case CommandAction::About:
+        return bool(c.showAbout);
+    case CommandAction::ToggleToolBar:
+        return bool(c.toggleToolBar);
+    case CommandAction::ToggleStatusBar:
+        return bool(c.toggleStatusBar);
+    case CommandAction::WebCopy:
+        return bool(c.webCopy);
+    case CommandAction::WebPaste:
+        return bool(c.webPaste);
+    case CommandAction::WebBack:
+        return bool(c.webBack);
+    case CommandAction::WebForward:
+        return bool(c.webForward);
+    case CommandAction::ReloadPatientStore:
+        return bool(c.reloadPatientStore);
+    }
+    return false;
+}
+
+bool CommandDispatcher::dispatch(int number)
+{
+    const bool handled = isAvailable(number) && run(number);
+    emit commandDispatched(number, handled);
+    return handled;
+}
+
+bool CommandDispatcher::run(int number)
+{
+    const auto handler = handlers_.constFind(number);
+    if (handler != handlers_.constEnd()) {
+        (*handler)();
+        return true;
+    }
+    const CommandSpec &spec = *FindCommand(number);
+    CommandContext &c = context_;
+    switch (spec.action) {
+    case CommandAction::OpenScreen:
+        return false;
+    case CommandAction::ShowTabGroup:
+        c.showTabGroup(arg(spec));
+        return true;
+    case CommandAction::Home:
+        c.showTabGroup(QStringLiteral("Choice"));
+        c.showLocalPage(arg(spec));
+        return true;
+    case CommandAction::ShowLocalPage:
+        c.showLocalPage(arg(spec));
+        return true;
+    case CommandAction::ShowWebAddress:
+        c.showInBrowser(WebAddress(arg(spec)));
+        return true;
+    case CommandAction::OpenDocument:
+        // A missing document is left to the desktop's viewer to report.
+        c.openDocument(GetDataFilePath(arg(spec)));
+        return true;
+    case CommandAction::StartProgram:
+    case CommandAction::StartCalendar: {
+        // A program that is not installed ends the attempt quietly.
+        const ProgramCommand program = ResolveOutsideProgram(arg(spec));
+        if (!program.isEmpty())
+            c.startProgram(program.program, program.arguments);
+        return true;
+    }
+    case CommandAction::OpenHelp:
+        c.openHelp(QString());
+        return true;
+    case CommandAction::About:
+        c.showAbout();
+        return true;
+    case CommandAction::ToggleToolBar:
+        c.toggleToolBar();
+        return true;
+    case CommandAction::ToggleStatusBar:
+        c.toggleStatusBar();
+        return true;
+    case CommandAction::WebCopy:
+        c.webCopy();
+        return true;
+    case CommandAction::WebPaste:
+        c.webPaste();
+        return true;
+    case CommandAction::WebBack:
+        c.webBack();
+        return true;
+    case CommandAction::WebForward:
+        c.webForward();
+        return true;
+    case CommandAction::ReloadPatientStore:
+        c.reloadPatientStore();
+        return true;
+    }
+    return false;
+}
+
+bool SendCommand(int number)
+{
+    CommandDispatcher *dispatcher = CommandDispatcher::current();
+    return dispatcher && dispatcher->dispatch(number);
+}
+
+void InstallDefaultServices(CommandContext &context)
+{
+    context.startProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    context.openDocument = [](const QString &path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    context.openHelp = [](const QString &topic) { OpenHelpTopic(topic); };
+    context.showAbout = [] { ShowAboutBox(); };
+}
+
+} // namespace corvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/CommandContext.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+namespace corvane {
+
+// Where every command number arrives: the menu, the toolbar, the
+// accelerators, the home panel and other windows. It carries out the
+// commands of the command table through its context; screens of other
+// subsystems are connected with setHandler.
+class CommandDispatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CommandDispatcher(QObject *parent = nullptr);
+    ~CommandDispatcher() override;
+
+    CommandContext &context() { return context_; }
+
+    // Connects (or, with an empty handler, disconnects) a command that opens
+    // a screen; a handler also overrides the table's own action.
+    void setHandler(int number, std::function<void()> handler);
+
+    // Whether the command would do something now.
+    bool isAvailable(int number) const;
+
+    // Carries out a command; false when the command is unknown or
+    // unavailable (nothing happens then).
+    bool dispatch(int number);
+
+    // The dispatcher that SendCommand uses: the last one made current.
+    static CommandDispatcher *current();
+    void makeCurrent();
+
+    // Tells the menus to re-check which commands are available; call it
+    // after filling in context services.
+    void notifyAvailabilityChanged() { emit availabilityChanged(); }
+
+signals:
+    void commandDispatched(int number, bool handled);
+    void availabilityChanged();
+
+private:
+    bool run(int number);
+
+    CommandContext context_;
+    QHash<int, std::function<void()>> handlers_;
+};
+
+// Sends a command synchronously to the main window's dispatcher; false when
+// there is none or the command was not carried out.
+bool SendCommand(int number);
+
+// The context services with their working defaults (outside programs through
+// QProcess, documents through the desktop, the help window, the About box).
+void InstallDefaultServices(CommandContext &context);
+
+} // namespace corvane

@@ -1,0 +1,67 @@
+#include "app/OutsidePrograms.h"
+
+#include "platform/Settings.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace corvane {
+
+QStringList DefaultProgramCandidates(const QString &key)
+{
+    // The Windows programs the commands were named after have no Linux
+    // builds; these stand in for them, the commonest desktop choices first.
+    if (key == QLatin1String("Word"))
+        return {QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"), QStringLiteral("abiword"),
+                QStringLiteral("calligrawords")};
+    if (key == QLatin1String("WordPad"))
+        return {QStringLiteral("abiword"), QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"),
+                QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kwrite")};
+    if (key == QLatin1String("NotePad"))
+        return {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+                QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("xed"),
+                QStringLiteral("pluma"), QStringLiteral("featherpad"), QStringLiteral("leafpad")};
+    if (key == QLatin1String("Calendar"))
+        return {QStringLiteral("gnome-calendar"), QStringLiteral("korganizer"),
+                QStringLiteral("evolution --component=calendar"), QStringLiteral("thunderbird -calendar"),
+                QStringLiteral("orage")};
+    return {};
+}
+
+ProgramCommand FindProgram(const QString &commandLine)
+{
+    QStringList parts = QProcess::splitCommand(commandLine.trimmed());
+    if (parts.isEmpty())
+        return {};
+    const QString name = parts.takeFirst();
+    QString found;
+    if (QFileInfo(name).isAbsolute()) {
+        const QFileInfo info(name);
+        if (info.isFile() && info.isExecutable())
+            found = name;
+    } else {
+        found = QStandardPaths::findExecutable(name);
+    }
+    if (found.isEmpty())
+        return {};
+    return {found, parts};
+}
+
+ProgramCommand ResolveOutsideProgram(const QString &key)
+{
+    const QString configured = SettingValue(QStringLiteral("OutsidePrograms"), key, QString()).toString();
+    if (!configured.trimmed().isEmpty()) {
+        const ProgramCommand command = FindProgram(configured);
+        if (!command.isEmpty())
+            return command;
+    }
+    for (const QString &candidate : DefaultProgramCandidates(key)) {
+        const ProgramCommand command = FindProgram(candidate);
+        if (!command.isEmpty())
+            return command;
+    }
+    return {};
+}
+
+} // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// An outside program with its arguments; empty when none is available.
+struct ProgramCommand
+{
+    QString program;
+    QStringList arguments;
+    bool isEmpty() const { return program.isEmpty(); }
+};
+
+// The program behind a key ("Word", "WordPad", "NotePad", "Calendar"): the
+// command line in settings section "OutsidePrograms" under that key when it
+// names a program that can be found, otherwise the first installed one of a
+// list of common Linux desktop programs. Empty when nothing is installed.
+ProgramCommand ResolveOutsideProgram(const QString &key);
+
+// The built-in candidates for a key, in order of preference.
+QStringList DefaultProgramCandidates(const QString &key);
+
+// Splits a command line and finds its program (on the search path, or as an
+// absolute path). Empty when the program does not exist.
+ProgramCommand FindProgram(const QString &commandLine);
+
+} // namespace corvane

@@ -1,0 +1,230 @@
+#include "CommandRecorder.h"
+#include "TestSupport.h"
+
+#include "app/CChoiceDlg.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "platform/Brushes.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::CommandRecorder;
+
+namespace {
+// Waits for the pop-up menu a button opens, records its items, then picks
+// the item with the given text (or dismisses the menu when it is empty).
+struct PopupDriver
+{
+    QStringList items;
+    bool done = false;
+
+    void arm(const QString &choose)
+    {
+        done = false;
+        QTimer::singleShot(0, [this, choose] { poll(choose, 0); });
+    }
+
+    void poll(const QString &choose, int attempt)
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (attempt < 200)
+                QTimer::singleShot(10, [this, choose, attempt] { poll(choose, attempt + 1); });
+            return;
+        }
+        items.clear();
+        for (QAction *a : menu->actions())
+            items << a->text();
+        QAction *target = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == choose)
+                target = a;
+        if (target) {
+            menu->setActiveAction(target);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+        done = true;
+    }
+};
+
+QStringList texts(const std::vector<PopupItem> &items)
+{
+    QStringList out;
+    for (const PopupItem &i : items)
+        out << QString::fromLatin1(i.text);
+    return out;
+}
+} // namespace
+
+class TestChoiceDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void buttonsAndLook();
+    void buttonActions_data();
+    void buttonActions();
+    void popupMenus_data();
+    void popupMenus();
+    void dismissedPopupSendsNothing();
+    void screenshot();
+};
+
+void TestChoiceDlg::init()
+{
+    OpenSettings()->clear();
+}
+
+void TestChoiceDlg::buttonsAndLook()
+{
+    CChoiceDlg panel;
+    const QStringList expected = {"Appointments", "Patient Records", "Medications", "Prescription", "Billing",
+                                  "DSM Codes", "Decision Trees", "Assessment", "Measurements", "Psychotherapies",
+                                  "Links", "Calendar", "Translate", "Session Timer", "Dictate", "Email", "Home",
+                                  "MedScape", "MedLine", "MedicineNet", "IDC-9 Codes", "IDC-10 Codes", "Epocrates",
+                                  "MPR", "2013 CPT Codes", "Glossary", "Psychiatric Emergencies"};
+    QStringList actual;
+    for (QPushButton *b : panel.buttons())
+        actual << b->text();
+    QCOMPARE(actual, expected);
+    QCOMPARE(panel.findChildren<QPushButton *>().size(), 27);
+
+    QCOMPARE(panel.palette().brush(QPalette::Window).color(), BrushSteel().color());
+    QVERIFY(panel.autoFillBackground());
+    QVERIFY(panel.pictureArea());
+    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("iconLabel")));
+
+    QPushButton *emergencies = panel.button(QStringLiteral("Psychiatric Emergencies"));
+    QCOMPARE(emergencies->toolTip(), QStringLiteral("Psychiatric Emergencies"));
+    QCOMPARE(emergencies->font().pixelSize(), 18);
+    QCOMPARE(emergencies->font().weight(), QFont::Bold);
+    QVERIFY(emergencies->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
+
+    panel.resize(430, 620);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.pictureArea()->width() > 60);
+    QVERIFY(panel.pictureArea()->height() > 100);
+}
+
+void TestChoiceDlg::buttonActions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("events");
+    // The Billing button shows the billing lists before it asks for the
+    // superbill screen.
+    QTest::newRow("Billing") << "Billing" << QStringList{"group:Billing", "cmd:32792", "cmd:380 (not handled)"};
+    QTest::newRow("Appointments") << "Appointments" << QStringList{"cmd:4423 (not handled)"};
+    QTest::newRow("Patient Records") << "Patient Records" << QStringList{"cmd:32799 (not handled)"};
+    QTest::newRow("Prescription") << "Prescription" << QStringList{"cmd:32774 (not handled)"};
+    QTest::newRow("DSM Codes") << "DSM Codes" << QStringList{"group:DSM", "cmd:32789"};
+    QTest::newRow("Decision Trees") << "Decision Trees" << QStringList{"cmd:6002 (not handled)"};
+    QTest::newRow("Measurements") << "Measurements" << QStringList{"cmd:32796 (not handled)"};
+    QTest::newRow("Links") << "Links" << QStringList{"cmd:32795 (not handled)"};
+    QTest::newRow("Translate") << "Translate" << QStringList{"cmd:32886 (not handled)"};
+    QTest::newRow("Session Timer") << "Session Timer" << QStringList{"cmd:4422 (not handled)"};
+    QTest::newRow("Home") << "Home" << QStringList{"group:Choice", "page:Test_Web_Page.htm", "cmd:32831"};
+    QTest::newRow("Dictate") << "Dictate" << QStringList{"page:Dictation.htm"};
+    QTest::newRow("Email") << "Email" << QStringList{"page:EMailTest.htm"};
+    QTest::newRow("Glossary") << "Glossary" << QStringList{"page:test_glossary.html"};
+    QTest::newRow("Emergencies") << "Psychiatric Emergencies"
+                                 << QStringList{"page:A Review of Psychiatric Emergencies.htm"};
+    QTest::newRow("MedScape") << "MedScape" << QStringList{"browser:" + DefaultWebAddress("MedScape")};
+    QTest::newRow("MedLine") << "MedLine" << QStringList{"browser:" + DefaultWebAddress("MedLine")};
+    QTest::newRow("MedicineNet") << "MedicineNet" << QStringList{"browser:" + DefaultWebAddress("MedicineNet")};
+    QTest::newRow("ICD-9") << "IDC-9 Codes" << QStringList{"browser:" + DefaultWebAddress("ICD9Codes")};
+    QTest::newRow("ICD-10") << "IDC-10 Codes" << QStringList{"browser:" + DefaultWebAddress("ICD10Codes")};
+    QTest::newRow("Epocrates") << "Epocrates" << QStringList{"browser:" + DefaultWebAddress("Epocrates")};
+    QTest::newRow("MPR") << "MPR" << QStringList{"browser:" + DefaultWebAddress("MPR")};
+}
+
+void TestChoiceDlg::buttonActions()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, events);
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    CChoiceDlg panel;
+    QPushButton *b = panel.button(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(recorder.events, events);
+}
+
+void TestChoiceDlg::popupMenus_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("CPT") << "2013 CPT Codes" << "CPT" << "Coding Changes for 2013"
+                         << QStringList{"page:CPT Coding Changes for 2013.pdf", "cmd:8041"};
+    QTest::newRow("Medications") << "Medications" << "Medications" << "All Medications"
+                                 << QStringList{"group:AllMeds", "cmd:32773"};
+    QTest::newRow("Assessment") << "Assessment" << "Assessment" << "Suicide / Homicide"
+                                << QStringList{"page:Suicide Homicide.pdf", "cmd:327"};
+    QTest::newRow("Psychotherapies") << "Psychotherapies" << "Psychotherapies" << "Multigenerational Family Therapy"
+                                     << QStringList{"page:MULTIGENERATIONAL FAMILY THERAPY.pdf", "cmd:32830"};
+}
+
+void TestChoiceDlg::popupMenus()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, menu);
+    QFETCH(QString, choose);
+    QFETCH(QStringList, events);
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    CChoiceDlg panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    PopupDriver driver;
+    driver.arm(choose);
+    QTest::mouseClick(panel.button(button), Qt::LeftButton);
+    QTRY_VERIFY(driver.done);
+    QCOMPARE(driver.items, texts(HomePopupMenu(menu)));
+    QTRY_COMPARE(recorder.events, events);
+}
+
+void TestChoiceDlg::dismissedPopupSendsNothing()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    CChoiceDlg panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    PopupDriver driver;
+    driver.arm(QString());
+    QTest::mouseClick(panel.button(QStringLiteral("2013 CPT Codes")), Qt::LeftButton);
+    QTRY_VERIFY(driver.done);
+    QCOMPARE(driver.items.size(), 4);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::qWait(20);
+    QVERIFY(recorder.events.isEmpty());
+}
+
+void TestChoiceDlg::screenshot()
+{
+    // Saves a picture of the panel for review when asked to.
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ORVIK_SCREENSHOT_DIR not set");
+    CChoiceDlg panel;
+    panel.resize(430, 620);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.grab().save(folder + QStringLiteral("/home-panel.png")));
+}
+
+QTEST_MAIN(TestChoiceDlg)
+#include "test_choicedlg.moc"

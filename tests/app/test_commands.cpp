@@ -1,0 +1,381 @@
+#include "CommandRecorder.h"
+#include "TestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "app/MainMenu.h"
+#include "app/OutsidePrograms.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::CommandRecorder;
+
+namespace {
+// The menu bar as lines: "Menu > Sub-menu > Item = number", separators "---".
+void flatten(const QList<QAction *> &actions, const QString &path, QStringList &out)
+{
+    for (QAction *a : actions) {
+        const QString prefix = path.isEmpty() ? QString() : path + QStringLiteral(" > ");
+        if (a->isSeparator())
+            out << prefix + QStringLiteral("---");
+        else if (a->menu())
+            flatten(a->menu()->actions(), prefix + a->text(), out);
+        else
+            out << prefix + a->text() + QStringLiteral(" = ") + QString::number(a->data().toInt());
+    }
+}
+
+QAction *findItem(QMenuBar &bar, int number)
+{
+    for (QAction *a : bar.findChildren<QAction *>()) {
+        if (!a->menu() && a->data().toInt() == number)
+            return a;
+    }
+    return nullptr;
+}
+
+const QStringList kExpectedMenu = {
+    "&View > &Toolbar = 59392", "&View > &Status Bar = 59393", "&Home = 32831", "Appointments = 4423",
+    "&Records > &PATIENT RECORDS = 32799", "&Records > &EMail Document = 32800",
+    "&Records > Notes Editor > MS Word = 32806", "&Records > Notes Editor > MS WordPad = 32805",
+    "&Records > Notes Editor > MS NotePad = 32808", "&Billing > Superbill = 380", "&Billing > CPS Form 1500 = 7036",
+    "&Billing > Billing Info = 32792", "&DSM-IV Criteria = 32789", "Dx Trees > Process Decision Trees = 6002",
+    "Dx Trees > ---", "Dx Trees > Anxiety Disorder Decision Tree = 6004",
+    "Dx Trees > General Medical Disorder Decision Tree = 6005", "Dx Trees > Mood Disorder Decision Tree = 6006",
+    "Dx Trees > Psychotic Disorder Decision Tree = 6007", "Dx Trees > Somatoform Disorder Decision Tree = 6008",
+    "Dx Trees > Substance-Abuse Disorder Decision Tree = 6009", "Assessment > Mental State Exam = 321",
+    "Assessment > Mental Status Exam = 322", "Assessment > Psychological History = 320",
+    "Assessment > Physical Symptoms = 324", "Assessment > Psychiatric Report = 325",
+    "Assessment > Substance Abuse = 326", "Assessment > Suicide / Homicide = 327",
+    "Assessment > Mental Status Exam - Form = 32813", "Assessment > Intake Interview - General = 32812",
+    "Assessment > Intake Interview - Form = 32811", "Meas&urement = 32796", "---",
+    "&Medications > Common Medications = 32793", "&Medications > All Medications = 32773",
+    "&Medications > Pain Medications = 6001", "&Medications > Conditions / Disorders = 32884",
+    "&Medications > Write Electronic Prescription = 32774", "Psychotherapy > List of Psychotherapies = 32885",
+    "Psychotherapy > ---", "Psychotherapy > Adlerian Therapy = 32815", "Psychotherapy > Behavioral Therapy = 32816",
+    "Psychotherapy > Cognitive behavior Therapy (CBT) = 32817", "Psychotherapy > Cognitive Therapy = 32818",
+    "Psychotherapy > Existential Therapy = 32819", "Psychotherapy > Feminist Therapy = 32820",
+    "Psychotherapy > Gestalt Therapy = 32821", "Psychotherapy > Multicultural Therapy = 32822",
+    "Psychotherapy > Multigenerational Family Therapy = 32830", "Psychotherapy > Narrative Therapy = 32823",
+    "Psychotherapy > Person-centered Therapy = 32824", "Psychotherapy > Psychoanalytic Therapy = 32825",
+    "Psychotherapy > Rational emotive behavior Therapy (REBT) = 32826", "Psychotherapy > Reality Therapy = 32827",
+    "Psychotherapy > Relational Therapy = 32828", "Psychotherapy > Solution-focused brief Therapy = 32829", "---",
+    "&Search = 32791", "Favorites = 32881", "&Links = 32795", "&Translate > Translate Current Web Page = 32887",
+    "&Translate > ---", "&Translate > Translate Document = 32886", "Session Timer = 4422",
+    "Tools > Backup / Restore Files = 32906", "Tools > Create Header for Custom Note = 32804",
+    "Tools > Text Editors > MS Word = 32806", "Tools > Text Editors > MS WordPad = 32805",
+    "Tools > Text Editors > MS NotePad = 32808", "Tools > Glossary = 1027", "Tools > Feedback = 32800",
+    "Tools > Calendar = 32908", "Home = 32831", "&Help > &Help = 32777", "&Help > &About Corvane... = 208",
+};
+
+// Commands whose screens are built elsewhere: not carried out until a
+// screen is connected.
+const QList<int> kScreenCommands = {4423, 32799, 380,  6002,  6004,  6005,  6006,  6007, 6008, 6009, 32796,
+                                    32774, 32791, 32881, 32795, 32887, 32886, 4422, 32906, 32804};
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void menuMatchesTable();
+    void everyCommandHasAnAction();
+    void commandActions_data();
+    void commandActions();
+    void screenCommandsAreAbsentUntilConnected_data();
+    void screenCommandsAreAbsentUntilConnected();
+    void homeShowsChoiceBeforeStartPage();
+    void menuItemsFollowAvailability();
+    void webAddressesComeFromSettings();
+    void missingOutsideProgramFailsQuietly();
+    void configuredOutsideProgramIsUsed();
+    void mainFrameToolbarAcceleratorsAndToggles();
+};
+
+void TestCommands::init()
+{
+    OpenSettings()->clear();
+}
+
+void TestCommands::menuMatchesTable()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QMenuBar bar;
+    BuildMainMenu(&bar, &dispatcher);
+    QStringList lines;
+    flatten(bar.actions(), QString(), lines);
+    QCOMPARE(lines, kExpectedMenu);
+}
+
+void TestCommands::everyCommandHasAnAction()
+{
+    // Every number sent by the menu, the toolbar, the accelerators and the
+    // home panel's pop-ups is known to the command table.
+    QList<int> numbers;
+    for (const MenuRow &row : MainMenuRows())
+        if (row.command)
+            numbers << row.command;
+    for (const ToolBarButton &b : ToolBarButtons())
+        numbers << b.command;
+    for (const Accelerator &a : Accelerators())
+        numbers << a.command;
+    for (const char *name : {"Medications", "Assessment", "Psychotherapies", "CPT"})
+        for (const PopupItem &item : HomePopupMenu(QString::fromLatin1(name)))
+            numbers << item.command;
+    for (const HomeButton &b : HomeButtons())
+        for (int n : b.commands)
+            if (n)
+                numbers << n;
+    for (int n : numbers)
+        QVERIFY2(FindCommand(n), qPrintable(QString::number(n)));
+    // ... and every command of the table is reachable or sent by other windows.
+    for (const CommandSpec &spec : CommandSpecs())
+        QVERIFY2(numbers.contains(spec.number) || spec.number == cmd::ShowChoice ||
+                     spec.number == cmd::ReloadPatientStore,
+                 qPrintable(QString::number(spec.number)));
+}
+
+void TestCommands::commandActions_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("event");
+    const auto row = [](int n, const QString &event) {
+        QTest::addRow("%d", n) << n << event;
+    };
+    row(32792, "group:Billing");
+    row(32789, "group:DSM");
+    row(32793, "group:CommonMeds");
+    row(32773, "group:AllMeds");
+    row(32884, "group:Conditions");
+    row(32794, "group:Choice");
+    row(32800, "page:EMailTest.htm");
+    row(1027, "page:test_glossary.html");
+    row(6001, "page:Pain Medications.pdf");
+    row(321, "page:Mental State Exam.pdf");
+    row(322, "page:Mental Status Exam.pdf");
+    row(320, "page:Psychological History.pdf");
+    row(324, "page:Physical Symptoms.pdf");
+    row(325, "page:Psychiatric Report.pdf");
+    row(326, "page:Substance Abuse.pdf");
+    row(327, "page:Suicide Homicide.pdf");
+    row(32813, "page:Mental Status Examination Outline.pdf");
+    row(32812, "page:The Initial Psychiatric Interview.pdf");
+    row(32811, "page:Initial Psychiatric Assessment Form.pdf");
+    row(32815, "page:ADLERIAN THEORY.pdf");
+    row(32816, "page:BEHAVIORAL THERAPY.pdf");
+    row(32817, "page:COGNITIVE BEHAVIOR THERAPY (CBT).pdf");
+    row(32818, "page:COGNITIVE THERAPY.pdf");
+    row(32819, "page:EXISTENTIAL THERAPY.pdf");
+    row(32820, "page:FEMINIST THERAPY.pdf");
+    row(32821, "page:GESTALT THERAPY.pdf");
+    row(32822, "page:MULTICULTURAL THERAPY.pdf");
+    row(32830, "page:MULTIGENERATIONAL FAMILY THERAPY.pdf");
+    row(32823, "page:NARRATIVE THERAPY.pdf");
+    row(32824, "page:PERSON-CENTERED THERAPY.pdf");
+    row(32825, "page:PSYCHOANALYTIC THERAPY.pdf");
+    row(32826, "page:RATIONAL EMOTIVE BEHAVIOR THERAPY (REBT).pdf");
+    row(32827, "page:REALITY THERAPY.pdf");
+    row(32828, "page:RELATIONAL THERAPY.pdf");
+    row(32829, "page:SOLUTION-FOCUSED BRIEF THERAPY.pdf");
+    row(8040, "page:ChangestotheCodes.pdf");
+    row(8041, "page:CPT Coding Changes for 2013.pdf");
+    row(8042, "page:Crosswalk of 2012 CPT Codes to 2013 CPT Codes.pdf");
+    row(8043, "page:CPT Code Changes for 2013 (Behavioral Health).pdf");
+    row(32885, "browser:https://en.wikipedia.org/wiki/List_of_psychotherapies");
+    row(7036, "document:<data>/Health-Insurance-Claim-Form-{OWCP-1500}.PDF");
+    row(32777, "help:");
+    row(208, "about");
+    row(59392, "toggleToolBar");
+    row(59393, "toggleStatusBar");
+    row(57634, "webCopy");
+    row(57637, "webPaste");
+    row(2773, "webBack");
+    row(2774, "webForward");
+    row(8044, "reloadPatientStore");
+}
+
+void TestCommands::commandActions()
+{
+    QFETCH(int, number);
+    QFETCH(QString, event);
+    test::TempDataFolder folder;
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QVERIFY(dispatcher.isAvailable(number));
+    QVERIFY(SendCommand(number));
+    event.replace(QStringLiteral("<data>"), folder.path());
+    QCOMPARE(recorder.events, (QStringList{event, QStringLiteral("cmd:%1").arg(number)}));
+}
+
+void TestCommands::screenCommandsAreAbsentUntilConnected_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n : kScreenCommands)
+        QTest::addRow("%d", n) << n;
+}
+
+void TestCommands::screenCommandsAreAbsentUntilConnected()
+{
+    QFETCH(int, number);
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QMenuBar bar;
+    BuildMainMenu(&bar, &dispatcher);
+    QVERIFY(!dispatcher.isAvailable(number));
+    QVERIFY(!dispatcher.dispatch(number));
+    QCOMPARE(recorder.events, QStringList{QStringLiteral("cmd:%1 (not handled)").arg(number)});
+    QVERIFY(!findItem(bar, number) || !findItem(bar, number)->isEnabled());
+
+    int opened = 0;
+    dispatcher.setHandler(number, [&opened] { ++opened; });
+    QVERIFY(dispatcher.dispatch(number));
+    QCOMPARE(opened, 1);
+    if (QAction *item = findItem(bar, number))
+        QVERIFY(item->isEnabled());
+}
+
+void TestCommands::homeShowsChoiceBeforeStartPage()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QVERIFY(SendCommand(cmd::Home));
+    QVERIFY(SendCommand(cmd::Home)); // again, even though the page is already shown
+    const QStringList once = {"group:Choice", "page:Test_Web_Page.htm", "cmd:32831"};
+    QCOMPARE(recorder.events, once + once);
+}
+
+void TestCommands::menuItemsFollowAvailability()
+{
+    CommandDispatcher dispatcher;
+    dispatcher.context().showTabGroup = nullptr; // the layout has not connected yet
+    QMenuBar bar;
+    BuildMainMenu(&bar, &dispatcher);
+    QAction *billingInfo = findItem(bar, cmd::BillingInfo);
+    QAction *dsm = findItem(bar, cmd::DsmCriteria); // a menu-bar entry of its own
+    QVERIFY(billingInfo && dsm);
+    QVERIFY(!billingInfo->isEnabled());
+    QVERIFY(!dsm->isEnabled());
+    QVERIFY(!SendCommand(cmd::BillingInfo));
+
+    QStringList groups;
+    dispatcher.context().showTabGroup = [&groups](const QString &g) { groups << g; };
+    dispatcher.notifyAvailabilityChanged();
+    QVERIFY(billingInfo->isEnabled());
+    QVERIFY(dsm->isEnabled());
+    dsm->trigger();
+    QCOMPARE(groups, QStringList{"DSM"});
+}
+
+void TestCommands::webAddressesComeFromSettings()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"),
+                             QStringLiteral(" https://example.org/therapies "));
+    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral("  "));
+    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    QCOMPARE(recorder.events, (QStringList{"browser:https://example.org/therapies", "cmd:32885",
+                                           "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885"}));
+    for (const char *key : {"MedScape", "MedLine", "MedicineNet", "ICD9Codes", "ICD10Codes", "Epocrates", "MPR"})
+        QVERIFY2(DefaultWebAddress(QString::fromLatin1(key)).startsWith(QLatin1String("http")), key);
+}
+
+void TestCommands::missingOutsideProgramFailsQuietly()
+{
+    ScriptedMessagePresenter seam;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent-folder");
+    OpenSettings()->setValue(QStringLiteral("OutsidePrograms/Calendar"), QStringLiteral("no-such-calendar --now"));
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QVERIFY(ResolveOutsideProgram(QStringLiteral("Calendar")).isEmpty());
+    QVERIFY(SendCommand(cmd::Calendar));
+    QVERIFY(SendCommand(cmd::MSWord));
+    qputenv("PATH", path);
+    QCOMPARE(recorder.events, (QStringList{"cmd:32908", "cmd:32806"}));
+    QVERIFY(seam.messages.isEmpty());
+    QCOMPARE(seam.beeps, 0);
+}
+
+void TestCommands::configuredOutsideProgramIsUsed()
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    QVERIFY(!shell.isEmpty());
+    OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), shell + QStringLiteral(" -c \"exit 0\""));
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    QVERIFY(SendCommand(cmd::MSNotePad));
+    QCOMPARE(recorder.events, (QStringList{"program:" + shell + " -c exit 0", "cmd:32808"}));
+    // A missing configured program falls back to the installed defaults.
+    OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), QStringLiteral("/no/such/editor"));
+    const ProgramCommand fallback = ResolveOutsideProgram(QStringLiteral("NotePad"));
+    QVERIFY(fallback.program != QLatin1String("/no/such/editor"));
+}
+
+void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
+{
+    CMainFrame frame;
+    auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
+    QVERIFY(dispatcher);
+    QCOMPARE(CommandDispatcher::current(), dispatcher);
+    QVERIFY(!frame.menuBar()->actions().isEmpty());
+
+    // The toolbar and status bar items act on the frame itself.
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QToolBar *toolBar = frame.findChild<QToolBar *>();
+    QAction *toolBarItem = findItem(*frame.menuBar(), cmd::ViewToolBar);
+    QAction *statusBarItem = findItem(*frame.menuBar(), cmd::ViewStatusBar);
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(toolBarItem->isChecked() && statusBarItem->isChecked());
+    toolBarItem->trigger();
+    QVERIFY(!toolBar->isVisible());
+    QVERIFY(!toolBarItem->isChecked());
+    QVERIFY(SendCommand(cmd::ViewToolBar));
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(toolBarItem->isChecked());
+    statusBarItem->trigger();
+    QVERIFY(!frame.statusBar()->isVisible());
+    QVERIFY(!statusBarItem->isChecked());
+
+    QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
+    QVERIFY(SendCommand(cmd::ReloadPatientStore));
+    QCOMPARE(reloads.count(), 1);
+
+    CommandRecorder recorder(*dispatcher);
+    frame.helpAction()->trigger();
+    frame.copyAction()->trigger();
+    frame.previousPageAction()->trigger();
+    frame.nextPageAction()->trigger();
+    QCOMPARE(recorder.events, (QStringList{"help:", "cmd:32777", "webCopy", "cmd:57634", "webBack", "cmd:2773",
+                                           "webForward", "cmd:2774"}));
+    QCOMPARE(frame.previousPageAction()->statusTip(), QStringLiteral("Go to previous Link"));
+    QCOMPARE(frame.nextPageAction()->statusTip(), QStringLiteral("Go to next Link"));
+
+    QMap<QString, int> keys;
+    for (QAction *a : frame.actions())
+        if (!a->shortcut().isEmpty())
+            keys.insert(a->shortcut().toString(), a->data().toInt());
+    QCOMPARE(keys.value(QStringLiteral("Ctrl+C")), int(cmd::Copy));
+    QCOMPARE(keys.value(QStringLiteral("Ctrl+Ins")), int(cmd::Copy));
+    QCOMPARE(keys.value(QStringLiteral("Ctrl+V")), int(cmd::Paste));
+    QCOMPARE(keys.value(QStringLiteral("Shift+Ins")), int(cmd::Paste));
+    recorder.events.clear();
+    QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(recorder.events, (QStringList{"webPaste", "cmd:57637"}));
+}
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"

@@ -1,0 +1,90 @@
+#include "TestSupport.h"
+
+#include "app/CommandTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QtTest>
+
+using namespace corvane;
+
+// The documents and pages the commands and the home panel open, as the build
+// leaves them beside the program.
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyNamedDocumentIsShipped_data();
+    void everyNamedDocumentIsShipped();
+    void everyRenderedDocumentIsNamed();
+    void localLinksInPagesResolve_data();
+    void localLinksInPagesResolve();
+};
+
+void TestDocuments::everyNamedDocumentIsShipped_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList names = ShippedDocumentNames();
+    QCOMPARE(names.size(), 37); // 10 assessment, 16 therapy, 4 coding, pain, claim form, 5 pages
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestDocuments::everyNamedDocumentIsShipped()
+{
+    QFETCH(QString, name);
+    const QString path = QDir(test::BinDir()).filePath(name);
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    const QByteArray bytes = test::ReadAll(path);
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.contains("/Type /Page"));
+        QVERIFY(bytes.size() > 8000);
+    } else {
+        QVERIFY(bytes.contains("<title>"));
+        QVERIFY(bytes.size() > 2000);
+    }
+}
+
+void TestDocuments::everyRenderedDocumentIsNamed()
+{
+    // No document is rendered that nothing opens.
+    const QByteArray manifest = test::ReadAll(test::SourceDir() + QStringLiteral("/docs-src/documents.txt"));
+    QVERIFY(!manifest.isEmpty());
+    const QStringList named = ShippedDocumentNames();
+    for (const QByteArray &line : manifest.split('\n')) {
+        const QString name = QString::fromUtf8(line).trimmed();
+        if (name.isEmpty() || name.startsWith(QLatin1Char('#')))
+            continue;
+        QVERIFY2(named.contains(name), qPrintable(name));
+    }
+}
+
+void TestDocuments::localLinksInPagesResolve_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString &name : ShippedDocumentNames())
+        if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestDocuments::localLinksInPagesResolve()
+{
+    QFETCH(QString, page);
+    const QString html = QString::fromUtf8(test::ReadAll(QDir(test::BinDir()).filePath(page)));
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"#]+)\""));
+    auto it = href.globalMatch(html);
+    while (it.hasNext()) {
+        const QString link = it.next().captured(1);
+        if (link.contains(QLatin1Char(':')))
+            continue; // web addresses and mail links
+        const QString file = QUrl::fromPercentEncoding(link.toUtf8());
+        QVERIFY2(QFileInfo::exists(QDir(test::BinDir()).filePath(file)), qPrintable(page + " -> " + file));
+    }
+}
+
+QTEST_MAIN(TestDocuments)
+#include "test_documents.moc"
