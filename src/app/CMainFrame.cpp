@@ -1,8 +1,11 @@
 #include "app/CMainFrame.h"
 
+#include "app/MainLayout.h"
+
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "web/WebNavigator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,6 +31,11 @@ CMainFrame::CMainFrame(QWidget *parent)
 
     createToolBar();
     createStatusBar();
+    layout_ = new MainLayout(statusBar(), panes_[0], this);
+    setCentralWidget(layout_);
+    connect(copyAction_, &QAction::triggered, this, [this] { layout_->HandleCommand(57634); });
+    connect(previousPageAction_, &QAction::triggered, this, [this] { layout_->HandleCommand(2773); });
+    connect(nextPageAction_, &QAction::triggered, this, [this] { layout_->HandleCommand(2774); });
     restorePlacement();
 
     clockTimer_.setInterval(1000);
@@ -105,6 +113,16 @@ QLabel *CMainFrame::statusPane(int index) const
     return (index >= 0 && index < 3) ? panes_[index] : nullptr;
 }
 
+CWebPageForm *CMainFrame::webView() const
+{
+    return layout_->webView();
+}
+
+bool CMainFrame::ShowTabGroup(const QString &group)
+{
+    return layout_->ShowTabGroup(group);
+}
+
 void CMainFrame::updateClock()
 {
     panes_[1]->setText(Clock::instance().now().time().toString(QStringLiteral("HH:mm:ss")));
@@ -113,6 +131,7 @@ void CMainFrame::updateClock()
 void CMainFrame::onStartupTimer()
 {
     startupTimer_.stop();
+    layout_->navigator()->ShowLocalPage(QLatin1String(kStartPage));
     ReloadPatientStore();
     emit startupFinished();
 }
