@@ -29,12 +29,18 @@ WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *te
     , textPane_(textPane)
 {
     gNavigator = this;
-    if (statusBar) {
+    // The bar lives inside the text pane, after the text, so that the
+    // status bar's own layout (and with it the window's width) never changes.
+    if (textPane_)
+        progress_ = new QProgressBar(textPane_);
+    else if (statusBar)
         progress_ = new QProgressBar(statusBar);
+    if (progress_) {
         progress_->setObjectName(QStringLiteral("pageProgress"));
         progress_->setRange(0, kProgressRange);
         progress_->setTextVisible(false);
-        statusBar->insertWidget(1, progress_);
+        if (!textPane_)
+            statusBar->addWidget(progress_);
         progress_->hide();
     }
     if (view_)
@@ -81,13 +87,18 @@ void WebNavigator::ShowInBrowser(const QString &address)
     browser->SetSilent(true);
     browser->Navigate(AddressToUrl(address));
 
+    setStatusText(QStringLiteral("  Loading URL %1:     ").arg(address));
     if (progress_) {
-        QWidget *pane = textPane_ ? static_cast<QWidget *>(textPane_.data()) : progress_->parentWidget();
-        progress_->setFixedWidth(qMax(40, pane->width() / 5));
         progress_->setValue(0);
+        if (textPane_) {
+            const int width = qMax(40, textPane_->width() / 5);
+            const int height = qMax(8, textPane_->height() - 4);
+            const int textEnd = textPane_->fontMetrics().horizontalAdvance(statusText_) + 8;
+            progress_->setGeometry(qMax(0, qMin(textEnd, textPane_->width() - width)),
+                                   (textPane_->height() - height) / 2, width, height);
+        }
         progress_->show();
     }
-    setStatusText(QStringLiteral("  Loading URL %1:     ").arg(address));
     loading_ = true;
 
     // The wait runs the event loop, so the interface stays live and other
