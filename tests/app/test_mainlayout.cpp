@@ -12,6 +12,7 @@
 #include "web/WebNavigator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -198,6 +199,8 @@ void TestMainLayout::screenshot()
         QSKIP("set ORVIK_SCREENSHOT to a file name to save a picture of the main window");
     TempDataFolder data;
     QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Corvane start page")));
+    InstallFontSubstitutions(); // as the program starts
+    QApplication::setFont(InterfaceFont());
     CMainFrame frame;
     frame.resize(1200, 800);
     frame.show();
