@@ -7,6 +7,8 @@
 #include "web/Translation.h"
 #include "web/WebSettings.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QWebEngineProfile>
@@ -30,6 +32,7 @@ private slots:
     void translateCurrentPage();
     void translateDocument();
     void navigationPolicy();
+    void copyAndPaste();
 
 private:
     static QVariant runScript(CWebBrowser2 *browser, const QString &script);
@@ -237,6 +240,27 @@ void TestWebBrowser::navigationPolicy()
     // A link that asks for a new window opens in the same view.
     runScript(f.browser(), QStringLiteral("document.getElementById('blank').click()"));
     QTRY_COMPARE(f.committedUrl(), f.fileUrl(QStringLiteral("Page2.htm")));
+}
+
+void TestWebBrowser::copyAndPaste()
+{
+    WebFixture f;
+    WriteAll(f.data.file(QStringLiteral("Form.htm")),
+             "<html><body><p id='text'>Lithium levels</p><input id='field'></body></html>");
+    f.navigator->ShowLocalPage(QStringLiteral("Form.htm"));
+    f.window.activateWindow();
+    f.browser()->setFocus();
+
+    QGuiApplication::clipboard()->clear();
+    runScript(f.browser(), QStringLiteral("getSelection().selectAllChildren(document.getElementById('text'))"));
+    f.form->Copy();
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Lithium levels"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
+    runScript(f.browser(), QStringLiteral("document.getElementById('field').focus()"));
+    f.form->Paste();
+    QTRY_COMPARE(runScript(f.browser(), QStringLiteral("document.getElementById('field').value")).toString(),
+                 QStringLiteral("pasted text"));
 }
 
 QTEST_MAIN(TestWebBrowser)
