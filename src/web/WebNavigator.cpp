@@ -79,13 +79,16 @@ QString WebNavigator::statusText() const
 
 void WebNavigator::ShowInBrowser(const QString &address)
 {
-    if (!view_)
+    const QUrl url = AddressToUrl(address);
+    // An empty address would start no load at all and only wait out the
+    // time limit.
+    if (!view_ || url.isEmpty())
         return;
     CWebBrowser2 *browser = view_->browser();
     const QUrl before = browser->history()->currentItem().url();
 
     browser->SetSilent(true);
-    browser->Navigate(AddressToUrl(address));
+    browser->Navigate(url);
 
     setStatusText(QStringLiteral("  Loading URL %1:     ").arg(address));
     if (progress_) {

@@ -34,6 +34,7 @@ public:
     // The service of the main window (the one created last and still alive).
     static WebNavigator *instance();
 
+    // An empty (or blank) address does nothing.
     void ShowInBrowser(const QString &address);
     // A document of the data folder, by its bare name.
     void ShowLocalPage(const QString &bareName);

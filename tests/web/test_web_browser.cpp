@@ -172,6 +172,8 @@ void TestWebBrowser::navigationDuringWait()
 void TestWebBrowser::previousAndNext()
 {
     WebFixture f;
+    f.navigator->ShowInBrowser(QStringLiteral("  ")); // nothing to show, nothing counted
+    QCOMPARE(f.navigator->pagesShown(), 0);
     f.navigator->ShowLocalPage(QStringLiteral("Page1.htm"));
     QVERIFY(!f.navigator->GoToPreviousPage());
     QVERIFY(!f.navigator->GoToNextPage());
