@@ -1,10 +1,17 @@
 #include "app/CMainFrame.h"
 
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "web/CTestBrowser.h"
+#include "web/CWebPageForm.h"
+#include "web/WebNavigator.h"
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "web/WebNavigator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,7 +37,9 @@ CMainFrame::CMainFrame(QWidget *parent)
 
     createToolBar();
     createStatusBar();
-    InstallMainMenu(this);
+    layout_ = new MainLayout(statusBar(), panes_[0], this);
+    setCentralWidget(layout_);
+    connectCommands(InstallMainMenu(this));
     restorePlacement();
 
     clockTimer_.setInterval(1000);
@@ -89,6 +98,26 @@ void CMainFrame::createToolBar()
     }
 }
 
+// The layout provides the tab groups and the web view; the commands reach
+// them through the dispatcher's services.
+void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
+{
+    CommandContext &c = dispatcher->context();
+    MainLayout *layout = layout_;
+    c.showTabGroup = [layout](const QString &group) { layout->ShowTabGroup(group); };
+    c.showLocalPage = [layout](const QString &name) { layout->navigator()->ShowLocalPage(name); };
+    c.showInBrowser = [layout](const QString &address) { layout->navigator()->ShowInBrowser(address); };
+    c.showInPopupBrowser = [](const QString &address) { ShowInPopupBrowser(address); };
+    c.webCopy = [layout] { layout->HandleCommand(cmd::Copy); };
+    c.webPaste = [layout] { layout->HandleCommand(cmd::Paste); };
+    c.webBack = [layout] { layout->HandleCommand(cmd::PreviousPage); };
+    c.webForward = [layout] { layout->HandleCommand(cmd::NextPage); };
+    for (int number : {int(cmd::Search), int(cmd::Favorites), int(cmd::TranslateWebPage),
+                       int(cmd::TranslateDocument)})
+        dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
+    dispatcher->notifyAvailabilityChanged();
+}
+
 void CMainFrame::createStatusBar()
 {
     QStatusBar *bar = statusBar();
@@ -108,6 +137,16 @@ QLabel *CMainFrame::statusPane(int index) const
     return (index >= 0 && index < 3) ? panes_[index] : nullptr;
 }
 
+CWebPageForm *CMainFrame::webView() const
+{
+    return layout_->webView();
+}
+
+bool CMainFrame::ShowTabGroup(const QString &group)
+{
+    return layout_->ShowTabGroup(group);
+}
+
 void CMainFrame::updateClock()
 {
     panes_[1]->setText(Clock::instance().now().time().toString(QStringLiteral("HH:mm:ss")));
@@ -116,6 +155,7 @@ void CMainFrame::updateClock()
 void CMainFrame::onStartupTimer()
 {
     startupTimer_.stop();
+    layout_->navigator()->ShowLocalPage(QLatin1String(kStartPage));
     ReloadPatientStore();
     emit startupFinished();
 }

@@ -9,6 +9,10 @@ class QToolBar;
 
 namespace corvane {
 
+class CWebPageForm;
+class CommandDispatcher;
+class MainLayout;
+
 // The main window: toolbar, three-pane status bar with the clock, the
 // start-up timer and the close question. Its client area (the splitter with
 // the tab window and the web view) is built by the layout code.
@@ -29,6 +33,11 @@ public:
     QAction *previousPageAction() const { return previousPageAction_; }
     QAction *nextPageAction() const { return nextPageAction_; }
     QLabel *statusPane(int index) const;
+
+    // The client area: the tab window and the main web view.
+    MainLayout *mainLayout() const { return layout_; }
+    CWebPageForm *webView() const;
+    bool ShowTabGroup(const QString &group);
 
     bool clockRunning() const { return clockTimer_.isActive(); }
     bool startupPending() const { return startupTimer_.isActive(); }
@@ -55,6 +64,7 @@ protected:
 private:
     void createToolBar();
     void createStatusBar();
+    void connectCommands(CommandDispatcher *dispatcher);
     void updateClock();
     void onStartupTimer();
 
@@ -64,6 +74,7 @@ private:
     QAction *previousPageAction_ = nullptr;
     QAction *nextPageAction_ = nullptr;
     QLabel *panes_[3] = {nullptr, nullptr, nullptr};
+    MainLayout *layout_ = nullptr;
     QTimer clockTimer_;
     QTimer startupTimer_;
     int closeBlockers_ = 0;

@@ -1,0 +1,12 @@
+#include "reference/CNameDlg.h"
+
+namespace corvane {
+
+CNameDlg::CNameDlg(QWidget *parent)
+    : CTabFormView(parent)
+{
+    setObjectName(QStringLiteral("CNameDlg"));
+    ShowPlaceholderTitle(QStringLiteral("Search"));
+}
+
+} // namespace corvane

@@ -1,0 +1,12 @@
+#include "reference/CPainMedicationsDlg.h"
+
+namespace corvane {
+
+CPainMedicationsDlg::CPainMedicationsDlg(QWidget *parent)
+    : CTabFormView(parent)
+{
+    setObjectName(QStringLiteral("CPainMedicationsDlg"));
+    ShowPlaceholderTitle(QStringLiteral("Pain"));
+}
+
+} // namespace corvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace corvane {
+
+// "Search The Web": sends a term to the web search service and shows the
+// address the browser ended on.
+class CSearch : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CSearch(QWidget *parent = nullptr);
+
+    QLineEdit *termEdit() const { return termEdit_; }
+    QPlainTextEdit *urlBox() const { return urlBox_; }
+
+    void Search();
+
+private:
+    QLineEdit *termEdit_;
+    QPlainTextEdit *urlBox_;
+    // The browser settles (redirections) before its address is shown.
+    QTimer addressDelay_;
+};
+
+} // namespace corvane

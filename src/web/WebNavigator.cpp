@@ -1,0 +1,207 @@
+#include "web/WebNavigator.h"
+
+#include "platform/DataFolder.h"
+#include "web/AddressRules.h"
+#include "web/CWebBrowser2.h"
+#include "web/CWebPageForm.h"
+#include "web/WebSettings.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWebEngineHistory>
+
+namespace corvane {
+
+namespace {
+WebNavigator *gNavigator = nullptr;
+constexpr int kProgressRange = 100000;
+constexpr int kProgressStepMs = 50;
+} // namespace
+
+WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane,
+                           QObject *parent)
+    : QObject(parent)
+    , view_(view)
+    , textPane_(textPane)
+{
+    gNavigator = this;
+    // The bar lives inside the text pane, after the text, so that the
+    // status bar's own layout (and with it the window's width) never changes.
+    if (textPane_)
+        progress_ = new QProgressBar(textPane_);
+    else if (statusBar)
+        progress_ = new QProgressBar(statusBar);
+    if (progress_) {
+        progress_->setObjectName(QStringLiteral("pageProgress"));
+        progress_->setRange(0, kProgressRange);
+        progress_->setTextVisible(false);
+        if (!textPane_)
+            statusBar->addWidget(progress_);
+        progress_->hide();
+    }
+    if (view_)
+        connect(view_->browser(), &CWebBrowser2::DocumentComplete, this,
+                &WebNavigator::onDocumentComplete);
+}
+
+WebNavigator::~WebNavigator()
+{
+    if (gNavigator == this)
+        gNavigator = nullptr;
+}
+
+WebNavigator *WebNavigator::instance()
+{
+    return gNavigator;
+}
+
+void WebNavigator::onDocumentComplete()
+{
+    loading_ = false;
+    emit loadingCleared();
+}
+
+void WebNavigator::setStatusText(const QString &text)
+{
+    statusText_ = text;
+    if (textPane_)
+        textPane_->setText(text);
+}
+
+QString WebNavigator::statusText() const
+{
+    return statusText_;
+}
+
+void WebNavigator::ShowInBrowser(const QString &address)
+{
+    const QUrl url = AddressToUrl(address);
+    // An empty address would start no load at all and only wait out the
+    // time limit.
+    if (!view_ || url.isEmpty())
+        return;
+    CWebBrowser2 *browser = view_->browser();
+    const QUrl before = browser->history()->currentItem().url();
+
+    browser->SetSilent(true);
+    browser->Navigate(url);
+
+    setStatusText(QStringLiteral("  Loading URL %1:     ").arg(address));
+    if (progress_) {
+        progress_->setValue(0);
+        if (textPane_) {
+            const int width = qMax(40, textPane_->width() / 5);
+            const int height = qMax(8, textPane_->height() - 4);
+            const int textEnd = textPane_->fontMetrics().horizontalAdvance(statusText_) + 8;
+            progress_->setGeometry(qMax(0, qMin(textEnd, textPane_->width() - width)),
+                                   (textPane_->height() - height) / 2, width, height);
+        }
+        progress_->show();
+    }
+    loading_ = true;
+
+    // The wait runs the event loop, so the interface stays live and other
+    // commands (a second navigation with its own wait among them) can run.
+    const int timeoutMs = PageTimeoutMs();
+    bool timedOut = false;
+    QEventLoop loop;
+    connect(this, &WebNavigator::loadingCleared, &loop, &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer stepper;
+    connect(&stepper, &QTimer::timeout, this, [&] {
+        if (progress_)
+            progress_->setValue(int(qMin<qint64>(kProgressRange,
+                                                 elapsed.elapsed() * kProgressRange / timeoutMs)));
+    });
+    ++waits_;
+    limit.start(timeoutMs);
+    stepper.start(kProgressStepMs);
+    QPointer<WebNavigator> self(this);
+    if (loading_)
+        loop.exec();
+    if (!self)
+        return; // the main window went away during the wait
+    stepper.stop();
+    limit.stop();
+    --waits_;
+
+    if (timedOut && view_) {
+        browser->Stop();
+        loading_ = false;
+        if (pagesShown_ < 2 && home_ && !recovering_) {
+            // The start page; it is never itself replaced on a time-out.
+            recovering_ = true;
+            home_();
+            recovering_ = false;
+        } else if (browser->history()->currentItem().url() != before) {
+            // The slow page had already replaced the previous one: go back
+            // to it. When it had not, the previous page is still showing.
+            browser->GoBack();
+        }
+    }
+    if (progress_ && waits_ == 0)
+        progress_->hide();
+    setStatusText(timedOut ? QStringLiteral("  Web Page timed out:    %1").arg(address)
+                           : QStringLiteral("  Web Page Loaded:    %1").arg(address));
+    currentAddress_ = address;
+    ++pagesShown_;
+    emit pageShown(address, timedOut);
+}
+
+void WebNavigator::ShowLocalPage(const QString &bareName)
+{
+    ShowInBrowser(GetDataFilePath(bareName));
+}
+
+QString WebNavigator::GetCurrentAddress() const
+{
+    return view_ ? view_->browser()->LocationURL() : QString();
+}
+
+bool WebNavigator::GoToPreviousPage()
+{
+    if (!view_ || pagesShown_ <= 1)
+        return false;
+    view_->browser()->GoBack();
+    return true;
+}
+
+bool WebNavigator::GoToNextPage()
+{
+    if (!view_ || pagesShown_ <= 1)
+        return false;
+    view_->browser()->GoForward();
+    return true;
+}
+
+void ShowInBrowser(const QString &address)
+{
+    if (WebNavigator *n = WebNavigator::instance())
+        n->ShowInBrowser(address);
+}
+
+void ShowLocalPage(const QString &bareName)
+{
+    if (WebNavigator *n = WebNavigator::instance())
+        n->ShowLocalPage(bareName);
+}
+
+QString GetCurrentAddress()
+{
+    if (WebNavigator *n = WebNavigator::instance())
+        return n->GetCurrentAddress();
+    return QString();
+}
+
+} // namespace corvane

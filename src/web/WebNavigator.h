@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include <QLabel>
+#include <QProgressBar>
+class QStatusBar;
+
+#include "web/CWebPageForm.h"
+
+namespace corvane {
+
+// The navigation service of the main web view. ShowInBrowser navigates,
+// shows the progress in the status bar and waits for the page while the
+// interface keeps running (other commands, and other navigations with their
+// own waits, may run meanwhile). A page that does not complete within the
+// time limit (setting "Web/PageTimeoutMs") is stopped; the previous page or,
+// early on, the start page is shown instead.
+class WebNavigator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // textPane: the status-bar pane that carries the progress text; the
+    // progress bar is added to statusBar beside it. Both may be null.
+    WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane,
+                 QObject *parent = nullptr);
+    ~WebNavigator() override;
+
+    // The service of the main window (the one created last and still alive).
+    static WebNavigator *instance();
+
+    // An empty (or blank) address does nothing.
+    void ShowInBrowser(const QString &address);
+    // A document of the data folder, by its bare name.
+    void ShowLocalPage(const QString &bareName);
+    // The browser's own current address (it can differ from the address
+    // last passed after redirections).
+    QString GetCurrentAddress() const;
+
+    // The address last passed to ShowInBrowser.
+    QString currentAddress() const { return currentAddress_; }
+    // Completed ShowInBrowser calls since start.
+    int pagesShown() const { return pagesShown_; }
+    bool isLoading() const { return loading_; }
+    bool isWaiting() const { return waits_ > 0; }
+
+    // The toolbar's Previous and Next: only once more than one page has
+    // been shown. They return whether the view moved.
+    bool GoToPreviousPage();
+    bool GoToNextPage();
+
+    // What the main window's Home command does; called when an early page
+    // times out.
+    void setHomeHandler(std::function<void()> handler) { home_ = std::move(handler); }
+
+    CWebPageForm *view() const { return view_; }
+    QProgressBar *progressBar() const { return progress_; }
+    QString statusText() const;
+
+signals:
+    // One ShowInBrowser call has finished its wait.
+    void pageShown(const QString &address, bool timedOut);
+
+private:
+    void onDocumentComplete();
+    void setStatusText(const QString &text);
+
+    QPointer<CWebPageForm> view_;
+    QPointer<QLabel> textPane_;
+    QPointer<QProgressBar> progress_;
+    std::function<void()> home_;
+    QString currentAddress_;
+    QString statusText_;
+    int pagesShown_ = 0;
+    int waits_ = 0;
+    bool loading_ = false;
+    bool recovering_ = false;
+
+signals:
+    void loadingCleared();
+};
+
+// The services of the main window's navigator; they do nothing when there
+// is no main web view.
+void ShowInBrowser(const QString &address);
+void ShowLocalPage(const QString &bareName);
+QString GetCurrentAddress();
+
+} // namespace corvane

@@ -1,0 +1,215 @@
+#include "TestSupport.h"
+
+#include "app/CChoiceDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CTabWindow.h"
+#include "app/MainLayout.h"
+#include "app/TabTable.h"
+#include "platform/Fonts.h"
+#include "platform/Settings.h"
+#include "web/CWebBrowser2.h"
+#include "web/CWebPageForm.h"
+#include "web/WebNavigator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QWebEngineHistory>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::TempDataFolder;
+using corvane::test::WriteAll;
+
+namespace {
+QByteArray Page(const char *title)
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body style='background:#ddf1fb'>"
+           "<h1>" + title + "</h1><p>A local page of the data folder.</p></body></html>";
+}
+} // namespace
+
+class TestMainLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void layoutAtStart();
+    void groupCommands_data();
+    void groupCommands();
+    void reshowingGroupActivatesFirstTab();
+    void viewsKeepStateAcrossSwitches();
+    void startupShowsStartPageBeforeReload();
+    void homeAndWebButtons();
+    void screenshot();
+};
+
+void TestMainLayout::init()
+{
+    OpenSettings()->clear();
+}
+
+void TestMainLayout::layoutAtStart()
+{
+    CMainFrame frame;
+    MainLayout *layout = frame.mainLayout();
+    QVERIFY(layout);
+    QCOMPARE(frame.centralWidget(), layout);
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->widget(0), layout->tabWindow());
+    QCOMPARE(layout->widget(1), frame.webView());
+    frame.show();
+    QCOMPARE(layout->sizes().first(), 430);
+
+    CTabWindow *tabs = layout->tabWindow();
+    QCOMPARE(tabs->count(), kTabCount);
+    for (int i = 0; i < kTabCount; ++i) {
+        QCOMPARE(tabs->tabText(i), QString::fromLatin1(kTabTable[std::size_t(i)].title));
+        QCOMPARE(tabs->widget(i)->metaObject()->className(),
+                 QByteArray("corvane::") + kTabTable[std::size_t(i)].viewClass);
+        QCOMPARE(tabs->widget(i)->font().family(), InterfaceFont().family());
+    }
+    QVERIFY(qobject_cast<CChoiceDlg *>(tabs->widget(21)));
+    QLabel *title = tabs->widget(20)->findChild<QLabel *>();
+    QVERIFY(title);
+    QCOMPARE(title->font().pointSizeF(), InterfaceFont().pointSizeF());
+    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(tabs->activeTitle(), QStringLiteral("Choose the Desired Function"));
+}
+
+void TestMainLayout::groupCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("active");
+    QTest::newRow("32793 CommonMeds")
+        << 32793 << QStringList{"Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain"}
+        << "Anxiety";
+    QTest::newRow("32773 AllMeds")
+        << 32773 << QStringList{"Mood", "Anxiety", "Psychosis", "Cognitive", "Substance Abuse", "Special", "Pain"}
+        << "Mood";
+    QTest::newRow("32789 DSM") << 32789
+                               << QStringList{"ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search"}
+                               << "ABC";
+    QTest::newRow("32792 Billing") << 32792 << QStringList{"Primary Care", "Billable DSM"} << "Primary Care";
+    QTest::newRow("32884 Conditions") << 32884 << QStringList{"Conditions / Disorders"} << "Conditions / Disorders";
+    QTest::newRow("32794 Choice") << 32794 << QStringList{"Choose the Desired Function"}
+                                  << "Choose the Desired Function";
+}
+
+void TestMainLayout::groupCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, active);
+    CMainFrame frame;
+    CTabWindow *tabs = frame.mainLayout()->tabWindow();
+    // From another group first, so every row really switches.
+    QVERIFY(frame.mainLayout()->HandleCommand(command == 32789 ? 32792 : 32789));
+    QVERIFY(frame.mainLayout()->HandleCommand(command));
+    QCOMPARE(tabs->visibleTitles(), titles);
+    QCOMPARE(tabs->activeTitle(), active);
+    QVERIFY(tabs->currentWidget()->isVisibleTo(tabs));
+}
+
+void TestMainLayout::reshowingGroupActivatesFirstTab()
+{
+    CMainFrame frame;
+    CTabWindow *tabs = frame.mainLayout()->tabWindow();
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
+    tabs->setCurrentIndex(11); // "Substance Abuse"
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
+    QCOMPARE(tabs->currentIndex(), 7);
+    QCOMPARE(tabs->visibleTitles().size(), 7);
+    QVERIFY(!frame.ShowTabGroup(QStringLiteral("allmeds")));
+    QCOMPARE(tabs->visibleTitles().size(), 7);
+}
+
+void TestMainLayout::viewsKeepStateAcrossSwitches()
+{
+    CMainFrame frame;
+    CTabWindow *tabs = frame.mainLayout()->tabWindow();
+    QWidget *search = frame.mainLayout()->tabView(20);
+    auto *term = new QLineEdit(search);
+    term->setText(QStringLiteral("bipolar"));
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
+    tabs->setCurrentIndex(20);
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("Billing")));
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
+    QCOMPARE(frame.mainLayout()->tabView(20), search);
+    QCOMPARE(term->text(), QStringLiteral("bipolar"));
+}
+
+void TestMainLayout::startupShowsStartPageBeforeReload()
+{
+    TempDataFolder data;
+    QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Start")));
+    CMainFrame frame;
+    WebNavigator *navigator = frame.mainLayout()->navigator();
+    int pagesAtReload = -1;
+    connect(&frame, &CMainFrame::patientStoreReloaded, this,
+            [&] { pagesAtReload = navigator->pagesShown(); });
+    QSignalSpy finished(&frame, &CMainFrame::startupFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(pagesAtReload, 1);
+    QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
+    QCOMPARE(frame.statusPane(0)->text(),
+             QStringLiteral("  Web Page Loaded:    %1").arg(data.file(QLatin1String(kStartPage))));
+    QCOMPARE(frame.webView()->browser()->title(), QStringLiteral("Start"));
+}
+
+void TestMainLayout::homeAndWebButtons()
+{
+    TempDataFolder data;
+    QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Start")));
+    QVERIFY(WriteAll(data.file(QStringLiteral("Other.htm")), Page("Other")));
+    CMainFrame frame;
+    QSignalSpy finished(&frame, &CMainFrame::startupFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    WebNavigator *navigator = frame.mainLayout()->navigator();
+    CWebBrowser2 *browser = frame.webView()->browser();
+    const QString start = QUrl::fromLocalFile(data.file(QLatin1String(kStartPage))).toString();
+    const QString other = QUrl::fromLocalFile(data.file(QStringLiteral("Other.htm"))).toString();
+
+    // One page shown: Previous does nothing.
+    frame.previousPageAction()->trigger();
+    QCOMPARE(browser->history()->currentItem().url().toString(), start);
+
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
+    navigator->ShowLocalPage(QStringLiteral("Other.htm"));
+    frame.previousPageAction()->trigger();
+    QTRY_COMPARE(browser->history()->currentItem().url().toString(), start);
+    frame.nextPageAction()->trigger();
+    QTRY_COMPARE(browser->history()->currentItem().url().toString(), other);
+
+    QVERIFY(frame.mainLayout()->HandleCommand(32831));
+    QCOMPARE(frame.mainLayout()->tabWindow()->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
+    QCOMPARE(navigator->pagesShown(), 3);
+    QVERIFY(!frame.mainLayout()->HandleCommand(4423));
+}
+
+void TestMainLayout::screenshot()
+{
+    const QString target = qEnvironmentVariable("ORVIK_SCREENSHOT");
+    if (target.isEmpty())
+        QSKIP("set ORVIK_SCREENSHOT to a file name to save a picture of the main window");
+    TempDataFolder data;
+    QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Corvane start page")));
+    InstallFontSubstitutions(); // as the program starts
+    QApplication::setFont(InterfaceFont());
+    CMainFrame frame;
+    frame.resize(1200, 800);
+    frame.show();
+    QSignalSpy finished(&frame, &CMainFrame::startupFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("CommonMeds")));
+    QTest::qWait(1500); // let the page paint before the picture is taken
+    QVERIFY(frame.grab().save(target));
+}
+
+QTEST_MAIN(TestMainLayout)
+#include "test_mainlayout.moc"

@@ -1,0 +1,130 @@
+#include "app/TabGroupSwitch.h"
+#include "app/TabTable.h"
+
+#include <QSet>
+#include <QtTest>
+
+using namespace corvane;
+
+// A tab window that records what the group switch does to it.
+class FakeTabWindow : public TabWindowOps
+{
+public:
+    FakeTabWindow()
+    {
+        shown.fill(true, kTabCount);
+    }
+    int activeTab() const override { return active; }
+    void setActiveTab(int tab) override
+    {
+        active = tab;
+        calls.append(QStringLiteral("activate %1").arg(tab));
+    }
+    void setTabShown(int tab, bool on) override
+    {
+        shown[tab] = on;
+        calls.append(QStringLiteral("%1 %2").arg(on ? "show" : "hide").arg(tab));
+    }
+    void recalcLayout() override { ++recalcs; }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < kTabCount; ++i) {
+            if (shown[i])
+                titles.append(QString::fromLatin1(kTabTable[std::size_t(i)].title));
+        }
+        return titles;
+    }
+
+    int active = 0;
+    QList<bool> shown;
+    QStringList calls;
+    int recalcs = 0;
+};
+
+class TestTabTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tablesAgree();
+    void groupCommands_data();
+    void groupCommands();
+    void passesFollowGroupTableOrder();
+    void activeTabIsNeverHidden();
+    void unknownGroupChangesNothing();
+};
+
+void TestTabTable::tablesAgree()
+{
+    QSet<int> seen;
+    for (const TabGroupEntry &entry : kTabGroupTable) {
+        QVERIFY(entry.tab >= 0 && entry.tab < kTabCount);
+        seen.insert(entry.tab);
+        QCOMPARE(QLatin1String(entry.group), QLatin1String(kTabTable[std::size_t(entry.tab)].group));
+    }
+    QCOMPARE(seen.size(), kTabCount);
+    QCOMPARE(QLatin1String(kTabTable[21].viewClass), QLatin1String("CChoiceDlg"));
+    QCOMPARE(kTabTable[21].dialogTemplate, 194);
+}
+
+void TestTabTable::groupCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("Common Medications") << 32793 << "CommonMeds";
+    QTest::newRow("All Medications") << 32773 << "AllMeds";
+    QTest::newRow("DSM-IV Criteria") << 32789 << "DSM";
+    QTest::newRow("Billing Info") << 32792 << "Billing";
+    QTest::newRow("choice") << 32794 << "Choice";
+    QTest::newRow("Conditions / Disorders") << 32884 << "Conditions";
+    QTest::newRow("Home is no group command") << 32831 << QString();
+}
+
+void TestTabTable::groupCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QString, group);
+    QCOMPARE(QString::fromLatin1(GroupForCommand(command)), group);
+}
+
+void TestTabTable::passesFollowGroupTableOrder()
+{
+    FakeTabWindow window;
+    window.active = 21;
+    QVERIFY(SwitchTabGroup(window, QStringLiteral("CommonMeds")));
+    QCOMPARE(window.calls.mid(0, 8),
+             (QStringList{"show 0", "show 1", "show 2", "show 3", "show 5", "show 4", "show 6",
+                          "activate 0"}));
+    QCOMPARE(window.shownTitles(),
+             (QStringList{"Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain"}));
+    QCOMPARE(window.active, 0);
+    QCOMPARE(window.recalcs, window.calls.size() - 1);
+}
+
+void TestTabTable::activeTabIsNeverHidden()
+{
+    // Re-showing the shown group: the active tab of the group is left alone
+    // in the first pass and never hidden in the last.
+    FakeTabWindow window;
+    QVERIFY(SwitchTabGroup(window, QStringLiteral("DSM")));
+    window.calls.clear();
+    window.active = 19;
+    QVERIFY(SwitchTabGroup(window, QStringLiteral("DSM")));
+    QVERIFY(!window.calls.contains(QStringLiteral("show 19")));
+    QCOMPARE(window.active, 16);
+    QVERIFY(!window.calls.contains(QStringLiteral("hide 16")));
+    QCOMPARE(window.shownTitles(),
+             (QStringList{"ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search"}));
+}
+
+void TestTabTable::unknownGroupChangesNothing()
+{
+    FakeTabWindow window;
+    QVERIFY(!SwitchTabGroup(window, QStringLiteral("choice"))); // case matters
+    QVERIFY(window.calls.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTabTable)
+#include "test_tabtable.moc"
