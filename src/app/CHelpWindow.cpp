@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
 
@@ -88,15 +89,19 @@ CHelpWindow::CHelpWindow(QWidget *parent)
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 700});
+    splitter->setSizes({290, 700});
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    connect(contents_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+    // Only the reader's own choice in the list turns the page; the list merely
+    // follows pages reached through links.
+    const auto choose = [this](QListWidgetItem *item) {
         if (item && item->data(Qt::UserRole).toString() != currentTopic())
             showTopic(item->data(Qt::UserRole).toString());
-    });
+    };
+    connect(contents_, &QListWidget::itemClicked, this, choose);
+    connect(contents_, &QListWidget::itemActivated, this, choose);
     connect(browser_, &QTextBrowser::sourceChanged, this, &CHelpWindow::syncContents);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -124,11 +129,12 @@ QString CHelpWindow::currentTopic() const
     return browser_->source().fileName();
 }
 
-void CHelpWindow::syncContents()
+void CHelpWindow::syncContents(const QUrl &source)
 {
-    const QString topic = currentTopic();
+    const QString topic = source.fileName();
     for (int i = 0; i < contents_->count(); ++i) {
         if (contents_->item(i)->data(Qt::UserRole).toString() == topic) {
+            const QSignalBlocker quiet(contents_);
             contents_->setCurrentRow(i);
             return;
         }

@@ -6,6 +6,7 @@
 
 class QListWidget;
 class QTextBrowser;
+class QUrl;
 
 namespace corvane {
 
@@ -36,7 +37,7 @@ public:
     static CHelpWindow *instance();
 
 private:
-    void syncContents();
+    void syncContents(const QUrl &source);
 
     QListWidget *contents_ = nullptr;
     QTextBrowser *browser_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/CHelpWindow.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
@@ -21,6 +22,7 @@ private slots:
     void openTopicShowsHelpWindow_data();
     void openTopicShowsHelpWindow();
     void helpWindowIsReusedAndSized();
+    void screenshot();
 };
 
 void TestHelp::everyTopicIsAPage()
@@ -83,6 +85,14 @@ void TestHelp::openTopicShowsHelpWindow()
     QVERIFY(window->isVisible());
     QCOMPARE(window->currentTopic(), shown);
     QCOMPARE(window->browser()->documentTitle(), title);
+    // The contents list marks the page shown, and showing the window (which
+    // focuses the list) does not move the reader elsewhere.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QTest::qWait(10);
+    QCOMPARE(window->currentTopic(), shown);
+    auto *contents = window->findChild<QListWidget *>(QStringLiteral("helpContents"));
+    QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), shown);
 }
 
 void TestHelp::helpWindowIsReusedAndSized()
@@ -93,11 +103,29 @@ void TestHelp::helpWindowIsReusedAndSized()
     QCOMPARE(CHelpWindow::instance(), first);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(first->size(), QSize(area.width() * 7 / 10, area.height() * 6 / 7));
+    // Choosing a topic in the contents list shows it.
+    auto *contents = first->findChild<QListWidget *>(QStringLiteral("helpContents"));
+    QListWidgetItem *item = contents->item(2);
+    contents->itemClicked(item);
+    QCOMPARE(first->currentTopic(), item->data(Qt::UserRole).toString());
     first->close(); // deletes itself
     QTRY_VERIFY(!CHelpWindow::instance());
     OpenHelpTopic(QString());
     QVERIFY(CHelpWindow::instance());
     CHelpWindow::instance()->close();
+}
+
+void TestHelp::screenshot()
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("ORVIK_SCREENSHOT_DIR not set");
+    OpenHelpTopic(QStringLiteral("BILLINGINVOICE.HTM"));
+    CHelpWindow *window = CHelpWindow::instance();
+    window->resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->grab().save(folder + QStringLiteral("/help-window.png")));
+    window->close();
 }
 
 QTEST_MAIN(TestHelp)

@@ -45,6 +45,7 @@ class TestInfoBoxes : public QObject
 
 private slots:
     void timedBoxClosesItself();
+    void timedBoxClosesAfterHalfASecond();
     void timedBoxClosedByUserStopsTimer();
     void copyConfirmsWithTimedBox_data();
     void copyConfirmsWithTimedBox();
@@ -64,6 +65,18 @@ void TestInfoBoxes::timedBoxClosesItself()
     QCOMPARE(seen.label, message);
     QCOMPARE(seen.width, qMax(seen.textWidth + 10, 60));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestInfoBoxes::timedBoxClosesAfterHalfASecond()
+{
+    CMyInfoDialog box(QStringLiteral("F41.1 copied to clipboard"));
+    QSignalSpy accepted(&box, &QDialog::accepted);
+    box.open();
+    QVERIFY(box.isVisible());
+    QVERIFY(box.timerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), 3000);
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(!box.timerRunning());
 }
 
 void TestInfoBoxes::timedBoxClosedByUserStopsTimer()
@@ -145,7 +158,6 @@ void TestInfoBoxes::screenshot()
     box.advancePicture();
     box.advancePicture();
     QVERIFY(box.grab().save(folder + QStringLiteral("/about-box-4.png")));
-    SeenBox seen;
     CMyInfoDialog info(QStringLiteral("296.32 copied to clipboard"));
     info.show();
     QVERIFY(QTest::qWaitForWindowExposed(&info));
