@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "patients/PatientStore.h"
 #include "web/CTestBrowser.h"
 #include "web/CWebPageForm.h"
 #include "web/WebNavigator.h"
@@ -162,6 +163,7 @@ void CMainFrame::onStartupTimer()
 
 void CMainFrame::ReloadPatientStore()
 {
+    PatientStore::instance().ReloadPatientStore();
     emit patientStoreReloaded();
 }
 

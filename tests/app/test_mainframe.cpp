@@ -2,6 +2,10 @@
 
 #include "app/CMainFrame.h"
 #include "app/StartupOptions.h"
+#include "app/CTabWindow.h"
+#include "app/CommandDispatcher.h"
+#include "app/MainLayout.h"
+#include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -24,6 +28,7 @@ private slots:
     void titleToolbarAndClock();
     void startupTimerReloadsStoreOnce();
     void closeQuestionNoKeepsRunning();
+    void menuCommandsReachTheLayout();
     void closeQuestionYesStoresPlacement();
     void closeIgnoredWhileBlocked();
 };
@@ -78,13 +83,41 @@ void TestMainFrame::titleToolbarAndClock()
 
 void TestMainFrame::startupTimerReloadsStoreOnce()
 {
+    test::TempDataFolder data;
+    PatientStore &store = PatientStore::instance();
+    PatientIdentity identity;
+    identity.lastName = QStringLiteral("Okafor");
+    identity.firstName = QStringLiteral("Ada");
+    QVERIFY(store.AddPatient(identity, QStringLiteral("Tuesday, March 04, 2014"),
+                             QStringLiteral("2:05:33 PM")));
+    store.Reset();
+    QVERIFY(store.Patients().isEmpty());
+
     CMainFrame frame;
     QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
     QVERIFY(frame.startupPending());
-    QTRY_COMPARE(reloads.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
+    QCOMPARE(store.Patients().size(), 1);
+    QCOMPARE(store.Patients().first().lastName(), QStringLiteral("Okafor"));
     QVERIFY(!frame.startupPending());
     QTest::qWait(120);
     QCOMPARE(reloads.count(), 1);
+}
+
+void TestMainFrame::menuCommandsReachTheLayout()
+{
+    CMainFrame frame;
+    auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
+    QVERIFY(dispatcher);
+    CTabWindow *tabs = frame.mainLayout()->tabWindow();
+    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QVERIFY(dispatcher->dispatch(32789));
+    QCOMPARE(tabs->activeTitle(), QStringLiteral("ABC"));
+    QCOMPARE(tabs->visibleTitles().size(), 5);
+    for (int command : {32791, 32881, 32887, 32886, 57634, 57637, 2773, 2774, 32831})
+        QVERIFY2(dispatcher->isAvailable(command), qPrintable(QString::number(command)));
+    QVERIFY(dispatcher->dispatch(32831));
+    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
 }
 
 void TestMainFrame::closeQuestionNoKeepsRunning()
