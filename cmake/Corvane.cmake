@@ -27,3 +27,14 @@ endfunction()
 # text sources). Both end up beside the program file.
 set(ORVIK_GENERATED_DATA_DIR "${CMAKE_BINARY_DIR}/generated-data")
 file(MAKE_DIRECTORY "${ORVIK_GENERATED_DATA_DIR}")
+
+# Adds every folder below the current one that has a CMakeLists.txt: kits,
+# tools and their tests each live in a folder of their own.
+function(corvane_add_subfolders)
+  file(GLOB _dirs LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(_dir IN LISTS _dirs)
+    if(IS_DIRECTORY "${_dir}" AND EXISTS "${_dir}/CMakeLists.txt")
+      add_subdirectory("${_dir}")
+    endif()
+  endforeach()
+endfunction()
