@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <limits>
 
 namespace corvane {
 
@@ -59,69 +60,24 @@ const char *const kLastNames[] = {"Abbott", "Baptiste", "Chen",   "Dorsey", "Ekw
 const char *const kFirstNames[] = {"Ana",   "Brian", "Chloe", "Dmitri", "Esther",
                                    "Farid", "Grace", "Hugo",  "Ines",   "Jamal"};
 
-// Appointments on working days from 9 AM on, in the two date and time forms
-// stored texts come in (the screen's and the month calendar's), some with a
-// two-line comment.
 int generate(const QStringList &args, QString *out, QString *err)
 {
     qint64 count = 0;
     qint64 seed = 1;
-    if (args.size() < 2 || !option(args, QStringLiteral("--appointments"), &count) || count < 0) {
+    if (args.size() < 2 || !option(args, QStringLiteral("--appointments"), &count) || count < 0
+        || count > std::numeric_limits<int>::max()) {
         err->append(QLatin1String(kUsage));
         return 2;
     }
     option(args, QStringLiteral("--seed"), &seed);
-    if (!QDir().mkpath(args.at(1))) {
-        err->append(QStringLiteral("cannot create %1\n").arg(args.at(1)));
+    QString error;
+    if (!GenerateAppointments(args.at(1), int(count), quint32(seed), &error)) {
+        err->append(error + QLatin1Char('\n'));
         return 1;
     }
-    const QString path = fileIn(args.at(1));
-    Collector messages;
-    QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount);
-    if (!messages.texts.isEmpty()) {
-        err->append(messages.texts.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        return 1;
-    }
-    QSet<QString> numbers;
-    for (const TaggedRecord &r : std::as_const(records))
-        numbers.insert(r.text(AppointmentRecord::Number));
-
-    QRandomGenerator random{quint32(seed)};
-    const QStringList types = VisitTypeEntries();
-    QDate day(2015, 1, 5);
-    int hour = 9;
-    quint32 nextNumber = 1000 + random.bounded(1000u);
-    for (qint64 i = 0; i < count; ++i) {
-        const int minute = random.bounded(2) ? 30 : 0;
-        const bool calendarForm = random.bounded(3) == 0;
-        const QString date = calendarForm ? CalendarDateText(day) : ScreenDateText(day);
-        const QString time =
-            calendarForm ? CalendarTimeText(hour, minute) : ScreenTimeText(QTime(hour, minute));
-        while (numbers.contains(QString::number(nextNumber)))
-            ++nextNumber;
-        const QString number = QString::number(nextNumber++);
-        numbers.insert(number);
-        const QColor colour = QColor::fromHsv(random.bounded(360), 60, 250);
-        records.append(MakeAppointmentRecord(
-            QLatin1String(kLastNames[random.bounded(10)]), QLatin1String(kFirstNames[random.bounded(10)]),
-            time, date, QString::number(random.bounded(2) ? 50 : 25),
-            types.at(random.bounded(int(types.size()))), number,
-            random.bounded(4) == 0 ? QStringLiteral("Bring the intake form.\r\nCall if late.")
-                                   : QString(),
-            QString::number(colour.blue() * 65536 + colour.green() * 256 + colour.red())));
-        if (++hour > 16) {
-            hour = 9;
-            day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1);
-        }
-    }
-    if (!WriteTaggedRecordFile(path, records)) {
-        err->append(messages.texts.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        return 1;
-    }
-    out->append(QStringLiteral("added %1 appointments, %2 in %3\n")
+    out->append(QStringLiteral("added %1 appointments in %2\n")
                     .arg(count)
-                    .arg(records.size())
-                    .arg(QFileInfo(path).absoluteFilePath()));
+                    .arg(QFileInfo(fileIn(args.at(1))).absoluteFilePath()));
     return 0;
 }
 
@@ -203,6 +159,58 @@ int check(const QStringList &args, QString *out, QString *err)
     return 0;
 }
 } // namespace
+
+bool GenerateAppointments(const QString &folder, int count, quint32 seed, QString *error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    const QString path = fileIn(folder);
+    Collector messages;
+    QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount);
+    if (!messages.texts.isEmpty()) {
+        *error = messages.texts.join(QLatin1Char('\n'));
+        return false;
+    }
+    QSet<QString> numbers;
+    for (const TaggedRecord &r : std::as_const(records))
+        numbers.insert(r.text(AppointmentRecord::Number));
+
+    QRandomGenerator random{seed};
+    const QStringList types = VisitTypeEntries();
+    QDate day(2015, 1, 5);
+    int hour = 9;
+    quint32 nextNumber = 1000 + random.bounded(1000u);
+    for (int i = 0; i < count; ++i) {
+        const int minute = random.bounded(2) ? 30 : 0;
+        const bool calendarForm = random.bounded(3) == 0;
+        const QString date = calendarForm ? CalendarDateText(day) : ScreenDateText(day);
+        const QString time =
+            calendarForm ? CalendarTimeText(hour, minute) : ScreenTimeText(QTime(hour, minute));
+        while (numbers.contains(QString::number(nextNumber)))
+            ++nextNumber;
+        const QString number = QString::number(nextNumber++);
+        numbers.insert(number);
+        const QColor colour = QColor::fromHsv(random.bounded(360), 60, 250);
+        records.append(MakeAppointmentRecord(
+            QLatin1String(kLastNames[random.bounded(10)]), QLatin1String(kFirstNames[random.bounded(10)]),
+            time, date, QString::number(random.bounded(2) ? 50 : 25),
+            types.at(random.bounded(int(types.size()))), number,
+            random.bounded(4) == 0 ? QStringLiteral("Bring the intake form.\r\nCall if late.")
+                                   : QString(),
+            QString::number(colour.blue() * 65536 + colour.green() * 256 + colour.red())));
+        if (++hour > 16) {
+            hour = 9;
+            day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1);
+        }
+    }
+    if (!WriteTaggedRecordFile(path, records)) {
+        *error = messages.texts.join(QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
 
 int AppointmentDataCommand(const QStringList &args, QString *out, QString *err)
 {
