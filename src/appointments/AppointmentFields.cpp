@@ -37,6 +37,9 @@ void SetUpTypeList(QComboBox *list)
 {
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
+    // The longest visit type would otherwise set the width of the whole screen.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(24);
     list->addItems(VisitTypeEntries());
     list->setCurrentIndex(0);
 }

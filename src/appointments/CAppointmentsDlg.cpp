@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -83,6 +84,13 @@ CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
 CAppointmentsDlg::~CAppointmentsDlg()
 {
     if (current() == this)
+        current() = nullptr;
+}
+
+void CAppointmentsDlg::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && current() == this)
         current() = nullptr;
 }
 
@@ -205,6 +213,9 @@ void CAppointmentsDlg::buildControls()
     layout->addWidget(patientList_);
     resize(842, 720);
 
+    // Enter in a field must not add an appointment or move the date.
+    for (QPushButton *b : {add_, prev_, next_, calendar_})
+        b->setAutoDefault(false);
     connect(add_, &QPushButton::clicked, this, &CAppointmentsDlg::AddNewAppointment);
     connect(views_, &QButtonGroup::idClicked, this,
             [this](int id) { ChooseView(AppointmentView(id)); });

@@ -60,6 +60,9 @@ public:
     // "Prev" (-1) and "Next" (+1).
     void Step(int direction);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildControls();
     void showGridView(AppointmentView view);

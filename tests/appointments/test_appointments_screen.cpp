@@ -105,6 +105,8 @@ private slots:
     void dayWith25Appointments();
     void navigation_data();
     void navigation();
+    void emptyDayKeepsScroll();
+    void closingClearsRegistration();
     void colourGoesIntoTheRecord();
     void newChartQuestionUsesLinks();
     void patientListOpensChartEntry();
@@ -460,6 +462,29 @@ void TestAppointmentsScreen::navigation()
             shown = shown || cell(row, c) == QStringLiteral("Ann Doe");
     }
     QVERIFY(shown);
+}
+
+void TestAppointmentsScreen::emptyDayKeepsScroll()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(15, 0), "5")));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
+    child<QPushButton>(screen_, "nextButton")->click();
+    QCOMPARE(cell(30, 1), QString());
+    QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
+}
+
+void TestAppointmentsScreen::closingClearsRegistration()
+{
+    CAppointmentsDlg *first = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    QPointer<CAppointmentsDlg> second = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    QCOMPARE(CAppointmentsDlg::Current(), second.data());
+    QVERIFY(first != second);
+    QVERIFY(second->close());
+    QTRY_VERIFY(!second); // deleted on close
+    QVERIFY(!CAppointmentsDlg::Current());
+    QVERIFY(first->close());
 }
 
 void TestAppointmentsScreen::colourGoesIntoTheRecord()
