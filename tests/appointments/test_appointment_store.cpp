@@ -70,6 +70,7 @@ private slots:
     void newNumberFollowsCounterAndStaysUnique_data();
     void newNumberFollowsCounterAndStaysUnique();
     void unreadableRecordStaysInFile();
+    void damagedFileIsKeptAsideBeforeTheNextSave();
     void dataToolGeneratesDumpsAndChecks();
     void dataToolCheckFindsDamage();
 
@@ -366,6 +367,25 @@ void TestAppointmentStore::unreadableRecordStaysInFile()
     const AppointmentWhen w = AppointmentStore::ParseWhen(store().Records().at(0));
     QCOMPARE(w.slot, -1);
     QVERIFY(!w.hasDate());
+}
+
+void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
+{
+    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
+                                       QStringLiteral("10:00:00 AM"))));
+    QByteArray bytes = ReadAll(file());
+    bytes.chop(10);
+    QVERIFY(WriteAll(file(), bytes));
+    store().Load();
+    QVERIFY(store().file().damaged());
+    messages_->clear();
+    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
+                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
+    const QString kept = store().file().keptAsidePath();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(ReadAll(kept), bytes);
+    QCOMPARE(messages_->messageTexts().size(), 1);
+    QVERIFY(messages_->messageTexts().first().contains(kept));
 }
 
 void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()

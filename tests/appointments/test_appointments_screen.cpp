@@ -181,11 +181,14 @@ void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &
 void TestAppointmentsScreen::opensWithTodaysAgenda()
 {
     QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    AppointmentRecord unreadableColour = stored("Roe", kToday, QTime(10, 0), "6");
+    unreadableColour.setText(AppointmentRecord::Colour, QStringLiteral("blue"));
+    QVERIFY(store().Append(unreadableColour));
     store().Reset(); // the screen loads the file itself
     openScreen();
     QCOMPARE(CAppointmentsDlg::Current(), screen_);
     QCOMPARE(screen_->windowTitle(), QStringLiteral("Appointments"));
-    QCOMPARE(store().size(), 1);
+    QCOMPARE(store().size(), 2);
     QVERIFY(child<QRadioButton>(screen_, "agendaRadio")->isChecked());
     QVERIFY(!child<QRadioButton>(screen_, "monthRadio")->isEnabled());
     QVERIFY(!child<QPushButton>(screen_, "calendarButton")->isEnabled());
@@ -204,6 +207,8 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
     QCOMPARE(cell(0, 1), QStringLiteral("Ann Doe"));
     QCOMPARE(screen_->grid()->item(0, 1)->background().color(), QColor(250, 250, 200));
     QCOMPARE(screen_->grid()->item(1, 1)->background().color(), QColor(240, 240, 240));
+    QCOMPARE(cell(2, 1), QStringLiteral("Ann Roe"));
+    QCOMPARE(screen_->grid()->item(2, 1)->background().color(), QColor(250, 250, 200));
     QCOMPARE(screen_->grid()->item(0, 0)->background().color(), QColor(207, 232, 255));
     QCOMPARE(screen_->grid()->item(0, 1)->foreground().color(), QColor(0, 0, 255));
     auto *list = child<PatientAppointmentsList>(screen_, "patientAppointmentsList");
@@ -399,7 +404,8 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
     QCOMPARE(titles->horizontalHeaderItem(1)->text(), QStringLiteral("Sunday"));
     for (int d = 0; d < 7; ++d)
         QCOMPARE(cell(18, 1 + d), QStringLiteral("Ann Day%1").arg(d));
-    QCOMPARE(cell(20, 4), QString());
+    for (int column = 1; column <= 8; ++column)
+        QCOMPARE(cell(20, column), QString()); // 31 December 2013 is another year's Tuesday
     QCOMPARE(cell(18, 0), QStringLiteral("9:00 AM"));
     QCOMPARE(cell(19, 0), QString());
     QCOMPARE(screen_->grid()->scrollPosition(), 17 * 32);
