@@ -5,7 +5,6 @@
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAddAppointment.h"
 #include "appointments/PatientAppointmentsList.h"
-#include "platform/Brushes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -32,9 +31,6 @@ namespace corvane {
 
 namespace {
 const QColor kScreenBackground(223, 208, 191);
-const QColor kFixedCellBackground(207, 232, 255);
-const QColor kGridBackground(250, 250, 250);
-const QColor kClearedCellBackground(240, 240, 240);
 
 CAppointmentsDlg *&current()
 {
@@ -49,23 +45,6 @@ Field *named(Field *field, const char *name)
     return field;
 }
 
-QTableWidgetItem *itemAt(QTableWidget *table, int row, int column)
-{
-    QTableWidgetItem *item = table->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled);
-        table->setItem(row, column, item);
-    }
-    return item;
-}
-
-QColor colourOf(const QString &stored)
-{
-    bool ok = false;
-    const uint value = stored.toUInt(&ok);
-    return StoredToColor(ok ? value : QString::fromLatin1(kDefaultAppointmentColour).toUInt());
-}
 } // namespace
 
 CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
@@ -192,11 +171,6 @@ void CAppointmentsDlg::buildControls()
     columnTitles_->setFixedHeight(columnTitles_->horizontalHeader()->sizeHint().height() + 2);
 
     grid_ = new AppointmentGrid(this);
-    QPalette gridPalette = grid_->palette();
-    gridPalette.setColor(QPalette::Base, kGridBackground);
-    gridPalette.setColor(QPalette::Text, kCellTextColour);
-    grid_->setPalette(gridPalette);
-    grid_->setRowCount(kSlotCount);
 
     patientList_ = new PatientAppointmentsList(this);
     patientList_->setEnabled(links.patientScreenLinked() && bool(links.showChartEntry));
@@ -228,7 +202,10 @@ void CAppointmentsDlg::buildControls()
     connect(date_, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
     connect(time_, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
     connect(grid_, &AppointmentGrid::leftPressed, this, &CAppointmentsDlg::OpenAppointmentAt);
-    connect(grid_, &AppointmentGrid::resized, this, &CAppointmentsDlg::applyColumnWidths);
+    connect(grid_, &AppointmentGrid::columnsLaidOut, this, [this] {
+        for (int c = 0; c < grid_->columnCount(); ++c)
+            columnTitles_->setColumnWidth(c, grid_->columnWidth(c));
+    });
     connect(patientList_, &QTreeWidget::itemSelectionChanged, this,
             &CAppointmentsDlg::openChartEntrySelected);
 }
@@ -255,60 +232,15 @@ void CAppointmentsDlg::showGridView(AppointmentView view)
 {
     shownView_ = view;
     const GridShape shape = ShapeOfView(view);
-    grid_->setFont(CalibriFont(shape.gridFontPixels));
-    grid_->setColumnCount(shape.columns);
-    grid_->setRowCount(kSlotCount);
-    grid_->verticalHeader()->setDefaultSectionSize(shape.rowHeight);
-    for (int row = 0; row < kSlotCount; ++row)
-        grid_->setRowHeight(row, shape.rowHeight);
     columnTitles_->setColumnCount(shape.columns);
     columnTitles_->setHorizontalHeaderLabels(shape.titles);
-    applyColumnWidths();
-
+    grid_->SetShape(shape);
     const GridFill fill = FillView(view, AppointmentStore::instance().Records(), date_->date());
-    for (int row = 0; row < kSlotCount; ++row) {
-        QTableWidgetItem *fixed = itemAt(grid_, row, 0);
-        fixed->setText(fill.firstColumn.value(row));
-        fixed->setBackground(kFixedCellBackground);
-        fixed->setForeground(kCellTextColour);
-    }
-    clearGrid();
-    const QFont cellFont = CalibriFont(shape.cellFontPixels);
-    for (const GridCell &cell : fill.cells) {
-        QTableWidgetItem *item = itemAt(grid_, cell.row, cell.column);
-        item->setText(cell.text);
-        item->setBackground(colourOf(cell.colour));
-        item->setFont(cellFont);
-    }
+    grid_->ShowFill(fill);
     if (view != AppointmentView::DaysAgenda && fill.lastMatched >= 0)
         takeFieldsFrom(fill.lastMatched);
     if (fill.scrollTo >= 0)
         grid_->setScrollPosition(fill.scrollTo);
-}
-
-void CAppointmentsDlg::applyColumnWidths()
-{
-    const GridShape shape = ShapeOfView(shownView_);
-    const int shared = qMax(0, (grid_->viewport()->width() - kTimeColumnWidth) / shape.sharedColumns);
-    for (int c = 0; c < grid_->columnCount(); ++c) {
-        const int width = c == 0 ? kTimeColumnWidth : shared;
-        grid_->setColumnWidth(c, width);
-        columnTitles_->setColumnWidth(c, width);
-    }
-}
-
-void CAppointmentsDlg::clearGrid()
-{
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        for (int c = 1; c < grid_->columnCount(); ++c) {
-            QTableWidgetItem *item = itemAt(grid_, row, c);
-            item->setText(QString());
-            item->setBackground(kClearedCellBackground);
-            item->setForeground(kCellTextColour);
-            item->setData(Qt::FontRole, QVariant());
-        }
-    }
-    grid_->clearSelection();
 }
 
 void CAppointmentsDlg::takeFieldsFrom(int position)
@@ -476,7 +408,7 @@ void CAppointmentsDlg::OpenAppointmentAt(int row)
         store.Save();
     }
     if (result == CAddAppointment::Updated || result == CAddAppointment::Deleted) {
-        clearGrid();
+        grid_->ClearCells();
         store.Load();
         ShowCurrentView();
     }

@@ -66,8 +66,6 @@ protected:
 private:
     void buildControls();
     void showGridView(AppointmentView view);
-    void applyColumnWidths();
-    void clearGrid();
     void takeFieldsFrom(int position);
     void emptyFields();
     void setDateAndTime(const QDate &date, const QTime &time);
