@@ -108,6 +108,7 @@ void AppointmentGrid::ClearCells()
             cell->setBackground(kClearedCellBackground);
             cell->setForeground(kCellText);
             cell->setData(Qt::FontRole, QVariant());
+            cell->setData(Qt::UserRole, QVariant());
         }
     }
     clearSelection();
@@ -128,6 +129,7 @@ void AppointmentGrid::ShowFill(const GridFill &fill)
         written->setText(cell.text);
         written->setBackground(colourOf(cell.colour));
         written->setFont(cellFont);
+        written->setData(Qt::UserRole, cell.number);
     }
 }
 
@@ -137,6 +139,12 @@ int AppointmentGrid::rowUnder(const QPoint &viewportPos) const
     if (row >= 0)
         return row;
     return viewportPos.y() < 0 || rowCount() == 0 ? 0 : rowCount() - 1;
+}
+
+QString AppointmentGrid::NumberInCell(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->data(Qt::UserRole).toString() : QString();
 }
 
 int AppointmentGrid::scrollPosition() const
@@ -154,7 +162,8 @@ void AppointmentGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         event->accept();
-        emit leftPressed(rowUnder(event->position().toPoint()));
+        const QPoint pos = event->position().toPoint();
+        emit leftPressed(rowUnder(pos), columnAt(pos.x()));
         return;
     }
     QTableWidget::mousePressEvent(event);

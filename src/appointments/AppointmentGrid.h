@@ -29,6 +29,8 @@ public:
 
     // The row under a point of the viewport, limited to the grid's rows.
     int rowUnder(const QPoint &viewportPos) const;
+    // The number of the appointment written into a cell, empty for none.
+    QString NumberInCell(int row, int column) const;
 
     int scrollPosition() const;
     // Brings the scroll range up to date with the rows first, so a position
@@ -36,7 +38,7 @@ public:
     void setScrollPosition(int pixels);
 
 signals:
-    void leftPressed(int row);
+    void leftPressed(int row, int column);
     void columnsLaidOut();
 
 protected:

@@ -26,7 +26,7 @@ QString nameOf(const AppointmentRecord &r)
 void addCell(GridFill &fill, int row, int column, const QString &text, int record,
              const AppointmentRecord &r)
 {
-    fill.cells.append(GridCell{row, column, text, r.colour(), record});
+    fill.cells.append(GridCell{row, column, text, r.colour(), record, r.number()});
 }
 
 // Name, length, type and number in the columns of the Day view.

@@ -39,6 +39,7 @@ struct GridCell
     QString text;
     QString colour;
     int record = -1; // store position
+    QString number;  // the appointment's number
 };
 
 // What showing a view writes into the grid. Cells are in writing order: a

@@ -352,13 +352,17 @@ void CAppointmentsDlg::askForNewChart()
     });
 }
 
-void CAppointmentsDlg::OpenAppointmentAt(int row)
+void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
 {
     AppointmentStore &store = AppointmentStore::instance();
     row = qBound(0, row, kSlotCount - 1);
     const int numberColumn = ShapeOfView(shownView_).numberColumn;
+    // The number column holds one number per row; in the Week view a press
+    // on a day opens that day's appointment, not the row's last one.
+    const bool onWeekDay = shownView_ == AppointmentView::Week && column >= 1 && column <= 7;
     const QTableWidgetItem *cell = grid_->item(row, numberColumn);
-    const QString number = cell ? cell->text() : QString();
+    const QString number = onWeekDay ? grid_->NumberInCell(row, column)
+                                     : (cell ? cell->text() : QString());
     // An empty cell names no appointment, even if some record lacks a number.
     const int position = number.isEmpty() ? -1 : store.FindByNumber(number);
     if (position < 0) {

@@ -55,8 +55,8 @@ public:
     void ShowCurrentView();
     // "Add NewAppointment".
     void AddNewAppointment();
-    // A left press in the grid's row.
-    void OpenAppointmentAt(int row);
+    // A left press in a cell of the grid (column -1: beside the columns).
+    void OpenAppointmentAt(int row, int column);
     // "Prev" (-1) and "Next" (+1).
     void Step(int direction);
 

@@ -114,7 +114,7 @@ private slots:
 
 private:
     CAppointmentsDlg *openScreen();
-    void pressGridRow(int row);
+    void pressGridRow(int row, int column = 1);
     void addThroughScreen(const QString &last, const QDate &date, const QTime &time);
     AppointmentStore &store() { return AppointmentStore::instance(); }
     QString cell(int row, int column) const
@@ -160,11 +160,11 @@ CAppointmentsDlg *TestAppointmentsScreen::openScreen()
     return screen_;
 }
 
-void TestAppointmentsScreen::pressGridRow(int row)
+void TestAppointmentsScreen::pressGridRow(int row, int column)
 {
     AppointmentGrid *grid = screen_->grid();
-    grid->scrollToItem(grid->item(row, 1));
-    const QRect rect = grid->visualItemRect(grid->item(row, 1));
+    grid->scrollToItem(grid->item(row, column));
+    const QRect rect = grid->visualItemRect(grid->item(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
@@ -410,16 +410,25 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
     QCOMPARE(cell(19, 0), QString());
     QCOMPARE(screen_->grid()->scrollPosition(), 17 * 32);
 
-    // A click on any day of the row opens the one filled last.
-    auto done = whenDialogOpens([](CAddAppointment &d) {
-        QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QStringLiteral("Day6"));
-        child<QPushButton>(&d, "cancelButton")->click();
-    });
-    pressGridRow(18);
-    QTRY_VERIFY(*done);
-    QCOMPARE(screen_->SelectedPosition(), 6);
-    QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), QDate(2015, 1, 3));
+    // A press on a day opens that day's appointment; on the time column,
+    // the one whose number the row holds (filled last).
+    const struct
+    {
+        int column;
+        int position;
+        QDate date;
+    } presses[] = {{3, 2, QDate(2014, 12, 30)}, {0, 6, QDate(2015, 1, 3)}, {1, 0, QDate(2014, 12, 28)}};
+    for (const auto &press : presses) {
+        auto done = whenDialogOpens([](CAddAppointment &d) { child<QPushButton>(&d, "cancelButton")->click(); });
+        pressGridRow(18, press.column);
+        QTRY_VERIFY(*done);
+        QCOMPARE(screen_->SelectedPosition(), press.position);
+        QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), press.date);
+    }
     QCOMPARE(store().size(), 8);
+    // An empty day cell opens nothing.
+    pressGridRow(20, 2);
+    QCOMPARE(messages_->beeps, 1);
 }
 
 void TestAppointmentsScreen::dayWith25Appointments()
