@@ -343,8 +343,13 @@ void CAppointmentsDlg::askForNewChart()
             "Would you like to start a new Patient Reord (chart) for this patient?"))
         != Answer::Yes)
         return;
-    if (links.patientScreen())
+    // A Yes means a new chart, also when the patient record screen is open
+    // already; then it is ready for the request at once.
+    if (links.patientScreen()) {
+        if (links.addPatientRecord)
+            links.addPatientRecord();
         return;
+    }
     ArrangeBesidePatientScreen(links.openPatientScreen(), this);
     QTimer::singleShot(500, this, [] {
         if (CurrentAppointmentLinks().addPatientRecord)

@@ -547,12 +547,17 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     QCOMPARE(added, 0); // the patient record screen is given time to set itself up
     QTRY_COMPARE(added, 1);
 
-    // With the patient record screen open already, Yes changes nothing.
+    // With the patient record screen open already, Yes asks it at once; No
+    // asks nothing.
     messages_->answerNext(Answer::Yes);
     addThroughScreen("Roe", kToday, QTime(10, 0));
     QCOMPARE(messages_->questions.size(), 2);
-    QTest::qWait(600);
-    QCOMPARE(added, 1);
+    QCOMPARE(added, 2);
+    messages_->answerNext(Answer::No);
+    addThroughScreen("Poe", kToday, QTime(11, 0));
+    QCOMPARE(messages_->questions.size(), 3);
+    QCOMPARE(added, 2);
+    QCOMPARE(patientScreen.x(), 20);
 }
 
 void TestAppointmentsScreen::patientListOpensChartEntry()
