@@ -66,7 +66,7 @@ QDate ReadAppointmentDate(const QString &text)
     return QDate(year, month, day); // invalid for 31 February and the like
 }
 
-bool ReadAppointmentTime(const QString &text, int *hour, int *minute)
+bool ReadAppointmentTime(const QString &text, int *hour, int *minute, int *second)
 {
     Cursor c{text};
     c.skipBlanks();
@@ -77,9 +77,10 @@ bool ReadAppointmentTime(const QString &text, int *hour, int *minute)
     const int m = c.number(2);
     if (m < 0 || c.pos - minuteStart != 2 || m > 59)
         return false;
+    int s = 0;
     if (c.take(u':')) {
         const qsizetype secondStart = c.pos;
-        const int s = c.number(2);
+        s = c.number(2);
         if (s < 0 || c.pos - secondStart != 2 || s > 59)
             return false;
     }
@@ -100,6 +101,8 @@ bool ReadAppointmentTime(const QString &text, int *hour, int *minute)
     }
     *hour = h;
     *minute = m;
+    if (second)
+        *second = s;
     return true;
 }
 

@@ -34,7 +34,7 @@ QDate ReadAppointmentDate(const QString &text);
 
 // Reads a time of day: "2:30:00 PM", "09:15:00 AM", " 2:30:00 PM", with or
 // without seconds, or a 24-hour "14:30". False when the text is not a time.
-bool ReadAppointmentTime(const QString &text, int *hour, int *minute);
+bool ReadAppointmentTime(const QString &text, int *hour, int *minute, int *second = nullptr);
 
 AppointmentWhen ParseWhenTexts(const QString &dateText, const QString &timeText);
 

@@ -97,11 +97,12 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
         length_->setText(values.length);
         type_->setCurrentText(values.type);
         comment_->setPlainText(CommentForField(values.comment));
-        const AppointmentWhen when = ParseWhenTexts(values.dateText, values.timeText);
-        if (when.hasDate())
-            date_->setDate(when.date());
-        if (when.hasTime())
-            time_->setTime(QTime(when.hour, when.minute));
+        const QDate date = ReadAppointmentDate(values.dateText);
+        if (date.isValid())
+            date_->setDate(date);
+        int hour = 0, minute = 0, second = 0;
+        if (ReadAppointmentTime(values.timeText, &hour, &minute, &second))
+            time_->setTime(QTime(hour, minute, second));
     }
 
     connect(add_, &QPushButton::clicked, this, &CAddAppointment::add);

@@ -327,7 +327,7 @@ void TestAppointmentsScreen::addChecksItsFields()
 void TestAppointmentsScreen::editAndDeleteThroughGridClick()
 {
     QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
-    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30), "6")));
+    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30, 15), "6")));
     PatientRecord chart;
     chart.setText(PatientRecord::Id, QStringLiteral("77"));
     chart.setText(PatientRecord::LastName, QStringLiteral("Roe"));
@@ -343,7 +343,7 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
         QVERIFY(!child<QPushButton>(&d, "addButton")->isEnabled());
         QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QStringLiteral("Roe"));
         QCOMPARE(child<QDateEdit>(&d, "dateEdit")->date(), kToday);
-        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(16, 30));
+        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(16, 30, 15));
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("25"));
         child<QPlainTextEdit>(&d, "commentEdit")->setPlainText(QStringLiteral("call\nfirst"));
         child<QPushButton>(&d, "updateButton")->click();
@@ -356,6 +356,7 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
     QCOMPARE(store().size(), 2);
     QCOMPARE(store().Records().at(1).length(), QStringLiteral("25"));
     QCOMPARE(store().Records().at(1).comment(), QStringLiteral("call\r\nfirst"));
+    QCOMPARE(store().Records().at(1).time(), QStringLiteral("4:30:15 PM"));
     QCOMPARE(store().Records().at(1).number(), QStringLiteral("500"));
     QCOMPARE(store().FindByNumber(QStringLiteral("6")), -1);
     QCOMPARE(cell(33, 2), QStringLiteral("25"));
