@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cerrno>
@@ -54,6 +55,8 @@ private slots:
 
     void parseWhen_data();
     void parseWhen();
+    void everyWrittenFormReadsBack();
+    void garbageNeverGivesOutOfRangeValues();
     void slotLabels_data();
     void slotLabels();
     void englishNames();
@@ -145,6 +148,52 @@ void TestAppointmentStore::parseWhen()
     QFETCH(QList<int>, when);
     const AppointmentWhen w = AppointmentStore::ParseWhen(appointment(date, time));
     QCOMPARE((QList<int>{w.year, w.month, w.day, w.hour, w.minute, w.weekday, w.slot}), when);
+}
+
+void TestAppointmentStore::everyWrittenFormReadsBack()
+{
+    for (QDate d(2014, 1, 1); d <= QDate(2016, 12, 31); d = d.addDays(1)) {
+        for (const QString &text : {ScreenDateText(d), CalendarDateText(d)}) {
+            const AppointmentWhen w = ParseWhenTexts(text, QStringLiteral("9:00:00 AM"));
+            QVERIFY2(w.date() == d, qPrintable(text));
+            QCOMPARE(w.weekday, d.dayOfWeek() % 7 + 1);
+        }
+    }
+    for (int minutes = 0; minutes < 24 * 60; ++minutes) {
+        const int h = minutes / 60;
+        const int m = minutes % 60;
+        for (const QString &text : {ScreenTimeText(QTime(h, m, 59)), CalendarTimeText(h, m)}) {
+            const AppointmentWhen w = ParseWhenTexts(QStringLiteral("Monday, January 5, 2015"), text);
+            QVERIFY2(w.hour == h && w.minute == m, qPrintable(text));
+            QCOMPARE(w.slot, HalfHourSlot(h, m));
+        }
+    }
+}
+
+void TestAppointmentStore::garbageNeverGivesOutOfRangeValues()
+{
+    const QStringList pieces{"Monday", ",", " ", "January", "December", "Foo", "0", "5", "12", "31",
+                             "2015", "99999", ":", "00", "30", "59", "60", "AM", "PM", "pm", "\r\n"};
+    QRandomGenerator random(42);
+    for (int i = 0; i < 20000; ++i) {
+        QString date, time;
+        for (int k = random.bounded(8); k > 0; --k)
+            date += pieces.at(random.bounded(int(pieces.size())));
+        for (int k = random.bounded(8); k > 0; --k)
+            time += pieces.at(random.bounded(int(pieces.size())));
+        const AppointmentWhen w = ParseWhenTexts(date, time);
+        if (w.hasDate()) {
+            QVERIFY2(w.date().isValid() && w.weekday >= 1 && w.weekday <= 7, qPrintable(date));
+        } else {
+            QVERIFY(w.year == -1 && w.month == -1 && w.day == -1 && w.weekday == -1);
+        }
+        if (w.hasTime()) {
+            QVERIFY2(w.hour <= 23 && w.minute >= 0 && w.minute <= 59, qPrintable(time));
+            QCOMPARE(w.slot, HalfHourSlot(w.hour, w.minute));
+        } else {
+            QVERIFY(w.hour == -1 && w.minute == -1 && w.slot == -1);
+        }
+    }
 }
 
 void TestAppointmentStore::slotLabels_data()
