@@ -1,0 +1,63 @@
+#include "appointments/AppointmentFields.h"
+
+#include "appointments/AppointmentWhen.h"
+#include "appointments/VisitTypes.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTextCharFormat>
+#include <QTimeEdit>
+
+namespace corvane {
+
+void SetUpDateField(QDateEdit *field)
+{
+    field->setLocale(AppointmentLocale());
+    field->setDisplayFormat(QLatin1String(kScreenDateFormat));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setCalendarPopup(true);
+    QCalendarWidget *calendar = field->calendarWidget();
+    calendar->setLocale(AppointmentLocale());
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), red);
+    calendar->setHeaderTextFormat(red);
+}
+
+void SetUpTimeField(QTimeEdit *field)
+{
+    field->setLocale(AppointmentLocale());
+    field->setDisplayFormat(QLatin1String(kScreenTimeFormat));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void SetUpTypeList(QComboBox *list)
+{
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    // The longest visit type would otherwise set the width of the whole screen.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(24);
+    list->addItems(VisitTypeEntries());
+    list->setCurrentIndex(0);
+}
+
+QFont CalibriFont(int pixels)
+{
+    QFont font(QStringLiteral("Calibri"));
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void SetBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace corvane

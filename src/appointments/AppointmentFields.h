@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QTimeEdit;
+class QWidget;
+
+namespace corvane {
+
+// The seven texts an appointment is edited by, shared by the screen and its
+// add dialog.
+struct AppointmentEditValues
+{
+    QString lastName;
+    QString firstName;
+    QString dateText;
+    QString timeText;
+    QString length;
+    QString type;
+    QString comment; // stored form, CR LF line breaks
+};
+
+// Date and time fields in US English long date and 12-hour time, whatever
+// the system's language, so that what they show is what the store reads.
+void SetUpDateField(QDateEdit *field);
+void SetUpTimeField(QTimeEdit *field);
+// The Type list: the empty entry, then the visit types, sorted; editable.
+void SetUpTypeList(QComboBox *list);
+
+// A Calibri font of a pixel height.
+QFont CalibriFont(int pixels);
+
+// Paints a widget's background with a plain colour.
+void SetBackground(QWidget *widget, const QColor &colour);
+
+inline const QColor kCellTextColour(0, 0, 255);
+
+} // namespace corvane

@@ -1,0 +1,188 @@
+#include "appointments/AppointmentGrid.h"
+
+#include "appointments/AppointmentFields.h"
+#include "appointments/AppointmentWhen.h"
+#include "platform/Brushes.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace corvane {
+
+namespace {
+const QColor kFixedCellBackground(207, 232, 255);
+const QColor kGridBackground(250, 250, 250);
+const QColor kClearedCellBackground(240, 240, 240);
+const QColor kCellText(0, 0, 255);
+
+// A colour text that is not a number gets the default colour rather than
+// black, on which the blue text could not be read.
+QColor colourOf(const QString &stored)
+{
+    bool ok = false;
+    const uint value = stored.toUInt(&ok);
+    return StoredToColor(ok ? value : QString::fromLatin1(kDefaultAppointmentColour).toUInt());
+}
+
+// The 4-pixel inner margin of the appointment cells.
+class MarginDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem inset(option);
+        if (index.column() > 0) {
+            // Background over the whole cell, text inside the margin.
+            painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+            inset.rect = option.rect.adjusted(4, 4, -4, -4);
+            inset.backgroundBrush = Qt::NoBrush;
+        }
+        QStyledItemDelegate::paint(painter, inset, index);
+    }
+};
+} // namespace
+
+AppointmentGrid::AppointmentGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setObjectName(QStringLiteral("appointmentGrid"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setItemDelegate(new MarginDelegate(this));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, kGridBackground);
+    palette.setColor(QPalette::Text, kCellText);
+    setPalette(palette);
+    SetShape(shape_);
+}
+
+QTableWidgetItem *AppointmentGrid::itemAt(int row, int column)
+{
+    QTableWidgetItem *cell = item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled);
+        setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void AppointmentGrid::SetShape(const GridShape &shape)
+{
+    shape_ = shape;
+    setFont(CalibriFont(shape.gridFontPixels));
+    setColumnCount(shape.columns);
+    setRowCount(kSlotCount);
+    verticalHeader()->setDefaultSectionSize(shape.rowHeight);
+    for (int row = 0; row < kSlotCount; ++row)
+        setRowHeight(row, shape.rowHeight);
+    LayOutColumns();
+}
+
+void AppointmentGrid::LayOutColumns()
+{
+    const int shared = qMax(0, (viewport()->width() - kTimeColumnWidth) / shape_.sharedColumns);
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, c == 0 ? kTimeColumnWidth : shared);
+    emit columnsLaidOut();
+}
+
+void AppointmentGrid::ClearCells()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int c = 1; c < columnCount(); ++c) {
+            QTableWidgetItem *cell = itemAt(row, c);
+            cell->setText(QString());
+            cell->setBackground(kClearedCellBackground);
+            cell->setForeground(kCellText);
+            cell->setData(Qt::FontRole, QVariant());
+            cell->setData(Qt::UserRole, QVariant());
+        }
+    }
+    clearSelection();
+}
+
+void AppointmentGrid::ShowFill(const GridFill &fill)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        QTableWidgetItem *fixed = itemAt(row, 0);
+        fixed->setText(fill.firstColumn.value(row));
+        fixed->setBackground(kFixedCellBackground);
+        fixed->setForeground(kCellText);
+    }
+    ClearCells();
+    const QFont cellFont = CalibriFont(shape_.cellFontPixels);
+    for (const GridCell &cell : fill.cells) {
+        QTableWidgetItem *written = itemAt(cell.row, cell.column);
+        written->setText(cell.text);
+        written->setBackground(colourOf(cell.colour));
+        written->setFont(cellFont);
+        written->setData(Qt::UserRole, cell.number);
+    }
+}
+
+int AppointmentGrid::rowUnder(const QPoint &viewportPos) const
+{
+    const int row = rowAt(viewportPos.y());
+    if (row >= 0)
+        return row;
+    return viewportPos.y() < 0 || rowCount() == 0 ? 0 : rowCount() - 1;
+}
+
+QString AppointmentGrid::NumberInCell(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->data(Qt::UserRole).toString() : QString();
+}
+
+int AppointmentGrid::scrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void AppointmentGrid::setScrollPosition(int pixels)
+{
+    updateGeometries();
+    verticalScrollBar()->setValue(pixels);
+}
+
+void AppointmentGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        const QPoint pos = event->position().toPoint();
+        emit leftPressed(rowUnder(pos), columnAt(pos.x()));
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void AppointmentGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press of a double click already went to the screen.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void AppointmentGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    LayOutColumns();
+}
+
+} // namespace corvane

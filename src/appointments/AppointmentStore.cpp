@@ -1,0 +1,106 @@
+#include "appointments/AppointmentStore.h"
+
+#include "storage/NumberSource.h"
+
+namespace corvane {
+
+AppointmentStore &AppointmentStore::instance()
+{
+    static AppointmentStore store;
+    return store;
+}
+
+AppointmentStore::AppointmentStore()
+    : file_(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount)
+{
+}
+
+void AppointmentStore::Reset()
+{
+    records_.clear();
+    file_ = TaggedStoreFile(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount);
+}
+
+void AppointmentStore::Load()
+{
+    records_.clear();
+    QList<TaggedRecord> read = file_.load();
+    records_.reserve(read.size());
+    for (TaggedRecord &r : read)
+        records_.append(AppointmentRecord(std::move(r)));
+}
+
+bool AppointmentStore::Save()
+{
+    return file_.save(records_);
+}
+
+bool AppointmentStore::Append(const AppointmentRecord &record)
+{
+    records_.append(record);
+    if (Save())
+        return true;
+    records_.removeLast();
+    return false;
+}
+
+bool AppointmentStore::RemoveAt(int position)
+{
+    if (position < 0 || position >= records_.size())
+        return false;
+    records_.removeAt(position);
+    return true;
+}
+
+int AppointmentStore::FindByNumber(const QString &number) const
+{
+    for (int i = 0; i < records_.size(); ++i) {
+        if (records_.at(i).fieldEquals(AppointmentRecord::Number, number))
+            return i;
+    }
+    return -1;
+}
+
+QString AppointmentStore::NewNumber() const
+{
+    const quint32 number = NumberSource::NextNumber(
+        [this](quint32 n) { return FindByNumber(QString::number(n)) >= 0; });
+    return QString::number(number);
+}
+
+AppointmentWhen AppointmentStore::ParseWhen(const AppointmentRecord &record)
+{
+    return ParseWhenTexts(record.date(), record.time());
+}
+
+bool AppointmentStore::HasAppointmentInHour(int year, int month, int day, int hour) const
+{
+    for (const AppointmentRecord &r : records_) {
+        const AppointmentWhen w = ParseWhen(r);
+        if (w.hasDate() && w.hasTime() && w.year == year && w.month == month && w.day == day
+            && w.hour == hour)
+            return true;
+    }
+    return false;
+}
+
+AppointmentRecord MakeAppointmentRecord(const QString &lastName, const QString &firstName,
+                                        const QString &time, const QString &date,
+                                        const QString &length, const QString &type,
+                                        const QString &number, const QString &comment,
+                                        const QString &colour)
+{
+    AppointmentRecord r;
+    r.setText(AppointmentRecord::LastName, lastName);
+    r.setText(AppointmentRecord::FirstName, firstName);
+    r.setText(AppointmentRecord::Time, time);
+    r.setText(AppointmentRecord::Date, date);
+    r.setText(AppointmentRecord::Length, length);
+    r.setText(AppointmentRecord::Type, type);
+    r.setText(AppointmentRecord::Number, number);
+    r.setText(AppointmentRecord::Comment, comment);
+    r.setText(AppointmentRecord::Colour, colour);
+    return r;
+}
+
+} // namespace corvane

@@ -1,0 +1,447 @@
+#include "appointments/CAppointmentsDlg.h"
+
+#include "appointments/AppointmentGrid.h"
+#include "appointments/AppointmentLinks.h"
+#include "appointments/AppointmentStore.h"
+#include "appointments/CAddAppointment.h"
+#include "appointments/PatientAppointmentsList.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+const QColor kScreenBackground(223, 208, 191);
+
+CAppointmentsDlg *&current()
+{
+    static CAppointmentsDlg *screen = nullptr;
+    return screen;
+}
+
+template <class Field>
+Field *named(Field *field, const char *name)
+{
+    field->setObjectName(QLatin1String(name));
+    return field;
+}
+
+} // namespace
+
+CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
+    : QDialog(parent), currentColour_(QLatin1String(kDefaultAppointmentColour))
+{
+    current() = this;
+    setObjectName(QStringLiteral("appointmentsScreen"));
+    setWindowTitle(QStringLiteral("Appointments"));
+    setModal(false);
+    SetBackground(this, kScreenBackground);
+    buildControls();
+    AppointmentStore::instance().Load();
+    ShowCurrentView();
+}
+
+CAppointmentsDlg::~CAppointmentsDlg()
+{
+    if (current() == this)
+        current() = nullptr;
+}
+
+void CAppointmentsDlg::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && current() == this)
+        current() = nullptr;
+}
+
+CAppointmentsDlg *CAppointmentsDlg::Current()
+{
+    return current();
+}
+
+CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(QWidget *parent)
+{
+    auto *screen = new CAppointmentsDlg(parent);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+    return screen;
+}
+
+void CAppointmentsDlg::buildControls()
+{
+    const AppointmentLinks &links = CurrentAppointmentLinks();
+
+    firstName_ = named(new QLineEdit(this), "firstNameEdit");
+    lastName_ = named(new QLineEdit(this), "lastNameEdit");
+    date_ = named(new QDateEdit(this), "dateEdit");
+    time_ = named(new QTimeEdit(this), "timeEdit");
+    length_ = named(new QLineEdit(this), "lengthEdit");
+    type_ = named(new QComboBox(this), "typeList");
+    comment_ = named(new QPlainTextEdit(this), "commentEdit");
+    SetUpDateField(date_);
+    SetUpTimeField(time_);
+    SetUpTypeList(type_);
+    const QDateTime now = Clock::instance().now();
+    date_->setDate(now.date());
+    time_->setTime(now.time());
+    add_ = named(new QPushButton(QStringLiteral("Add NewAppointment"), this), "addButton");
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("First Name:"), this), 0, 0);
+    fields->addWidget(firstName_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Last Name:"), this), 0, 2);
+    fields->addWidget(lastName_, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Date:"), this), 1, 0);
+    fields->addWidget(date_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Time:"), this), 1, 2);
+    fields->addWidget(time_, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Length:"), this), 2, 0);
+    fields->addWidget(length_, 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Type:"), this), 2, 2);
+    fields->addWidget(type_, 2, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Comment:"), this), 3, 0, Qt::AlignTop);
+    fields->addWidget(comment_, 3, 1, 1, 3);
+    fields->addWidget(add_, 4, 3, Qt::AlignRight);
+    comment_->setFixedHeight(48);
+
+    auto *viewBox = new QGroupBox(QStringLiteral("Show Appointments for.."), this);
+    views_ = new QButtonGroup(this);
+    auto *viewRow = new QHBoxLayout(viewBox);
+    const struct
+    {
+        const char *caption;
+        const char *name;
+        AppointmentView view;
+    } kViews[] = {{"Day's Agenda", "agendaRadio", AppointmentView::DaysAgenda},
+                  {"Day", "dayRadio", AppointmentView::Day},
+                  {"Week", "weekRadio", AppointmentView::Week},
+                  {"Month", "monthRadio", AppointmentView::Month}};
+    for (const auto &v : kViews) {
+        auto *radio = named(new QRadioButton(QLatin1String(v.caption), viewBox), v.name);
+        views_->addButton(radio, int(v.view));
+        viewRow->addWidget(radio);
+    }
+    views_->button(int(AppointmentView::DaysAgenda))->setChecked(true);
+    // The month calendar is not part of this screen yet.
+    views_->button(int(AppointmentView::Month))->setEnabled(false);
+
+    prev_ = named(new QPushButton(QStringLiteral("Prev"), this), "prevButton");
+    next_ = named(new QPushButton(QStringLiteral("Next"), this), "nextButton");
+    calendar_ = named(new QPushButton(QStringLiteral("Calendar"), this), "calendarButton");
+    calendar_->setEnabled(bool(links.openCalendar));
+    auto *navigation = new QHBoxLayout;
+    navigation->addWidget(prev_);
+    navigation->addWidget(next_);
+    navigation->addWidget(calendar_);
+    auto *right = new QVBoxLayout;
+    right->addWidget(viewBox);
+    right->addLayout(navigation);
+    right->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 3);
+    top->addLayout(right, 2);
+
+    columnTitles_ = named(new QTableWidget(0, 5, this), "columnTitles");
+    columnTitles_->verticalHeader()->hide();
+    columnTitles_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    columnTitles_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    columnTitles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnTitles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnTitles_->setFocusPolicy(Qt::NoFocus);
+    columnTitles_->setFixedHeight(columnTitles_->horizontalHeader()->sizeHint().height() + 2);
+
+    grid_ = new AppointmentGrid(this);
+
+    patientList_ = new PatientAppointmentsList(this);
+    patientList_->setEnabled(links.patientScreenLinked() && bool(links.showChartEntry));
+    patientList_->setFixedHeight(110);
+    appNumber_ = named(new QLabel(QStringLiteral("App. Number"), this), "appNumberLabel");
+    appNumber_->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(columnTitles_);
+    layout->setSpacing(4);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Patient's Appointments:"), this));
+    layout->addWidget(patientList_);
+    resize(842, 720);
+
+    // Enter in a field must not add an appointment or move the date.
+    for (QPushButton *b : {add_, prev_, next_, calendar_})
+        b->setAutoDefault(false);
+    connect(add_, &QPushButton::clicked, this, &CAppointmentsDlg::AddNewAppointment);
+    connect(views_, &QButtonGroup::idClicked, this,
+            [this](int id) { ChooseView(AppointmentView(id)); });
+    connect(prev_, &QPushButton::clicked, this, [this] { Step(-1); });
+    connect(next_, &QPushButton::clicked, this, [this] { Step(+1); });
+    connect(calendar_, &QPushButton::clicked, this, [] {
+        if (CurrentAppointmentLinks().openCalendar)
+            CurrentAppointmentLinks().openCalendar();
+    });
+    connect(date_, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
+    connect(time_, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
+    connect(grid_, &AppointmentGrid::leftPressed, this, &CAppointmentsDlg::OpenAppointmentAt);
+    connect(grid_, &AppointmentGrid::columnsLaidOut, this, [this] {
+        for (int c = 0; c < grid_->columnCount(); ++c)
+            columnTitles_->setColumnWidth(c, grid_->columnWidth(c));
+    });
+    connect(patientList_, &QTreeWidget::itemSelectionChanged, this,
+            &CAppointmentsDlg::openChartEntrySelected);
+}
+
+AppointmentView CAppointmentsDlg::view() const
+{
+    return AppointmentView(views_->checkedId());
+}
+
+void CAppointmentsDlg::ChooseView(AppointmentView view)
+{
+    views_->button(int(view))->setChecked(true);
+    ShowCurrentView();
+}
+
+void CAppointmentsDlg::ShowCurrentView()
+{
+    // The Month view lives in the month calendar; the grid keeps its content.
+    if (view() != AppointmentView::Month)
+        showGridView(view());
+}
+
+void CAppointmentsDlg::showGridView(AppointmentView view)
+{
+    shownView_ = view;
+    const GridShape shape = ShapeOfView(view);
+    columnTitles_->setColumnCount(shape.columns);
+    columnTitles_->setHorizontalHeaderLabels(shape.titles);
+    grid_->SetShape(shape);
+    const GridFill fill = FillView(view, AppointmentStore::instance().Records(), date_->date());
+    grid_->ShowFill(fill);
+    if (view != AppointmentView::DaysAgenda && fill.lastMatched >= 0)
+        takeFieldsFrom(fill.lastMatched);
+    if (fill.scrollTo >= 0)
+        grid_->setScrollPosition(fill.scrollTo);
+}
+
+void CAppointmentsDlg::takeFieldsFrom(int position)
+{
+    const AppointmentRecord &r = AppointmentStore::instance().Records().at(position);
+    lastName_->setText(r.lastName());
+    firstName_->setText(r.firstName());
+    length_->setText(r.length());
+    type_->setCurrentText(r.type());
+    comment_->setPlainText(CommentForField(r.comment()));
+}
+
+void CAppointmentsDlg::emptyFields()
+{
+    lastName_->clear();
+    firstName_->clear();
+    length_->clear();
+    comment_->clear();
+    type_->setCurrentText(QString());
+}
+
+void CAppointmentsDlg::setDateAndTime(const QDate &date, const QTime &time)
+{
+    // Only the user's own changes of the fields re-show the view.
+    const QSignalBlocker blockDate(date_);
+    const QSignalBlocker blockTime(time_);
+    date_->setDate(date);
+    time_->setTime(time);
+}
+
+void CAppointmentsDlg::Step(int direction)
+{
+    const AppointmentView chosen = view();
+    const QDate moved = NavigateDate(chosen, date_->date(), direction);
+    if (chosen == AppointmentView::Month) {
+        setDateAndTime(moved, QTime(0, 0));
+        showGridView(AppointmentView::Week);
+        return;
+    }
+    setDateAndTime(moved, time_->time());
+    ShowCurrentView();
+    emptyFields();
+}
+
+AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number) const
+{
+    return MakeAppointmentRecord(lastName_->text(), firstName_->text(),
+                                 ScreenTimeText(time_->time()), ScreenDateText(date_->date()),
+                                 length_->text(), type_->currentText(), number,
+                                 CommentToStored(comment_->toPlainText()), currentColour_);
+}
+
+void CAppointmentsDlg::AddNewAppointment()
+{
+    AppointmentStore &store = AppointmentStore::instance();
+    const auto refusedAt = [&store](const QDate &d, const QTime &t) {
+        if (!store.HasAppointmentInHour(d.year(), d.month(), d.day(), t.hour()))
+            return false;
+        ShowImportantMessage(QStringLiteral("There is already a previous appointment at this time."));
+        return true;
+    };
+    if (refusedAt(date_->date(), time_->time()))
+        return;
+    QPointer<CAddAppointment> dialog =
+        new CAddAppointment(CAddAppointment::Mode::Add, AppointmentEditValues(), &currentColour_, this);
+    const int result = dialog->exec();
+    const AppointmentEditValues values = dialog->values();
+    const QDate date = dialog->date();
+    const QTime time = dialog->time();
+    delete dialog;
+    if (result != CAddAppointment::Added)
+        return;
+    // The dialog starts at the current date and time, not at the one checked
+    // above, so the hour it returns is checked as well.
+    if (refusedAt(date, time))
+        return;
+
+    editValues_ = values;
+    lastName_->setText(values.lastName);
+    firstName_->setText(values.firstName);
+    length_->setText(values.length);
+    comment_->setPlainText(CommentForField(values.comment));
+    type_->setCurrentText(values.type);
+    setDateAndTime(date, time);
+
+    const QString number = store.NewNumber();
+    appNumber_->setText(number);
+    if (!store.Append(recordFromFields(number)))
+        return;
+    ShowCurrentView();
+    askForNewChart();
+}
+
+void CAppointmentsDlg::askForNewChart()
+{
+    const AppointmentLinks &links = CurrentAppointmentLinks();
+    if (!links.patientScreenLinked())
+        return;
+    if (AskImportantQuestion(QStringLiteral(
+            "Would you like to start a new Patient Reord (chart) for this patient?"))
+        != Answer::Yes)
+        return;
+    // A Yes means a new chart, also when the patient record screen is open
+    // already; then it is ready for the request at once.
+    if (links.patientScreen()) {
+        if (links.addPatientRecord)
+            links.addPatientRecord();
+        return;
+    }
+    ArrangeBesidePatientScreen(links.openPatientScreen(), this);
+    QTimer::singleShot(500, this, [] {
+        if (CurrentAppointmentLinks().addPatientRecord)
+            CurrentAppointmentLinks().addPatientRecord();
+    });
+}
+
+void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
+{
+    AppointmentStore &store = AppointmentStore::instance();
+    row = qBound(0, row, kSlotCount - 1);
+    const int numberColumn = ShapeOfView(shownView_).numberColumn;
+    // The number column holds one number per row; in the Week view a press
+    // on a day opens that day's appointment, not the row's last one.
+    const bool onWeekDay = shownView_ == AppointmentView::Week && column >= 1 && column <= 7;
+    const QTableWidgetItem *cell = grid_->item(row, numberColumn);
+    const QString number = onWeekDay ? grid_->NumberInCell(row, column)
+                                     : (cell ? cell->text() : QString());
+    // An empty cell names no appointment, even if some record lacks a number.
+    const int position = number.isEmpty() ? -1 : store.FindByNumber(number);
+    if (position < 0) {
+        Beep();
+        emptyFields();
+        patientList_->clear();
+        setWindowTitle(QStringLiteral("Appointments"));
+        return;
+    }
+
+    selectedPosition_ = position;
+    const AppointmentRecord record = store.Records().at(position);
+    editValues_ = {record.lastName(), record.firstName(), record.date(), record.time(),
+                   record.length(),   record.type(),      record.comment()};
+    takeFieldsFrom(position);
+    const AppointmentWhen when = AppointmentStore::ParseWhen(record);
+    setDateAndTime(when.date(), QTime(when.hour, when.minute));
+    patientList_->ShowPatient(record.firstName(), record.lastName());
+
+    const int scroll = grid_->scrollPosition();
+    QPointer<CAddAppointment> dialog =
+        new CAddAppointment(CAddAppointment::Mode::Edit, editValues_, &currentColour_, this);
+    const int result = dialog->exec();
+    const AppointmentEditValues values = dialog->values();
+    const QDate date = dialog->date();
+    const QTime time = dialog->time();
+    delete dialog;
+
+    if (result == CAddAppointment::Updated) {
+        editValues_.lastName = values.lastName;
+        editValues_.firstName = values.firstName;
+        editValues_.type = values.type;
+        editValues_.length = values.length;
+        editValues_.comment = values.comment;
+        setDateAndTime(date, time);
+        lastName_->setText(values.lastName);
+        firstName_->setText(values.firstName);
+        type_->setCurrentText(values.type);
+        length_->setText(values.length);
+        comment_->setPlainText(CommentForField(values.comment));
+        store.RemoveAt(selectedPosition_);
+        // When the new record cannot be saved the file still holds the old
+        // one, and the reload below brings it back.
+        store.Append(recordFromFields(store.NewNumber()));
+    } else if (result == CAddAppointment::Deleted) {
+        store.RemoveAt(selectedPosition_);
+        store.Save();
+    }
+    if (result == CAddAppointment::Updated || result == CAddAppointment::Deleted) {
+        grid_->ClearCells();
+        store.Load();
+        ShowCurrentView();
+    }
+    if (view() == AppointmentView::DaysAgenda)
+        ShowCurrentView();
+    grid_->setScrollPosition(scroll);
+}
+
+void CAppointmentsDlg::openChartEntrySelected()
+{
+    const AppointmentLinks &links = CurrentAppointmentLinks();
+    QString id, date, time;
+    if (!links.patientScreenLinked() || !links.showChartEntry
+        || !patientList_->SelectedEntry(&id, &date, &time))
+        return;
+    if (!links.patientScreen())
+        ArrangeBesidePatientScreen(links.openPatientScreen(), this);
+    // The patient record screen may still be setting itself up; the row is
+    // read again when it is asked.
+    QTimer::singleShot(200, this, [this] {
+        QString id, date, time;
+        if (patientList_->SelectedEntry(&id, &date, &time) && CurrentAppointmentLinks().showChartEntry)
+            CurrentAppointmentLinks().showChartEntry(id, date, time);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "appointments/AppointmentFields.h"
+#include "appointments/AppointmentViews.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTimeEdit;
+
+namespace corvane {
+
+class AppointmentGrid;
+class PatientAppointmentsList;
+
+// "Appointments": enters, finds and edits appointments on a grid of 48
+// half-hour rows in the Day, Week and Day's Agenda views. Modeless; several
+// may be open, the last one opened is the current one.
+class CAppointmentsDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CAppointmentsDlg(QWidget *parent = nullptr);
+    ~CAppointmentsDlg() override;
+
+    // The screen opened last and not yet closed, or nullptr.
+    static CAppointmentsDlg *Current();
+    // What the main window's "Appointments" command does: a new screen each
+    // time, deleted when the user closes it.
+    static CAppointmentsDlg *OpenAppointmentsScreen(QWidget *parent);
+
+    AppointmentView view() const;
+    // What the radio buttons do.
+    void ChooseView(AppointmentView view);
+    // The view whose content the grid holds (Month keeps the previous one).
+    AppointmentView shownView() const { return shownView_; }
+
+    QString CurrentColour() const { return currentColour_; }
+    void SetCurrentColour(const QString &colour) { currentColour_ = colour; }
+    int SelectedPosition() const { return selectedPosition_; }
+    AppointmentEditValues EditValues() const { return editValues_; }
+
+    AppointmentGrid *grid() const { return grid_; }
+
+    // Re-shows the chosen view for the date field's date.
+    void ShowCurrentView();
+    // "Add NewAppointment".
+    void AddNewAppointment();
+    // A left press in a cell of the grid (column -1: beside the columns).
+    void OpenAppointmentAt(int row, int column);
+    // "Prev" (-1) and "Next" (+1).
+    void Step(int direction);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void showGridView(AppointmentView view);
+    void takeFieldsFrom(int position);
+    void emptyFields();
+    void setDateAndTime(const QDate &date, const QTime &time);
+    AppointmentRecord recordFromFields(const QString &number) const;
+    void askForNewChart();
+    void openChartEntrySelected();
+
+    QString currentColour_;
+    AppointmentEditValues editValues_;
+    int selectedPosition_ = -1;
+    AppointmentView shownView_ = AppointmentView::DaysAgenda;
+
+    QLineEdit *firstName_;
+    QLineEdit *lastName_;
+    QDateEdit *date_;
+    QTimeEdit *time_;
+    QLineEdit *length_;
+    QComboBox *type_;
+    QPlainTextEdit *comment_;
+    QPushButton *add_;
+    QButtonGroup *views_;
+    QPushButton *prev_;
+    QPushButton *next_;
+    QPushButton *calendar_;
+    QTableWidget *columnTitles_;
+    AppointmentGrid *grid_;
+    PatientAppointmentsList *patientList_;
+    QLabel *appNumber_;
+};
+
+} // namespace corvane

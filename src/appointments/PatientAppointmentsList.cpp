@@ -1,0 +1,45 @@
+#include "appointments/PatientAppointmentsList.h"
+
+#include "appointments/PatientAppointmentRows.h"
+#include "patients/PatientStore.h"
+
+#include <QHeaderView>
+
+namespace corvane {
+
+PatientAppointmentsList::PatientAppointmentsList(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("patientAppointmentsList"));
+    setRootIsDecorated(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList titles;
+    for (const PatientAppointmentColumn &c : kPatientAppointmentColumns)
+        titles.append(QLatin1String(c.title));
+    setHeaderLabels(titles);
+    for (int i = 0; i < int(std::size(kPatientAppointmentColumns)); ++i)
+        setColumnWidth(i, kPatientAppointmentColumns[i].width);
+}
+
+void PatientAppointmentsList::ShowPatient(const QString &firstName, const QString &lastName)
+{
+    clear();
+    const QList<QStringList> rows =
+        PatientAppointmentRows(PatientStore::instance().Patients(), firstName, lastName);
+    for (const QStringList &row : rows)
+        addTopLevelItem(new QTreeWidgetItem(row));
+}
+
+bool PatientAppointmentsList::SelectedEntry(QString *id, QString *date, QString *exactTime) const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return false;
+    *id = selected.first()->text(ColumnId);
+    *date = selected.first()->text(ColumnDate);
+    *exactTime = selected.first()->text(ColumnExactTime);
+    return true;
+}
+
+} // namespace corvane

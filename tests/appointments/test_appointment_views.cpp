@@ -1,0 +1,228 @@
+#include "appointments/AppointmentStore.h"
+#include "appointments/AppointmentViews.h"
+#include "appointments/PatientAppointmentRows.h"
+#include "appointments/VisitTypes.h"
+
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+AppointmentRecord at(const QDate &date, const QTime &time, const QString &last,
+                     const QString &number)
+{
+    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time),
+                                 ScreenDateText(date), QStringLiteral("50"), QString(), number,
+                                 QString(), QStringLiteral("255"));
+}
+
+QString textAt(const GridFill &fill, int row, int column)
+{
+    const GridCell *cell = FinalCell(fill, row, column);
+    return cell ? cell->text : QString();
+}
+
+const QDate kDay(2014, 3, 4); // a Tuesday
+} // namespace
+
+class TestAppointmentViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shapes();
+    void dayViewShowsTheLaterOfOneSlot();
+    void agendaListsBothByStartTime();
+    void quarterToIsInTheHalfHourRow();
+    void dayViewWithoutMatchKeepsScroll();
+    void firstSlotScrollsToTop();
+    void weekAcrossYearBoundary();
+    void agendaShowsAtMost24();
+    void unreadableAppointmentsShowNowhere();
+    void navigate_data();
+    void navigate();
+    void visitTypes();
+    void patientRows();
+};
+
+void TestAppointmentViews::shapes()
+{
+    const GridShape day = ShapeOfView(AppointmentView::Day);
+    QCOMPARE(day.titles, (QStringList{"    TIME", "NAME", "LENGTH", "TYPE OF APPOINTMENT", "PATIENT ID"}));
+    QCOMPARE(day.rowHeight, 32);
+    const GridShape week = ShapeOfView(AppointmentView::Week);
+    QCOMPARE(week.columns, 9);
+    QCOMPARE(week.titles.at(1), QStringLiteral("Sunday"));
+    QCOMPARE(week.titles.at(8), QStringLiteral("Patient ID"));
+    const GridShape agenda = ShapeOfView(AppointmentView::DaysAgenda);
+    QCOMPARE(agenda.rowHeight, 24);
+    QCOMPARE(agenda.cellFontPixels, 16);
+    QCOMPARE(agenda.titles.at(4), QStringLiteral("Patient ID"));
+
+    const GridFill weekFill = FillView(AppointmentView::Week, {}, kDay);
+    QCOMPARE(weekFill.firstColumn.size(), 48);
+    QCOMPARE(weekFill.firstColumn.at(2), QStringLiteral("1:00 AM"));
+    QCOMPARE(weekFill.firstColumn.at(3), QString());
+    QCOMPARE(FillView(AppointmentView::Day, {}, kDay).firstColumn.at(3), QStringLiteral("1:30 AM"));
+}
+
+void TestAppointmentViews::dayViewShowsTheLaterOfOneSlot()
+{
+    const QList<AppointmentRecord> records{at(kDay, QTime(10, 0), "Early", "1"),
+                                           at(kDay, QTime(10, 15), "Later", "2"),
+                                           at(kDay.addDays(1), QTime(10, 0), "Tomorrow", "3")};
+    const GridFill fill = FillView(AppointmentView::Day, records, kDay);
+    QCOMPARE(textAt(fill, 20, 1), QStringLiteral("Ann Later"));
+    QCOMPARE(textAt(fill, 20, 4), QStringLiteral("2"));
+    QCOMPARE(fill.lastMatched, 1);
+    QCOMPARE(fill.scrollTo, 19 * 32);
+    QCOMPARE(FinalCell(fill, 20, 1)->colour, QStringLiteral("255"));
+
+    const GridFill week = FillView(AppointmentView::Week, records, kDay);
+    QCOMPARE(textAt(week, 20, 3), QStringLiteral("Ann Later")); // Tuesday
+    QCOMPARE(textAt(week, 20, 4), QStringLiteral("Ann Tomorrow"));
+    // One number column per row: the last filled wins.
+    QCOMPARE(textAt(week, 20, 8), QStringLiteral("3"));
+}
+
+void TestAppointmentViews::agendaListsBothByStartTime()
+{
+    const QList<AppointmentRecord> records{at(kDay, QTime(15, 0), "Third", "1"),
+                                           at(kDay, QTime(10, 0), "First", "2"),
+                                           at(kDay, QTime(10, 15), "Second", "3")};
+    const GridFill fill = FillView(AppointmentView::DaysAgenda, records, kDay);
+    QCOMPARE(fill.firstColumn.mid(0, 7),
+             (QStringList{"10:00 AM", "", "10:00 AM", "", "3:00 PM", "", ""}));
+    QCOMPARE(textAt(fill, 0, 1), QStringLiteral("Ann First"));
+    QCOMPARE(textAt(fill, 1, 1), QString());
+    QCOMPARE(textAt(fill, 2, 1), QStringLiteral("Ann Second"));
+    QCOMPARE(textAt(fill, 4, 4), QStringLiteral("1"));
+    QCOMPARE(fill.scrollTo, 0);
+}
+
+void TestAppointmentViews::quarterToIsInTheHalfHourRow()
+{
+    const GridFill fill =
+        FillView(AppointmentView::Day, {at(kDay, QTime(14, 45), "Doe", "9")}, kDay);
+    QCOMPARE(fill.firstColumn.at(29), QStringLiteral("2:30 PM"));
+    QCOMPARE(textAt(fill, 29, 1), QStringLiteral("Ann Doe"));
+}
+
+void TestAppointmentViews::dayViewWithoutMatchKeepsScroll()
+{
+    const GridFill fill =
+        FillView(AppointmentView::Day, {at(kDay.addDays(1), QTime(9, 0), "Doe", "1")}, kDay);
+    QVERIFY(fill.cells.isEmpty());
+    QCOMPARE(fill.scrollTo, -1);
+    QCOMPARE(fill.lastMatched, -1);
+    QCOMPARE(FillView(AppointmentView::Week, {}, kDay).scrollTo, -1);
+}
+
+void TestAppointmentViews::firstSlotScrollsToTop()
+{
+    const GridFill fill = FillView(AppointmentView::Day, {at(kDay, QTime(0, 10), "Doe", "1")}, kDay);
+    QCOMPARE(fill.scrollTo, 0);
+}
+
+void TestAppointmentViews::weekAcrossYearBoundary()
+{
+    const QDate sunday(2014, 12, 28);
+    QCOMPARE(WeekStart(QDate(2015, 1, 1)), sunday);
+    QCOMPARE(WeekStart(sunday), sunday);
+    QList<AppointmentRecord> records;
+    for (int d = 0; d < 7; ++d)
+        records.append(at(sunday.addDays(d), QTime(9, 0), QStringLiteral("Day%1").arg(d),
+                          QString::number(d + 1)));
+    records.append(at(QDate(2013, 12, 29), QTime(11, 0), "LastYear", "20")); // a Sunday
+    records.append(at(QDate(2015, 1, 4), QTime(11, 0), "NextWeek", "21"));
+    records.append(at(QDate(2014, 12, 27), QTime(11, 0), "WeekBefore", "22"));
+    const GridFill fill = FillView(AppointmentView::Week, records, QDate(2015, 1, 1));
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(textAt(fill, 18, 1 + d), QStringLiteral("Ann Day%1").arg(d));
+    QCOMPARE(textAt(fill, 18, 8), QStringLiteral("7"));
+    for (int column = 1; column <= 8; ++column)
+        QCOMPARE(textAt(fill, 22, column), QString());
+    QCOMPARE(fill.cells.size(), 14);
+    QCOMPARE(fill.scrollTo, 17 * 32);
+}
+
+void TestAppointmentViews::agendaShowsAtMost24()
+{
+    // 25 appointments, stored latest first: the agenda sorts them and keeps
+    // the 24 earliest.
+    QList<AppointmentRecord> records;
+    for (int k = 24; k >= 0; --k)
+        records.append(at(kDay, QTime(k / 2, k % 2 ? 30 : 0), QStringLiteral("P%1").arg(k),
+                          QString::number(100 + k)));
+    const GridFill fill = FillView(AppointmentView::DaysAgenda, records, kDay);
+    for (int k = 0; k < 24; ++k) {
+        QCOMPARE(fill.firstColumn.at(2 * k), SlotLabel(k));
+        QCOMPARE(textAt(fill, 2 * k, 1), QStringLiteral("Ann P%1").arg(k));
+        QCOMPARE(fill.firstColumn.at(2 * k + 1), QString());
+    }
+    QCOMPARE(fill.cells.size(), 24 * 4);
+    for (const GridCell &cell : fill.cells)
+        QVERIFY(cell.row < 48 && cell.text != QStringLiteral("Ann P24"));
+}
+
+void TestAppointmentViews::unreadableAppointmentsShowNowhere()
+{
+    QList<AppointmentRecord> records{at(kDay, QTime(9, 0), "Doe", "1")};
+    records[0].setText(AppointmentRecord::Time, QStringLiteral("nine"));
+    for (AppointmentView v : {AppointmentView::Day, AppointmentView::Week, AppointmentView::DaysAgenda})
+        QVERIFY(FillView(v, records, kDay).cells.isEmpty());
+}
+
+void TestAppointmentViews::navigate_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("agenda next") << int(AppointmentView::DaysAgenda) << QDate(2014, 12, 31) << 1 << QDate(2015, 1, 1);
+    QTest::newRow("day prev") << int(AppointmentView::Day) << QDate(2015, 3, 1) << -1 << QDate(2015, 2, 28);
+    QTest::newRow("week next") << int(AppointmentView::Week) << QDate(2014, 12, 28) << 1 << QDate(2015, 1, 4);
+    QTest::newRow("month next in December") << int(AppointmentView::Month) << QDate(2014, 12, 15) << 1 << QDate(2015, 1, 1);
+    QTest::newRow("month prev in January") << int(AppointmentView::Month) << QDate(2015, 1, 31) << -1 << QDate(2014, 12, 1);
+}
+
+void TestAppointmentViews::navigate()
+{
+    QFETCH(int, view);
+    QFETCH(QDate, from);
+    QFETCH(int, direction);
+    QFETCH(QDate, to);
+    QCOMPARE(NavigateDate(AppointmentView(view), from, direction), to);
+}
+
+void TestAppointmentViews::visitTypes()
+{
+    const QStringList types = VisitTypeEntries();
+    QCOMPARE(types.size(), 15);
+    QCOMPARE(types.first(), QString());
+    QCOMPARE(types.at(1), QStringLiteral("90801   Diagnostic Evaluation"));
+    QCOMPARE(types.last(), QStringLiteral("99215   Complex follow-up"));
+    QStringList sorted = types;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(types, sorted);
+}
+
+void TestAppointmentViews::patientRows()
+{
+    PatientRecord a;
+    a.setText(PatientRecord::Id, QStringLiteral("77"));
+    a.setText(PatientRecord::LastName, QStringLiteral("Doe"));
+    a.setText(PatientRecord::FirstName, QStringLiteral("Jane"));
+    a.setText(PatientRecord::Date, QStringLiteral("Tuesday, March 04, 2014"));
+    a.setText(PatientRecord::Time, QStringLiteral("2:45:33 PM"));
+    a.setText(PatientRecord::Telephone, QStringLiteral("555-0100"));
+    PatientRecord other = a;
+    other.setText(PatientRecord::FirstName, QStringLiteral("jane"));
+    const QList<QStringList> rows = PatientAppointmentRows({a, other}, "Jane", "Doe");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first(), (QStringList{"Doe", "Jane", "Tuesday", "March", "4", "2014", "2:30 PM", "77",
+                                        "", "", "", "555-0100", "Tuesday, March 04, 2014", "2:45:33 PM"}));
+}
+
+QTEST_GUILESS_MAIN(TestAppointmentViews)
+#include "test_appointment_views.moc"

@@ -1,0 +1,619 @@
+#include "TestSupport.h"
+
+#include "appointments/AppointmentGrid.h"
+#include "appointments/AppointmentLinks.h"
+#include "appointments/AppointmentStore.h"
+#include "appointments/CAddAppointment.h"
+#include "appointments/CAppointmentsDlg.h"
+#include "appointments/PatientAppointmentsList.h"
+#include "patients/PatientStore.h"
+#include "platform/Clock.h"
+#include "storage/NumberSource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+const QDate kToday(2014, 3, 4); // a Tuesday
+const char *kClash = "There is already a previous appointment at this time.";
+
+template <class T>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// Acts on the add dialog once its own event loop runs; the flag tells the
+// test that it did.
+std::shared_ptr<bool> whenDialogOpens(std::function<void(CAddAppointment &)> act)
+{
+    auto done = std::make_shared<bool>(false);
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, done] {
+        auto *dialog = qobject_cast<CAddAppointment *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+        *done = true;
+    });
+    timer->start();
+    return done;
+}
+
+// Fills the dialog's fields and presses one of its buttons.
+std::function<void(CAddAppointment &)> fillAndPress(const QString &last, const QString &first,
+                                                    const QDate &date, const QTime &time,
+                                                    const QString &length, const char *button)
+{
+    return [=](CAddAppointment &d) {
+        child<QLineEdit>(&d, "lastNameEdit")->setText(last);
+        child<QLineEdit>(&d, "firstNameEdit")->setText(first);
+        child<QDateEdit>(&d, "dateEdit")->setDate(date);
+        child<QTimeEdit>(&d, "timeEdit")->setTime(time);
+        child<QLineEdit>(&d, "lengthEdit")->setText(length);
+        child<QPushButton>(&d, button)->click();
+    };
+}
+
+AppointmentRecord stored(const QString &last, const QDate &date, const QTime &time,
+                         const QString &number)
+{
+    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time),
+                                 ScreenDateText(date), QStringLiteral("50"), QString(), number,
+                                 QString(), QLatin1String(kDefaultAppointmentColour));
+}
+} // namespace
+
+class TestAppointmentsScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithTodaysAgenda();
+    void twoAppointmentsInOneSlot();
+    void clashIsRefused();
+    void addChecksItsFields_data();
+    void addChecksItsFields();
+    void editAndDeleteThroughGridClick();
+    void pressOnEmptyRowBeeps();
+    void weekAcrossYearBoundary();
+    void dayWith25Appointments();
+    void navigation_data();
+    void navigation();
+    void emptyDayKeepsScroll();
+    void closingClearsRegistration();
+    void colourGoesIntoTheRecord();
+    void newChartQuestionUsesLinks();
+    void patientListOpensChartEntry();
+    void weekScreenshot();
+
+private:
+    CAppointmentsDlg *openScreen();
+    void pressGridRow(int row, int column = 1);
+    void addThroughScreen(const QString &last, const QDate &date, const QTime &time);
+    AppointmentStore &store() { return AppointmentStore::instance(); }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = screen_->grid()->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    test::TempDataFolder *folder_ = nullptr;
+    ScriptedMessagePresenter *messages_ = nullptr;
+    ManualClock *clock_ = nullptr;
+    CAppointmentsDlg *screen_ = nullptr;
+};
+
+void TestAppointmentsScreen::init()
+{
+    folder_ = new test::TempDataFolder;
+    messages_ = new ScriptedMessagePresenter;
+    clock_ = new ManualClock(QDateTime(kToday, QTime(14, 5, 33)), 123456);
+    NumberSource::ForgetIssued();
+    store().Reset();
+    PatientStore::instance().Reset();
+    SetAppointmentLinks(AppointmentLinks());
+}
+
+void TestAppointmentsScreen::cleanup()
+{
+    delete screen_;
+    screen_ = nullptr;
+    QVERIFY(!CAppointmentsDlg::Current());
+    SetAppointmentLinks(AppointmentLinks());
+    delete clock_;
+    delete messages_;
+    delete folder_;
+}
+
+CAppointmentsDlg *TestAppointmentsScreen::openScreen()
+{
+    screen_ = new CAppointmentsDlg;
+    screen_->show();
+    if (!QTest::qWaitForWindowExposed(screen_))
+        qWarning("screen not exposed");
+    return screen_;
+}
+
+void TestAppointmentsScreen::pressGridRow(int row, int column)
+{
+    AppointmentGrid *grid = screen_->grid();
+    grid->scrollToItem(grid->item(row, column));
+    const QRect rect = grid->visualItemRect(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &date,
+                                              const QTime &time)
+{
+    child<QDateEdit>(screen_, "dateEdit")->setDate(date);
+    child<QTimeEdit>(screen_, "timeEdit")->setTime(time);
+    auto done = whenDialogOpens(fillAndPress(last, QStringLiteral("Ann"), date, time, "50", "addButton"));
+    child<QPushButton>(screen_, "addButton")->click();
+    QTRY_VERIFY(*done);
+}
+
+void TestAppointmentsScreen::opensWithTodaysAgenda()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    AppointmentRecord unreadableColour = stored("Roe", kToday, QTime(10, 0), "6");
+    unreadableColour.setText(AppointmentRecord::Colour, QStringLiteral("blue"));
+    QVERIFY(store().Append(unreadableColour));
+    store().Reset(); // the screen loads the file itself
+    openScreen();
+    QCOMPARE(CAppointmentsDlg::Current(), screen_);
+    QCOMPARE(screen_->windowTitle(), QStringLiteral("Appointments"));
+    QCOMPARE(store().size(), 2);
+    QVERIFY(child<QRadioButton>(screen_, "agendaRadio")->isChecked());
+    QVERIFY(!child<QRadioButton>(screen_, "monthRadio")->isEnabled());
+    QVERIFY(!child<QPushButton>(screen_, "calendarButton")->isEnabled());
+    QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->text(), QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->text(), QStringLiteral("2:05:33 PM"));
+    QComboBox *types = child<QComboBox>(screen_, "typeList");
+    QCOMPARE(types->count(), 15);
+    QCOMPARE(types->itemText(0), QString());
+    QCOMPARE(screen_->CurrentColour(), QStringLiteral("13171450"));
+    auto *titles = child<QTableWidget>(screen_, "columnTitles");
+    QCOMPARE(titles->horizontalHeaderItem(4)->text(), QStringLiteral("Patient ID"));
+    QCOMPARE(screen_->grid()->rowCount(), 48);
+    QCOMPARE(screen_->grid()->rowHeight(0), 24);
+    QCOMPARE(screen_->grid()->columnWidth(0), 80);
+    QCOMPARE(cell(0, 0), QStringLiteral("9:00 AM"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Ann Doe"));
+    QCOMPARE(screen_->grid()->item(0, 1)->background().color(), QColor(250, 250, 200));
+    QCOMPARE(screen_->grid()->item(1, 1)->background().color(), QColor(240, 240, 240));
+    QCOMPARE(cell(2, 1), QStringLiteral("Ann Roe"));
+    QCOMPARE(screen_->grid()->item(2, 1)->background().color(), QColor(250, 250, 200));
+    QCOMPARE(screen_->grid()->item(0, 0)->background().color(), QColor(207, 232, 255));
+    QCOMPARE(screen_->grid()->item(0, 1)->foreground().color(), QColor(0, 0, 255));
+    auto *list = child<PatientAppointmentsList>(screen_, "patientAppointmentsList");
+    QCOMPARE(list->columnCount(), 14);
+    QCOMPARE(list->headerItem()->text(13), QStringLiteral("Exact Time"));
+    QCOMPARE(list->columnWidth(9), 160);
+    QVERIFY(!list->isEnabled()); // no patient record screen linked yet
+}
+
+void TestAppointmentsScreen::twoAppointmentsInOneSlot()
+{
+    openScreen();
+    addThroughScreen("Early", kToday, QTime(10, 0));
+    addThroughScreen("Other", kToday, QTime(11, 0));
+    QCOMPARE(store().size(), 2);
+    QVERIFY(messages_->messages.isEmpty());
+    QVERIFY(messages_->questions.isEmpty()); // no patient record screen to ask about
+
+    // Editing moves the second into the first one's slot (Update checks
+    // nothing) and to the end of the store.
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(cell(22, 1), QStringLiteral("Ann Other"));
+    auto done = whenDialogOpens([](CAddAppointment &d) {
+        QCOMPARE(d.mode(), CAddAppointment::Mode::Edit);
+        child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(10, 15));
+        child<QLineEdit>(&d, "firstNameEdit")->setText(QStringLiteral("Bo"));
+        child<QPushButton>(&d, "updateButton")->click();
+    });
+    pressGridRow(22);
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().size(), 2);
+    QCOMPARE(store().Records().at(1).firstName(), QStringLiteral("Bo"));
+    QCOMPARE(store().Records().at(1).time(), QStringLiteral("10:15:00 AM"));
+
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(cell(20, 1), QStringLiteral("Bo Other"));
+    QCOMPARE(cell(22, 1), QString());
+    QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QStringLiteral("Other"));
+    screen_->ChooseView(AppointmentView::Week);
+    QCOMPARE(cell(20, 3), QStringLiteral("Bo Other")); // Tuesday
+    QCOMPARE(cell(20, 8), store().Records().at(1).number());
+    screen_->ChooseView(AppointmentView::DaysAgenda);
+    QCOMPARE(cell(0, 0), QStringLiteral("10:00 AM"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Ann Early"));
+    QCOMPARE(cell(2, 0), QStringLiteral("10:00 AM"));
+    QCOMPARE(cell(2, 1), QStringLiteral("Bo Other"));
+    QCOMPARE(cell(4, 1), QString());
+}
+
+void TestAppointmentsScreen::clashIsRefused()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5")));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(cell(29, 0), QStringLiteral("2:30 PM"));
+    QCOMPARE(cell(29, 1), QStringLiteral("Ann Doe"));
+
+    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(14, 15));
+    child<QPushButton>(screen_, "addButton")->click();
+    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
+    QVERIFY(!screen_->findChild<CAddAppointment *>());
+
+    // 3:00 PM is free; but the dialog's own date and time are checked too.
+    messages_->clear();
+    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(15, 0));
+    auto done = whenDialogOpens(fillAndPress("Roe", "Rick", kToday, QTime(14, 50), "30", "addButton"));
+    child<QPushButton>(screen_, "addButton")->click();
+    QTRY_VERIFY(*done);
+    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(store().size(), 1);
+
+    messages_->clear();
+    addThroughScreen("Roe", kToday, QTime(15, 0));
+    QVERIFY(messages_->messages.isEmpty());
+    QCOMPARE(store().size(), 2);
+    QCOMPARE(store().Records().at(1).date(), QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(store().Records().at(1).time(), QStringLiteral("3:00:00 PM"));
+    QCOMPARE(child<QLabel>(screen_, "appNumberLabel")->text(), store().Records().at(1).number());
+}
+
+void TestAppointmentsScreen::addChecksItsFields_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no last name") << "" << "Ann" << "50" << "Please enter the patient's last name.";
+    QTest::newRow("no first name") << "Doe" << "" << "" << "Please enter the patient's first name.";
+    QTest::newRow("no length") << "Doe" << "Ann" << "" << "Please enter the appointment length (minutes).";
+}
+
+void TestAppointmentsScreen::addChecksItsFields()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, first);
+    QFETCH(QString, length);
+    QFETCH(QString, message);
+    openScreen();
+    auto done = whenDialogOpens([=](CAddAppointment &d) {
+        QVERIFY(!child<QPushButton>(&d, "updateButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(&d, "deleteButton")->isEnabled());
+        QCOMPARE(child<QDateEdit>(&d, "dateEdit")->date(), kToday);
+        QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QString());
+        fillAndPress(last, first, kToday, QTime(9, 0), length, "addButton")(d);
+        QVERIFY(d.isVisible()); // the dialog stays open for a correction
+        QCOMPARE(messages_->messageTexts(), QStringList{message});
+        child<QPushButton>(&d, "cancelButton")->click();
+    });
+    child<QPushButton>(screen_, "addButton")->click();
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().size(), 0);
+    QVERIFY(!QFileInfo::exists(folder_->file(kAppointmentFileName)));
+}
+
+void TestAppointmentsScreen::editAndDeleteThroughGridClick()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30, 15), "6")));
+    PatientRecord chart;
+    chart.setText(PatientRecord::Id, QStringLiteral("77"));
+    chart.setText(PatientRecord::LastName, QStringLiteral("Roe"));
+    chart.setText(PatientRecord::FirstName, QStringLiteral("Ann"));
+    chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
+    chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
+    PatientStore::instance().MutablePatients().append(chart);
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    clock_->setCounter(500);
+
+    auto done = whenDialogOpens([](CAddAppointment &d) {
+        QVERIFY(!child<QPushButton>(&d, "addButton")->isEnabled());
+        QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QStringLiteral("Roe"));
+        QCOMPARE(child<QDateEdit>(&d, "dateEdit")->date(), kToday);
+        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(16, 30, 15));
+        child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("25"));
+        child<QPlainTextEdit>(&d, "commentEdit")->setPlainText(QStringLiteral("call\nfirst"));
+        child<QPushButton>(&d, "updateButton")->click();
+    });
+    pressGridRow(33);
+    QTRY_VERIFY(*done);
+    auto *list = child<PatientAppointmentsList>(screen_, "patientAppointmentsList");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(6), QStringLiteral("4:30 PM"));
+    QCOMPARE(store().size(), 2);
+    QCOMPARE(store().Records().at(1).length(), QStringLiteral("25"));
+    QCOMPARE(store().Records().at(1).comment(), QStringLiteral("call\r\nfirst"));
+    QCOMPARE(store().Records().at(1).time(), QStringLiteral("4:30:15 PM"));
+    QCOMPARE(store().Records().at(1).number(), QStringLiteral("500"));
+    QCOMPARE(store().FindByNumber(QStringLiteral("6")), -1);
+    QCOMPARE(cell(33, 2), QStringLiteral("25"));
+    QCOMPARE(cell(33, 4), QStringLiteral("500"));
+
+    // Delete asks nothing and rewrites the file at once.
+    done = whenDialogOpens([](CAddAppointment &d) { child<QPushButton>(&d, "deleteButton")->click(); });
+    pressGridRow(18);
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().size(), 1);
+    QCOMPARE(cell(18, 1), QString());
+    QVERIFY(messages_->questions.isEmpty());
+    done = whenDialogOpens([](CAddAppointment &d) { child<QPushButton>(&d, "deleteButton")->click(); });
+    pressGridRow(33);
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().size(), 0);
+    QCOMPARE(QFileInfo(folder_->file(kAppointmentFileName)).size(), 0);
+}
+
+void TestAppointmentsScreen::pressOnEmptyRowBeeps()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QStringLiteral("Doe"));
+    screen_->setWindowTitle(QStringLiteral("elsewhere"));
+    pressGridRow(30);
+    QCOMPARE(messages_->beeps, 1);
+    QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QString());
+    QCOMPARE(screen_->windowTitle(), QStringLiteral("Appointments"));
+    QVERIFY(!screen_->findChild<CAddAppointment *>());
+    QCOMPARE(store().size(), 1);
+}
+
+void TestAppointmentsScreen::weekAcrossYearBoundary()
+{
+    for (int d = 0; d < 7; ++d)
+        QVERIFY(store().Append(stored(QStringLiteral("Day%1").arg(d), QDate(2014, 12, 28).addDays(d),
+                                      QTime(9, 0), QString::number(d + 1))));
+    QVERIFY(store().Append(stored("LastYear", QDate(2013, 12, 31), QTime(10, 0), "30")));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Week);
+    child<QDateEdit>(screen_, "dateEdit")->setDate(QDate(2015, 1, 1));
+    auto *titles = child<QTableWidget>(screen_, "columnTitles");
+    QCOMPARE(titles->columnCount(), 9);
+    QCOMPARE(titles->horizontalHeaderItem(1)->text(), QStringLiteral("Sunday"));
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(cell(18, 1 + d), QStringLiteral("Ann Day%1").arg(d));
+    for (int column = 1; column <= 8; ++column)
+        QCOMPARE(cell(20, column), QString()); // 31 December 2013 is another year's Tuesday
+    QCOMPARE(cell(18, 0), QStringLiteral("9:00 AM"));
+    QCOMPARE(cell(19, 0), QString());
+    QCOMPARE(screen_->grid()->scrollPosition(), 17 * 32);
+
+    // A press on a day opens that day's appointment; on the time column,
+    // the one whose number the row holds (filled last).
+    const struct
+    {
+        int column;
+        int position;
+        QDate date;
+    } presses[] = {{3, 2, QDate(2014, 12, 30)}, {0, 6, QDate(2015, 1, 3)}, {1, 0, QDate(2014, 12, 28)}};
+    for (const auto &press : presses) {
+        auto done = whenDialogOpens([](CAddAppointment &d) { child<QPushButton>(&d, "cancelButton")->click(); });
+        pressGridRow(18, press.column);
+        QTRY_VERIFY(*done);
+        QCOMPARE(screen_->SelectedPosition(), press.position);
+        QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), press.date);
+    }
+    QCOMPARE(store().size(), 8);
+    // An empty day cell opens nothing.
+    pressGridRow(20, 2);
+    QCOMPARE(messages_->beeps, 1);
+}
+
+void TestAppointmentsScreen::dayWith25Appointments()
+{
+    for (int k = 24; k >= 0; --k)
+        QVERIFY(store().Append(stored(QStringLiteral("P%1").arg(k), kToday,
+                                      QTime(k / 2, k % 2 ? 30 : 0), QString::number(100 + k))));
+    openScreen();
+    QCOMPARE(cell(0, 0), QStringLiteral("12:00 AM"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Ann P0"));
+    QCOMPARE(cell(46, 0), QStringLiteral("11:30 AM"));
+    QCOMPARE(cell(46, 1), QStringLiteral("Ann P23"));
+    QCOMPARE(cell(46, 4), QStringLiteral("123"));
+    QCOMPARE(cell(47, 1), QString());
+    for (int row = 0; row < 48; ++row)
+        QVERIFY(cell(row, 1) != QStringLiteral("Ann P24"));
+    QCOMPARE(screen_->grid()->scrollPosition(), 0);
+}
+
+void TestAppointmentsScreen::navigation_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("agenda next") << int(AppointmentView::DaysAgenda) << 1 << kToday.addDays(1);
+    QTest::newRow("day prev") << int(AppointmentView::Day) << -1 << kToday.addDays(-1);
+    QTest::newRow("week next") << int(AppointmentView::Week) << 1 << kToday.addDays(7);
+}
+
+void TestAppointmentsScreen::navigation()
+{
+    QFETCH(int, view);
+    QFETCH(int, direction);
+    QFETCH(QDate, date);
+    QVERIFY(store().Append(stored("Doe", date, QTime(9, 0), "5")));
+    openScreen();
+    screen_->ChooseView(AppointmentView(view));
+    child<QLineEdit>(screen_, "lastNameEdit")->setText(QStringLiteral("typed"));
+    child<QPushButton>(screen_, direction > 0 ? "nextButton" : "prevButton")->click();
+    QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), date);
+    QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->time(), QTime(14, 5, 33));
+    QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QString());
+    bool shown = false;
+    for (int row = 0; row < 48; ++row) {
+        for (int c = 1; c < screen_->grid()->columnCount(); ++c)
+            shown = shown || cell(row, c) == QStringLiteral("Ann Doe");
+    }
+    QVERIFY(shown);
+}
+
+void TestAppointmentsScreen::emptyDayKeepsScroll()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(15, 0), "5")));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
+    child<QPushButton>(screen_, "nextButton")->click();
+    QCOMPARE(cell(30, 1), QString());
+    QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
+}
+
+void TestAppointmentsScreen::closingClearsRegistration()
+{
+    CAppointmentsDlg *first = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    QPointer<CAppointmentsDlg> second = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    QCOMPARE(CAppointmentsDlg::Current(), second.data());
+    QVERIFY(first != second);
+    QVERIFY(second->close());
+    QTRY_VERIFY(!second); // deleted on close
+    QVERIFY(!CAppointmentsDlg::Current());
+    QVERIFY(first->close());
+}
+
+void TestAppointmentsScreen::colourGoesIntoTheRecord()
+{
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    auto done = whenDialogOpens([](CAddAppointment &d) {
+        d.setChosenColour(QColor(10, 20, 30));
+        fillAndPress("Doe", "Ann", kToday, QTime(8, 0), "50", "addButton")(d);
+    });
+    child<QPushButton>(screen_, "addButton")->click();
+    QTRY_VERIFY(*done);
+    QCOMPARE(screen_->CurrentColour(), QString::number(30 * 65536 + 20 * 256 + 10));
+    QCOMPARE(store().Records().at(0).colour(), screen_->CurrentColour());
+    QCOMPARE(screen_->grid()->item(16, 1)->background().color(), QColor(10, 20, 30));
+}
+
+void TestAppointmentsScreen::newChartQuestionUsesLinks()
+{
+    QWidget patientScreen;
+    patientScreen.setGeometry(300, 140, 400, 300);
+    bool open = false;
+    int added = 0;
+    AppointmentLinks links;
+    links.patientScreen = [&]() -> QWidget * { return open ? &patientScreen : nullptr; };
+    links.openPatientScreen = [&]() -> QWidget * {
+        open = true;
+        patientScreen.show();
+        return &patientScreen;
+    };
+    links.addPatientRecord = [&] { ++added; };
+    SetAppointmentLinks(links);
+    openScreen();
+    screen_->move(50, 90);
+
+    messages_->answerNext(Answer::Yes);
+    addThroughScreen("Doe", kToday, QTime(9, 0));
+    QCOMPARE(messages_->questionTexts(),
+             QStringList{"Would you like to start a new Patient Reord (chart) for this patient?"});
+    QCOMPARE(messages_->questions.first().caption, QStringLiteral("Important Question"));
+    QVERIFY(open);
+    QCOMPARE(patientScreen.x(), 20);
+    QCOMPARE(screen_->x(), patientScreen.frameGeometry().right() + 1 + 20);
+    QCOMPARE(screen_->y(), 90);
+    QCOMPARE(added, 0); // the patient record screen is given time to set itself up
+    QTRY_COMPARE(added, 1);
+
+    // With the patient record screen open already, Yes asks it at once; No
+    // asks nothing.
+    messages_->answerNext(Answer::Yes);
+    addThroughScreen("Roe", kToday, QTime(10, 0));
+    QCOMPARE(messages_->questions.size(), 2);
+    QCOMPARE(added, 2);
+    messages_->answerNext(Answer::No);
+    addThroughScreen("Poe", kToday, QTime(11, 0));
+    QCOMPARE(messages_->questions.size(), 3);
+    QCOMPARE(added, 2);
+    QCOMPARE(patientScreen.x(), 20);
+}
+
+void TestAppointmentsScreen::patientListOpensChartEntry()
+{
+    PatientRecord chart;
+    chart.setText(PatientRecord::Id, QStringLiteral("77"));
+    chart.setText(PatientRecord::LastName, QStringLiteral("Doe"));
+    chart.setText(PatientRecord::FirstName, QStringLiteral("Ann"));
+    chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
+    chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
+    PatientStore::instance().MutablePatients().append(chart);
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    QWidget patientScreen;
+    QStringList shown;
+    AppointmentLinks links;
+    links.patientScreen = [&]() -> QWidget * { return patientScreen.isVisible() ? &patientScreen : nullptr; };
+    links.openPatientScreen = [&]() -> QWidget * {
+        patientScreen.show();
+        return &patientScreen;
+    };
+    links.showChartEntry = [&](const QString &id, const QString &date, const QString &time) {
+        shown = QStringList{id, date, time};
+    };
+    SetAppointmentLinks(links);
+    openScreen();
+    auto *list = child<PatientAppointmentsList>(screen_, "patientAppointmentsList");
+    QVERIFY(list->isEnabled());
+    auto done = whenDialogOpens([](CAddAppointment &d) { d.reject(); });
+    pressGridRow(0);
+    QTRY_VERIFY(*done);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(patientScreen.isVisible());
+    QVERIFY(shown.isEmpty());
+    QTRY_COMPARE(shown, (QStringList{"77", "Monday, March 03, 2014", "4:40:00 PM"}));
+}
+
+void TestAppointmentsScreen::weekScreenshot()
+{
+    const QString path = qEnvironmentVariable("ORVIK_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("set ORVIK_SCREENSHOT to a file name to save the Week view");
+    const QDate sunday = WeekStart(kToday);
+    const char *names[] = {"Abbott", "Chen", "Garza", "Haddad", "Jensen", "Ivanova", "Dorsey"};
+    const quint32 colours[] = {13171450, 16777160, 13172680, 14211288, 13158655, 16761035, 13434828};
+    for (int k = 0; k < 14; ++k) {
+        AppointmentRecord r = stored(QLatin1String(names[k % 7]), sunday.addDays(1 + k % 5),
+                                     QTime(9 + k % 4 * 2, k % 3 ? 0 : 30), QString::number(200 + k));
+        r.setText(AppointmentRecord::Colour, QString::number(colours[k % 7]));
+        QVERIFY(store().Append(r));
+    }
+    openScreen();
+    screen_->ChooseView(AppointmentView::Week);
+    QVERIFY(screen_->grab().save(path));
+}
+
+QTEST_MAIN(TestAppointmentsScreen)
+#include "test_appointments_screen.moc"
