@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "appointments/CAppointmentsDlg.h"
 #include "patients/PatientStore.h"
 #include "web/CTestBrowser.h"
 #include "web/CWebPageForm.h"
@@ -116,6 +117,7 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
     for (int number : {int(cmd::Search), int(cmd::Favorites), int(cmd::TranslateWebPage),
                        int(cmd::TranslateDocument)})
         dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
+    dispatcher->setHandler(cmd::Appointments, [this] { CAppointmentsDlg::OpenAppointmentsScreen(this); });
     dispatcher->notifyAvailabilityChanged();
 }
 

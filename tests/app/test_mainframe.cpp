@@ -5,6 +5,7 @@
 #include "app/CTabWindow.h"
 #include "app/CommandDispatcher.h"
 #include "app/MainLayout.h"
+#include "appointments/CAppointmentsDlg.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -118,6 +119,10 @@ void TestMainFrame::menuCommandsReachTheLayout()
         QVERIFY2(dispatcher->isAvailable(command), qPrintable(QString::number(command)));
     QVERIFY(dispatcher->dispatch(32831));
     QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+
+    test::TempDataFolder data;
+    QVERIFY(dispatcher->dispatch(4423));
+    QTRY_VERIFY(frame.findChild<CAppointmentsDlg *>());
 }
 
 void TestMainFrame::closeQuestionNoKeepsRunning()
