@@ -3,6 +3,7 @@
 #include "platform/richedit/RtfImages.h"
 #include "platform/richedit/RtfPicture.h"
 #include "platform/richedit/RtfTokenizer.h"
+#include "platform/richedit/RtfWords.h"
 #include "platform/richedit/RtfUnits.h"
 #include "platform/richedit/Windows1252.h"
 
@@ -25,168 +26,7 @@ namespace {
 
 FaceStandIn g_standIn = nullptr;
 
-// Indents and spacing beyond 22 inches are clamped: no page holds them, and a
-// forged number must not push text out of any window.
-constexpr int kMaxTwips = 31680;
-
-int ClampTwips(int value)
-{
-    return std::clamp(value, -kMaxTwips, kMaxTwips);
-}
-
-enum class Dest {
-    Body,
-    Skip,
-    FontTable,
-    ColorTable,
-    ListTable,
-    List,
-    ListLevel,
-    ListOverrideTable,
-    ListOverride,
-    Pn,
-    PnTextAfter,
-    PnTextBefore,
-    Pict,
-    ObjectShell,
-    ShapeShell,
-};
-
-// What a group opened, so that its end can complete it.
-enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict };
-
-struct CharState
-{
-    int font = -1;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
-    int colour = 0;
-    int background = 0;
-    int vertical = 0; // 1 superscript, 2 subscript
-
-    bool operator==(const CharState &o) const
-    {
-        return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
-            && strike == o.strike && underline == o.underline && colour == o.colour
-            && background == o.background && vertical == o.vertical;
-    }
-};
-
-struct ListRef
-{
-    // pn: style from \pn; ls: the list override number and level.
-    bool active = false;
-    bool fromPn = false;
-    QTextListFormat::Style style = QTextListFormat::ListDisc;
-    int ls = 0;
-    int level = 0;
-    int start = 1;
-    QString prefix;
-    QString suffix = QStringLiteral(".");
-
-    bool sameList(const ListRef &o) const
-    {
-        return active == o.active && fromPn == o.fromPn && style == o.style && ls == o.ls && level == o.level;
-    }
-};
-
-struct ParaState
-{
-    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
-    int left = 0;
-    int right = 0;
-    int first = 0;
-    int before = 0;
-    int after = 0;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
-    ListRef list;
-};
-
-struct Group
-{
-    Dest dest = Dest::Body;
-    Opened opened = Opened::Nothing;
-    CharState chr;
-    ParaState para;
-    int uc = 1;
-    bool first = true; // no control word read yet in this group
-    bool starred = false; // the group began with \*
-};
-
-struct FontEntry
-{
-    int number = -1;
-    QByteArray name;
-};
-
-struct PictState
-{
-    RtfPictureKind kind = RtfPictureKind::Unknown;
-    QByteArray data;
-    int nibble = -1;
-    int picw = 0;
-    int pich = 0;
-    int goalw = 0;
-    int goalh = 0;
-    int scalex = 100;
-    int scaley = 100;
-};
-
-int ListStyleOfNfc(int nfc, QTextListFormat::Style *style)
-{
-    switch (nfc) {
-    case 0:
-        *style = QTextListFormat::ListDecimal;
-        return 1;
-    case 1:
-        *style = QTextListFormat::ListUpperRoman;
-        return 1;
-    case 2:
-        *style = QTextListFormat::ListLowerRoman;
-        return 1;
-    case 3:
-        *style = QTextListFormat::ListUpperAlpha;
-        return 1;
-    case 4:
-        *style = QTextListFormat::ListLowerAlpha;
-        return 1;
-    case 23:
-        *style = QTextListFormat::ListDisc;
-        return 1;
-    case 255:
-        return 0; // no number
-    default:
-        *style = QTextListFormat::ListDecimal;
-        return 1;
-    }
-}
-
-// Destinations whose content is not text of the document.
-const QSet<QByteArray> &SkippedDestinations()
-{
-    static const QSet<QByteArray> words = {
-        "stylesheet", "info",        "header",      "headerl",      "headerr",      "headerf",
-        "footer",     "footerl",     "footerr",     "footerf",      "footnote",     "annotation",
-        "atnid",      "atnauthor",   "objdata",     "objclass",     "objname",      "xe",
-        "tc",         "txe",         "rxe",         "pntext",       "listtext",     "pnseclvl",
-        "revtbl",     "rsidtbl",     "filetbl",     "nonshppict",   "fldinst",      "themedata",
-        "colorschememapping",        "datastore",   "latentstyles", "generator",    "mmathPr",
-        "bkmkstart",  "bkmkend",     "template",    "userprops",    "docvar",       "xmlnstbl",
-        "pgdsctbl",   "private",     "shpinst",     "shptxt",       "sp",           "sn",
-        "sv",         "do",          "ftnsep",      "ftnsepc",      "aftnsep",      "aftnsepc",
-        "listpicture", "leveltext",  "levelnumbers", "listname",    "upr",          "ud",
-        "picprop",    "blipuid",     "author",      "operator",     "title",        "subject",
-        "keywords",   "comment",     "doccomm",     "company",      "buptim",       "creatim",
-        "revtim",     "printim",     "hlinkbase",   "protusertbl",  "passwordhash", "wgrffmtfilter",
-        "pgptbl",     "fchars",      "lchars",      "defchp",       "defpap",       "lsdlockedexcept",
-        "mmathPr",    "factoidname", "pnseclvl",    "formfield",    "ffname",       "datafield",
-    };
-    return words;
-}
+using namespace rtf;
 
 class Reader
 {
@@ -212,8 +52,6 @@ private:
     void hexByte(unsigned char byte);
     void unicodeChar(int value);
 
-    bool charWord(const QByteArray &w, bool has, int p);
-    bool paraWord(const QByteArray &w, bool has, int p);
     void startDestination(Dest dest, Opened opened = Opened::Nothing);
 
     void appendText(const QString &s);
@@ -471,7 +309,7 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Pn, Opened::Pn);
         return;
     }
-    if (SkippedDestinations().contains(w)) {
+    if (IsSkippedDestination(w)) {
         startDestination(Dest::Skip);
         return;
     }
@@ -660,118 +498,13 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         }
         return;
     }
-    static const QHash<QByteArray, char16_t> kSpecials = {
-        {"emdash", 0x2014},   {"endash", 0x2013},    {"bullet", 0x2022}, {"lquote", 0x2018},
-        {"rquote", 0x2019},   {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
-        {"enspace", 0x2002},  {"qmspace", 0x2005},
-    };
-    const auto special = kSpecials.constFind(w);
-    if (special != kSpecials.constEnd()) {
-        character(QChar(special.value()));
+    if (const char16_t special = SpecialCharacter(w)) {
+        character(QChar(special));
         return;
     }
-    if (charWord(w, has, p))
+    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p))
         return;
-    paraWord(w, has, p);
-}
-
-bool Reader::charWord(const QByteArray &w, bool has, int p)
-{
-    CharState &c = top().chr;
-    const bool on = !has || p != 0;
-    if (w == "plain") {
-        const int font = defaultFont_;
-        c = CharState();
-        c.font = font;
-    } else if (w == "f") {
-        c.font = p;
-    } else if (w == "fs") {
-        if (has && p > 0)
-            c.halfPoints = std::clamp(p, 2, 3276);
-    } else if (w == "b") {
-        c.bold = on;
-    } else if (w == "i") {
-        c.italic = on;
-    } else if (w == "strike" || w == "striked") {
-        c.strike = on;
-    } else if (w == "ul" || w == "ulw" || w == "uldb" || w == "ulth") {
-        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uld" || w == "ulthd") {
-        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldash" || w == "ulthdash" || w == "ulldash" || w == "ulthldash") {
-        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashd" || w == "ulthdashd") {
-        c.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashdd" || w == "ulthdashdd") {
-        c.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
-        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "ulnone") {
-        c.underline = QTextCharFormat::NoUnderline;
-    } else if (w == "cf") {
-        c.colour = p;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-        c.background = p;
-    } else if (w == "super") {
-        c.vertical = 1;
-    } else if (w == "sub") {
-        c.vertical = 2;
-    } else if (w == "nosupersub") {
-        c.vertical = 0;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool Reader::paraWord(const QByteArray &w, bool has, int p)
-{
-    ParaState &a = top().para;
-    Q_UNUSED(has);
-    if (w == "pard") {
-        a = ParaState();
-    } else if (w == "ql") {
-        a.align = 0;
-    } else if (w == "qc") {
-        a.align = 1;
-    } else if (w == "qr") {
-        a.align = 2;
-    } else if (w == "qj") {
-        a.align = 3;
-    } else if (w == "li" || w == "lin") {
-        a.left = ClampTwips(p);
-    } else if (w == "ri" || w == "rin") {
-        a.right = ClampTwips(p);
-    } else if (w == "fi") {
-        a.first = ClampTwips(p);
-    } else if (w == "sb") {
-        a.before = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "sa") {
-        a.after = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "tqr") {
-        a.nextTabType = QTextOption::RightTab;
-    } else if (w == "tqc") {
-        a.nextTabType = QTextOption::CenterTab;
-    } else if (w == "tqdec") {
-        a.nextTabType = QTextOption::DelimiterTab;
-    } else if (w == "tx") {
-        if (a.tabs.size() < 64) {
-            QTextOption::Tab tab(std::clamp(p, 0, kMaxTwips) / kTwipsPerPixel, a.nextTabType);
-            if (a.nextTabType == QTextOption::DelimiterTab)
-                tab.delimiter = QLatin1Char('.');
-            a.tabs.append(tab);
-        }
-        a.nextTabType = QTextOption::LeftTab;
-    } else if (w == "ls") {
-        a.list.active = true;
-        a.list.fromPn = false;
-        a.list.ls = p;
-    } else if (w == "ilvl") {
-        a.list.level = std::clamp(p, 0, 8);
-    } else {
-        return false;
-    }
-    return true;
+    ApplyParagraphWord(top().para, w, p);
 }
 
 void Reader::controlSymbol(char symbol)
@@ -1169,26 +902,6 @@ bool RtfReader::Insert(const QByteArray &rtf, QTextCursor &cursor, QString *erro
     if (QTextDocument *target = cursor.document())
         CopyRtfImages(scratch, target);
     return true;
-}
-
-QByteArray ToWindows1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const int b = UnicodeToWindows1252(ch);
-        out.append(b >= 0 ? char(b) : '?');
-    }
-    return out;
-}
-
-QString FromWindows1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes)
-        out.append(Windows1252ToUnicode(static_cast<unsigned char>(c)));
-    return out;
 }
 
 } // namespace corvane
