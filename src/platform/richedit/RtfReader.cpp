@@ -754,9 +754,9 @@ bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
 
 void Reader::appendText(const QString &s)
 {
-    if (s.isEmpty())
-        return;
     const CharState &c = top().chr;
+    if (s.isEmpty() || c.hidden)
+        return;
     if (!havePending_ || !(c == pendingState_)) {
         const QTextCharFormat f = charFormat(c);
         if (!havePending_ || f != pendingFormat_) {

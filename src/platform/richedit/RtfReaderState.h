@@ -58,12 +58,13 @@ struct CharState
     int colour = 0;
     int background = 0;
     int vertical = 0; // 1 superscript, 2 subscript
+    bool hidden = false; // \v: text Word keeps out of sight (field codes)
 
     bool operator==(const CharState &o) const
     {
         return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
             && strike == o.strike && underline == o.underline && colour == o.colour
-            && background == o.background && vertical == o.vertical;
+            && background == o.background && vertical == o.vertical && hidden == o.hidden;
     }
 };
 

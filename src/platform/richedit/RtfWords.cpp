@@ -104,6 +104,8 @@ bool ApplyCharacterWord(CharState &c, int defaultFont, const QByteArray &w, bool
         c.colour = p;
     } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
         c.background = p;
+    } else if (w == "v") {
+        c.hidden = on;
     } else if (w == "super") {
         c.vertical = 1;
     } else if (w == "sub") {

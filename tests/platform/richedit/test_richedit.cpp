@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -428,6 +430,10 @@ void TestRichEdit::fontListsKeepWindowsFaces()
     const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
     QCOMPARE(families.value(0), QStringLiteral("Calibri"));
     QCOMPARE(families.value(1), FreeFamilyFor(QStringLiteral("Calibri")));
+    // Shown in the stand-in where the face itself is not installed.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Calibri"))
+        && QFontDatabase::hasFamily(FreeFamilyFor(QStringLiteral("Calibri"))))
+        QCOMPARE(QFontInfo(f.font()).family(), FreeFamilyFor(QStringLiteral("Calibri")));
     QComboBox *sizes = editor_->toolbar()->fontSizeList();
     emit sizes->textActivated(QStringLiteral("14"));
     QCOMPARE(FormatOf(*edit().document(), QStringLiteral("face")).fontPointSize(), 14.0);

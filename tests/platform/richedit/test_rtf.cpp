@@ -410,6 +410,7 @@ void TestRtf::malformedInputLoadsWhatItCan_data()
     QTest::newRow("list override out of table") << QByteArray("{\\rtf1\\ls99\\ilvl99 x\\par}") << "x";
     QTest::newRow("unicode skip beyond group") << QByteArray("{\\rtf1\\uc5\\u1234 ab}c}") << QString(QChar(1234));
     QTest::newRow("long control word") << QByteArray("{\\rtf1 a\\") + QByteArray(5000, 'q') + QByteArray(" b}") << "ab";
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d\\plain\\v e\\plain f}") << "abdf";
     QTest::newRow("only header") << QByteArray("{\\rtf") << "";
     QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << "ab";
     QTest::newRow("pn without paragraph") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb") << "";
