@@ -359,6 +359,53 @@ void CRichEditCtrl::insertFromMimeData(const QMimeData *source)
     QTextEdit::insertFromMimeData(source);
 }
 
+// The keys the platform rich-text control formats with: Ctrl+B, Ctrl+I and
+// Ctrl+U toggle, Ctrl+L, Ctrl+E and Ctrl+R align.
+bool CRichEditCtrl::formattingKey(QKeyEvent *event)
+{
+    if (event->modifiers() != Qt::ControlModifier || isReadOnly())
+        return false;
+    const RichCharFormat current = GetSelectionCharFormat();
+    RichCharFormat f;
+    switch (event->key()) {
+    case Qt::Key_B:
+        f.mask = RichCharFormat::Bold;
+        f.bold = !current.bold;
+        break;
+    case Qt::Key_I:
+        f.mask = RichCharFormat::Italic;
+        f.italic = !current.italic;
+        break;
+    case Qt::Key_U:
+        f.mask = RichCharFormat::Underline;
+        f.underline = current.underline == QTextCharFormat::NoUnderline ? QTextCharFormat::SingleUnderline
+                                                                         : QTextCharFormat::NoUnderline;
+        break;
+    case Qt::Key_L:
+        SetParagraphAlignment(Qt::AlignLeft);
+        return true;
+    case Qt::Key_E:
+        SetParagraphAlignment(Qt::AlignHCenter);
+        return true;
+    case Qt::Key_R:
+        SetParagraphAlignment(Qt::AlignRight);
+        return true;
+    default:
+        return false;
+    }
+    SetSelectionCharFormat(f);
+    return true;
+}
+
+void CRichEditCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (formattingKey(event)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
 void CRichEditCtrl::keyReleaseEvent(QKeyEvent *event)
 {
     QTextEdit::keyReleaseEvent(event);

@@ -194,9 +194,9 @@ void Reader::popGroup()
         break;
     case Opened::Pn:
         // \pn describes the paragraph of the enclosing group.
-        if (!stack_.isEmpty() && pendingPn_.active) {
+        // (\pnlvlcont marks a paragraph of a list that shows no number.)
+        if (!stack_.isEmpty())
             stack_.last().para.list = pendingPn_;
-        }
         break;
     case Opened::Pict:
         if (pictDepth_ > 0)

@@ -52,6 +52,7 @@ private slots:
     void pasteOfRichTextKeepsFormatting_data();
     void pasteOfRichTextKeepsFormatting();
     void toolbarCommands();
+    void formattingKeys();
     void colourMenu();
     void fontListsKeepWindowsFaces();
     void autoRichEditField();
@@ -384,6 +385,24 @@ void TestRichEdit::toolbarCommands()
     action(QStringLiteral("actionBullet"))->trigger();
     QVERIFY(!edit().document()->firstBlock().textList());
     QVERIFY(!edit().document()->lastBlock().textList());
+}
+
+void TestRichEdit::formattingKeys()
+{
+    edit().SetRTF(QStringLiteral("alpha beta"));
+    edit().SetSel(0, 5);
+    edit().setFocus();
+    QTest::keyClick(&edit(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_E, Qt::ControlModifier);
+    const QTextCharFormat f = FormatOf(*edit().document(), QStringLiteral("alpha"));
+    QVERIFY(f.fontWeight() >= QFont::Bold);
+    QVERIFY(f.fontUnderline());
+    QVERIFY(FormatOf(*edit().document(), QStringLiteral("beta")).fontWeight() < QFont::Bold);
+    QCOMPARE(edit().document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    QTest::keyClick(&edit(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(FormatOf(*edit().document(), QStringLiteral("alpha")).fontWeight() < QFont::Bold);
+    QCOMPARE(edit().toPlainText(), QStringLiteral("alpha beta"));
 }
 
 void TestRichEdit::colourMenu()

@@ -52,6 +52,7 @@ private slots:
     void paragraphs_data();
     void paragraphs();
     void facesKeepTheirNamesBesideTheStandIn();
+    void listContinuationShowsNoBullet();
     void pictures_data();
     void pictures();
     void shapePicturesAreReadOnce();
@@ -209,6 +210,15 @@ void TestRtf::facesKeepTheirNamesBesideTheStandIn()
     const QByteArray written = RtfWriter::Write(*doc);
     QVERIFY(written.contains("Courier New;"));
     QVERIFY(!written.contains("Liberation Mono"));
+}
+
+void TestRtf::listContinuationShowsNoBullet()
+{
+    const auto doc = ReadRtf("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}a\\par{\\*\\pn\\pnlvlcont}b\\par c\\par}");
+    QCOMPARE(doc->toPlainText(), QStringLiteral("a\nb\nc"));
+    QVERIFY(doc->findBlockByNumber(0).textList());
+    QVERIFY(!doc->findBlockByNumber(1).textList());
+    QVERIFY(!doc->findBlockByNumber(2).textList());
 }
 
 void TestRtf::pictures_data()
