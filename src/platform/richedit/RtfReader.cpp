@@ -240,6 +240,15 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     const bool starred = sawStar_;
     sawStar_ = false;
 
+    if (w == "bin") {
+        // The payload is raw bytes wherever it stands, also in a skipped
+        // destination: it must never be read as rich text.
+        const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
+        if (g.dest == Dest::Pict)
+            pict_.data.append(bytes);
+        return;
+    }
+
     if (skipChars_ > 0 && g.dest != Dest::Skip) {
         // A fallback of a \u escape: control words count as one character,
         // except those that end the fallback early.
@@ -252,13 +261,6 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
 
     if (g.dest == Dest::Skip)
         return;
-
-    if (w == "bin") {
-        const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
-        if (g.dest == Dest::Pict)
-            pict_.data.append(bytes);
-        return;
-    }
 
     // Words that open a destination when they begin a group.
     if (w == "fonttbl") {

@@ -409,6 +409,8 @@ void TestRtf::malformedInputLoadsWhatItCan_data()
                                                 "\\u99999999999 z\\uc2147483647 w\\sa4294967296 v}")
                                   << "";
     QTest::newRow("huge binary length") << QByteArray("{\\rtf1 a{\\pict\\bin999999999 xyz}}") << "a";
+    QTest::newRow("binary braces in a skipped destination")
+        << QByteArray("{\\rtf1 a{\\*\\objdata\\bin4 }}}}}b}") << "ab";
     QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a{\\pict\\bin-5 xyz}b}") << "ab";
     QTest::newRow("broken png") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000}b}") << "ab";
     QTest::newRow("broken dib") << QByteArray("{\\rtf1 a{\\pict\\dibitmap0 28000000ffffff7f}b}") << "ab";
