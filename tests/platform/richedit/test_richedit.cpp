@@ -318,6 +318,7 @@ void TestRichEdit::pasteOfRichTextKeepsFormatting_data()
     QTest::newRow("text/rtf") << "text/rtf";
     QTest::newRow("application/rtf") << "application/rtf";
     QTest::newRow("Rich Text Format") << "Rich Text Format";
+    QTest::newRow("text/richtext") << "text/richtext";
 }
 
 void TestRichEdit::pasteOfRichTextKeepsFormatting()
