@@ -288,14 +288,15 @@ void CRichEditCtrl::SetDefaultFont(const QString &faceName, double pointSize)
     f.setFontFamilies(FontFamiliesForFace(faceName));
     if (pointSize > 0)
         f.setFontPointSize(pointSize);
+    // A selection keeps its formats; the caret takes the font for what is
+    // typed or inserted next.
     QTextCursor cursor = textCursor();
-    QTextCharFormat current = cursor.charFormat();
-    current.merge(f);
     if (!cursor.hasSelection()) {
+        QTextCharFormat current = cursor.charFormat();
+        current.merge(f);
         cursor.setCharFormat(current);
         setTextCursor(cursor);
     }
-    setCurrentCharFormat(current);
 }
 
 bool CRichEditCtrl::InsertPictureFile(const QString &path)

@@ -248,6 +248,12 @@ void TestRichEdit::fontForNewText()
     QVERIFY2(rtf.contains(QLatin1String("\\fs24")) || !rtf.contains(QLatin1String("\\fs")), qPrintable(rtf));
     QCOMPARE(ReadRtf(rtf.toLatin1())->toPlainText(), QStringLiteral("Note"));
     QCOMPARE(FaceOf(FormatOf(*ReadRtf(rtf.toLatin1()), QStringLiteral("Note"))), QStringLiteral("Trebuchet MS"));
+
+    // A selection keeps its own face.
+    edit().SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 kept}"));
+    edit().SetSel(0, 4);
+    edit().SetDefaultFont(QStringLiteral("Tahoma"), 9);
+    QCOMPARE(FaceOf(FormatOf(*edit().document(), QStringLiteral("kept"))), QStringLiteral("Arial"));
 }
 
 void TestRichEdit::everyEditIsReported()
