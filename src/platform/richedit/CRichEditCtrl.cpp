@@ -55,8 +55,8 @@ void CRichEditCtrl::applyDocumentDefaults()
     QTextDocument *doc = document();
     doc->setIndentWidth(kRtfListIndentPixels);
     QTextOption option = doc->defaultTextOption();
-    if (option.tabStopDistance() == 80) // Qt's own default, not a document's
-        option.setTabStopDistance(720 / kTwipsPerPixel);
+    // Half an inch, the default tab stop of rich text.
+    option.setTabStopDistance(720 / kTwipsPerPixel);
     doc->setDefaultTextOption(option);
 }
 
@@ -68,6 +68,7 @@ void CRichEditCtrl::SetRTF(const QString &text)
         RtfReader::Read(ToWindows1252(text), doc);
     } else {
         doc->clear();
+        applyDocumentDefaults(); // a rich text read before may have set others
         QTextCursor cursor(doc);
         QTextCharFormat format;
         format.setFontFamilies(FontFamiliesForFace(doc->defaultFont().families().value(0)));
