@@ -55,8 +55,8 @@ void CRichEditCtrl::applyDocumentDefaults()
     QTextDocument *doc = document();
     doc->setIndentWidth(kRtfListIndentPixels);
     QTextOption option = doc->defaultTextOption();
-    if (option.tabStopDistance() == 80) // Qt's own default, not a document's
-        option.setTabStopDistance(720 / kTwipsPerPixel);
+    // Half an inch, the default tab stop of rich text.
+    option.setTabStopDistance(720 / kTwipsPerPixel);
     doc->setDefaultTextOption(option);
 }
 
@@ -68,6 +68,7 @@ void CRichEditCtrl::SetRTF(const QString &text)
         RtfReader::Read(ToWindows1252(text), doc);
     } else {
         doc->clear();
+        applyDocumentDefaults(); // a rich text read before may have set others
         QTextCursor cursor(doc);
         QTextCharFormat format;
         format.setFontFamilies(FontFamiliesForFace(doc->defaultFont().families().value(0)));
@@ -288,14 +289,15 @@ void CRichEditCtrl::SetDefaultFont(const QString &faceName, double pointSize)
     f.setFontFamilies(FontFamiliesForFace(faceName));
     if (pointSize > 0)
         f.setFontPointSize(pointSize);
+    // A selection keeps its formats; the caret takes the font for what is
+    // typed or inserted next.
     QTextCursor cursor = textCursor();
-    QTextCharFormat current = cursor.charFormat();
-    current.merge(f);
     if (!cursor.hasSelection()) {
+        QTextCharFormat current = cursor.charFormat();
+        current.merge(f);
         cursor.setCharFormat(current);
         setTextCursor(cursor);
     }
-    setCurrentCharFormat(current);
 }
 
 bool CRichEditCtrl::InsertPictureFile(const QString &path)
@@ -357,6 +359,53 @@ void CRichEditCtrl::insertFromMimeData(const QMimeData *source)
         }
     }
     QTextEdit::insertFromMimeData(source);
+}
+
+// The keys the platform rich-text control formats with: Ctrl+B, Ctrl+I and
+// Ctrl+U toggle, Ctrl+L, Ctrl+E and Ctrl+R align.
+bool CRichEditCtrl::formattingKey(QKeyEvent *event)
+{
+    if (event->modifiers() != Qt::ControlModifier || isReadOnly())
+        return false;
+    const RichCharFormat current = GetSelectionCharFormat();
+    RichCharFormat f;
+    switch (event->key()) {
+    case Qt::Key_B:
+        f.mask = RichCharFormat::Bold;
+        f.bold = !current.bold;
+        break;
+    case Qt::Key_I:
+        f.mask = RichCharFormat::Italic;
+        f.italic = !current.italic;
+        break;
+    case Qt::Key_U:
+        f.mask = RichCharFormat::Underline;
+        f.underline = current.underline == QTextCharFormat::NoUnderline ? QTextCharFormat::SingleUnderline
+                                                                         : QTextCharFormat::NoUnderline;
+        break;
+    case Qt::Key_L:
+        SetParagraphAlignment(Qt::AlignLeft);
+        return true;
+    case Qt::Key_E:
+        SetParagraphAlignment(Qt::AlignHCenter);
+        return true;
+    case Qt::Key_R:
+        SetParagraphAlignment(Qt::AlignRight);
+        return true;
+    default:
+        return false;
+    }
+    SetSelectionCharFormat(f);
+    return true;
+}
+
+void CRichEditCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (formattingKey(event)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void CRichEditCtrl::keyReleaseEvent(QKeyEvent *event)

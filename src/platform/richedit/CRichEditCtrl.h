@@ -91,12 +91,14 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void mergeFormatOnSelection(const QTextCharFormat &format, bool clearColour);
+    bool formattingKey(QKeyEvent *event);
     void applyDocumentDefaults();
 
     bool standardContextMenu_ = true;

@@ -22,7 +22,10 @@ QByteArray RtfFromMime(const QMimeData *mime)
 {
     if (!mime)
         return {};
-    for (const QString &type : RtfMimeTypes()) {
+    // LibreOffice also offers its rich text as "text/richtext".
+    QStringList types = RtfMimeTypes();
+    types << QStringLiteral("text/richtext");
+    for (const QString &type : types) {
         if (!mime->hasFormat(type))
             continue;
         const QByteArray data = mime->data(type);

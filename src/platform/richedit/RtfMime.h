@@ -15,7 +15,8 @@ QStringList RtfMimeTypes();
 // Puts rich text on the mime data under every one of those formats.
 void PutRtfOnMime(QMimeData *mime, const QByteArray &rtf);
 
-// The rich text a mime data carries under any of those formats, or empty.
+// The rich text a mime data carries under any of those formats (or as
+// "text/richtext"), or empty.
 QByteArray RtfFromMime(const QMimeData *mime);
 
 } // namespace corvane

@@ -55,6 +55,9 @@ QByteArray DibOfWmfRecord(const QByteArray &wmf, qsizetype record, quint32 recor
     case 0x0940: // META_DIBBITBLT
         offset = 22;
         break;
+    case 0x0D33: // META_SETDIBTODEV
+        offset = 24;
+        break;
     default:
         return {};
     }
@@ -62,6 +65,8 @@ QByteArray DibOfWmfRecord(const QByteArray &wmf, qsizetype record, quint32 recor
         return {};
     return wmf.mid(record + offset, qsizetype(recordBytes) - offset);
 }
+
+} // namespace
 
 QImage DecodeWmf(const QByteArray &data)
 {
@@ -136,8 +141,6 @@ QImage DecodeEmf(const QByteArray &data)
     }
     return {};
 }
-
-} // namespace
 
 QImage DecodeDib(const QByteArray &dib)
 {

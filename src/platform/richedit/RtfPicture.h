@@ -14,6 +14,11 @@ enum class RtfPictureKind { Unknown, Png, Jpeg, Dib, Wmf, Emf, DeviceBitmap };
 // gives a null image.
 QImage DecodeRtfPicture(RtfPictureKind kind, const QByteArray &data);
 
+// The first bitmap a Windows metafile (WMF, placeable or not) or an enhanced
+// metafile (EMF) draws, or a null image.
+QImage DecodeWmf(const QByteArray &wmf);
+QImage DecodeEmf(const QByteArray &emf);
+
 // A device-independent bitmap (BITMAPINFOHEADER, colours, bits) as an image.
 QImage DecodeDib(const QByteArray &dib);
 

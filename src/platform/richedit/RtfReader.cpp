@@ -1,8 +1,11 @@
 #include "platform/richedit/RtfReader.h"
 
+#include "platform/richedit/RtfReaderImpl.h"
+
 #include "platform/richedit/RtfImages.h"
 #include "platform/richedit/RtfPicture.h"
 #include "platform/richedit/RtfTokenizer.h"
+#include "platform/richedit/RtfWords.h"
 #include "platform/richedit/RtfUnits.h"
 #include "platform/richedit/Windows1252.h"
 
@@ -25,249 +28,9 @@ namespace {
 
 FaceStandIn g_standIn = nullptr;
 
-// Indents and spacing beyond 22 inches are clamped: no page holds them, and a
-// forged number must not push text out of any window.
-constexpr int kMaxTwips = 31680;
+} // namespace
 
-int ClampTwips(int value)
-{
-    return std::clamp(value, -kMaxTwips, kMaxTwips);
-}
-
-enum class Dest {
-    Body,
-    Skip,
-    FontTable,
-    ColorTable,
-    ListTable,
-    List,
-    ListLevel,
-    ListOverrideTable,
-    ListOverride,
-    Pn,
-    PnTextAfter,
-    PnTextBefore,
-    Pict,
-    ObjectShell,
-    ShapeShell,
-};
-
-// What a group opened, so that its end can complete it.
-enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict };
-
-struct CharState
-{
-    int font = -1;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
-    int colour = 0;
-    int background = 0;
-    int vertical = 0; // 1 superscript, 2 subscript
-
-    bool operator==(const CharState &o) const
-    {
-        return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
-            && strike == o.strike && underline == o.underline && colour == o.colour
-            && background == o.background && vertical == o.vertical;
-    }
-};
-
-struct ListRef
-{
-    // pn: style from \pn; ls: the list override number and level.
-    bool active = false;
-    bool fromPn = false;
-    QTextListFormat::Style style = QTextListFormat::ListDisc;
-    int ls = 0;
-    int level = 0;
-    int start = 1;
-    QString prefix;
-    QString suffix = QStringLiteral(".");
-
-    bool sameList(const ListRef &o) const
-    {
-        return active == o.active && fromPn == o.fromPn && style == o.style && ls == o.ls && level == o.level;
-    }
-};
-
-struct ParaState
-{
-    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
-    int left = 0;
-    int right = 0;
-    int first = 0;
-    int before = 0;
-    int after = 0;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
-    ListRef list;
-};
-
-struct Group
-{
-    Dest dest = Dest::Body;
-    Opened opened = Opened::Nothing;
-    CharState chr;
-    ParaState para;
-    int uc = 1;
-    bool first = true; // no control word read yet in this group
-    bool starred = false; // the group began with \*
-};
-
-struct FontEntry
-{
-    int number = -1;
-    QByteArray name;
-};
-
-struct PictState
-{
-    RtfPictureKind kind = RtfPictureKind::Unknown;
-    QByteArray data;
-    int nibble = -1;
-    int picw = 0;
-    int pich = 0;
-    int goalw = 0;
-    int goalh = 0;
-    int scalex = 100;
-    int scaley = 100;
-};
-
-int ListStyleOfNfc(int nfc, QTextListFormat::Style *style)
-{
-    switch (nfc) {
-    case 0:
-        *style = QTextListFormat::ListDecimal;
-        return 1;
-    case 1:
-        *style = QTextListFormat::ListUpperRoman;
-        return 1;
-    case 2:
-        *style = QTextListFormat::ListLowerRoman;
-        return 1;
-    case 3:
-        *style = QTextListFormat::ListUpperAlpha;
-        return 1;
-    case 4:
-        *style = QTextListFormat::ListLowerAlpha;
-        return 1;
-    case 23:
-        *style = QTextListFormat::ListDisc;
-        return 1;
-    case 255:
-        return 0; // no number
-    default:
-        *style = QTextListFormat::ListDecimal;
-        return 1;
-    }
-}
-
-// Destinations whose content is not text of the document.
-const QSet<QByteArray> &SkippedDestinations()
-{
-    static const QSet<QByteArray> words = {
-        "stylesheet", "info",        "header",      "headerl",      "headerr",      "headerf",
-        "footer",     "footerl",     "footerr",     "footerf",      "footnote",     "annotation",
-        "atnid",      "atnauthor",   "objdata",     "objclass",     "objname",      "xe",
-        "tc",         "txe",         "rxe",         "pntext",       "listtext",     "pnseclvl",
-        "revtbl",     "rsidtbl",     "filetbl",     "nonshppict",   "fldinst",      "themedata",
-        "colorschememapping",        "datastore",   "latentstyles", "generator",    "mmathPr",
-        "bkmkstart",  "bkmkend",     "template",    "userprops",    "docvar",       "xmlnstbl",
-        "pgdsctbl",   "private",     "shpinst",     "shptxt",       "sp",           "sn",
-        "sv",         "do",          "ftnsep",      "ftnsepc",      "aftnsep",      "aftnsepc",
-        "listpicture", "leveltext",  "levelnumbers", "listname",    "upr",          "ud",
-        "picprop",    "blipuid",     "author",      "operator",     "title",        "subject",
-        "keywords",   "comment",     "doccomm",     "company",      "buptim",       "creatim",
-        "revtim",     "printim",     "hlinkbase",   "protusertbl",  "passwordhash", "wgrffmtfilter",
-        "pgptbl",     "fchars",      "lchars",      "defchp",       "defpap",       "lsdlockedexcept",
-        "mmathPr",    "factoidname", "pnseclvl",    "formfield",    "ffname",       "datafield",
-    };
-    return words;
-}
-
-class Reader
-{
-public:
-    Reader(const QByteArray &data, QTextDocument *doc)
-        : tokens_(data)
-        , doc_(doc)
-        , cursor_(doc)
-    {
-    }
-
-    void run();
-
-private:
-    Group &top() { return stack_.last(); }
-
-    void pushGroup();
-    void popGroup();
-    void controlWord(const RtfTokenizer::Token &t);
-    void controlSymbol(char symbol);
-    void text(const QByteArray &bytes);
-    void character(QChar ch);
-    void hexByte(unsigned char byte);
-    void unicodeChar(int value);
-
-    bool charWord(const QByteArray &w, bool has, int p);
-    bool paraWord(const QByteArray &w, bool has, int p);
-    void startDestination(Dest dest, Opened opened = Opened::Nothing);
-
-    void appendText(const QString &s);
-    void flushText();
-    QTextCharFormat charFormat(const CharState &c);
-    QTextBlockFormat blockFormat(const ParaState &p) const;
-    void endParagraph();
-    void finish();
-    void insertPicture();
-    void commitFont();
-    QColor colourAt(int index) const;
-    bool resolveList(const ListRef &ref, QTextListFormat *format) const;
-
-    RtfTokenizer tokens_;
-    QTextDocument *doc_;
-    QTextCursor cursor_;
-    QList<Group> stack_;
-    int overflowDepth_ = 0;
-    int skipChars_ = 0;
-    bool sawStar_ = false;
-
-    // Tables.
-    QMap<int, QString> fonts_;
-    int defaultFont_ = -1;
-    FontEntry pendingFont_;
-    QList<QColor> colours_;
-    bool colourSet_ = false;
-    int red_ = 0, green_ = 0, blue_ = 0;
-    QHash<int, QList<int>> listLevels_; // list id -> nfc per level
-    QHash<int, int> listStarts_;
-    QList<int> pendingLevels_;
-    int pendingLevelNfc_ = 0;
-    int pendingLevelStart_ = 1;
-    int pendingListId_ = 0;
-    QHash<int, int> overrides_; // ls -> list id
-    int pendingOverrideList_ = 0;
-    int pendingOverrideLs_ = 0;
-    ListRef pendingPn_;
-    QString pnText_;
-    PictState pict_;
-    int pictDepth_ = 0;
-
-    // Body.
-    QString pendingText_;
-    QTextCharFormat pendingFormat_;
-    CharState pendingState_;
-    bool havePending_ = false;
-    bool blockHasContent_ = false;
-    bool sawPar_ = false;
-    QTextList *lastList_ = nullptr;
-    ListRef lastListRef_;
-    bool ended_ = false;
-    Group outermost_;
-};
+namespace rtf {
 
 void Reader::run()
 {
@@ -356,9 +119,9 @@ void Reader::popGroup()
         break;
     case Opened::Pn:
         // \pn describes the paragraph of the enclosing group.
-        if (!stack_.isEmpty() && pendingPn_.active) {
+        // (\pnlvlcont marks a paragraph of a list that shows no number.)
+        if (!stack_.isEmpty())
             stack_.last().para.list = pendingPn_;
-        }
         break;
     case Opened::Pict:
         if (pictDepth_ > 0)
@@ -402,6 +165,15 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     const bool starred = sawStar_;
     sawStar_ = false;
 
+    if (w == "bin") {
+        // The payload is raw bytes wherever it stands, also in a skipped
+        // destination: it must never be read as rich text.
+        const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
+        if (g.dest == Dest::Pict)
+            pict_.data.append(bytes);
+        return;
+    }
+
     if (skipChars_ > 0 && g.dest != Dest::Skip) {
         // A fallback of a \u escape: control words count as one character,
         // except those that end the fallback early.
@@ -414,13 +186,6 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
 
     if (g.dest == Dest::Skip)
         return;
-
-    if (w == "bin") {
-        const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
-        if (g.dest == Dest::Pict)
-            pict_.data.append(bytes);
-        return;
-    }
 
     // Words that open a destination when they begin a group.
     if (w == "fonttbl") {
@@ -471,156 +236,13 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Pn, Opened::Pn);
         return;
     }
-    if (SkippedDestinations().contains(w)) {
+    if (IsSkippedDestination(w)) {
         startDestination(Dest::Skip);
         return;
     }
 
-    switch (g.dest) {
-    case Dest::FontTable:
-        if (w == "f") {
-            commitFont();
-            pendingFont_.number = p;
-            if (first)
-                g.opened = Opened::FontEntry;
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
+    if (tableWord(g, w, p, first, starred))
         return;
-    case Dest::ColorTable:
-        if (w == "red") {
-            red_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (w == "green") {
-            green_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (w == "blue") {
-            blue_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::ListTable:
-        if (w == "list" && first) {
-            pendingLevels_.clear();
-            pendingListId_ = 0;
-            startDestination(Dest::List, Opened::List);
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::List:
-        if (w == "listlevel" && first) {
-            pendingLevelNfc_ = 0;
-            pendingLevelStart_ = 1;
-            startDestination(Dest::ListLevel, Opened::ListLevel);
-        } else if (w == "listid") {
-            pendingListId_ = p;
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::ListLevel:
-        if (w == "levelnfc" || w == "levelnfcn")
-            pendingLevelNfc_ = p;
-        else if (w == "levelstartat")
-            pendingLevelStart_ = p;
-        else if (first)
-            startDestination(Dest::Skip);
-        return;
-    case Dest::ListOverrideTable:
-        if (w == "listoverride" && first) {
-            pendingOverrideList_ = 0;
-            pendingOverrideLs_ = 0;
-            startDestination(Dest::ListOverride, Opened::ListOverride);
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::ListOverride:
-        if (w == "listid")
-            pendingOverrideList_ = p;
-        else if (w == "ls")
-            pendingOverrideLs_ = p;
-        else if (first)
-            startDestination(Dest::Skip);
-        return;
-    case Dest::Pn:
-    case Dest::PnTextAfter:
-    case Dest::PnTextBefore:
-        if (w == "pnlvlblt") {
-            pendingPn_.style = QTextListFormat::ListDisc;
-        } else if (w == "pnlvlbody") {
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlvlcont") {
-            pendingPn_.active = false;
-        } else if (w == "pnlvl") {
-            pendingPn_.level = std::clamp(p - 1, 0, 8);
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pndec") {
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlcltr") {
-            pendingPn_.style = QTextListFormat::ListLowerAlpha;
-        } else if (w == "pnucltr") {
-            pendingPn_.style = QTextListFormat::ListUpperAlpha;
-        } else if (w == "pnlcrm") {
-            pendingPn_.style = QTextListFormat::ListLowerRoman;
-        } else if (w == "pnucrm") {
-            pendingPn_.style = QTextListFormat::ListUpperRoman;
-        } else if (w == "pnstart") {
-            pendingPn_.start = std::clamp(p, 0, 32767);
-        } else if (w == "pntxta" && first) {
-            pnText_.clear();
-            startDestination(Dest::PnTextAfter);
-        } else if (w == "pntxtb" && first) {
-            pnText_.clear();
-            startDestination(Dest::PnTextBefore);
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::Pict:
-        if (w == "pngblip")
-            pict_.kind = RtfPictureKind::Png;
-        else if (w == "jpegblip")
-            pict_.kind = RtfPictureKind::Jpeg;
-        else if (w == "dibitmap")
-            pict_.kind = RtfPictureKind::Dib;
-        else if (w == "wbitmap")
-            pict_.kind = RtfPictureKind::DeviceBitmap;
-        else if (w == "wmetafile")
-            pict_.kind = RtfPictureKind::Wmf;
-        else if (w == "emfblip")
-            pict_.kind = RtfPictureKind::Emf;
-        else if (w == "picw")
-            pict_.picw = std::clamp(p, 0, 1000000);
-        else if (w == "pich")
-            pict_.pich = std::clamp(p, 0, 1000000);
-        else if (w == "picwgoal")
-            pict_.goalw = std::clamp(p, 0, 1000000);
-        else if (w == "pichgoal")
-            pict_.goalh = std::clamp(p, 0, 1000000);
-        else if (w == "picscalex")
-            pict_.scalex = std::clamp(p, 1, 1000);
-        else if (w == "picscaley")
-            pict_.scaley = std::clamp(p, 1, 1000);
-        else if (first && (starred || g.opened != Opened::Pict))
-            startDestination(Dest::Skip);
-        return;
-    case Dest::ObjectShell:
-    case Dest::ShapeShell:
-        if (first && g.opened == Opened::Nothing && stack_.size() > 1
-            && stack_.at(stack_.size() - 2).dest == g.dest) {
-            // A sub-group of the shell other than its result: not text.
-            startDestination(Dest::Skip);
-        }
-        return;
-    case Dest::Skip:
-        return;
-    case Dest::Body:
-        break;
-    }
 
     // Body.
     if (starred && first) {
@@ -660,118 +282,13 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         }
         return;
     }
-    static const QHash<QByteArray, char16_t> kSpecials = {
-        {"emdash", 0x2014},   {"endash", 0x2013},    {"bullet", 0x2022}, {"lquote", 0x2018},
-        {"rquote", 0x2019},   {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
-        {"enspace", 0x2002},  {"qmspace", 0x2005},
-    };
-    const auto special = kSpecials.constFind(w);
-    if (special != kSpecials.constEnd()) {
-        character(QChar(special.value()));
+    if (const char16_t special = SpecialCharacter(w)) {
+        character(QChar(special));
         return;
     }
-    if (charWord(w, has, p))
+    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p))
         return;
-    paraWord(w, has, p);
-}
-
-bool Reader::charWord(const QByteArray &w, bool has, int p)
-{
-    CharState &c = top().chr;
-    const bool on = !has || p != 0;
-    if (w == "plain") {
-        const int font = defaultFont_;
-        c = CharState();
-        c.font = font;
-    } else if (w == "f") {
-        c.font = p;
-    } else if (w == "fs") {
-        if (has && p > 0)
-            c.halfPoints = std::clamp(p, 2, 3276);
-    } else if (w == "b") {
-        c.bold = on;
-    } else if (w == "i") {
-        c.italic = on;
-    } else if (w == "strike" || w == "striked") {
-        c.strike = on;
-    } else if (w == "ul" || w == "ulw" || w == "uldb" || w == "ulth") {
-        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uld" || w == "ulthd") {
-        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldash" || w == "ulthdash" || w == "ulldash" || w == "ulthldash") {
-        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashd" || w == "ulthdashd") {
-        c.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashdd" || w == "ulthdashdd") {
-        c.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
-        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "ulnone") {
-        c.underline = QTextCharFormat::NoUnderline;
-    } else if (w == "cf") {
-        c.colour = p;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-        c.background = p;
-    } else if (w == "super") {
-        c.vertical = 1;
-    } else if (w == "sub") {
-        c.vertical = 2;
-    } else if (w == "nosupersub") {
-        c.vertical = 0;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool Reader::paraWord(const QByteArray &w, bool has, int p)
-{
-    ParaState &a = top().para;
-    Q_UNUSED(has);
-    if (w == "pard") {
-        a = ParaState();
-    } else if (w == "ql") {
-        a.align = 0;
-    } else if (w == "qc") {
-        a.align = 1;
-    } else if (w == "qr") {
-        a.align = 2;
-    } else if (w == "qj") {
-        a.align = 3;
-    } else if (w == "li" || w == "lin") {
-        a.left = ClampTwips(p);
-    } else if (w == "ri" || w == "rin") {
-        a.right = ClampTwips(p);
-    } else if (w == "fi") {
-        a.first = ClampTwips(p);
-    } else if (w == "sb") {
-        a.before = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "sa") {
-        a.after = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "tqr") {
-        a.nextTabType = QTextOption::RightTab;
-    } else if (w == "tqc") {
-        a.nextTabType = QTextOption::CenterTab;
-    } else if (w == "tqdec") {
-        a.nextTabType = QTextOption::DelimiterTab;
-    } else if (w == "tx") {
-        if (a.tabs.size() < 64) {
-            QTextOption::Tab tab(std::clamp(p, 0, kMaxTwips) / kTwipsPerPixel, a.nextTabType);
-            if (a.nextTabType == QTextOption::DelimiterTab)
-                tab.delimiter = QLatin1Char('.');
-            a.tabs.append(tab);
-        }
-        a.nextTabType = QTextOption::LeftTab;
-    } else if (w == "ls") {
-        a.list.active = true;
-        a.list.fromPn = false;
-        a.list.ls = p;
-    } else if (w == "ilvl") {
-        a.list.level = std::clamp(p, 0, 8);
-    } else {
-        return false;
-    }
-    return true;
+    ApplyParagraphWord(top().para, w, p);
 }
 
 void Reader::controlSymbol(char symbol)
@@ -923,202 +440,9 @@ void Reader::character(QChar ch)
     }
 }
 
-void Reader::commitFont()
-{
-    if (pendingFont_.number >= 0) {
-        QByteArray name = pendingFont_.name.trimmed();
-        if (!name.isEmpty())
-            fonts_.insert(pendingFont_.number, FromWindows1252(name));
-    }
-    pendingFont_ = FontEntry();
-}
+} // namespace rtf
 
-QColor Reader::colourAt(int index) const
-{
-    if (index <= 0 || index >= colours_.size())
-        return {};
-    return colours_.at(index);
-}
-
-QTextCharFormat Reader::charFormat(const CharState &c)
-{
-    QTextCharFormat f;
-    const int fontNumber = c.font >= 0 ? c.font : defaultFont_;
-    const auto face = fonts_.constFind(fontNumber);
-    if (face != fonts_.constEnd())
-        f.setFontFamilies(FontFamiliesForFace(face.value()));
-    f.setFontPointSize(c.halfPoints / 2.0);
-    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(c.italic);
-    f.setFontStrikeOut(c.strike);
-    f.setUnderlineStyle(c.underline);
-    const QColor fg = colourAt(c.colour);
-    if (fg.isValid())
-        f.setForeground(fg);
-    const QColor bg = colourAt(c.background);
-    if (bg.isValid())
-        f.setBackground(bg);
-    if (c.vertical == 1)
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (c.vertical == 2)
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    return f;
-}
-
-QTextBlockFormat Reader::blockFormat(const ParaState &p) const
-{
-    QTextBlockFormat f;
-    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
-    f.setAlignment(kAlign[p.align]);
-    f.setRightMargin(p.right / kTwipsPerPixel);
-    f.setTopMargin(p.before / kTwipsPerPixel);
-    f.setBottomMargin(p.after / kTwipsPerPixel);
-    QTextListFormat list;
-    if (p.list.active && resolveList(p.list, &list)) {
-        // The list's own indent stands for the hanging bullet or number.
-        const double indent = kRtfListIndentPixels * list.indent();
-        f.setLeftMargin(qMax(0.0, p.left / kTwipsPerPixel - indent));
-    } else {
-        f.setLeftMargin(p.left / kTwipsPerPixel);
-        f.setTextIndent(p.first / kTwipsPerPixel);
-    }
-    if (!p.tabs.isEmpty())
-        f.setTabPositions(p.tabs);
-    return f;
-}
-
-bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
-{
-    QTextListFormat::Style style = ref.style;
-    int start = ref.start;
-    if (!ref.fromPn) {
-        const int id = overrides_.value(ref.ls, ref.ls);
-        const auto levels = listLevels_.constFind(id);
-        if (levels != listLevels_.constEnd() && !levels->isEmpty()) {
-            const int nfc = levels->value(qMin(ref.level, int(levels->size()) - 1));
-            if (!ListStyleOfNfc(nfc, &style))
-                return false;
-            start = listStarts_.value(id, 1);
-        } else if (ref.ls <= 0) {
-            return false; // \ls0 means no list
-        } else {
-            style = QTextListFormat::ListDisc;
-        }
-    }
-    format->setStyle(style);
-    format->setIndent(ref.level + 1);
-    if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
-        && style != QTextListFormat::ListSquare) {
-        // Lists count from one: the start number is not kept.
-        Q_UNUSED(start);
-        if (ref.fromPn) {
-            format->setNumberPrefix(ref.prefix);
-            format->setNumberSuffix(ref.suffix);
-        }
-    }
-    return true;
-}
-
-void Reader::appendText(const QString &s)
-{
-    if (s.isEmpty())
-        return;
-    const CharState &c = top().chr;
-    if (!havePending_ || !(c == pendingState_)) {
-        const QTextCharFormat f = charFormat(c);
-        if (!havePending_ || f != pendingFormat_) {
-            flushText();
-            pendingFormat_ = f;
-        }
-        pendingState_ = c;
-        havePending_ = true;
-    }
-    pendingText_.append(s);
-    blockHasContent_ = true;
-}
-
-void Reader::flushText()
-{
-    if (pendingText_.isEmpty())
-        return;
-    cursor_.insertText(pendingText_, pendingFormat_);
-    pendingText_.clear();
-}
-
-void Reader::endParagraph()
-{
-    flushText();
-    const ParaState &p = top().para;
-    cursor_.setBlockFormat(blockFormat(p));
-    cursor_.setBlockCharFormat(charFormat(top().chr));
-    QTextListFormat listFormat;
-    if (p.list.active && resolveList(p.list, &listFormat)) {
-        if (lastList_ && lastListRef_.sameList(p.list)) {
-            lastList_->add(cursor_.block());
-        } else {
-            lastList_ = cursor_.createList(listFormat);
-            lastListRef_ = p.list;
-        }
-    } else {
-        lastList_ = nullptr;
-    }
-    cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    blockHasContent_ = false;
-    sawPar_ = true;
-}
-
-void Reader::insertPicture()
-{
-    const QImage image = DecodeRtfPicture(pict_.kind, pict_.data);
-    pict_.data.clear();
-    if (image.isNull())
-        return;
-    QSizeF size;
-    if (pict_.goalw > 0 && pict_.goalh > 0) {
-        size = QSizeF(pict_.goalw / kTwipsPerPixel, pict_.goalh / kTwipsPerPixel);
-    } else if ((pict_.kind == RtfPictureKind::Wmf || pict_.kind == RtfPictureKind::Emf) && pict_.picw > 0
-               && pict_.pich > 0) {
-        // Metafile extents are in hundredths of a millimetre.
-        size = QSizeF(pict_.picw * 96.0 / 2540.0, pict_.pich * 96.0 / 2540.0);
-    } else {
-        size = image.size();
-    }
-    size = QSizeF(size.width() * pict_.scalex / 100.0, size.height() * pict_.scaley / 100.0);
-    flushText();
-    QTextImageFormat format;
-    format.setName(AddRtfImage(doc_, image));
-    format.setWidth(qRound(size.width() * 100) / 100.0);
-    format.setHeight(qRound(size.height() * 100) / 100.0);
-    cursor_.insertImage(format);
-    blockHasContent_ = true;
-}
-
-void Reader::finish()
-{
-    flushText();
-    {
-        if (blockHasContent_ || !sawPar_) {
-            const ParaState &p = stack_.isEmpty() ? outermost_.para : stack_.last().para;
-            cursor_.setBlockFormat(blockFormat(p));
-            QTextListFormat listFormat;
-            if (p.list.active && resolveList(p.list, &listFormat)) {
-                if (lastList_ && lastListRef_.sameList(p.list))
-                    lastList_->add(cursor_.block());
-                else
-                    cursor_.createList(listFormat);
-            }
-            return;
-        }
-    }
-    // A closing \par ends the last paragraph rather than opening a new one:
-    // RichEdit, Word and LibreOffice all end their text that way.
-    if (sawPar_ && !blockHasContent_ && doc_->blockCount() > 1) {
-        cursor_.movePosition(QTextCursor::End);
-        cursor_.deletePreviousChar();
-    }
-}
-
-} // namespace
+using rtf::Reader;
 
 void SetRtfFaceStandIn(FaceStandIn standIn)
 {
@@ -1169,26 +493,6 @@ bool RtfReader::Insert(const QByteArray &rtf, QTextCursor &cursor, QString *erro
     if (QTextDocument *target = cursor.document())
         CopyRtfImages(scratch, target);
     return true;
-}
-
-QByteArray ToWindows1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const int b = UnicodeToWindows1252(ch);
-        out.append(b >= 0 ? char(b) : '?');
-    }
-    return out;
-}
-
-QString FromWindows1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes)
-        out.append(Windows1252ToUnicode(static_cast<unsigned char>(c)));
-    return out;
 }
 
 } // namespace corvane

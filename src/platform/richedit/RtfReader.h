@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/richedit/Windows1252.h"
+
 class QTextCursor;
 class QTextDocument;
 
@@ -39,10 +41,5 @@ public:
     // formatting and pictures.
     static bool Insert(const QByteArray &rtf, QTextCursor &cursor, QString *error = nullptr);
 };
-
-// Encodes a text as the single-byte string the note store keeps: rich text
-// is 7-bit already; plain text is encoded in Windows-1252 ('?' for the rest).
-QByteArray ToWindows1252(const QString &text);
-QString FromWindows1252(const QByteArray &bytes);
 
 } // namespace corvane

@@ -432,7 +432,9 @@ QByteArray Writer::run()
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next())
         block(b);
     header();
-    out_.append("}\n");
+    // No line end after the closing brace: the note store appends its own
+    // blank and line feed to the rich text.
+    out_.append('}');
     return out_;
 }
 

@@ -33,4 +33,24 @@ int UnicodeToWindows1252(QChar ch)
     return -1;
 }
 
+QByteArray ToWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const int b = UnicodeToWindows1252(ch);
+        out.append(b >= 0 ? char(b) : '?');
+    }
+    return out;
+}
+
+QString FromWindows1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes)
+        out.append(Windows1252ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
 } // namespace corvane

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -50,6 +52,7 @@ private slots:
     void pasteOfRichTextKeepsFormatting_data();
     void pasteOfRichTextKeepsFormatting();
     void toolbarCommands();
+    void formattingKeys();
     void colourMenu();
     void fontListsKeepWindowsFaces();
     void autoRichEditField();
@@ -245,6 +248,12 @@ void TestRichEdit::fontForNewText()
     QVERIFY2(rtf.contains(QLatin1String("\\fs24")) || !rtf.contains(QLatin1String("\\fs")), qPrintable(rtf));
     QCOMPARE(ReadRtf(rtf.toLatin1())->toPlainText(), QStringLiteral("Note"));
     QCOMPARE(FaceOf(FormatOf(*ReadRtf(rtf.toLatin1()), QStringLiteral("Note"))), QStringLiteral("Trebuchet MS"));
+
+    // A selection keeps its own face.
+    edit().SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 kept}"));
+    edit().SetSel(0, 4);
+    edit().SetDefaultFont(QStringLiteral("Tahoma"), 9);
+    QCOMPARE(FaceOf(FormatOf(*edit().document(), QStringLiteral("kept"))), QStringLiteral("Arial"));
 }
 
 void TestRichEdit::everyEditIsReported()
@@ -315,6 +324,7 @@ void TestRichEdit::pasteOfRichTextKeepsFormatting_data()
     QTest::newRow("text/rtf") << "text/rtf";
     QTest::newRow("application/rtf") << "application/rtf";
     QTest::newRow("Rich Text Format") << "Rich Text Format";
+    QTest::newRow("text/richtext") << "text/richtext";
 }
 
 void TestRichEdit::pasteOfRichTextKeepsFormatting()
@@ -384,6 +394,24 @@ void TestRichEdit::toolbarCommands()
     QVERIFY(!edit().document()->lastBlock().textList());
 }
 
+void TestRichEdit::formattingKeys()
+{
+    edit().SetRTF(QStringLiteral("alpha beta"));
+    edit().SetSel(0, 5);
+    edit().setFocus();
+    QTest::keyClick(&edit(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_E, Qt::ControlModifier);
+    const QTextCharFormat f = FormatOf(*edit().document(), QStringLiteral("alpha"));
+    QVERIFY(f.fontWeight() >= QFont::Bold);
+    QVERIFY(f.fontUnderline());
+    QVERIFY(FormatOf(*edit().document(), QStringLiteral("beta")).fontWeight() < QFont::Bold);
+    QCOMPARE(edit().document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    QTest::keyClick(&edit(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(FormatOf(*edit().document(), QStringLiteral("alpha")).fontWeight() < QFont::Bold);
+    QCOMPARE(edit().toPlainText(), QStringLiteral("alpha beta"));
+}
+
 void TestRichEdit::colourMenu()
 {
     edit().SetRTF(QStringLiteral("colour me"));
@@ -428,6 +456,10 @@ void TestRichEdit::fontListsKeepWindowsFaces()
     const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
     QCOMPARE(families.value(0), QStringLiteral("Calibri"));
     QCOMPARE(families.value(1), FreeFamilyFor(QStringLiteral("Calibri")));
+    // Shown in the stand-in where the face itself is not installed.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Calibri"))
+        && QFontDatabase::hasFamily(FreeFamilyFor(QStringLiteral("Calibri"))))
+        QCOMPARE(QFontInfo(f.font()).family(), FreeFamilyFor(QStringLiteral("Calibri")));
     QComboBox *sizes = editor_->toolbar()->fontSizeList();
     emit sizes->textActivated(QStringLiteral("14"));
     QCOMPARE(FormatOf(*edit().document(), QStringLiteral("face")).fontPointSize(), 14.0);

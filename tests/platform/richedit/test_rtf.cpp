@@ -5,6 +5,7 @@
 #include "RtfTestHelpers.h"
 
 #include "platform/richedit/RichTextPages.h"
+#include "platform/richedit/RtfPicture.h"
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -52,9 +54,12 @@ private slots:
     void paragraphs_data();
     void paragraphs();
     void facesKeepTheirNamesBesideTheStandIn();
+    void listContinuationShowsNoBullet();
     void pictures_data();
     void pictures();
     void shapePicturesAreReadOnce();
+    void metafileBitmapRecords_data();
+    void metafileBitmapRecords();
     void roundTripIsStable_data();
     void roundTripIsStable();
     void writerEscapesToSevenBit();
@@ -211,6 +216,15 @@ void TestRtf::facesKeepTheirNamesBesideTheStandIn()
     QVERIFY(!written.contains("Liberation Mono"));
 }
 
+void TestRtf::listContinuationShowsNoBullet()
+{
+    const auto doc = ReadRtf("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}a\\par{\\*\\pn\\pnlvlcont}b\\par c\\par}");
+    QCOMPARE(doc->toPlainText(), QStringLiteral("a\nb\nc"));
+    QVERIFY(doc->findBlockByNumber(0).textList());
+    QVERIFY(!doc->findBlockByNumber(1).textList());
+    QVERIFY(!doc->findBlockByNumber(2).textList());
+}
+
 void TestRtf::pictures_data()
 {
     QTest::addColumn<int>("block");
@@ -257,6 +271,72 @@ void TestRtf::shapePicturesAreReadOnce()
     // metafile for older readers. Only the first is shown.
     QCOMPARE(ImageCount(*ReadRtf(Fixture(QStringLiteral("word_referral.rtf")))), 1);
     QCOMPARE(ImageCount(*ReadRtf(Fixture(QStringLiteral("libreoffice_mse.rtf")))), 1);
+}
+
+namespace {
+
+// A 2 by 1 bitmap, 24 bits, bottom-up: red, then blue.
+QByteArray TinyDib()
+{
+    QByteArray dib(40, '\0');
+    const auto put32 = [&dib](int at, quint32 v) { qToLittleEndian<quint32>(v, dib.data() + at); };
+    put32(0, 40);
+    put32(4, 2);
+    put32(8, 1);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(24, dib.data() + 14);
+    dib.append(QByteArray::fromHex("0000ffff00000000"));
+    return dib;
+}
+
+// A metafile of one bitmap record: `parameters` bytes of zeros between the
+// record's function and the bitmap, as that function lays them out.
+QByteArray WmfWithRecord(quint16 function, int parameters, bool placeable)
+{
+    QByteArray record(6 + parameters, '\0');
+    record.append(TinyDib());
+    if (record.size() % 2)
+        record.append('\0');
+    qToLittleEndian<quint32>(quint32(record.size() / 2), record.data());
+    qToLittleEndian<quint16>(function, record.data() + 4);
+    QByteArray wmf(18, '\0');
+    qToLittleEndian<quint16>(1, wmf.data());
+    qToLittleEndian<quint16>(9, wmf.data() + 2);
+    qToLittleEndian<quint16>(0x300, wmf.data() + 4);
+    wmf.append(record);
+    wmf.append(QByteArray::fromHex("030000000000"));
+    if (placeable) {
+        QByteArray head(22, '\0');
+        qToLittleEndian<quint32>(0x9AC6CDD7u, head.data());
+        wmf.prepend(head);
+    }
+    return wmf;
+}
+
+} // namespace
+
+void TestRtf::metafileBitmapRecords_data()
+{
+    QTest::addColumn<QByteArray>("wmf");
+    QTest::newRow("StretchDIB") << WmfWithRecord(0x0F43, 22, false);
+    QTest::newRow("DIBStretchBlt") << WmfWithRecord(0x0B41, 20, false);
+    QTest::newRow("DIBBitBlt") << WmfWithRecord(0x0940, 16, false);
+    QTest::newRow("SetDIBToDev") << WmfWithRecord(0x0D33, 18, false);
+    QTest::newRow("placeable StretchDIB") << WmfWithRecord(0x0F43, 22, true);
+}
+
+void TestRtf::metafileBitmapRecords()
+{
+    QFETCH(QByteArray, wmf);
+    const QImage image = DecodeWmf(wmf);
+    QCOMPARE(image.size(), QSize(2, 1));
+    QCOMPARE(image.pixelColor(0, 0), QColor(255, 0, 0));
+    QCOMPARE(image.pixelColor(1, 0), QColor(0, 0, 255));
+    // The same metafile in rich text.
+    const QByteArray rtf = "{\\rtf1{\\pict\\wmetafile8 " + wmf.toHex() + "}}";
+    QCOMPARE(ImageCount(*ReadRtf(rtf)), 1);
+    // A metafile cut inside its bitmap record draws nothing, quietly.
+    QVERIFY(DecodeWmf(wmf.left(wmf.size() - 12)).isNull());
 }
 
 void TestRtf::roundTripIsStable_data()
@@ -399,6 +479,8 @@ void TestRtf::malformedInputLoadsWhatItCan_data()
                                                 "\\u99999999999 z\\uc2147483647 w\\sa4294967296 v}")
                                   << "";
     QTest::newRow("huge binary length") << QByteArray("{\\rtf1 a{\\pict\\bin999999999 xyz}}") << "a";
+    QTest::newRow("binary braces in a skipped destination")
+        << QByteArray("{\\rtf1 a{\\*\\objdata\\bin4 }}}}}b}") << "ab";
     QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a{\\pict\\bin-5 xyz}b}") << "ab";
     QTest::newRow("broken png") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000}b}") << "ab";
     QTest::newRow("broken dib") << QByteArray("{\\rtf1 a{\\pict\\dibitmap0 28000000ffffff7f}b}") << "ab";
@@ -410,6 +492,7 @@ void TestRtf::malformedInputLoadsWhatItCan_data()
     QTest::newRow("list override out of table") << QByteArray("{\\rtf1\\ls99\\ilvl99 x\\par}") << "x";
     QTest::newRow("unicode skip beyond group") << QByteArray("{\\rtf1\\uc5\\u1234 ab}c}") << QString(QChar(1234));
     QTest::newRow("long control word") << QByteArray("{\\rtf1 a\\") + QByteArray(5000, 'q') + QByteArray(" b}") << "ab";
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d\\plain\\v e\\plain f}") << "abdf";
     QTest::newRow("only header") << QByteArray("{\\rtf") << "";
     QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << "ab";
     QTest::newRow("pn without paragraph") << QByteArray("{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb") << "";

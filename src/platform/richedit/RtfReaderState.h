@@ -1,0 +1,132 @@
+#pragma once
+
+// The reader's state while it walks a rich text file: the destination a
+// group is in, the character and paragraph properties in force, and what a
+// group opened. Internal to the reader.
+
+#include "platform/richedit/RtfPicture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextListFormat>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace corvane::rtf {
+
+// Indents and spacing beyond 22 inches are clamped: no page holds them, and a
+// forged number must not push text out of any window.
+constexpr int kMaxTwips = 31680;
+
+inline int ClampTwips(int value)
+{
+    return std::clamp(value, -kMaxTwips, kMaxTwips);
+}
+
+enum class Dest {
+    Body,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    List,
+    ListLevel,
+    ListOverrideTable,
+    ListOverride,
+    Pn,
+    PnTextAfter,
+    PnTextBefore,
+    Pict,
+    ObjectShell,
+    ShapeShell,
+};
+
+// What a group opened, so that its end can complete it.
+enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict };
+
+struct CharState
+{
+    int font = -1;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    int colour = 0;
+    int background = 0;
+    int vertical = 0; // 1 superscript, 2 subscript
+    bool hidden = false; // \v: text Word keeps out of sight (field codes)
+
+    bool operator==(const CharState &o) const
+    {
+        return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
+            && strike == o.strike && underline == o.underline && colour == o.colour
+            && background == o.background && vertical == o.vertical && hidden == o.hidden;
+    }
+};
+
+struct ListRef
+{
+    // pn: style from \pn; ls: the list override number and level.
+    bool active = false;
+    bool fromPn = false;
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    int ls = 0;
+    int level = 0;
+    int start = 1;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+
+    bool sameList(const ListRef &o) const
+    {
+        return active == o.active && fromPn == o.fromPn && style == o.style && ls == o.ls && level == o.level;
+    }
+};
+
+struct ParaState
+{
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int left = 0;
+    int right = 0;
+    int first = 0;
+    int before = 0;
+    int after = 0;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    ListRef list;
+};
+
+struct Group
+{
+    Dest dest = Dest::Body;
+    Opened opened = Opened::Nothing;
+    CharState chr;
+    ParaState para;
+    int uc = 1;
+    bool first = true; // no control word read yet in this group
+    bool starred = false; // the group began with \*
+};
+
+struct FontEntry
+{
+    int number = -1;
+    QByteArray name;
+};
+
+struct PictState
+{
+    RtfPictureKind kind = RtfPictureKind::Unknown;
+    QByteArray data;
+    int nibble = -1;
+    int picw = 0;
+    int pich = 0;
+    int goalw = 0;
+    int goalh = 0;
+    int scalex = 100;
+    int scaley = 100;
+};
+
+} // namespace corvane::rtf

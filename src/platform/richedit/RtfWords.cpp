@@ -1,0 +1,169 @@
+#include "platform/richedit/RtfWords.h"
+
+#include "platform/richedit/RtfUnits.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace corvane::rtf {
+
+bool ListStyleOfNfc(int nfc, QTextListFormat::Style *style)
+{
+    switch (nfc) {
+    case 0:
+        *style = QTextListFormat::ListDecimal;
+        return true;
+    case 1:
+        *style = QTextListFormat::ListUpperRoman;
+        return true;
+    case 2:
+        *style = QTextListFormat::ListLowerRoman;
+        return true;
+    case 3:
+        *style = QTextListFormat::ListUpperAlpha;
+        return true;
+    case 4:
+        *style = QTextListFormat::ListLowerAlpha;
+        return true;
+    case 23:
+        *style = QTextListFormat::ListDisc;
+        return true;
+    case 255:
+        return false; // no number
+    default:
+        *style = QTextListFormat::ListDecimal;
+        return true;
+    }
+}
+
+// Destinations whose content is not text of the document.
+bool IsSkippedDestination(const QByteArray &word)
+{
+    static const QSet<QByteArray> words = {
+        "stylesheet", "info",        "header",      "headerl",      "headerr",      "headerf",
+        "footer",     "footerl",     "footerr",     "footerf",      "footnote",     "annotation",
+        "atnid",      "atnauthor",   "objdata",     "objclass",     "objname",      "xe",
+        "tc",         "txe",         "rxe",         "pntext",       "listtext",     "pnseclvl",
+        "revtbl",     "rsidtbl",     "filetbl",     "nonshppict",   "fldinst",      "themedata",
+        "colorschememapping",        "datastore",   "latentstyles", "generator",    "mmathPr",
+        "bkmkstart",  "bkmkend",     "template",    "userprops",    "docvar",       "xmlnstbl",
+        "pgdsctbl",   "private",     "shpinst",     "shptxt",       "sp",           "sn",
+        "sv",         "do",          "ftnsep",      "ftnsepc",      "aftnsep",      "aftnsepc",
+        "listpicture", "leveltext",  "levelnumbers", "listname",    "upr",          "ud",
+        "picprop",    "blipuid",     "author",      "operator",     "title",        "subject",
+        "keywords",   "comment",     "doccomm",     "company",      "buptim",       "creatim",
+        "revtim",     "printim",     "hlinkbase",   "protusertbl",  "passwordhash", "wgrffmtfilter",
+        "pgptbl",     "fchars",      "lchars",      "defchp",       "defpap",       "lsdlockedexcept",
+        "mmathPr",    "factoidname", "pnseclvl",    "formfield",    "ffname",       "datafield",
+    };
+    return words.contains(word);
+}
+
+char16_t SpecialCharacter(const QByteArray &word)
+{
+    static const QHash<QByteArray, char16_t> kSpecials = {
+        {"emdash", 0x2014},   {"endash", 0x2013},    {"bullet", 0x2022}, {"lquote", 0x2018},
+        {"rquote", 0x2019},   {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002},  {"qmspace", 0x2005},
+    };
+    return kSpecials.value(word, 0);
+}
+
+bool ApplyCharacterWord(CharState &c, int defaultFont, const QByteArray &w, bool has, int p)
+{
+    const bool on = !has || p != 0;
+    if (w == "plain") {
+        c = CharState();
+        c.font = defaultFont;
+    } else if (w == "f") {
+        c.font = p;
+    } else if (w == "fs") {
+        if (has && p > 0)
+            c.halfPoints = std::clamp(p, 2, 3276);
+    } else if (w == "b") {
+        c.bold = on;
+    } else if (w == "i") {
+        c.italic = on;
+    } else if (w == "strike" || w == "striked") {
+        c.strike = on;
+    } else if (w == "ul" || w == "ulw" || w == "uldb" || w == "ulth") {
+        c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "uld" || w == "ulthd") {
+        c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+    } else if (w == "uldash" || w == "ulthdash" || w == "ulldash" || w == "ulthldash") {
+        c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "uldashd" || w == "ulthdashd") {
+        c.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
+    } else if (w == "uldashdd" || w == "ulthdashdd") {
+        c.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
+    } else if (w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
+        c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+    } else if (w == "ulnone") {
+        c.underline = QTextCharFormat::NoUnderline;
+    } else if (w == "cf") {
+        c.colour = p;
+    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
+        c.background = p;
+    } else if (w == "v") {
+        c.hidden = on;
+    } else if (w == "super") {
+        c.vertical = 1;
+    } else if (w == "sub") {
+        c.vertical = 2;
+    } else if (w == "nosupersub") {
+        c.vertical = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ApplyParagraphWord(ParaState &a, const QByteArray &w, int p)
+{
+    if (w == "pard") {
+        a = ParaState();
+    } else if (w == "ql") {
+        a.align = 0;
+    } else if (w == "qc") {
+        a.align = 1;
+    } else if (w == "qr") {
+        a.align = 2;
+    } else if (w == "qj") {
+        a.align = 3;
+    } else if (w == "li" || w == "lin") {
+        a.left = ClampTwips(p);
+    } else if (w == "ri" || w == "rin") {
+        a.right = ClampTwips(p);
+    } else if (w == "fi") {
+        a.first = ClampTwips(p);
+    } else if (w == "sb") {
+        a.before = std::clamp(p, 0, kMaxTwips);
+    } else if (w == "sa") {
+        a.after = std::clamp(p, 0, kMaxTwips);
+    } else if (w == "tqr") {
+        a.nextTabType = QTextOption::RightTab;
+    } else if (w == "tqc") {
+        a.nextTabType = QTextOption::CenterTab;
+    } else if (w == "tqdec") {
+        a.nextTabType = QTextOption::DelimiterTab;
+    } else if (w == "tx") {
+        if (a.tabs.size() < 64) {
+            QTextOption::Tab tab(std::clamp(p, 0, kMaxTwips) / kTwipsPerPixel, a.nextTabType);
+            if (a.nextTabType == QTextOption::DelimiterTab)
+                tab.delimiter = QLatin1Char('.');
+            a.tabs.append(tab);
+        }
+        a.nextTabType = QTextOption::LeftTab;
+    } else if (w == "ls") {
+        a.list.active = true;
+        a.list.fromPn = false;
+        a.list.ls = p;
+    } else if (w == "ilvl") {
+        a.list.level = std::clamp(p, 0, 8);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace corvane::rtf
