@@ -2,7 +2,6 @@
 
 #include "patients/PhysicianHeader.h"
 #include "platform/richedit/CRichEditCtrl.h"
-#include "storage/Windows1252.h"
 
 #include <QTextCursor>
 
@@ -30,7 +29,8 @@ void insertSegment(CRichEditCtrl &editor, const NoteSegment &segment)
     format.bold = segment.bold;
     format.underline = segment.underline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
     editor.SetSelectionCharFormat(format);
-    if (segment.kind == NoteSegment::Note && IsRichText(segment.text))
+    // The note keeps its own formatting when it is rich text.
+    if (segment.kind == NoteSegment::Note)
         editor.ReplaceSelRTF(segment.text);
     else
         editor.ReplaceSel(segment.text, false);
