@@ -97,6 +97,9 @@ void COverView::buildWindow()
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
+    // Labels of commands that are not available grey out with their buttons.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     setPalette(pal);
     setAutoFillBackground(true);
 
