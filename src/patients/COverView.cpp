@@ -595,10 +595,15 @@ PatientBlockValues COverView::patientBlock() const
     return v;
 }
 
-void COverView::FormatNoteForOutput()
+bool COverView::FormatNoteForOutput()
 {
+    if (!AskToSaveChanges())
+        return false;
     corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
                                  current().note(checkedType_));
+    // The formatted note is output, not an edit of the record.
+    current().unsavedChanges = false;
+    return true;
 }
 
 bool COverView::InsertHeaderPicture()

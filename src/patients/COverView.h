@@ -66,8 +66,10 @@ public:
     void ShowHelp();
 
     // For printing and e-mail: the formatted note of the checked type, and
-    // its header picture at the end.
-    void FormatNoteForOutput();
+    // its header picture at the end. Formatting replaces the editor's text,
+    // so it asks about unsaved changes first; false when they could not be
+    // saved (the editor is left as it was).
+    bool FormatNoteForOutput();
     bool InsertHeaderPicture();
 
     NoteType checkedNoteType() const { return checkedType_; }

@@ -117,6 +117,10 @@ private slots:
     void failedSaveKeepsTheNote();
     void closingMainWindowAsks();
     void selectionChecks();
+    void choosingAnEntryAsksFirst();
+    void entriesOfThisPatientOnly();
+    void emptyPhotoIsSavedAndDeleteCanBeDeclined();
+    void formattingAsksFirst();
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
     void headerDialogs();
@@ -589,6 +593,113 @@ void TestOverView::selectionChecks()
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Moss"));
     QVERIFY(!screen->ShowChartEntry(QStringLiteral("999"), QString(), QString()));
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Moss"));
+}
+
+void TestOverView::choosingAnEntryAsksFirst()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Fay"), QStringLiteral("Lund"));
+    QTRY_VERIFY(screen->patientSelected());
+    clock_->setNow(QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) { clickOk(d); });
+    button(screen, "addChartEntryButton")->click();
+    QComboBox *list = screen->chartEntryList();
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(list->currentIndex(), 1);
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+
+    // No: the typing goes, the chosen entry shows.
+    QTest::keyClicks(&editor, QStringLiteral("first draft"));
+    messages_->answerNext(Answer::No);
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QCOMPARE(messages_->questions.size(), 1);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QVERIFY(!editorText(screen).contains(QStringLiteral("first draft")));
+
+    // Yes with a save that fails: the list goes back, the typing stays.
+    QTest::keyClicks(&editor, QStringLiteral("second draft"));
+    {
+        NoOpen failing;
+        messages_->answerNext(Answer::Yes);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+    }
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
+    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+}
+
+void TestOverView::entriesOfThisPatientOnly()
+{
+    // Two patients seen at the same date and time; the second has no
+    // clinical record.
+    PatientStore &store = PatientStore::instance();
+    auto entry = [](const char *id, const char *first, const char *last) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, QString::fromLatin1(id));
+        r.setText(PatientRecord::FirstName, QString::fromLatin1(first));
+        r.setText(PatientRecord::LastName, QString::fromLatin1(last));
+        r.setText(PatientRecord::Date, QStringLiteral("Tuesday, March 04, 2014"));
+        r.setText(PatientRecord::Time, QStringLiteral("2:05:33 PM"));
+        r.setText(PatientRecord::SoapNote, QStringLiteral("note of %1").arg(QString::fromLatin1(first)));
+        return r;
+    };
+    store.MutablePatients() = {entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori")};
+    ClinicalRecord clinical;
+    clinical.setText(ClinicalRecord::Id, QStringLiteral("11"));
+    clinical.setText(ClinicalRecord::AllergiesNote, QStringLiteral("Penicillin: hives"));
+    store.MutableClinicals() = {clinical};
+    QVERIFY(store.SavePatientStore());
+    store.ReloadPatientStore();
+
+    COverView *screen = openScreen();
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType11"))->click();
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
+    QCOMPARE(editorText(screen), QStringLiteral("Penicillin: hives"));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
+    QVERIFY(editorText(screen).isEmpty()); // not the other patient's allergies
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
+    emit screen->chartEntryList()->activated(0);
+    QCOMPARE(editorText(screen), QStringLiteral("note of Hana"));
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), QStringLiteral("22"));
+}
+
+void TestOverView::emptyPhotoIsSavedAndDeleteCanBeDeclined()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ida"), QStringLiteral("Berg"));
+    QTRY_VERIFY(screen->patientSelected());
+    button(screen, "addPhotoButton")->click();
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
+    const QString photo =
+        fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
+    QVERIFY(photo.startsWith(QStringLiteral("{\\rtf")));
+    QVERIFY(photo.endsWith(QStringLiteral(" \n")));
+
+    messages_->answerNext(Answer::No);
+    button(screen, "deleteChartEntryButton")->click();
+    messages_->answerNext(Answer::No);
+    button(screen, "deletePatientButton")->click();
+    QCOMPARE(messages_->questions.size(), 2);
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Berg"));
+}
+
+void TestOverView::formattingAsksFirst()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Jon"), QStringLiteral("Vik"));
+    QTRY_VERIFY(screen->patientSelected());
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("unsaved words"));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(screen->FormatNoteForOutput());
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QVERIFY(editorText(screen).contains(QStringLiteral("unsaved words"))); // saved, then formatted
+    QVERIFY(editorText(screen).contains(QStringLiteral("Patient's Name:\tJon Vik")));
 }
 
 void TestOverView::addPatientDialogRequiresNames_data()
