@@ -74,7 +74,6 @@ COverView::COverView(QWidget *parent)
     connect(&edit, &CRichEditCtrl::keyReleased, this, &COverView::markUnsaved);
     connect(&edit, &CRichEditCtrl::leftButtonClicked, this, &COverView::markUnsaved);
     setEditorText(QString::fromLatin1(kStartupText));
-    current().unsavedChanges = false;
     CurrentCustomHeader() = ReadCustomHeaderFile();
 
     // Closing the main window would destroy this screen without a close
@@ -248,27 +247,35 @@ void COverView::pickDrugAndOpen(QString (*address)(const QString &))
 void COverView::markUnsaved()
 {
     if (!initialising_)
-        current().unsavedChanges = true;
+        setUnsaved(true);
 }
 
 void COverView::setEditorText(const QString &text)
 {
     editor_->SetRTF(text);
-    current().unsavedChanges = false;
+    setUnsaved(false);
+}
+
+// Each screen asks about its own editor, so that opening or using a second
+// screen never clears the question for typing in the first; the shared flag
+// follows for the windows that read it.
+void COverView::setUnsaved(bool unsaved)
+{
+    unsaved_ = unsaved;
+    current().unsavedChanges = unsaved_;
 }
 
 bool COverView::AskToSaveChanges()
 {
-    CurrentPatient &cur = current();
-    if (!cur.unsavedChanges || initialising_)
+    if (!unsaved_ || initialising_)
         return true;
-    cur.unsavedChanges = false;
+    setUnsaved(false);
     if (AskImportantQuestion(QStringLiteral("Save any changes made to your records?")) != Answer::Yes)
         return true;
     if (UpdateRecord())
         return true;
     // Not saved: the text stays in the editor and still counts as unsaved.
-    cur.unsavedChanges = true;
+    setUnsaved(true);
     return false;
 }
 
@@ -489,14 +496,14 @@ bool COverView::UpdateRecord()
     if (!result.attempted)
         return false; // nothing selected: the store has beeped
     if (result.saved) {
-        current().unsavedChanges = false;
+        setUnsaved(false);
         // The entry's date or time may have changed with the update.
         fillChartEntryList();
         selectShownEntryInList();
         idLabel_->setText(current().id);
     } else {
         // The screen keeps what was typed; the store has reported why.
-        current().unsavedChanges = true;
+        setUnsaved(true);
     }
     const PatientScreenServices &s = PatientScreenServicesInstance();
     if (s.showTimedInfo)
@@ -570,13 +577,12 @@ void COverView::clearScreen()
 // that memory matches the disk and a retry does not add twice.
 void COverView::resyncAfterFailedSave()
 {
-    const bool unsaved = current().unsavedChanges;
     const QString id = idLabel_->text();
     store().ReloadPatientStore();
     const int index = chartList_->currentIndex() >= 0 ? findShownPatientEntry(chartList_->currentText()) : -1;
     if (index >= 0 && store().Patients().at(index).id() == id)
         store().SelectChartEntry(index);
-    current().unsavedChanges = unsaved;
+    current().unsavedChanges = unsaved_;
 }
 
 // ---- output --------------------------------------------------------------
@@ -602,7 +608,7 @@ bool COverView::FormatNoteForOutput()
     corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
                                  current().note(checkedType_));
     // The formatted note is output, not an edit of the record.
-    current().unsavedChanges = false;
+    setUnsaved(false);
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
 
     NoteType checkedNoteType() const { return checkedType_; }
     bool patientSelected() const { return patientSelected_; }
+    bool hasUnsavedChanges() const { return unsaved_; }
     CRulerRichEditCtrl *noteEditor() const { return editor_; }
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
@@ -99,6 +100,7 @@ private:
     void runAction(OverViewAction action);
 
     void markUnsaved();
+    void setUnsaved(bool unsaved);
     void setEditorText(const QString &text);
     void showCurrentSelection();
     void fillChartEntryList();
@@ -128,6 +130,7 @@ private:
     NoteType checkedType_ = NoteType::SoapNote;
     bool initialising_ = true;
     bool patientSelected_ = false;
+    bool unsaved_ = false;
     int listPosition_ = -1; // the chart-entry list's selection before a choice
     QWidget *mainWindow_ = nullptr;
 };

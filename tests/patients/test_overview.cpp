@@ -278,12 +278,19 @@ void TestOverView::commandColumn()
 void TestOverView::latestScreenIsCurrent()
 {
     COverView *first = openScreen();
+    QTest::keyClicks(&first->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed in the first"));
     COverView *second = openScreen();
     QVERIFY(first != second);
     QCOMPARE(COverView::Current(), second);
-    delete second;
-    QCOMPARE(COverView::Current(), first);
-    first->close();
+    // Opening the second screen leaves the first one's question standing.
+    QVERIFY(first->hasUnsavedChanges());
+    QVERIFY(!second->hasUnsavedChanges());
+    QVERIFY(second->close());
+    QVERIFY(messages_->questions.isEmpty());
+    QTRY_COMPARE(COverView::Current(), first);
+    messages_->answerNext(Answer::No);
+    QVERIFY(first->close());
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
     QTRY_VERIFY(COverView::Current() == nullptr);
 }
 
@@ -550,7 +557,7 @@ void TestOverView::failedSaveKeepsTheNote()
     }
     QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
     // The retry works once the data folder can be written again.
-    store.Current().unsavedChanges = true;
+    QTest::keyClicks(&editor, QStringLiteral("!"));
     messages_->answerNext(Answer::Yes);
     QVERIFY(screen->close());
     const QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
