@@ -4,6 +4,7 @@
 #include "patients/CAddNewPatientDlg.h"
 #include "patients/CPatients.h"
 #include "patients/CustomHeader.h"
+#include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
 #include "patients/InsertHeaderPicture.h"
 #include "patients/OverViewCommands.h"
@@ -343,8 +344,26 @@ void COverView::fillChartEntryList()
 {
     const QSignalBlocker block(chartList_);
     chartList_->clear();
-    chartList_->addItems(
-        store().ListChartEntries(fields_[FirstName]->text(), fields_[LastName]->text()));
+    QStringList texts = store().ListChartEntries(fields_[FirstName]->text(), fields_[LastName]->text());
+    // The listing stops at 199 entries; the entry shown must still be there,
+    // or it could not be chosen again nor updated (its note not saved).
+    const CurrentPatient &cur = current();
+    if (current().chartIndex >= 0 && !cur.date.isEmpty()) {
+        bool listed = false;
+        for (const QString &text : texts)
+            listed = listed || (text.contains(cur.date) && text.contains(cur.time));
+        if (!listed) {
+            const EntryDateTime shown = ParseEntryDateTime(cur.date, cur.time);
+            qsizetype at = 0;
+            QString datePart;
+            QString timePart;
+            while (at < texts.size() && SplitChartEntryText(texts.at(at), &datePart, &timePart)
+                   && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
+                ++at;
+            texts.insert(at, ChartEntryText(cur.date, cur.time));
+        }
+    }
+    chartList_->addItems(texts);
 }
 
 void COverView::selectShownEntryInList()

@@ -9,6 +9,7 @@
 #include "patients/COverView.h"
 #include "patients/CPatients.h"
 #include "patients/CustomHeader.h"
+#include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
@@ -121,6 +122,7 @@ private slots:
     void entriesOfThisPatientOnly();
     void emptyPhotoIsSavedAndDeleteCanBeDeclined();
     void formattingAsksFirst();
+    void entryBeyondTheListingLimitCanBeSaved();
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
     void headerDialogs();
@@ -707,6 +709,39 @@ void TestOverView::formattingAsksFirst()
     QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
     QVERIFY(editorText(screen).contains(QStringLiteral("unsaved words"))); // saved, then formatted
     QVERIFY(editorText(screen).contains(QStringLiteral("Patient's Name:\tJon Vik")));
+}
+
+void TestOverView::entryBeyondTheListingLimitCanBeSaved()
+{
+    PatientStore &store = PatientStore::instance();
+    for (int i = 0; i < 200; ++i) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, QStringLiteral("77"));
+        r.setText(PatientRecord::FirstName, QStringLiteral("Kai"));
+        r.setText(PatientRecord::LastName, QStringLiteral("Lee"));
+        // The last entry in the file is the earliest visit, so it belongs
+        // first in the list.
+        const QDate day = i == 199 ? QDate(2001, 1, 1) : QDate(2010, 1, 1).addDays(i);
+        r.setText(PatientRecord::Date, FormatEntryDate(day));
+        r.setText(PatientRecord::Time, QStringLiteral("9:00:00 AM"));
+        store.MutablePatients().append(r);
+    }
+    QVERIFY(store.SavePatientStore());
+    store.ReloadPatientStore();
+    QCOMPARE(store.ListChartEntries(QStringLiteral("Kai"), QStringLiteral("Lee")).size(), 199);
+
+    COverView *screen = openScreen();
+    const QString date = FormatEntryDate(QDate(2001, 1, 1));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("77"), date, QStringLiteral("9:00:00 AM")));
+    QCOMPARE(screen->chartEntryList()->count(), 200);
+    QCOMPARE(screen->chartEntryList()->currentIndex(), 0);
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("visit 200"));
+    button(screen, "updateRecordButton")->click();
+    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+    QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
+                .last()
+                .text(PatientRecord::SoapNote)
+                .contains(QStringLiteral("visit 200")));
 }
 
 void TestOverView::addPatientDialogRequiresNames_data()
