@@ -87,15 +87,9 @@ PatientIdentity CAddNewPatientDlg::identity() const
     return p;
 }
 
-QString CAddNewPatientDlg::dateText() const
-{
-    return EntryDateText(date_);
-}
+QString CAddNewPatientDlg::dateText() const { return EntryDateText(date_); }
 
-QString CAddNewPatientDlg::timeText() const
-{
-    return EntryTimeText(time_);
-}
+QString CAddNewPatientDlg::timeText() const { return EntryTimeText(time_); }
 
 void CAddNewPatientDlg::accept()
 {

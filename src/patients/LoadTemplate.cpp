@@ -4,9 +4,6 @@
 
 namespace corvane {
 
-QString LoadTemplate(const QString &bareName)
-{
-    return ReadNoteTemplate(bareName);
-}
+QString LoadTemplate(const QString &bareName) { return ReadNoteTemplate(bareName); }
 
 } // namespace corvane

@@ -14,9 +14,6 @@ PatientScreenServicesNotifier &PatientScreenServicesNotifier::instance()
     return notifier;
 }
 
-void NotifyPatientScreenServicesChanged()
-{
-    emit PatientScreenServicesNotifier::instance().changed();
-}
+void NotifyPatientScreenServicesChanged() { emit PatientScreenServicesNotifier::instance().changed(); }
 
 } // namespace corvane
