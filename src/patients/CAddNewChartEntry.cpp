@@ -48,8 +48,14 @@ CAddNewChartEntry::CAddNewChartEntry(const QString &firstName, const QString &la
     resize(420, sizeHint().height());
 }
 
-QString CAddNewChartEntry::dateText() const { return EntryDateText(date_); }
+QString CAddNewChartEntry::dateText() const
+{
+    return EntryDateText(date_);
+}
 
-QString CAddNewChartEntry::timeText() const { return EntryTimeText(time_); }
+QString CAddNewChartEntry::timeText() const
+{
+    return EntryTimeText(time_);
+}
 
 } // namespace corvane

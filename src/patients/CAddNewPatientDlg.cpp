@@ -87,9 +87,15 @@ PatientIdentity CAddNewPatientDlg::identity() const
     return p;
 }
 
-QString CAddNewPatientDlg::dateText() const { return EntryDateText(date_); }
+QString CAddNewPatientDlg::dateText() const
+{
+    return EntryDateText(date_);
+}
 
-QString CAddNewPatientDlg::timeText() const { return EntryTimeText(time_); }
+QString CAddNewPatientDlg::timeText() const
+{
+    return EntryTimeText(time_);
+}
 
 void CAddNewPatientDlg::accept()
 {

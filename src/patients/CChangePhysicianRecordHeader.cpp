@@ -11,17 +11,18 @@
 namespace corvane {
 
 namespace {
-    struct FieldSpec {
-        const char *label;
-        const char *objectName;
-    };
-    const FieldSpec kFields[CustomHeader::kValueCount] = {
-        { "Name:", "nameEdit" },
-        { "Organization:", "organizationEdit" },
-        { "Street Address:", "streetAddressEdit" },
-        { "City, State, Zip:", "cityStateZipEdit" },
-        { "Telephone:", "telephoneEdit" },
-    };
+struct FieldSpec
+{
+    const char *label;
+    const char *objectName;
+};
+const FieldSpec kFields[CustomHeader::kValueCount] = {
+    {"Name:", "nameEdit"},
+    {"Organization:", "organizationEdit"},
+    {"Street Address:", "streetAddressEdit"},
+    {"City, State, Zip:", "cityStateZipEdit"},
+    {"Telephone:", "telephoneEdit"},
+};
 } // namespace
 
 CChangePhysicianRecordHeader::CChangePhysicianRecordHeader(QWidget *parent)

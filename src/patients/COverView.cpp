@@ -29,32 +29,38 @@
 namespace corvane {
 
 namespace {
-    // Open screens in the order they were opened; the last is the current one.
-    QList<COverView *> &openScreens()
-    {
-        static QList<COverView *> screens;
-        return screens;
-    }
+// Open screens in the order they were opened; the last is the current one.
+QList<COverView *> &openScreens()
+{
+    static QList<COverView *> screens;
+    return screens;
+}
 
-    // Main window command numbers the screen sends.
-    constexpr int kSuperbillCommand = 380;
-    constexpr int kClaimFormCommand = 7036;
-    constexpr int kAppointmentsCommand = 4423;
-    constexpr int kCalendarCommand = 32908;
-    constexpr int kWritePrescriptionCommand = 32774;
+// Main window command numbers the screen sends.
+constexpr int kSuperbillCommand = 380;
+constexpr int kClaimFormCommand = 7036;
+constexpr int kAppointmentsCommand = 4423;
+constexpr int kCalendarCommand = 32908;
+constexpr int kWritePrescriptionCommand = 32774;
 
-    const char *const kStartupText = "Startup mode: you presently do not have any patient records selected.";
-    const char *const kHelpTopic = "PATIENTRECORDTOOLS.HTM";
+const char *const kStartupText = "Startup mode: you presently do not have any patient records selected.";
+const char *const kHelpTopic = "PATIENTRECORDTOOLS.HTM";
 
-    PatientStore &store() { return PatientStore::instance(); }
+PatientStore &store()
+{
+    return PatientStore::instance();
+}
 
-    CurrentPatient &current() { return PatientStore::instance().Current(); }
+CurrentPatient &current()
+{
+    return PatientStore::instance().Current();
+}
 
-    bool commandAvailable(int command)
-    {
-        const PatientScreenServices &s = PatientScreenServicesInstance();
-        return s.commandAvailable && s.sendCommand && s.commandAvailable(command);
-    }
+bool commandAvailable(int command)
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    return s.commandAvailable && s.sendCommand && s.commandAvailable(command);
+}
 } // namespace
 
 COverView::COverView(QWidget *parent)
@@ -78,7 +84,7 @@ COverView::COverView(QWidget *parent)
         mainWindow_->installEventFilter(this);
     }
     connect(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed, this,
-        &COverView::refreshAvailability);
+            &COverView::refreshAvailability);
     initialising_ = false;
     refreshAvailability();
     openScreens().append(this);
@@ -91,7 +97,10 @@ COverView::~COverView()
     openScreens().removeAll(this);
 }
 
-COverView *COverView::Current() { return openScreens().isEmpty() ? nullptr : openScreens().last(); }
+COverView *COverView::Current()
+{
+    return openScreens().isEmpty() ? nullptr : openScreens().last();
+}
 
 COverView *COverView::Open(QWidget *parent)
 {
@@ -121,19 +130,19 @@ void COverView::refreshAvailability()
     setCommandEnabled("form1500Button", commandAvailable(kClaimFormCommand));
     setCommandEnabled("calendarButton", commandAvailable(kCalendarCommand));
     setCommandEnabled("electronicRxButton", commandAvailable(kWritePrescriptionCommand));
-    setCommandEnabled(
-        "appointmentButton", bool(s.openAppointments) || commandAvailable(kAppointmentsCommand));
+    setCommandEnabled("appointmentButton",
+                      bool(s.openAppointments) || commandAvailable(kAppointmentsCommand));
     setCommandEnabled("checkInteractionsButton", popup);
     setCommandEnabled("icd9Button", popup);
     setCommandEnabled("icd10Button", popup);
     setCommandEnabled("warningsButton", popup && s.pickDrug);
     setCommandEnabled("patientEducationButton", popup && s.pickDrug);
-    setCommandEnabled(
-        "createMseButton", checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
+    setCommandEnabled("createMseButton",
+                      checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
     // Printing, e-mail and the spelling check arrive with their screens.
-    for (const char *name : { "printButton", "printPreviewButton", "emailNoteButton" }) {
+    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
         if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
             button->setEnabled(false);
     }
@@ -314,16 +323,17 @@ void COverView::showCurrentSelection()
     if (cur.clinicalIndex < 0) {
         // A patient without a clinical record must not show (and later save)
         // the notes of the patient shown before.
-        for (NoteType t : { NoteType::MentalStatusExam, NoteType::DsmDiagnosis, NoteType::Medications,
-                 NoteType::LabReports, NoteType::Allergies })
+        for (NoteType t : {NoteType::MentalStatusExam, NoteType::DsmDiagnosis, NoteType::Medications,
+                           NoteType::LabReports, NoteType::Allergies})
             cur.setNote(t, QString());
         cur.photo.clear();
         cur.clinicalReserved6.clear();
         cur.clinicalReserved10.clear();
     }
     const PatientIdentity &p = cur.identity;
-    const QString values[FieldCount] = { p.firstName, p.lastName, p.address, p.telephone, p.dob, p.occupation,
-        p.ssn, p.insurance1, p.insurance2, p.contact, p.email, cur.date, cur.time };
+    const QString values[FieldCount] = {p.firstName, p.lastName,   p.address, p.telephone, p.dob,
+                                        p.occupation, p.ssn,       p.insurance1, p.insurance2,
+                                        p.contact,   p.email,      cur.date,  cur.time};
     for (int i = 0; i < FieldCount; ++i)
         fields_[i]->setText(values[i]);
     idLabel_->setText(cur.id);
@@ -348,7 +358,7 @@ void COverView::fillChartEntryList()
             QString datePart;
             QString timePart;
             while (at < texts.size() && SplitChartEntryText(texts.at(at), &datePart, &timePart)
-                && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
+                   && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
                 ++at;
             texts.insert(at, ChartEntryText(cur.date, cur.time));
         }
@@ -614,8 +624,8 @@ bool COverView::FormatNoteForOutput()
 {
     if (!AskToSaveChanges())
         return false;
-    corvane::FormatNoteForOutput(
-        editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(), current().note(checkedType_));
+    corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
+                                 current().note(checkedType_));
     // The formatted note is output, not an edit of the record.
     setUnsaved(false);
     return true;

@@ -31,7 +31,8 @@ enum class OverViewAction;
 // No typed note is lost: every path that would replace or drop the editor's
 // text asks "Save any changes made to your records?" first, and when the
 // answer is Yes but the save fails the path stops with the screen unchanged.
-class COverView : public QWidget {
+class COverView : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -85,20 +86,8 @@ protected:
 
 private:
     enum Field {
-        FirstName,
-        LastName,
-        Address,
-        Telephone,
-        Dob,
-        Occupation,
-        Ssn,
-        Insurance1,
-        Insurance2,
-        Contact,
-        Email,
-        Date,
-        Time,
-        FieldCount
+        FirstName, LastName, Address, Telephone, Dob, Occupation, Ssn,
+        Insurance1, Insurance2, Contact, Email, Date, Time, FieldCount
     };
 
     void buildWindow();
@@ -125,7 +114,7 @@ private:
     void openInPopupBrowser(const QString &address);
     void pickDrugAndOpen(QString (*address)(const QString &));
 
-    std::array<QLineEdit *, FieldCount> fields_ {};
+    std::array<QLineEdit *, FieldCount> fields_{};
     QLabel *idLabel_ = nullptr;
     QDateEdit *today_ = nullptr;
     QComboBox *chartList_ = nullptr;

@@ -27,75 +27,64 @@
 namespace corvane {
 
 namespace {
-    const QColor kBackground(211, 231, 251);
+const QColor kBackground(211, 231, 251);
 
-    struct FieldSpec {
-        const char *label;
-        const char *objectName;
-    };
-    // In the order of COverView::Field.
-    const FieldSpec kFieldSpecs[] = {
-        { "First Name:", "firstNameEdit" },
-        { "Last Name:", "lastNameEdit" },
-        { "Address:", "addressEdit" },
-        { "Telephone:", "telephoneEdit" },
-        { "DOB:", "dobEdit" },
-        { "Occupation:", "occupationEdit" },
-        { "SSN:", "ssnEdit" },
-        { "Insurance 1:", "insurance1Edit" },
-        { "Insurance 2:", "insurance2Edit" },
-        { "Contact:", "contactEdit" },
-        { "Email:", "emailEdit" },
-        { "Date:", "dateEdit" },
-        { "Time:", "timeEdit" },
-    };
+struct FieldSpec
+{
+    const char *label;
+    const char *objectName;
+};
+// In the order of COverView::Field.
+const FieldSpec kFieldSpecs[] = {
+    {"First Name:", "firstNameEdit"}, {"Last Name:", "lastNameEdit"},
+    {"Address:", "addressEdit"},      {"Telephone:", "telephoneEdit"},
+    {"DOB:", "dobEdit"},              {"Occupation:", "occupationEdit"},
+    {"SSN:", "ssnEdit"},              {"Insurance 1:", "insurance1Edit"},
+    {"Insurance 2:", "insurance2Edit"}, {"Contact:", "contactEdit"},
+    {"Email:", "emailEdit"},          {"Date:", "dateEdit"},
+    {"Time:", "timeEdit"},
+};
 
-    // The radio buttons in the order the box shows them.
-    const NoteType kRadioOrder[] = {
-        NoteType::SoapNote,
-        NoteType::ProgressReport,
-        NoteType::MentalStatusExam,
-        NoteType::DsmDiagnosis,
-        NoteType::Medications,
-        NoteType::Allergies,
-        NoteType::LabReports,
-        NoteType::CustomReport,
-        NoteType::WriteReferral,
-        NoteType::Scratchpad,
-    };
+// The radio buttons in the order the box shows them.
+const NoteType kRadioOrder[] = {
+    NoteType::SoapNote,      NoteType::ProgressReport, NoteType::MentalStatusExam,
+    NoteType::DsmDiagnosis,  NoteType::Medications,    NoteType::Allergies,
+    NoteType::LabReports,    NoteType::CustomReport,   NoteType::WriteReferral,
+    NoteType::Scratchpad,
+};
 
-    QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
-    {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(QString::fromLatin1(c.objectName));
-        button->setFixedSize(18, 18);
-        button->setToolTip(QString::fromLatin1(c.toolTip));
-        button->setAccessibleName(QString::fromLatin1(c.label));
-        button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(%1, %2, %3); "
-                                             "border: 1px solid rgb(90, 90, 90); border-radius: 2px; }"
-                                             "QToolButton:disabled { background-color: rgb(200, 200, 200); "
-                                             "border-color: rgb(160, 160, 160); }"
-                                             "QToolButton:pressed { border: 2px solid black; }")
-                                  .arg(c.red)
-                                  .arg(c.green)
-                                  .arg(c.blue));
-        return button;
-    }
+QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(c.objectName));
+    button->setFixedSize(18, 18);
+    button->setToolTip(QString::fromLatin1(c.toolTip));
+    button->setAccessibleName(QString::fromLatin1(c.label));
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(%1, %2, %3); "
+                                         "border: 1px solid rgb(90, 90, 90); border-radius: 2px; }"
+                                         "QToolButton:disabled { background-color: rgb(200, 200, 200); "
+                                         "border-color: rgb(160, 160, 160); }"
+                                         "QToolButton:pressed { border: 2px solid black; }")
+                              .arg(c.red)
+                              .arg(c.green)
+                              .arg(c.blue));
+    return button;
+}
 
-    // A button with its label beside it.
-    QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *parent)
-    {
-        auto *row = new QWidget(parent);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 1, 0, 1);
-        layout->setSpacing(6);
-        auto *label = new QLabel(QString::fromLatin1(c.label), row);
-        label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
-        label->setToolTip(button->toolTip());
-        layout->addWidget(button);
-        layout->addWidget(label, 1);
-        return row;
-    }
+// A button with its label beside it.
+QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setSpacing(6);
+    auto *label = new QLabel(QString::fromLatin1(c.label), row);
+    label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
+    label->setToolTip(button->toolTip());
+    layout->addWidget(button);
+    layout->addWidget(label, 1);
+    return row;
+}
 } // namespace
 
 void COverView::buildWindow()
@@ -171,8 +160,8 @@ QWidget *COverView::buildCommandColumn()
                 ++i;
             }
             boxLayout->addLayout(grid);
-            connect(
-                noteTypes_, &QButtonGroup::idClicked, this, [this](int id) { SwitchNoteType(NoteType(id)); });
+            connect(noteTypes_, &QButtonGroup::idClicked, this,
+                    [this](int id) { SwitchNoteType(NoteType(id)); });
         }
         layout->addWidget(box);
     }
@@ -197,8 +186,8 @@ QWidget *COverView::buildFieldsArea()
     fields_[LastName]->setFont(nameFont);
 
     auto place = [&](Field f, int row, int column, int span = 1) {
-        grid->addWidget(
-            new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column, Qt::AlignRight);
+        grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column,
+                        Qt::AlignRight);
         grid->addWidget(fields_[f], row, column + 1, 1, span);
     };
     place(FirstName, 0, 0);
@@ -233,8 +222,8 @@ QWidget *COverView::buildFieldsArea()
     today_->setObjectName(QStringLiteral("todayPicker"));
     grid->addWidget(today_, 5, 5);
 
-    grid->addWidget(
-        new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2,
+                    Qt::AlignRight);
     chartList_ = new QComboBox(area);
     chartList_->setObjectName(QStringLiteral("chartEntryList"));
     chartList_->setFont(CreateClearTypeFont(90, QStringLiteral("Courier New")));
@@ -291,20 +280,22 @@ QWidget *COverView::buildBottomRow()
             SetBottomPrintMargin(BottomMarginAt(position));
     });
     layout->addWidget(marginList_);
-    struct ButtonSpec {
+    struct ButtonSpec
+    {
         const char *text;
         const char *objectName;
     };
-    const ButtonSpec buttons[]
-        = { { "Print / Fax", "printButton" }, { "Print Preview", "printPreviewButton" },
-              { "Help", "helpButton" }, { "Email Note", "emailNoteButton" } };
+    const ButtonSpec buttons[] = {{"Print / Fax", "printButton"},
+                                  {"Print Preview", "printPreviewButton"},
+                                  {"Help", "helpButton"},
+                                  {"Email Note", "emailNoteButton"}};
     for (const ButtonSpec &b : buttons) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), row);
         button->setObjectName(QString::fromLatin1(b.objectName));
         layout->addWidget(button);
     }
     connect(row->findChild<QPushButton *>(QStringLiteral("helpButton")), &QPushButton::clicked, this,
-        &COverView::ShowHelp);
+            &COverView::ShowHelp);
     return row;
 }
 

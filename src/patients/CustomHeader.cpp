@@ -6,11 +6,14 @@ namespace corvane {
 
 QString &CustomHeader::value(int index)
 {
-    QString *values[kValueCount] = { &name, &organization, &streetAddress, &cityStateZip, &telephone };
+    QString *values[kValueCount] = {&name, &organization, &streetAddress, &cityStateZip, &telephone};
     return *values[index];
 }
 
-const QString &CustomHeader::value(int index) const { return const_cast<CustomHeader *>(this)->value(index); }
+const QString &CustomHeader::value(int index) const
+{
+    return const_cast<CustomHeader *>(this)->value(index);
+}
 
 CustomHeader ReadCustomHeaderFile()
 {

@@ -26,8 +26,14 @@ QTimeEdit *NewEntryTimePicker(const QTime &time, QWidget *parent)
     return picker;
 }
 
-QString EntryDateText(const QDateEdit *picker) { return FormatEntryDate(picker->date()); }
+QString EntryDateText(const QDateEdit *picker)
+{
+    return FormatEntryDate(picker->date());
+}
 
-QString EntryTimeText(const QTimeEdit *picker) { return FormatEntryTime(picker->time()); }
+QString EntryTimeText(const QTimeEdit *picker)
+{
+    return FormatEntryTime(picker->time());
+}
 
 } // namespace corvane

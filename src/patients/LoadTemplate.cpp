@@ -4,6 +4,9 @@
 
 namespace corvane {
 
-QString LoadTemplate(const QString &bareName) { return ReadNoteTemplate(bareName); }
+QString LoadTemplate(const QString &bareName)
+{
+    return ReadNoteTemplate(bareName);
+}
 
 } // namespace corvane

@@ -14,6 +14,9 @@ PatientScreenServicesNotifier &PatientScreenServicesNotifier::instance()
     return notifier;
 }
 
-void NotifyPatientScreenServicesChanged() { emit PatientScreenServicesNotifier::instance().changed(); }
+void NotifyPatientScreenServicesChanged()
+{
+    emit PatientScreenServicesNotifier::instance().changed();
+}
 
 } // namespace corvane

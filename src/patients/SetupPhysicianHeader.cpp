@@ -11,18 +11,16 @@
 namespace corvane {
 
 namespace {
-    struct FieldSpec {
-        const char *label;
-        const char *objectName;
-    };
-    const FieldSpec kFields[PhysicianHeader::kValueCount] = {
-        { "Name:", "nameEdit" },
-        { "Organization:", "organizationEdit" },
-        { "Address 1:", "address1Edit" },
-        { "Address 2:", "address2Edit" },
-        { "Telephone:", "telephoneEdit" },
-        { "Fax:", "faxEdit" },
-    };
+struct FieldSpec
+{
+    const char *label;
+    const char *objectName;
+};
+const FieldSpec kFields[PhysicianHeader::kValueCount] = {
+    {"Name:", "nameEdit"},           {"Organization:", "organizationEdit"},
+    {"Address 1:", "address1Edit"},  {"Address 2:", "address2Edit"},
+    {"Telephone:", "telephoneEdit"}, {"Fax:", "faxEdit"},
+};
 } // namespace
 
 SetupPhysicianHeader::SetupPhysicianHeader(QWidget *parent)

@@ -29,14 +29,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -48,7 +48,8 @@
 using namespace corvane;
 
 namespace {
-class NoOpen : public SystemCalls {
+class NoOpen : public SystemCalls
+{
 public:
     NoOpen() { SystemCalls::setInstance(this); }
     ~NoOpen() override { SystemCalls::setInstance(nullptr); }
@@ -60,7 +61,8 @@ public:
 };
 
 // Acts on the next modal dialog of that class once it is open.
-template <typename Dialog> void onNextDialog(std::function<void(Dialog *)> act)
+template <typename Dialog>
+void onNextDialog(std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -82,19 +84,25 @@ void setField(QWidget *dialog, const char *name, const QString &text)
     edit->setText(text);
 }
 
-void clickOk(QWidget *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click(); }
+void clickOk(QWidget *dialog)
+{
+    dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+}
 
 QList<TaggedRecord> fileRecords(const char *name, int fields)
 {
     return ReadTaggedRecordFile(GetDataFilePath(QLatin1String(name)), fields);
 }
 
-const char *const kTemplates[] = { "DefaultSoapNote.txt", "DefaultProgressNote.txt", "DefaultCustomNote.txt",
-    "DefaultReferralNote.txt", "DefaultFiveAxisDSMNote.txt", "DefaultMedicationsNote.txt",
-    "DefaultLabResultsNote.txt", "DefaultAllergiesNote.txt", "DefaultMentalStatusExamNote.txt" };
+const char *const kTemplates[] = {"DefaultSoapNote.txt",         "DefaultProgressNote.txt",
+                                  "DefaultCustomNote.txt",       "DefaultReferralNote.txt",
+                                  "DefaultFiveAxisDSMNote.txt",  "DefaultMedicationsNote.txt",
+                                  "DefaultLabResultsNote.txt",   "DefaultAllergiesNote.txt",
+                                  "DefaultMentalStatusExamNote.txt"};
 } // namespace
 
-class TestOverView : public QObject {
+class TestOverView : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -213,7 +221,7 @@ void TestOverView::opening()
     QCOMPARE(screen->windowTitle(), QStringLiteral("Patient Record"));
     QVERIFY(!screen->isModal());
     QCOMPARE(editorText(screen),
-        QStringLiteral("Startup mode: you presently do not have any patient records selected."));
+             QStringLiteral("Startup mode: you presently do not have any patient records selected."));
     QVERIFY(screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->isChecked());
     QCOMPARE(screen->checkedNoteType(), NoteType::SoapNote);
     auto *margin = screen->findChild<QComboBox *>(QStringLiteral("marginList"));
@@ -226,30 +234,31 @@ void TestOverView::opening()
     QVERIFY(!PatientStore::instance().Current().unsavedChanges);
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
     QCOMPARE(screen->chartEntryList()->font().family(),
-        screen->chartEntryList()->font().family()); // made by the ClearType helper
+             screen->chartEntryList()->font().family()); // made by the ClearType helper
     QVERIFY(screen->chartEntryList()->font().fixedPitch()
-        || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
+            || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(211, 231, 251));
 
     // Help opens the screen's topic.
     screen->findChild<QPushButton *>(QStringLiteral("helpButton"))->click();
-    QCOMPARE(helpTopics_, QStringList { QStringLiteral("PATIENTRECORDTOOLS.HTM") });
+    QCOMPARE(helpTopics_, QStringList{QStringLiteral("PATIENTRECORDTOOLS.HTM")});
 }
 
 void TestOverView::commandColumn()
 {
     COverView *screen = openScreen();
-    const struct {
+    const struct
+    {
         const char *name;
         const char *label;
         const char *tip;
         QColor tint;
     } expected[] = {
-        { "selectPatientButton", "Select Patient", "Select Patient From Database", QColor(255, 255, 0) },
-        { "updateRecordButton", "Update Record", "Update Patient Record in Database", QColor(255, 0, 0) },
-        { "form1500Button", "Form 1500", "Show Medicare Form 1500", QColor(180, 255, 255) },
-        { "addPhotoButton", "Add Photo",
-            "Paste (Ctrl-v) photo then click here to add photo to patient database.", QColor(0, 255, 255) },
+        {"selectPatientButton", "Select Patient", "Select Patient From Database", QColor(255, 255, 0)},
+        {"updateRecordButton", "Update Record", "Update Patient Record in Database", QColor(255, 0, 0)},
+        {"form1500Button", "Form 1500", "Show Medicare Form 1500", QColor(180, 255, 255)},
+        {"addPhotoButton", "Add Photo",
+         "Paste (Ctrl-v) photo then click here to add photo to patient database.", QColor(0, 255, 255)},
     };
     for (const auto &e : expected) {
         QToolButton *b = button(screen, e.name);
@@ -261,12 +270,10 @@ void TestOverView::commandColumn()
             QStringLiteral("rgb(%1, %2, %3)").arg(e.tint.red()).arg(e.tint.green()).arg(e.tint.blue())));
     }
     QStringList groups;
-    for (QGroupBox *box :
-        screen->findChild<QWidget *>(QStringLiteral("commandColumn"))->findChildren<QGroupBox *>())
+    for (QGroupBox *box : screen->findChild<QWidget *>(QStringLiteral("commandColumn"))->findChildren<QGroupBox *>())
         groups.append(box->title());
-    QCOMPARE(groups,
-        (QStringList {
-            "Patient Record", "Patient Chart", "Progress Report", "Prescriptions", "Billing", "Setup" }));
+    QCOMPARE(groups, (QStringList{"Patient Record", "Patient Chart", "Progress Report", "Prescriptions",
+                                  "Billing", "Setup"}));
     QCOMPARE(screen->findChildren<QRadioButton *>().size(), 10);
 }
 
@@ -285,17 +292,17 @@ void TestOverView::latestScreenIsCurrent()
     QTRY_COMPARE(COverView::Current(), first);
     messages_->answerNext(Answer::No);
     QVERIFY(first->close());
-    QCOMPARE(
-        messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
     QTRY_VERIFY(COverView::Current() == nullptr);
 }
 
 void TestOverView::otherScreensFollowServices()
 {
     COverView *screen = openScreen();
-    const char *const targets[] = { "superbillButton", "form1500Button", "appointmentButton",
-        "calendarButton", "electronicRxButton", "checkInteractionsButton", "icd9Button", "icd10Button",
-        "warningsButton", "patientEducationButton" };
+    const char *const targets[] = {"superbillButton",   "form1500Button", "appointmentButton",
+                                   "calendarButton",    "electronicRxButton", "checkInteractionsButton",
+                                   "icd9Button",        "icd10Button",    "warningsButton",
+                                   "patientEducationButton"};
     for (const char *name : targets)
         QVERIFY2(!button(screen, name)->isEnabled(), name);
 
@@ -320,9 +327,9 @@ void TestOverView::otherScreensFollowServices()
     button(screen, "appointmentButton")->click();
     button(screen, "icd9Button")->click();
     button(screen, "checkInteractionsButton")->click();
-    QCOMPARE(sent, (QList<int> { 380, 7036 }));
+    QCOMPARE(sent, (QList<int>{380, 7036}));
     QVERIFY(appointments);
-    QCOMPARE(popupAddresses_, (QStringList { Icd9CodesAddress(), DrugInteractionsAddress() }));
+    QCOMPARE(popupAddresses_, (QStringList{Icd9CodesAddress(), DrugInteractionsAddress()}));
 
     s.pickDrug = [](QWidget *) { return QStringLiteral("lithium"); };
     NotifyPatientScreenServicesChanged();
@@ -357,9 +364,8 @@ void TestOverView::patientRecordWorkflow()
     const QString id = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
     QCOMPARE(id, QStringLiteral("123456"));
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-        QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(
-        screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+             QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE"))); // the rich template
     QVERIFY(editor.document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QCOMPARE(screen->chartEntryList()->count(), 1);
@@ -371,16 +377,13 @@ void TestOverView::patientRecordWorkflow()
     QVERIFY(store.Current().unsavedChanges);
     messages_->answerNext(Answer::Yes);
     screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
-    QCOMPARE(
-        messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
-    QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
     QCOMPARE(screen->checkedNoteType(), NoteType::ProgressReport);
     QVERIFY(editorText(screen).startsWith(QStringLiteral("PSYCHIATRIC PROGRESS REPORT")));
     QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
     QCOMPARE(entries.size(), 1);
-    QVERIFY(entries.first()
-                .text(PatientRecord::SoapNote)
-                .contains(QStringLiteral("Sleeping better on sertraline.")));
+    QVERIFY(entries.first().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
     QVERIFY(entries.first().text(PatientRecord::SoapNote).endsWith(QStringLiteral(" \n")));
 
     // Type a progress note, switch, answer No: the typing is discarded.
@@ -403,9 +406,8 @@ void TestOverView::patientRecordWorkflow()
     button(screen, "addChartEntryButton")->click();
     QTRY_COMPARE(store.Patients().size(), 2);
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-        QStringLiteral("Friday, March 15, 2013"));
-    QCOMPARE(
-        screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("12:30:00 AM"));
+             QStringLiteral("Friday, March 15, 2013"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("12:30:00 AM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE")));
     QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
 
@@ -418,13 +420,13 @@ void TestOverView::patientRecordWorkflow()
     });
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-        QStringLiteral("Tuesday, March 04, 2014"));
+                 QStringLiteral("Tuesday, March 04, 2014"));
     QComboBox *list = screen->chartEntryList();
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->itemText(0),
-        ChartEntryText(QStringLiteral("Friday, March 15, 2013"), QStringLiteral("12:30:00 AM")));
-    QCOMPARE(list->itemText(1),
-        ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
+    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"),
+                                               QStringLiteral("12:30:00 AM")));
+    QCOMPARE(list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"),
+                                               QStringLiteral("2:05:33 PM")));
     QCOMPARE(list->currentIndex(), 1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
 
@@ -433,13 +435,13 @@ void TestOverView::patientRecordWorkflow()
     list->setCurrentIndex(0);
     emit list->activated(0);
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-        QStringLiteral("Friday, March 15, 2013"));
+             QStringLiteral("Friday, March 15, 2013"));
     QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
     list->setCurrentIndex(1);
     emit list->activated(1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Time),
-        QStringLiteral("2:05:33 PM"));
+             QStringLiteral("2:05:33 PM"));
     screen->findChild<QLineEdit *>(QStringLiteral("occupationEdit"))->setText(QStringLiteral("Principal"));
     button(screen, "updateChartEntryButton")->click();
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
@@ -448,9 +450,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
     QCOMPARE(entries.last().text(PatientRecord::Occupation), QStringLiteral("Principal"));
     QCOMPARE(entries.first().text(PatientRecord::Occupation), QStringLiteral("Teacher"));
-    QVERIFY(entries.last()
-                .text(PatientRecord::SoapNote)
-                .contains(QStringLiteral("Sleeping better on sertraline.")));
+    QVERIFY(entries.last().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
     QCOMPARE(list->currentIndex(), 1);
 
     // Add a photo pasted with Ctrl+V; it is saved with the clinical record.
@@ -462,7 +462,7 @@ void TestOverView::patientRecordWorkflow()
     QVERIFY(!screen->photoBox()->document()->toPlainText().isEmpty());
     messages_->clear();
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Got photo OK") });
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
     QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
     const QList<TaggedRecord> clinicals = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount);
     QCOMPARE(clinicals.size(), 1);
@@ -474,8 +474,8 @@ void TestOverView::patientRecordWorkflow()
     messages_->answerNext(Answer::Yes);
     button(screen, "deleteChartEntryButton")->click();
     QCOMPARE(messages_->questionTexts(),
-        QStringList { QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
-                                     "Tuesday, March 04, 2014 at 2:05:33 PM?") });
+             QStringList{QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
+                                        "Tuesday, March 04, 2014 at 2:05:33 PM?")});
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
     QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text().isEmpty());
     QVERIFY(editorText(screen).isEmpty());
@@ -490,8 +490,7 @@ void TestOverView::patientRecordWorkflow()
     messages_->answerNext(Answer::Yes);
     button(screen, "deletePatientButton")->click();
     QCOMPARE(messages_->questionTexts(),
-        QStringList {
-            QStringLiteral("Are you sure you want to delete all of the chart records for Ada Okafor?") });
+             QStringList{QStringLiteral("Are you sure you want to delete all of the chart records for Ada Okafor?")});
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount).isEmpty());
     QVERIFY(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).isEmpty());
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text().isEmpty());
@@ -500,7 +499,7 @@ void TestOverView::patientRecordWorkflow()
     messages_->clear();
     button(screen, "addChartEntryButton")->click();
     QCOMPARE(messages_->messageTexts(),
-        QStringList { QStringLiteral("Please select a patient to create a new chart entry for.") });
+             QStringList{QStringLiteral("Please select a patient to create a new chart entry for.")});
 }
 
 void TestOverView::failedSaveKeepsTheNote()
@@ -578,8 +577,7 @@ void TestOverView::closingMainWindowAsks()
     messages_->clear();
     messages_->answerNext(Answer::Yes);
     mainWindow_->close();
-    QCOMPARE(
-        messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
                 .first()
                 .text(PatientRecord::SoapNote)
@@ -591,7 +589,7 @@ void TestOverView::selectionChecks()
     COverView *screen = openScreen();
     // Photo before any patient, update without a chart entry.
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please select a patient record.") });
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please select a patient record.")});
     button(screen, "updateRecordButton")->click();
     QCOMPARE(messages_->beeps, 1);
     QVERIFY(infoTexts_.isEmpty());
@@ -625,8 +623,7 @@ void TestOverView::choosingAnEntryAsksFirst()
     list->setCurrentIndex(0);
     emit list->activated(0);
     QCOMPARE(messages_->questions.size(), 1);
-    QCOMPARE(
-        screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
     QVERIFY(!editorText(screen).contains(QStringLiteral("first draft")));
 
     // Yes with a save that fails: the list goes back, the typing stays.
@@ -638,8 +635,7 @@ void TestOverView::choosingAnEntryAsksFirst()
         emit list->activated(1);
     }
     QCOMPARE(list->currentIndex(), 0);
-    QCOMPARE(
-        screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
     QVERIFY(PatientStore::instance().Current().unsavedChanges);
 }
@@ -659,21 +655,21 @@ void TestOverView::entriesOfThisPatientOnly()
         r.setText(PatientRecord::SoapNote, QStringLiteral("note of %1").arg(QString::fromLatin1(first)));
         return r;
     };
-    store.MutablePatients() = { entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori") };
+    store.MutablePatients() = {entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori")};
     ClinicalRecord clinical;
     clinical.setText(ClinicalRecord::Id, QStringLiteral("11"));
     clinical.setText(ClinicalRecord::AllergiesNote, QStringLiteral("Penicillin: hives"));
-    store.MutableClinicals() = { clinical };
+    store.MutableClinicals() = {clinical};
     QVERIFY(store.SavePatientStore());
     store.ReloadPatientStore();
 
     COverView *screen = openScreen();
     screen->findChild<QRadioButton *>(QStringLiteral("noteType11"))->click();
-    QVERIFY(screen->ShowChartEntry(
-        QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
     QCOMPARE(editorText(screen), QStringLiteral("Penicillin: hives"));
-    QVERIFY(screen->ShowChartEntry(
-        QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
     QVERIFY(editorText(screen).isEmpty()); // not the other patient's allergies
     screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
     emit screen->chartEntryList()->activated(0);
@@ -687,9 +683,9 @@ void TestOverView::emptyPhotoIsSavedAndDeleteCanBeDeclined()
     addPatient(screen, QStringLiteral("Ida"), QStringLiteral("Berg"));
     QTRY_VERIFY(screen->patientSelected());
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Got photo OK") });
-    const QString photo
-        = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
+    const QString photo =
+        fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
     QVERIFY(photo.startsWith(QStringLiteral("{\\rtf")));
     QVERIFY(photo.endsWith(QStringLiteral(" \n")));
 
@@ -710,8 +706,7 @@ void TestOverView::formattingAsksFirst()
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("unsaved words"));
     messages_->answerNext(Answer::Yes);
     QVERIFY(screen->FormatNoteForOutput());
-    QCOMPARE(
-        messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
     QVERIFY(editorText(screen).contains(QStringLiteral("unsaved words"))); // saved, then formatted
     QVERIFY(editorText(screen).contains(QStringLiteral("Patient's Name:\tJon Vik")));
 }
@@ -742,7 +737,7 @@ void TestOverView::entryBeyondTheListingLimitCanBeSaved()
     QCOMPARE(screen->chartEntryList()->currentIndex(), 0);
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("visit 200"));
     button(screen, "updateRecordButton")->click();
-    QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
+    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
                 .last()
                 .text(PatientRecord::SoapNote)
@@ -754,18 +749,10 @@ void TestOverView::addPatientDialogRequiresNames_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no names") << ""
-                              << ""
-                              << "Please enter the patient's last name.";
-    QTest::newRow("no last name") << "Ada"
-                                  << ""
-                                  << "Please enter the patient's last name.";
-    QTest::newRow("no first name") << ""
-                                   << "Okafor"
-                                   << "Please enter the patient's first name.";
-    QTest::newRow("both") << "Ada"
-                          << "Okafor"
-                          << "";
+    QTest::newRow("no names") << "" << "" << "Please enter the patient's last name.";
+    QTest::newRow("no last name") << "Ada" << "" << "Please enter the patient's last name.";
+    QTest::newRow("no first name") << "" << "Okafor" << "Please enter the patient's first name.";
+    QTest::newRow("both") << "Ada" << "Okafor" << "";
 }
 
 void TestOverView::addPatientDialogRequiresNames()
@@ -777,7 +764,7 @@ void TestOverView::addPatientDialogRequiresNames()
     setField(&dialog, "firstNameEdit", first);
     setField(&dialog, "lastNameEdit", last);
     dialog.accept();
-    QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
@@ -792,8 +779,7 @@ void TestOverView::headerDialogs()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Setup Physician Header"));
         QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("nameEdit"))->text().isEmpty());
         dialog.accept();
-        QCOMPARE(
-            messages_->messageTexts(), QStringList { QStringLiteral("Please enter the physician's name.") });
+        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please enter the physician's name.")});
         setField(&dialog, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
         setField(&dialog, "address1Edit", QStringLiteral("12 Elm St"));
         setField(&dialog, "address2Edit", QStringLiteral("Salem, OR 97301"));
@@ -802,11 +788,11 @@ void TestOverView::headerDialogs()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPhysicianHeaderFileName))),
-        QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
+             QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
     {
         SetupPhysicianHeader again;
         QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("address2Edit"))->text(),
-            QStringLiteral("Salem, OR 97301"));
+                 QStringLiteral("Salem, OR 97301"));
     }
     // The custom header dialog refuses the first empty field.
     messages_->clear();
@@ -815,7 +801,7 @@ void TestOverView::headerDialogs()
     setField(&custom, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
     custom.accept();
     QCOMPARE(messages_->messageTexts(),
-        QStringList { QStringLiteral("Please enter the physician's organization.") });
+             QStringList{QStringLiteral("Please enter the physician's organization.")});
     setField(&custom, "organizationEdit", QStringLiteral("Salem Clinic"));
     setField(&custom, "streetAddressEdit", QStringLiteral("12 Elm St"));
     setField(&custom, "cityStateZipEdit", QStringLiteral("Salem, OR 97301"));
@@ -823,7 +809,7 @@ void TestOverView::headerDialogs()
     custom.accept();
     QCOMPARE(custom.result(), int(QDialog::Accepted));
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kCustomHeaderFileName))),
-        QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
+             QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
     // The screen reads it when it opens.
     CurrentCustomHeader() = CustomHeader();
     openScreen();
@@ -864,7 +850,7 @@ void TestOverView::formattedNote()
     QVERIFY(second.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QVERIFY(second.begin().fragment().charFormat().fontFamilies().toStringList().join(u',').contains(
                 QStringLiteral("Trebuchet MS"))
-        || !second.begin().fragment().charFormat().fontFamilies().toStringList().isEmpty());
+            || !second.begin().fragment().charFormat().fontFamilies().toStringList().isEmpty());
 }
 
 void TestOverView::headerPicture()
@@ -884,7 +870,7 @@ void TestOverView::headerPicture()
     screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
     QVERIFY(!screen->InsertHeaderPicture());
     QCOMPARE(messages_->messageTexts(),
-        (QStringList { QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed") }));
+             (QStringList{QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed")}));
 }
 
 QTEST_MAIN(TestOverView)

@@ -19,7 +19,8 @@
 
 using namespace corvane;
 
-class TestPatientCommands : public QObject {
+class TestPatientCommands : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -86,9 +87,8 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
     messages.answerNext(Answer::No); // do not save (there is no chart entry)
     messages.answerNext(Answer::No); // do not close the program
     QVERIFY(!frame.close());
-    QCOMPARE(messages.questionTexts(),
-        (QStringList { QStringLiteral("Save any changes made to your records?"),
-            QStringLiteral("Close the Corvane Program?") }));
+    QCOMPARE(messages.questionTexts(), (QStringList{QStringLiteral("Save any changes made to your records?"),
+                                                    QStringLiteral("Close the Corvane Program?")}));
     delete screen;
 }
 
