@@ -4,7 +4,9 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
+#include "patients/COverView.h"
 #include "patients/PatientStore.h"
 #include "web/CTestBrowser.h"
 #include "web/CWebPageForm.h"
@@ -118,7 +120,26 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
                        int(cmd::TranslateDocument)})
         dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
     dispatcher->setHandler(cmd::Appointments, [this] { CAppointmentsDlg::OpenAppointmentsScreen(this); });
+    connectAppointmentLinks(dispatcher);
     dispatcher->notifyAvailabilityChanged();
+}
+
+// The appointments screen leads to the patient record screen.
+void CMainFrame::connectAppointmentLinks(CommandDispatcher *dispatcher)
+{
+    AppointmentLinks links;
+    links.openCalendar = [dispatcher] { dispatcher->dispatch(cmd::Calendar); };
+    links.patientScreen = []() -> QWidget * { return COverView::Current(); };
+    links.openPatientScreen = [this]() -> QWidget * { return COverView::Open(this); };
+    links.addPatientRecord = [] {
+        if (COverView *screen = COverView::Current())
+            screen->AddNewPatient();
+    };
+    links.showChartEntry = [](const QString &id, const QString &date, const QString &time) {
+        if (COverView *screen = COverView::Current())
+            screen->ShowChartEntry(id, date, time);
+    };
+    SetAppointmentLinks(links);
 }
 
 void CMainFrame::createStatusBar()

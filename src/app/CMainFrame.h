@@ -65,6 +65,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void connectCommands(CommandDispatcher *dispatcher);
+    void connectAppointmentLinks(CommandDispatcher *dispatcher);
     void updateClock();
     void onStartupTimer();
 

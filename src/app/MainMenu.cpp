@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "app/PatientRecordCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -106,6 +107,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.reloadPatientStore = [frame] { frame->ReloadPatientStore(); };
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
+    ConnectPatientRecords(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
         if (QAction *item = viewItem(number)) {

@@ -45,14 +45,14 @@ int Windows1252Byte(char16_t c)
     return -1;
 }
 
-bool IsRichText(const QString &text)
+bool IsStoredRichText(const QString &text)
 {
     return text.startsWith(kRtfStart);
 }
 
 QString UnstorableCharacters(const QString &text)
 {
-    if (IsRichText(text)) {
+    if (IsStoredRichText(text)) {
         // Only the characters no escape can carry.
         return text.contains(QChar(0)) ? QString(QChar(0)) : QString();
     }
@@ -69,7 +69,7 @@ QString UnstorableCharacters(const QString &text)
 
 bool AppendWindows1252(QByteArray &out, const QString &text, quint8 shift)
 {
-    const bool rich = IsRichText(text);
+    const bool rich = IsStoredRichText(text);
     const qsizetype start = out.size();
     out.reserve(start + text.size());
     for (QChar qc : text) {

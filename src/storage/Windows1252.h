@@ -34,7 +34,7 @@ QString DecodeWindows1252(const QByteArray &bytes);
 int Windows1252Byte(char16_t c);
 
 // Whether the text is rich text, whose unstorable characters are escaped.
-bool IsRichText(const QString &text);
+bool IsStoredRichText(const QString &text);
 
 // The distinct characters of a text that cannot be stored under the rule
 // above (empty when the whole text can be stored).

@@ -5,7 +5,9 @@
 #include "app/CTabWindow.h"
 #include "app/CommandDispatcher.h"
 #include "app/MainLayout.h"
+#include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
+#include "patients/COverView.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -123,6 +125,14 @@ void TestMainFrame::menuCommandsReachTheLayout()
     test::TempDataFolder data;
     QVERIFY(dispatcher->dispatch(4423));
     QTRY_VERIFY(frame.findChild<CAppointmentsDlg *>());
+    // The appointments screen reaches the patient record screen.
+    const AppointmentLinks &links = CurrentAppointmentLinks();
+    QVERIFY(links.patientScreenLinked());
+    QVERIFY(!links.patientScreen());
+    QWidget *records = links.openPatientScreen();
+    QVERIFY(qobject_cast<COverView *>(records));
+    QCOMPARE(links.patientScreen(), records);
+    records->close();
 }
 
 void TestMainFrame::closeQuestionNoKeepsRunning()

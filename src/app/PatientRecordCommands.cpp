@@ -1,0 +1,55 @@
+#include "app/PatientRecordCommands.h"
+
+#include "app/CHelpWindow.h"
+#include "app/CMyInfoDialog.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "patients/CChangePhysicianRecordHeader.h"
+#include "patients/COverView.h"
+#include "patients/PatientScreenServices.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow)
+{
+    const QPointer<CommandDispatcher> d(dispatcher);
+    const QPointer<QWidget> frame(mainWindow);
+    PatientScreenServices &s = PatientScreenServicesInstance();
+    s.commandAvailable = [d](int command) { return d && d->isAvailable(command); };
+    s.sendCommand = [d](int command) {
+        if (d)
+            d->dispatch(command);
+    };
+    s.showTimedInfo = [](const QString &text) { ShowTimedInfoBox(text); };
+    s.openHelpTopic = [d](const QString &topic) {
+        if (d && d->context().openHelp)
+            d->context().openHelp(topic);
+        else
+            OpenHelpTopic(topic);
+    };
+    // The pop-up browser arrives with the main window's layout; the screen's
+    // buttons follow whether it is there.
+    auto follow = [d] {
+        PatientScreenServices &services = PatientScreenServicesInstance();
+        if (d && d->context().showInPopupBrowser)
+            services.showInPopupBrowser = [d](const QString &address) {
+                if (d && d->context().showInPopupBrowser)
+                    d->context().showInPopupBrowser(address);
+            };
+        else
+            services.showInPopupBrowser = nullptr;
+        NotifyPatientScreenServicesChanged();
+    };
+    QObject::connect(dispatcher, &CommandDispatcher::availabilityChanged, dispatcher, follow);
+    follow();
+
+    dispatcher->setHandler(cmd::PatientRecords, [frame] { COverView::Open(frame); });
+    dispatcher->setHandler(cmd::CustomNoteHeader, [frame] {
+        CChangePhysicianRecordHeader dialog(frame);
+        dialog.exec();
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,659 @@
+#include "patients/COverView.h"
+
+#include "patients/CAddNewChartEntry.h"
+#include "patients/CAddNewPatientDlg.h"
+#include "patients/CPatients.h"
+#include "patients/CustomHeader.h"
+#include "patients/EntryDateTime.h"
+#include "patients/FormatNoteForOutput.h"
+#include "patients/InsertHeaderPicture.h"
+#include "patients/OverViewCommands.h"
+#include "patients/PatientScreenLinks.h"
+#include "patients/PatientScreenServices.h"
+#include "patients/PatientStore.h"
+#include "patients/SetupPhysicianHeader.h"
+#include "platform/Messages.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace corvane {
+
+namespace {
+// Open screens in the order they were opened; the last is the current one.
+QList<COverView *> &openScreens()
+{
+    static QList<COverView *> screens;
+    return screens;
+}
+
+// Main window command numbers the screen sends.
+constexpr int kSuperbillCommand = 380;
+constexpr int kClaimFormCommand = 7036;
+constexpr int kAppointmentsCommand = 4423;
+constexpr int kCalendarCommand = 32908;
+constexpr int kWritePrescriptionCommand = 32774;
+
+const char *const kStartupText = "Startup mode: you presently do not have any patient records selected.";
+const char *const kHelpTopic = "PATIENTRECORDTOOLS.HTM";
+
+PatientStore &store()
+{
+    return PatientStore::instance();
+}
+
+CurrentPatient &current()
+{
+    return PatientStore::instance().Current();
+}
+
+bool commandAvailable(int command)
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    return s.commandAvailable && s.sendCommand && s.commandAvailable(command);
+}
+} // namespace
+
+COverView::COverView(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+
+    checkType(NoteType::SoapNote);
+    CRichEditCtrl &edit = editor_->GetRichEditCtrl();
+    connect(&edit, &CRichEditCtrl::contentChanged, this, &COverView::markUnsaved);
+    connect(&edit, &CRichEditCtrl::keyReleased, this, &COverView::markUnsaved);
+    connect(&edit, &CRichEditCtrl::leftButtonClicked, this, &COverView::markUnsaved);
+    setEditorText(QString::fromLatin1(kStartupText));
+    CurrentCustomHeader() = ReadCustomHeaderFile();
+
+    // Closing the main window would destroy this screen without a close
+    // event; the question is asked there as well.
+    if (parent) {
+        mainWindow_ = parent->window();
+        mainWindow_->installEventFilter(this);
+    }
+    connect(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed, this,
+            &COverView::refreshAvailability);
+    initialising_ = false;
+    refreshAvailability();
+    openScreens().append(this);
+}
+
+COverView::~COverView()
+{
+    // The screen opened before this one, if it is still open, is the one
+    // other windows address now.
+    openScreens().removeAll(this);
+}
+
+COverView *COverView::Current()
+{
+    return openScreens().isEmpty() ? nullptr : openScreens().last();
+}
+
+COverView *COverView::Open(QWidget *parent)
+{
+    auto *screen = new COverView(parent);
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return screen;
+}
+
+// ---- availability ------------------------------------------------------
+
+void COverView::setCommandEnabled(const char *objectName, bool enabled)
+{
+    if (QToolButton *button = commandButton(objectName)) {
+        button->setEnabled(enabled);
+        if (auto *label = findChild<QLabel *>(QString::fromLatin1(objectName) + QStringLiteral("Label")))
+            label->setEnabled(enabled);
+    }
+}
+
+void COverView::refreshAvailability()
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const bool popup = bool(s.showInPopupBrowser);
+    setCommandEnabled("superbillButton", commandAvailable(kSuperbillCommand));
+    setCommandEnabled("form1500Button", commandAvailable(kClaimFormCommand));
+    setCommandEnabled("calendarButton", commandAvailable(kCalendarCommand));
+    setCommandEnabled("electronicRxButton", commandAvailable(kWritePrescriptionCommand));
+    setCommandEnabled("appointmentButton",
+                      bool(s.openAppointments) || commandAvailable(kAppointmentsCommand));
+    setCommandEnabled("checkInteractionsButton", popup);
+    setCommandEnabled("icd9Button", popup);
+    setCommandEnabled("icd10Button", popup);
+    setCommandEnabled("warningsButton", popup && s.pickDrug);
+    setCommandEnabled("patientEducationButton", popup && s.pickDrug);
+    setCommandEnabled("createMseButton",
+                      checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
+    if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
+        help->setEnabled(bool(s.openHelpTopic));
+    // Printing, e-mail and the spelling check arrive with their screens.
+    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
+        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
+            button->setEnabled(false);
+    }
+    checkSpelling_->setEnabled(false);
+    showDictionary_->setEnabled(false);
+}
+
+void COverView::runAction(OverViewAction action)
+{
+    using A = OverViewAction;
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    switch (action) {
+    case A::SelectPatient:
+        SelectPatient();
+        break;
+    case A::AddPatient:
+        AddNewPatient();
+        break;
+    case A::DeletePatient:
+        DeletePatient();
+        break;
+    case A::UpdateRecord:
+    case A::UpdateChartEntry:
+        UpdateRecord();
+        break;
+    case A::AddChartEntry:
+        AddNewChartEntry();
+        break;
+    case A::DeleteChartEntry:
+        DeleteChartEntry();
+        break;
+    case A::CreateMse:
+        if (s.openMentalStatusExam)
+            s.openMentalStatusExam(this);
+        break;
+    case A::ElectronicRx:
+        sendCommand(kWritePrescriptionCommand);
+        break;
+    case A::CheckInteractions:
+        openInPopupBrowser(DrugInteractionsAddress());
+        break;
+    case A::Warnings:
+        pickDrugAndOpen(&DrugWarningsAddress);
+        break;
+    case A::PatientEducation:
+        pickDrugAndOpen(&PatientEducationAddress);
+        break;
+    case A::Superbill:
+        sendCommand(kSuperbillCommand);
+        break;
+    case A::Form1500:
+        sendCommand(kClaimFormCommand);
+        break;
+    case A::Appointment:
+        if (s.openAppointments)
+            s.openAppointments();
+        else
+            sendCommand(kAppointmentsCommand);
+        break;
+    case A::ReportHeader:
+        EditPhysicianHeader();
+        break;
+    case A::Calendar:
+        sendCommand(kCalendarCommand);
+        break;
+    case A::Icd9Codes:
+        openInPopupBrowser(Icd9CodesAddress());
+        break;
+    case A::Icd10Codes:
+        openInPopupBrowser(Icd10CodesAddress());
+        break;
+    case A::AddPhoto:
+        AddPhoto();
+        break;
+    }
+}
+
+void COverView::sendCommand(int command)
+{
+    if (commandAvailable(command))
+        PatientScreenServicesInstance().sendCommand(command);
+}
+
+void COverView::openInPopupBrowser(const QString &address)
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    if (s.showInPopupBrowser && !address.isEmpty())
+        s.showInPopupBrowser(address);
+}
+
+void COverView::pickDrugAndOpen(QString (*address)(const QString &))
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    if (!s.pickDrug)
+        return;
+    const QString drug = s.pickDrug(this);
+    if (!drug.trimmed().isEmpty())
+        openInPopupBrowser(address(drug));
+}
+
+// ---- the note editor and the unsaved-changes question ------------------
+
+void COverView::markUnsaved()
+{
+    if (!initialising_)
+        setUnsaved(true);
+}
+
+void COverView::setEditorText(const QString &text)
+{
+    editor_->SetRTF(text);
+    setUnsaved(false);
+}
+
+// Each screen asks about its own editor, so that opening or using a second
+// screen never clears the question for typing in the first; the shared flag
+// follows for the windows that read it.
+void COverView::setUnsaved(bool unsaved)
+{
+    unsaved_ = unsaved;
+    current().unsavedChanges = unsaved_;
+}
+
+bool COverView::AskToSaveChanges()
+{
+    if (!unsaved_ || initialising_)
+        return true;
+    setUnsaved(false);
+    if (AskImportantQuestion(QStringLiteral("Save any changes made to your records?")) != Answer::Yes)
+        return true;
+    if (UpdateRecord())
+        return true;
+    // Not saved: the text stays in the editor and still counts as unsaved.
+    setUnsaved(true);
+    return false;
+}
+
+void COverView::checkType(NoteType type)
+{
+    checkedType_ = type;
+    if (QAbstractButton *radio = noteTypes_->button(int(type)))
+        radio->setChecked(true);
+    refreshAvailability();
+}
+
+void COverView::SwitchNoteType(NoteType type)
+{
+    const NoteType previous = checkedType_;
+    if (!AskToSaveChanges()) {
+        checkType(previous);
+        return;
+    }
+    checkType(type);
+    setEditorText(current().note(type));
+}
+
+// ---- showing a chart entry ---------------------------------------------
+
+bool COverView::ShowChartEntry(const QString &id, const QString &date, const QString &time)
+{
+    if (!AskToSaveChanges())
+        return false;
+    const int index = store().FindChartEntry(id, date, time);
+    if (index < 0)
+        return false;
+    store().SelectChartEntry(index);
+    showCurrentSelection();
+    fillChartEntryList();
+    showPhoto();
+    selectShownEntryInList();
+    patientSelected_ = true;
+    return true;
+}
+
+void COverView::showCurrentSelection()
+{
+    CurrentPatient &cur = current();
+    if (cur.clinicalIndex < 0) {
+        // A patient without a clinical record must not show (and later save)
+        // the notes of the patient shown before.
+        for (NoteType t : {NoteType::MentalStatusExam, NoteType::DsmDiagnosis, NoteType::Medications,
+                           NoteType::LabReports, NoteType::Allergies})
+            cur.setNote(t, QString());
+        cur.photo.clear();
+        cur.clinicalReserved6.clear();
+        cur.clinicalReserved10.clear();
+    }
+    const PatientIdentity &p = cur.identity;
+    const QString values[FieldCount] = {p.firstName, p.lastName,   p.address, p.telephone, p.dob,
+                                        p.occupation, p.ssn,       p.insurance1, p.insurance2,
+                                        p.contact,   p.email,      cur.date,  cur.time};
+    for (int i = 0; i < FieldCount; ++i)
+        fields_[i]->setText(values[i]);
+    idLabel_->setText(cur.id);
+    setEditorText(cur.note(checkedType_));
+}
+
+void COverView::fillChartEntryList()
+{
+    const QSignalBlocker block(chartList_);
+    chartList_->clear();
+    QStringList texts = store().ListChartEntries(fields_[FirstName]->text(), fields_[LastName]->text());
+    // The listing stops at 199 entries; the entry shown must still be there,
+    // or it could not be chosen again nor updated (its note not saved).
+    const CurrentPatient &cur = current();
+    if (current().chartIndex >= 0 && !cur.date.isEmpty()) {
+        bool listed = false;
+        for (const QString &text : texts)
+            listed = listed || (text.contains(cur.date) && text.contains(cur.time));
+        if (!listed) {
+            const EntryDateTime shown = ParseEntryDateTime(cur.date, cur.time);
+            qsizetype at = 0;
+            QString datePart;
+            QString timePart;
+            while (at < texts.size() && SplitChartEntryText(texts.at(at), &datePart, &timePart)
+                   && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
+                ++at;
+            texts.insert(at, ChartEntryText(cur.date, cur.time));
+        }
+    }
+    chartList_->addItems(texts);
+}
+
+void COverView::selectShownEntryInList()
+{
+    const QSignalBlocker block(chartList_);
+    const CurrentPatient &cur = current();
+    int position = -1;
+    for (int i = 0; i < chartList_->count(); ++i) {
+        const QString text = chartList_->itemText(i);
+        if (text.contains(cur.date) && text.contains(cur.time)) {
+            position = i;
+            break;
+        }
+    }
+    chartList_->setCurrentIndex(position);
+    listPosition_ = position;
+}
+
+void COverView::showPhoto()
+{
+    const QString &photo = current().photo;
+    if (photo.isEmpty()) {
+        photoBox_->SetRTF(QString());
+        photoHint_->setVisible(true);
+    } else {
+        photoBox_->SetRTF(photo);
+        photoHint_->setVisible(false);
+    }
+}
+
+// The entry of the patient shown that a chart-entry list text names. Only
+// that patient's entries count: another patient may have been seen at the
+// same date and time.
+int COverView::findShownPatientEntry(const QString &entryText) const
+{
+    QString datePart;
+    QString timePart;
+    if (!SplitChartEntryText(entryText, &datePart, &timePart))
+        return -1;
+    const QString first = fields_[FirstName]->text();
+    const QString last = fields_[LastName]->text();
+    const QList<PatientRecord> &patients = store().Patients();
+    for (int i = 0; i < patients.size(); ++i) {
+        const PatientRecord &r = patients.at(i);
+        if (r.firstName() == first && r.lastName() == last && datePart.contains(r.date())
+            && timePart.contains(r.time()))
+            return i;
+    }
+    return -1;
+}
+
+void COverView::ChooseChartEntry(int position)
+{
+    if (position < 0 || position >= chartList_->count())
+        return;
+    const QString text = chartList_->itemText(position);
+    if (!AskToSaveChanges()) {
+        const QSignalBlocker block(chartList_);
+        chartList_->setCurrentIndex(listPosition_);
+        return;
+    }
+    // A save may have rewritten the list; find the chosen text again.
+    fillChartEntryList();
+    const int index = findShownPatientEntry(text);
+    if (index < 0) {
+        selectShownEntryInList();
+        return;
+    }
+    store().SelectChartEntry(index);
+    showCurrentSelection();
+    showPhoto();
+    selectShownEntryInList();
+    patientSelected_ = true;
+}
+
+// ---- commands ----------------------------------------------------------
+
+void COverView::SelectPatient()
+{
+    if (!AskToSaveChanges())
+        return;
+    CPatients list(this);
+    if (list.exec() != QDialog::Accepted || list.id().isEmpty())
+        return;
+    ShowChartEntry(list.id(), list.date(), list.time());
+}
+
+void COverView::AddNewPatient()
+{
+    if (!AskToSaveChanges())
+        return;
+    CAddNewPatientDlg dialog(this);
+    // A failed save keeps the dialog open with what was typed.
+    while (dialog.exec() == QDialog::Accepted) {
+        if (store().AddPatient(dialog.identity(), dialog.dateText(), dialog.timeText())) {
+            const CurrentPatient &cur = current();
+            ShowChartEntry(cur.id, cur.date, cur.time);
+            return;
+        }
+        resyncAfterFailedSave();
+    }
+}
+
+void COverView::AddNewChartEntry()
+{
+    const CurrentPatient &cur = current();
+    if (cur.date.isEmpty() || cur.time.isEmpty() || cur.id.isEmpty()) {
+        ShowImportantMessage(QStringLiteral("Please select a patient to create a new chart entry for."));
+        return;
+    }
+    if (!AskToSaveChanges())
+        return;
+    CAddNewChartEntry dialog(cur.identity.firstName, cur.identity.lastName, this);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString date = dialog.dateText();
+        const QString time = dialog.timeText();
+        if (store().AddChartEntry(date, time)) {
+            fields_[Date]->setText(date);
+            fields_[Time]->setText(time);
+            ShowChartEntry(current().id, date, time);
+            return;
+        }
+        resyncAfterFailedSave();
+    }
+}
+
+bool COverView::UpdateRecord()
+{
+    ChartEntryEdit edit;
+    edit.selectedEntryText = chartList_->currentIndex() >= 0 ? chartList_->currentText() : QString();
+    PatientIdentity &p = edit.identity;
+    p.firstName = fields_[FirstName]->text();
+    p.lastName = fields_[LastName]->text();
+    p.address = fields_[Address]->text();
+    p.telephone = fields_[Telephone]->text();
+    p.dob = fields_[Dob]->text();
+    p.occupation = fields_[Occupation]->text();
+    p.ssn = fields_[Ssn]->text();
+    p.insurance1 = fields_[Insurance1]->text();
+    p.insurance2 = fields_[Insurance2]->text();
+    p.contact = fields_[Contact]->text();
+    p.email = fields_[Email]->text();
+    edit.date = fields_[Date]->text();
+    edit.time = fields_[Time]->text();
+    edit.shownNote = checkedType_;
+    edit.editorRichText = editor_->GetRTF();
+
+    const UpdateResult result = store().UpdateChartEntry(edit);
+    if (!result.attempted)
+        return false; // nothing selected: the store has beeped
+    if (result.saved) {
+        setUnsaved(false);
+        // The entry's date or time may have changed with the update.
+        fillChartEntryList();
+        selectShownEntryInList();
+        idLabel_->setText(current().id);
+    } else {
+        // The screen keeps what was typed; the store has reported why.
+        setUnsaved(true);
+    }
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    if (s.showTimedInfo)
+        s.showTimedInfo(result.resultText);
+    return result.saved;
+}
+
+void COverView::DeleteChartEntry()
+{
+    if (!AskToSaveChanges())
+        return;
+    if (store().DeleteChartEntry()) {
+        clearScreen();
+        return;
+    }
+    resyncAfterFailedSave();
+}
+
+void COverView::DeletePatient()
+{
+    if (store().DeletePatient(idLabel_->text())) {
+        clearScreen();
+        // The patient is gone: nothing is left to add a chart entry to.
+        CurrentPatient &cur = current();
+        cur.id.clear();
+        cur.date.clear();
+        cur.time.clear();
+        return;
+    }
+    resyncAfterFailedSave();
+}
+
+void COverView::AddPhoto()
+{
+    if (!patientSelected_) {
+        ShowImportantMessage(QStringLiteral("Please select a patient record."));
+        return;
+    }
+    current().photo = photoBox_->GetRTF() + QStringLiteral(" \n");
+    ShowImportantMessage(QStringLiteral("Got photo OK"));
+    photoHint_->setVisible(false);
+    UpdateRecord();
+}
+
+void COverView::EditPhysicianHeader()
+{
+    SetupPhysicianHeader dialog(this);
+    dialog.exec();
+}
+
+void COverView::ShowHelp()
+{
+    const PatientScreenServices &s = PatientScreenServicesInstance();
+    if (s.openHelpTopic)
+        s.openHelpTopic(QString::fromLatin1(kHelpTopic));
+}
+
+void COverView::clearScreen()
+{
+    for (QLineEdit *field : fields_)
+        field->clear();
+    idLabel_->clear();
+    setEditorText(QString());
+    const QSignalBlocker block(chartList_);
+    chartList_->clear();
+    listPosition_ = -1;
+}
+
+// After a failed save the store's lists may hold changes the files do not;
+// read the files back and make the entry on the screen current again, so
+// that memory matches the disk and a retry does not add twice.
+void COverView::resyncAfterFailedSave()
+{
+    const QString id = idLabel_->text();
+    store().ReloadPatientStore();
+    const int index = chartList_->currentIndex() >= 0 ? findShownPatientEntry(chartList_->currentText()) : -1;
+    if (index >= 0 && store().Patients().at(index).id() == id)
+        store().SelectChartEntry(index);
+    current().unsavedChanges = unsaved_;
+}
+
+// ---- output --------------------------------------------------------------
+
+PatientBlockValues COverView::patientBlock() const
+{
+    PatientBlockValues v;
+    v.firstName = fields_[FirstName]->text();
+    v.lastName = fields_[LastName]->text();
+    v.date = fields_[Date]->text();
+    v.time = fields_[Time]->text();
+    v.address = fields_[Address]->text();
+    v.occupation = fields_[Occupation]->text();
+    v.dob = fields_[Dob]->text();
+    v.telephone = fields_[Telephone]->text();
+    return v;
+}
+
+bool COverView::FormatNoteForOutput()
+{
+    if (!AskToSaveChanges())
+        return false;
+    corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
+                                 current().note(checkedType_));
+    // The formatted note is output, not an edit of the record.
+    setUnsaved(false);
+    return true;
+}
+
+bool COverView::InsertHeaderPicture()
+{
+    return corvane::InsertHeaderPicture(editor_->GetRichEditCtrl(), checkedType_);
+}
+
+// ---- closing -------------------------------------------------------------
+
+void COverView::closeEvent(QCloseEvent *event)
+{
+    if (!AskToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool COverView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mainWindow_ && event->type() == QEvent::Close && !AskToSaveChanges()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace corvane

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "patients/NoteType.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace corvane {
+
+class CRichEditCtrl;
+class CRulerRichEditCtrl;
+struct PatientBlockValues;
+enum class OverViewAction;
+
+// "Patient Record": where the practice selects a patient, adds patients and
+// chart entries, edits the identity and the notes, and reaches the other
+// screens for that patient. Modeless; every "&PATIENT RECORDS" opens a new
+// one, and the one opened last is the screen other windows address.
+//
+// No typed note is lost: every path that would replace or drop the editor's
+// text asks "Save any changes made to your records?" first, and when the
+// answer is Yes but the save fails the path stops with the screen unchanged.
+class COverView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit COverView(QWidget *parent = nullptr);
+    ~COverView() override;
+
+    // The screen opened last, or null when none is open.
+    static COverView *Current();
+    // A new screen, shown (the "&PATIENT RECORDS" command).
+    static COverView *Open(QWidget *parent);
+
+    // Shows a chart entry of the store with its patient's chart-entry list.
+    // False (screen unchanged) when the entry does not exist or unsaved
+    // changes could not be saved first.
+    bool ShowChartEntry(const QString &id, const QString &date, const QString &time);
+    // Asks about unsaved changes (and saves on Yes); false when the save
+    // failed, so the caller must not drop the editor's text.
+    bool AskToSaveChanges();
+
+    // The window's commands.
+    void SelectPatient();
+    void AddNewPatient();
+    void AddNewChartEntry();
+    bool UpdateRecord();
+    void DeleteChartEntry();
+    void DeletePatient();
+    void AddPhoto();
+    void SwitchNoteType(NoteType type);
+    void ChooseChartEntry(int position);
+    void EditPhysicianHeader();
+    void ShowHelp();
+
+    // For printing and e-mail: the formatted note of the checked type, and
+    // its header picture at the end. Formatting replaces the editor's text,
+    // so it asks about unsaved changes first; false when they could not be
+    // saved (the editor is left as it was).
+    bool FormatNoteForOutput();
+    bool InsertHeaderPicture();
+
+    NoteType checkedNoteType() const { return checkedType_; }
+    bool patientSelected() const { return patientSelected_; }
+    bool hasUnsavedChanges() const { return unsaved_; }
+    CRulerRichEditCtrl *noteEditor() const { return editor_; }
+    CRichEditCtrl *photoBox() const { return photoBox_; }
+    QComboBox *chartEntryList() const { return chartList_; }
+    PatientBlockValues patientBlock() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Field {
+        FirstName, LastName, Address, Telephone, Dob, Occupation, Ssn,
+        Insurance1, Insurance2, Contact, Email, Date, Time, FieldCount
+    };
+
+    void buildWindow();
+    QWidget *buildCommandColumn();
+    QWidget *buildFieldsArea();
+    QWidget *buildBottomRow();
+    QToolButton *commandButton(const char *objectName) const;
+    void refreshAvailability();
+    void setCommandEnabled(const char *objectName, bool enabled);
+    void runAction(OverViewAction action);
+
+    void markUnsaved();
+    void setUnsaved(bool unsaved);
+    void setEditorText(const QString &text);
+    void showCurrentSelection();
+    void fillChartEntryList();
+    void selectShownEntryInList();
+    void showPhoto();
+    void clearScreen();
+    void checkType(NoteType type);
+    int findShownPatientEntry(const QString &entryText) const;
+    void resyncAfterFailedSave();
+    void sendCommand(int command);
+    void openInPopupBrowser(const QString &address);
+    void pickDrugAndOpen(QString (*address)(const QString &));
+
+    std::array<QLineEdit *, FieldCount> fields_{};
+    QLabel *idLabel_ = nullptr;
+    QDateEdit *today_ = nullptr;
+    QComboBox *chartList_ = nullptr;
+    CRichEditCtrl *photoBox_ = nullptr;
+    QLabel *photoHint_ = nullptr;
+    CRulerRichEditCtrl *editor_ = nullptr;
+    QButtonGroup *noteTypes_ = nullptr;
+    QComboBox *marginList_ = nullptr;
+    QCheckBox *checkSpelling_ = nullptr;
+    QCheckBox *showDictionary_ = nullptr;
+    QGroupBox *dictionaryArea_ = nullptr;
+
+    NoteType checkedType_ = NoteType::SoapNote;
+    bool initialising_ = true;
+    bool patientSelected_ = false;
+    bool unsaved_ = false;
+    int listPosition_ = -1; // the chart-entry list's selection before a choice
+    QWidget *mainWindow_ = nullptr;
+};
+
+} // namespace corvane

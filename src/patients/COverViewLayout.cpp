@@ -1,0 +1,307 @@
+// The window's controls: the command column, the identity fields, the photo
+// box, the note editor and the row below it.
+#include "patients/COverView.h"
+
+#include "patients/EntryPickers.h"
+#include "patients/OverViewCommands.h"
+#include "patients/PatientScreenLinks.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+const QColor kBackground(211, 231, 251);
+
+struct FieldSpec
+{
+    const char *label;
+    const char *objectName;
+};
+// In the order of COverView::Field.
+const FieldSpec kFieldSpecs[] = {
+    {"First Name:", "firstNameEdit"}, {"Last Name:", "lastNameEdit"},
+    {"Address:", "addressEdit"},      {"Telephone:", "telephoneEdit"},
+    {"DOB:", "dobEdit"},              {"Occupation:", "occupationEdit"},
+    {"SSN:", "ssnEdit"},              {"Insurance 1:", "insurance1Edit"},
+    {"Insurance 2:", "insurance2Edit"}, {"Contact:", "contactEdit"},
+    {"Email:", "emailEdit"},          {"Date:", "dateEdit"},
+    {"Time:", "timeEdit"},
+};
+
+// The radio buttons in the order the box shows them.
+const NoteType kRadioOrder[] = {
+    NoteType::SoapNote,      NoteType::ProgressReport, NoteType::MentalStatusExam,
+    NoteType::DsmDiagnosis,  NoteType::Medications,    NoteType::Allergies,
+    NoteType::LabReports,    NoteType::CustomReport,   NoteType::WriteReferral,
+    NoteType::Scratchpad,
+};
+
+QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(c.objectName));
+    button->setFixedSize(18, 18);
+    button->setToolTip(QString::fromLatin1(c.toolTip));
+    button->setAccessibleName(QString::fromLatin1(c.label));
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(%1, %2, %3); "
+                                         "border: 1px solid rgb(90, 90, 90); border-radius: 2px; }"
+                                         "QToolButton:disabled { background-color: rgb(200, 200, 200); "
+                                         "border-color: rgb(160, 160, 160); }"
+                                         "QToolButton:pressed { border: 2px solid black; }")
+                              .arg(c.red)
+                              .arg(c.green)
+                              .arg(c.blue));
+    return button;
+}
+
+// A button with its label beside it.
+QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setSpacing(6);
+    auto *label = new QLabel(QString::fromLatin1(c.label), row);
+    label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
+    label->setToolTip(button->toolTip());
+    layout->addWidget(button);
+    layout->addWidget(label, 1);
+    return row;
+}
+} // namespace
+
+void COverView::buildWindow()
+{
+    setObjectName(QStringLiteral("COverView"));
+    setWindowTitle(QStringLiteral("Patient Record"));
+    setFont(InterfaceFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    // Labels of commands that are not available grey out with their buttons.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(buildCommandColumn());
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildFieldsArea());
+    checkSpelling_ = new QCheckBox(QStringLiteral("Check Spelling"), this);
+    checkSpelling_->setObjectName(QStringLiteral("checkSpellingBox"));
+    right->addWidget(checkSpelling_);
+    editor_ = new CRulerRichEditCtrl(this);
+    editor_->setObjectName(QStringLiteral("noteEditor"));
+    editor_->GetRichEditCtrl().setObjectName(QStringLiteral("noteEdit"));
+    right->addWidget(editor_, 1);
+    right->addWidget(buildBottomRow());
+    // The personal dictionary lies below the window's normal bottom edge and
+    // is shown by the spelling check.
+    dictionaryArea_ = new QGroupBox(QStringLiteral(" Personal Dictionary "), this);
+    dictionaryArea_->setObjectName(QStringLiteral("personalDictionaryArea"));
+    dictionaryArea_->setVisible(false);
+    right->addWidget(dictionaryArea_);
+    outer->addLayout(right, 1);
+
+    resize(1180, 840);
+}
+
+QWidget *COverView::buildCommandColumn()
+{
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("commandColumn"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const char *group : OverViewGroups()) {
+        auto *box = new QGroupBox(QString::fromLatin1(group), column);
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(6, 4, 6, 4);
+        boxLayout->setSpacing(1);
+        for (const OverViewCommand &c : OverViewCommands()) {
+            if (!c.group || qstrcmp(c.group, group) != 0)
+                continue;
+            QToolButton *button = tintedButton(c, box);
+            const OverViewAction action = c.action;
+            connect(button, &QToolButton::clicked, this, [this, action] { runAction(action); });
+            boxLayout->addWidget(commandRow(button, c, box));
+        }
+        if (qstrcmp(group, "Progress Report") == 0) {
+            noteTypes_ = new QButtonGroup(this);
+            auto *grid = new QGridLayout;
+            grid->setSpacing(1);
+            int i = 0;
+            for (NoteType type : kRadioOrder) {
+                auto *radio = new QRadioButton(QString::fromLatin1(FindNoteType(int(type))->caption), box);
+                radio->setObjectName(QStringLiteral("noteType%1").arg(int(type)));
+                noteTypes_->addButton(radio, int(type));
+                grid->addWidget(radio, i % 5, i / 5);
+                ++i;
+            }
+            boxLayout->addLayout(grid);
+            connect(noteTypes_, &QButtonGroup::idClicked, this,
+                    [this](int id) { SwitchNoteType(NoteType(id)); });
+        }
+        layout->addWidget(box);
+    }
+    layout->addStretch(1);
+    column->setFixedWidth(250);
+    return column;
+}
+
+QWidget *COverView::buildFieldsArea()
+{
+    auto *area = new QWidget(this);
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    for (int i = 0; i < FieldCount; ++i) {
+        fields_[i] = new QLineEdit(area);
+        fields_[i]->setObjectName(QString::fromLatin1(kFieldSpecs[i].objectName));
+    }
+    const QFont nameFont = CreateClearTypeFont(120, QStringLiteral("Trebuchet MS"));
+    fields_[FirstName]->setFont(nameFont);
+    fields_[LastName]->setFont(nameFont);
+
+    auto place = [&](Field f, int row, int column, int span = 1) {
+        grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column,
+                        Qt::AlignRight);
+        grid->addWidget(fields_[f], row, column + 1, 1, span);
+    };
+    place(FirstName, 0, 0);
+    place(LastName, 0, 2);
+    auto *idCaption = new QLabel(QStringLiteral(" ID:"), area);
+    grid->addWidget(idCaption, 0, 4, Qt::AlignRight);
+    idLabel_ = new QLabel(area);
+    idLabel_->setObjectName(QStringLiteral("idLabel"));
+    idLabel_->setAlignment(Qt::AlignCenter);
+    idLabel_->setFrameShape(QFrame::StyledPanel);
+    idLabel_->setAutoFillBackground(true);
+    QPalette white = idLabel_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    idLabel_->setPalette(white);
+    grid->addWidget(idLabel_, 0, 5);
+
+    place(Address, 1, 0, 3);
+    place(Telephone, 1, 4);
+    place(Dob, 2, 0);
+    place(Occupation, 2, 2);
+    place(Ssn, 2, 4);
+    place(Insurance1, 3, 0);
+    place(Insurance2, 3, 2);
+    place(Contact, 3, 4);
+    place(Email, 4, 0);
+    place(Date, 4, 2);
+    place(Time, 4, 4);
+
+    grid->addWidget(new QLabel(QStringLiteral("Today:"), area), 5, 4, Qt::AlignRight);
+    today_ = NewEntryDatePicker(Clock::instance().now().date(), area);
+    today_->setObjectName(QStringLiteral("todayPicker"));
+    grid->addWidget(today_, 5, 5);
+
+    grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2,
+                    Qt::AlignRight);
+    chartList_ = new QComboBox(area);
+    chartList_->setObjectName(QStringLiteral("chartEntryList"));
+    chartList_->setFont(CreateClearTypeFont(90, QStringLiteral("Courier New")));
+    chartList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chartList_->setMinimumContentsLength(52);
+    grid->addWidget(chartList_, 5, 2, 1, 2);
+    connect(chartList_, &QComboBox::activated, this, &COverView::ChooseChartEntry);
+
+    // The photo box with its hint and button, right of the fields.
+    auto *photo = new QVBoxLayout;
+    photoBox_ = new CRichEditCtrl(area);
+    photoBox_->setObjectName(QStringLiteral("photoBox"));
+    photoBox_->setFixedSize(120, 120);
+    photoBox_->SetStandardContextMenu(false);
+    photo->addWidget(photoBox_);
+    auto *photoRow = new QHBoxLayout;
+    for (const OverViewCommand &c : OverViewCommands()) {
+        if (c.group)
+            continue;
+        QToolButton *button = tintedButton(c, area);
+        const OverViewAction action = c.action;
+        connect(button, &QToolButton::clicked, this, [this, action] { runAction(action); });
+        photoRow->addWidget(commandRow(button, c, area));
+    }
+    photo->addLayout(photoRow);
+    grid->addLayout(photo, 0, 7, 6, 1, Qt::AlignTop);
+    photoHint_ = new QLabel(QStringLiteral("<- Copy photo here"), area);
+    photoHint_->setObjectName(QStringLiteral("photoHint"));
+    grid->addWidget(photoHint_, 2, 8, Qt::AlignLeft);
+
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    return area;
+}
+
+QWidget *COverView::buildBottomRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    showDictionary_ = new QCheckBox(QStringLiteral("Show Personal Dictionary"), row);
+    showDictionary_->setObjectName(QStringLiteral("showDictionaryBox"));
+    layout->addWidget(showDictionary_);
+    layout->addStretch(1);
+    layout->addWidget(new QLabel(QStringLiteral("Bottom Print Margin (in.)"), row));
+    marginList_ = new QComboBox(row);
+    marginList_->setObjectName(QStringLiteral("marginList"));
+    marginList_->addItems(BottomMarginChoices());
+    marginList_->setCurrentIndex(kDefaultBottomMarginPosition);
+    SetBottomPrintMargin(BottomMarginAt(kDefaultBottomMarginPosition));
+    connect(marginList_, &QComboBox::currentIndexChanged, this, [](int position) {
+        if (position >= 0)
+            SetBottomPrintMargin(BottomMarginAt(position));
+    });
+    layout->addWidget(marginList_);
+    struct ButtonSpec
+    {
+        const char *text;
+        const char *objectName;
+    };
+    const ButtonSpec buttons[] = {{"Print / Fax", "printButton"},
+                                  {"Print Preview", "printPreviewButton"},
+                                  {"Help", "helpButton"},
+                                  {"Email Note", "emailNoteButton"}};
+    for (const ButtonSpec &b : buttons) {
+        auto *button = new QPushButton(QString::fromLatin1(b.text), row);
+        button->setObjectName(QString::fromLatin1(b.objectName));
+        layout->addWidget(button);
+    }
+    connect(row->findChild<QPushButton *>(QStringLiteral("helpButton")), &QPushButton::clicked, this,
+            &COverView::ShowHelp);
+    return row;
+}
+
+QToolButton *COverView::commandButton(const char *objectName) const
+{
+    return findChild<QToolButton *>(QString::fromLatin1(objectName));
+}
+
+} // namespace corvane

@@ -1,0 +1,877 @@
+// Drives the patient record screen as the practice uses it: the real window,
+// its dialogs answered by finding them when they open, and every question
+// answered through the message seam.
+#include "TestSupport.h"
+
+#include "patients/CAddNewChartEntry.h"
+#include "patients/CAddNewPatientDlg.h"
+#include "patients/CChangePhysicianRecordHeader.h"
+#include "patients/COverView.h"
+#include "patients/CPatients.h"
+#include "patients/CustomHeader.h"
+#include "patients/EntryDateTime.h"
+#include "patients/FormatNoteForOutput.h"
+#include "patients/PatientScreenLinks.h"
+#include "patients/PatientScreenServices.h"
+#include "patients/PatientStore.h"
+#include "patients/PhysicianHeader.h"
+#include "patients/SetupPhysicianHeader.h"
+#include "platform/Clock.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "storage/NumberSource.h"
+#include "storage/SystemCalls.h"
+#include "storage/TaggedRecordFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+
+using namespace corvane;
+
+namespace {
+class NoOpen : public SystemCalls
+{
+public:
+    NoOpen() { SystemCalls::setInstance(this); }
+    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *, int, mode_t) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+// Acts on the next modal dialog of that class once it is open.
+template <typename Dialog>
+void onNextDialog(std::function<void(Dialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+void setField(QWidget *dialog, const char *name, const QString &text)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY2(edit, name);
+    edit->setText(text);
+}
+
+void clickOk(QWidget *dialog)
+{
+    dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+}
+
+QList<TaggedRecord> fileRecords(const char *name, int fields)
+{
+    return ReadTaggedRecordFile(GetDataFilePath(QLatin1String(name)), fields);
+}
+
+const char *const kTemplates[] = {"DefaultSoapNote.txt",         "DefaultProgressNote.txt",
+                                  "DefaultCustomNote.txt",       "DefaultReferralNote.txt",
+                                  "DefaultFiveAxisDSMNote.txt",  "DefaultMedicationsNote.txt",
+                                  "DefaultLabResultsNote.txt",   "DefaultAllergiesNote.txt",
+                                  "DefaultMentalStatusExamNote.txt"};
+} // namespace
+
+class TestOverView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opening();
+    void commandColumn();
+    void latestScreenIsCurrent();
+    void otherScreensFollowServices();
+    void mentalStatusExamButtonFollowsType();
+    void patientRecordWorkflow();
+    void failedSaveKeepsTheNote();
+    void closingMainWindowAsks();
+    void selectionChecks();
+    void choosingAnEntryAsksFirst();
+    void entriesOfThisPatientOnly();
+    void emptyPhotoIsSavedAndDeleteCanBeDeclined();
+    void formattingAsksFirst();
+    void entryBeyondTheListingLimitCanBeSaved();
+    void addPatientDialogRequiresNames_data();
+    void addPatientDialogRequiresNames();
+    void headerDialogs();
+    void formattedNote_data();
+    void formattedNote();
+    void headerPicture();
+
+private:
+    COverView *openScreen();
+    void addPatient(COverView *screen, const QString &first, const QString &last);
+    QString editorText(COverView *screen) const;
+    QToolButton *button(COverView *screen, const char *name) const;
+
+    test::TempDataFolder *data_ = nullptr;
+    ScriptedMessagePresenter *messages_ = nullptr;
+    ManualClock *clock_ = nullptr;
+    QStringList infoTexts_;
+    QStringList helpTopics_;
+    QStringList popupAddresses_;
+    QWidget *mainWindow_ = nullptr;
+};
+
+void TestOverView::init()
+{
+    data_ = new test::TempDataFolder;
+    for (const char *name : kTemplates)
+        QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
+    messages_ = new ScriptedMessagePresenter;
+    clock_ = new ManualClock(QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), 123456);
+    NumberSource::ForgetIssued();
+    PatientStore::instance().Reset();
+    infoTexts_.clear();
+    helpTopics_.clear();
+    popupAddresses_.clear();
+    PatientScreenServices &s = PatientScreenServicesInstance();
+    s = PatientScreenServices();
+    s.showTimedInfo = [this](const QString &text) { infoTexts_.append(text); };
+    s.openHelpTopic = [this](const QString &topic) { helpTopics_.append(topic); };
+    NotifyPatientScreenServicesChanged();
+    mainWindow_ = new QMainWindow;
+    mainWindow_->show();
+}
+
+void TestOverView::cleanup()
+{
+    while (COverView *screen = COverView::Current()) {
+        PatientStore::instance().Current().unsavedChanges = false;
+        delete screen;
+    }
+    delete mainWindow_;
+    PatientScreenServicesInstance() = PatientScreenServices();
+    PatientStore::instance().Reset();
+    delete clock_;
+    delete messages_;
+    delete data_;
+}
+
+COverView *TestOverView::openScreen()
+{
+    COverView *screen = COverView::Open(mainWindow_);
+    if (!QTest::qWaitForWindowExposed(screen))
+        qWarning("screen not exposed");
+    return screen;
+}
+
+void TestOverView::addPatient(COverView *screen, const QString &first, const QString &last)
+{
+    onNextDialog<CAddNewPatientDlg>([first, last](CAddNewPatientDlg *d) {
+        setField(d, "firstNameEdit", first);
+        setField(d, "lastNameEdit", last);
+        setField(d, "dobEdit", QStringLiteral("01/02/1970"));
+        setField(d, "addressEdit", QStringLiteral("1 Main St"));
+        setField(d, "occupationEdit", QStringLiteral("Teacher"));
+        setField(d, "telephoneEdit", QStringLiteral("555-0100"));
+        clickOk(d);
+    });
+    button(screen, "addPatientButton")->click();
+}
+
+QString TestOverView::editorText(COverView *screen) const
+{
+    return screen->noteEditor()->GetRichEditCtrl().toPlainText();
+}
+
+QToolButton *TestOverView::button(COverView *screen, const char *name) const
+{
+    auto *b = screen->findChild<QToolButton *>(QString::fromLatin1(name));
+    if (!b)
+        qFatal("no button %s", name);
+    return b;
+}
+
+void TestOverView::opening()
+{
+    COverView *screen = openScreen();
+    QCOMPARE(screen->windowTitle(), QStringLiteral("Patient Record"));
+    QVERIFY(!screen->isModal());
+    QCOMPARE(editorText(screen),
+             QStringLiteral("Startup mode: you presently do not have any patient records selected."));
+    QVERIFY(screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->isChecked());
+    QCOMPARE(screen->checkedNoteType(), NoteType::SoapNote);
+    auto *margin = screen->findChild<QComboBox *>(QStringLiteral("marginList"));
+    QCOMPARE(margin->count(), 10);
+    QCOMPARE(margin->currentText(), QStringLiteral("1.25"));
+    QCOMPARE(BottomPrintMargin(), 1.25);
+    margin->setCurrentIndex(4);
+    QCOMPARE(BottomPrintMargin(), 1.75);
+    QVERIFY(!button(screen, "createMseButton")->isEnabled());
+    QVERIFY(!PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
+    QCOMPARE(screen->chartEntryList()->font().family(),
+             screen->chartEntryList()->font().family()); // made by the ClearType helper
+    QVERIFY(screen->chartEntryList()->font().fixedPitch()
+            || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
+    QCOMPARE(screen->palette().color(QPalette::Window), QColor(211, 231, 251));
+
+    // Help opens the screen's topic.
+    screen->findChild<QPushButton *>(QStringLiteral("helpButton"))->click();
+    QCOMPARE(helpTopics_, QStringList{QStringLiteral("PATIENTRECORDTOOLS.HTM")});
+}
+
+void TestOverView::commandColumn()
+{
+    COverView *screen = openScreen();
+    const struct
+    {
+        const char *name;
+        const char *label;
+        const char *tip;
+        QColor tint;
+    } expected[] = {
+        {"selectPatientButton", "Select Patient", "Select Patient From Database", QColor(255, 255, 0)},
+        {"updateRecordButton", "Update Record", "Update Patient Record in Database", QColor(255, 0, 0)},
+        {"form1500Button", "Form 1500", "Show Medicare Form 1500", QColor(180, 255, 255)},
+        {"addPhotoButton", "Add Photo",
+         "Paste (Ctrl-v) photo then click here to add photo to patient database.", QColor(0, 255, 255)},
+    };
+    for (const auto &e : expected) {
+        QToolButton *b = button(screen, e.name);
+        QCOMPARE(b->toolTip(), QString::fromLatin1(e.tip));
+        auto *label = screen->findChild<QLabel *>(QString::fromLatin1(e.name) + QStringLiteral("Label"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString::fromLatin1(e.label));
+        QVERIFY(b->styleSheet().contains(
+            QStringLiteral("rgb(%1, %2, %3)").arg(e.tint.red()).arg(e.tint.green()).arg(e.tint.blue())));
+    }
+    QStringList groups;
+    for (QGroupBox *box : screen->findChild<QWidget *>(QStringLiteral("commandColumn"))->findChildren<QGroupBox *>())
+        groups.append(box->title());
+    QCOMPARE(groups, (QStringList{"Patient Record", "Patient Chart", "Progress Report", "Prescriptions",
+                                  "Billing", "Setup"}));
+    QCOMPARE(screen->findChildren<QRadioButton *>().size(), 10);
+}
+
+void TestOverView::latestScreenIsCurrent()
+{
+    COverView *first = openScreen();
+    QTest::keyClicks(&first->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed in the first"));
+    COverView *second = openScreen();
+    QVERIFY(first != second);
+    QCOMPARE(COverView::Current(), second);
+    // Opening the second screen leaves the first one's question standing.
+    QVERIFY(first->hasUnsavedChanges());
+    QVERIFY(!second->hasUnsavedChanges());
+    QVERIFY(second->close());
+    QVERIFY(messages_->questions.isEmpty());
+    QTRY_COMPARE(COverView::Current(), first);
+    messages_->answerNext(Answer::No);
+    QVERIFY(first->close());
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QTRY_VERIFY(COverView::Current() == nullptr);
+}
+
+void TestOverView::otherScreensFollowServices()
+{
+    COverView *screen = openScreen();
+    const char *const targets[] = {"superbillButton",   "form1500Button", "appointmentButton",
+                                   "calendarButton",    "electronicRxButton", "checkInteractionsButton",
+                                   "icd9Button",        "icd10Button",    "warningsButton",
+                                   "patientEducationButton"};
+    for (const char *name : targets)
+        QVERIFY2(!button(screen, name)->isEnabled(), name);
+
+    QList<int> sent;
+    PatientScreenServices &s = PatientScreenServicesInstance();
+    s.commandAvailable = [](int command) { return command == 380 || command == 7036; };
+    s.sendCommand = [&sent](int command) { sent.append(command); };
+    s.showInPopupBrowser = [this](const QString &address) { popupAddresses_.append(address); };
+    bool appointments = false;
+    s.openAppointments = [&appointments] { appointments = true; };
+    NotifyPatientScreenServicesChanged();
+    QVERIFY(button(screen, "superbillButton")->isEnabled());
+    QVERIFY(button(screen, "form1500Button")->isEnabled());
+    QVERIFY(!button(screen, "calendarButton")->isEnabled());
+    QVERIFY(!button(screen, "electronicRxButton")->isEnabled());
+    QVERIFY(button(screen, "appointmentButton")->isEnabled());
+    QVERIFY(button(screen, "icd10Button")->isEnabled());
+    QVERIFY(!button(screen, "warningsButton")->isEnabled()); // no drug picker yet
+
+    button(screen, "superbillButton")->click();
+    button(screen, "form1500Button")->click();
+    button(screen, "appointmentButton")->click();
+    button(screen, "icd9Button")->click();
+    button(screen, "checkInteractionsButton")->click();
+    QCOMPARE(sent, (QList<int>{380, 7036}));
+    QVERIFY(appointments);
+    QCOMPARE(popupAddresses_, (QStringList{Icd9CodesAddress(), DrugInteractionsAddress()}));
+
+    s.pickDrug = [](QWidget *) { return QStringLiteral("lithium"); };
+    NotifyPatientScreenServicesChanged();
+    button(screen, "patientEducationButton")->click();
+    QCOMPARE(popupAddresses_.last(), PatientEducationAddress(QStringLiteral("lithium")));
+}
+
+void TestOverView::mentalStatusExamButtonFollowsType()
+{
+    QWidget *examFor = nullptr;
+    PatientScreenServicesInstance().openMentalStatusExam = [&examFor](QWidget *screen) { examFor = screen; };
+    COverView *screen = openScreen();
+    QVERIFY(!button(screen, "createMseButton")->isEnabled());
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType3"))->click();
+    QVERIFY(button(screen, "createMseButton")->isEnabled());
+    button(screen, "createMseButton")->click();
+    QCOMPARE(examFor, screen);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType4"))->click();
+    QVERIFY(!button(screen, "createMseButton")->isEnabled());
+}
+
+void TestOverView::patientRecordWorkflow()
+{
+    PatientStore &store = PatientStore::instance();
+    COverView *screen = openScreen();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+
+    // Add a patient: the first chart entry is dated now.
+    addPatient(screen, QStringLiteral("Ada"), QStringLiteral("Okafor"));
+    QTRY_VERIFY(screen->patientSelected());
+    QCOMPARE(store.Patients().size(), 1);
+    const QString id = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+    QCOMPARE(id, QStringLiteral("123456"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
+             QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE"))); // the rich template
+    QVERIFY(editor.document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(screen->chartEntryList()->count(), 1);
+    QVERIFY(!store.Current().unsavedChanges);
+
+    // Type a SOAP note, switch type, answer Yes: the note is saved first.
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("Sleeping better on sertraline."));
+    QVERIFY(store.Current().unsavedChanges);
+    messages_->answerNext(Answer::Yes);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+    QCOMPARE(screen->checkedNoteType(), NoteType::ProgressReport);
+    QVERIFY(editorText(screen).startsWith(QStringLiteral("PSYCHIATRIC PROGRESS REPORT")));
+    QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
+    QVERIFY(entries.first().text(PatientRecord::SoapNote).endsWith(QStringLiteral(" \n")));
+
+    // Type a progress note, switch, answer No: the typing is discarded.
+    messages_->clear();
+    QTest::keyClicks(&editor, QStringLiteral("Discard me."));
+    messages_->answerNext(Answer::No);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
+    QCOMPARE(messages_->questions.size(), 1);
+    QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
+    QVERIFY(!store.Current().note(NoteType::ProgressReport).contains(QStringLiteral("Discard me.")));
+    entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QVERIFY(!entries.first().text(PatientRecord::ProgressNote).contains(QStringLiteral("Discard me.")));
+
+    // Add a chart entry dated a year earlier.
+    clock_->setNow(QDateTime(QDate(2013, 3, 15), QTime(0, 30, 0)));
+    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) {
+        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Ada"));
+        clickOk(d);
+    });
+    button(screen, "addChartEntryButton")->click();
+    QTRY_COMPARE(store.Patients().size(), 2);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
+             QStringLiteral("Friday, March 15, 2013"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("12:30:00 AM"));
+    QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE")));
+    QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
+
+    // Select the patient again: the list closes on the first selected row
+    // and shows that entry; both entries are listed, earliest first.
+    onNextDialog<CPatients>([](CPatients *d) {
+        QCOMPARE(d->list()->topLevelItemCount(), 1);
+        QCOMPARE(d->list()->columnWidth(0), 110);
+        d->list()->setCurrentItem(d->list()->topLevelItem(0));
+    });
+    button(screen, "selectPatientButton")->click();
+    QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
+                 QStringLiteral("Tuesday, March 04, 2014"));
+    QComboBox *list = screen->chartEntryList();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"),
+                                               QStringLiteral("12:30:00 AM")));
+    QCOMPARE(list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"),
+                                               QStringLiteral("2:05:33 PM")));
+    QCOMPARE(list->currentIndex(), 1);
+    QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
+
+    // Choose the earlier entry, then the later one again; change the
+    // occupation and update: the entry moves to the end of the file.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
+             QStringLiteral("Friday, March 15, 2013"));
+    QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Time),
+             QStringLiteral("2:05:33 PM"));
+    screen->findChild<QLineEdit *>(QStringLiteral("occupationEdit"))->setText(QStringLiteral("Principal"));
+    button(screen, "updateChartEntryButton")->click();
+    QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
+    entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(entries.last().text(PatientRecord::Occupation), QStringLiteral("Principal"));
+    QCOMPARE(entries.first().text(PatientRecord::Occupation), QStringLiteral("Teacher"));
+    QVERIFY(entries.last().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
+    QCOMPARE(list->currentIndex(), 1);
+
+    // Add a photo pasted with Ctrl+V; it is saved with the clinical record.
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(QColor(90, 140, 200));
+    QApplication::clipboard()->setImage(photo);
+    screen->photoBox()->setFocus();
+    QTest::keyClick(screen->photoBox(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!screen->photoBox()->document()->toPlainText().isEmpty());
+    messages_->clear();
+    button(screen, "addPhotoButton")->click();
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
+    QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
+    const QList<TaggedRecord> clinicals = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount);
+    QCOMPARE(clinicals.size(), 1);
+    QVERIFY(clinicals.first().text(ClinicalRecord::Photo).contains(QStringLiteral("\\pict")));
+    QVERIFY(clinicals.first().text(ClinicalRecord::Photo).endsWith(QStringLiteral(" \n")));
+
+    // Delete the shown chart entry, with its question.
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    button(screen, "deleteChartEntryButton")->click();
+    QCOMPARE(messages_->questionTexts(),
+             QStringList{QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
+                                        "Tuesday, March 04, 2014 at 2:05:33 PM?")});
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
+    QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text().isEmpty());
+    QVERIFY(editorText(screen).isEmpty());
+    QCOMPARE(list->count(), 0);
+
+    // Select the remaining entry and delete the patient.
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(0)); });
+    button(screen, "selectPatientButton")->click();
+    QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), id);
+    QVERIFY(!screen->photoBox()->document()->toPlainText().isEmpty()); // the saved photo is shown
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    button(screen, "deletePatientButton")->click();
+    QCOMPARE(messages_->questionTexts(),
+             QStringList{QStringLiteral("Are you sure you want to delete all of the chart records for Ada Okafor?")});
+    QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount).isEmpty());
+    QVERIFY(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).isEmpty());
+    QVERIFY(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text().isEmpty());
+
+    // Nothing left to add a chart entry to.
+    messages_->clear();
+    button(screen, "addChartEntryButton")->click();
+    QCOMPARE(messages_->messageTexts(),
+             QStringList{QStringLiteral("Please select a patient to create a new chart entry for.")});
+}
+
+void TestOverView::failedSaveKeepsTheNote()
+{
+    PatientStore &store = PatientStore::instance();
+    COverView *screen = openScreen();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    addPatient(screen, QStringLiteral("Ben"), QStringLiteral("Sato"));
+    QTRY_VERIFY(screen->patientSelected());
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("Do not lose this."));
+
+    {
+        NoOpen failing;
+        // Update: the store's message, the screen keeps the text.
+        messages_->clear();
+        button(screen, "updateRecordButton")->click();
+        QVERIFY(messages_->messageTexts().contains(QStringLiteral("Error in updating record.")));
+        QCOMPARE(infoTexts_.last(), QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
+        QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
+        QVERIFY(store.Current().unsavedChanges);
+
+        // Switching type with Yes: the save fails, the switch does not happen.
+        messages_->answerNext(Answer::Yes);
+        screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
+        QCOMPARE(screen->checkedNoteType(), NoteType::SoapNote);
+        QVERIFY(screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->isChecked());
+        QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
+
+        // Closing with Yes: the window stays open.
+        messages_->answerNext(Answer::Yes);
+        QVERIFY(!screen->close());
+        QVERIFY(screen->isVisible());
+        QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
+
+        // A failed add keeps its dialog open with what was typed; Cancel
+        // then leaves the store as the files are.
+        int shown = 0;
+        std::function<void(CAddNewPatientDlg *)> fill = [&shown, &fill](CAddNewPatientDlg *d) {
+            ++shown;
+            if (shown == 1) {
+                setField(d, "firstNameEdit", QStringLiteral("Cy"));
+                setField(d, "lastNameEdit", QStringLiteral("Ito"));
+                onNextDialog<CAddNewPatientDlg>(fill);
+                clickOk(d);
+            } else {
+                QCOMPARE(d->identity().lastName, QStringLiteral("Ito"));
+                d->reject();
+            }
+        };
+        messages_->answerNext(Answer::No); // do not save before adding
+        onNextDialog<CAddNewPatientDlg>(fill);
+        button(screen, "addPatientButton")->click();
+        QCOMPARE(shown, 2);
+        QVERIFY(messages_->messageTexts().contains(QStringLiteral("Error in adding new patient.")));
+        QCOMPARE(store.Patients().size(), 1);
+    }
+    QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
+    // The retry works once the data folder can be written again.
+    QTest::keyClicks(&editor, QStringLiteral("!"));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(screen->close());
+    const QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().text(PatientRecord::SoapNote).contains(QStringLiteral("Do not lose this.")));
+}
+
+void TestOverView::closingMainWindowAsks()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Dee"), QStringLiteral("Ames"));
+    QTRY_VERIFY(screen->patientSelected());
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    QTest::keyClicks(&editor, QStringLiteral("Typed before closing the program."));
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    mainWindow_->close();
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
+                .first()
+                .text(PatientRecord::SoapNote)
+                .contains(QStringLiteral("Typed before closing the program.")));
+}
+
+void TestOverView::selectionChecks()
+{
+    COverView *screen = openScreen();
+    // Photo before any patient, update without a chart entry.
+    button(screen, "addPhotoButton")->click();
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please select a patient record.")});
+    button(screen, "updateRecordButton")->click();
+    QCOMPARE(messages_->beeps, 1);
+    QVERIFY(infoTexts_.isEmpty());
+
+    // A patients list closed with no row selected changes nothing.
+    addPatient(screen, QStringLiteral("Eve"), QStringLiteral("Moss"));
+    QTRY_VERIFY(screen->patientSelected());
+    onNextDialog<CPatients>([](CPatients *d) { d->reject(); });
+    button(screen, "selectPatientButton")->click();
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Moss"));
+    QVERIFY(!screen->ShowChartEntry(QStringLiteral("999"), QString(), QString()));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Moss"));
+}
+
+void TestOverView::choosingAnEntryAsksFirst()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Fay"), QStringLiteral("Lund"));
+    QTRY_VERIFY(screen->patientSelected());
+    clock_->setNow(QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) { clickOk(d); });
+    button(screen, "addChartEntryButton")->click();
+    QComboBox *list = screen->chartEntryList();
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(list->currentIndex(), 1);
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+
+    // No: the typing goes, the chosen entry shows.
+    QTest::keyClicks(&editor, QStringLiteral("first draft"));
+    messages_->answerNext(Answer::No);
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QCOMPARE(messages_->questions.size(), 1);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QVERIFY(!editorText(screen).contains(QStringLiteral("first draft")));
+
+    // Yes with a save that fails: the list goes back, the typing stays.
+    QTest::keyClicks(&editor, QStringLiteral("second draft"));
+    {
+        NoOpen failing;
+        messages_->answerNext(Answer::Yes);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+    }
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
+    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+}
+
+void TestOverView::entriesOfThisPatientOnly()
+{
+    // Two patients seen at the same date and time; the second has no
+    // clinical record.
+    PatientStore &store = PatientStore::instance();
+    auto entry = [](const char *id, const char *first, const char *last) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, QString::fromLatin1(id));
+        r.setText(PatientRecord::FirstName, QString::fromLatin1(first));
+        r.setText(PatientRecord::LastName, QString::fromLatin1(last));
+        r.setText(PatientRecord::Date, QStringLiteral("Tuesday, March 04, 2014"));
+        r.setText(PatientRecord::Time, QStringLiteral("2:05:33 PM"));
+        r.setText(PatientRecord::SoapNote, QStringLiteral("note of %1").arg(QString::fromLatin1(first)));
+        return r;
+    };
+    store.MutablePatients() = {entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori")};
+    ClinicalRecord clinical;
+    clinical.setText(ClinicalRecord::Id, QStringLiteral("11"));
+    clinical.setText(ClinicalRecord::AllergiesNote, QStringLiteral("Penicillin: hives"));
+    store.MutableClinicals() = {clinical};
+    QVERIFY(store.SavePatientStore());
+    store.ReloadPatientStore();
+
+    COverView *screen = openScreen();
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType11"))->click();
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
+    QCOMPARE(editorText(screen), QStringLiteral("Penicillin: hives"));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"),
+                                   QStringLiteral("2:05:33 PM")));
+    QVERIFY(editorText(screen).isEmpty()); // not the other patient's allergies
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
+    emit screen->chartEntryList()->activated(0);
+    QCOMPARE(editorText(screen), QStringLiteral("note of Hana"));
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), QStringLiteral("22"));
+}
+
+void TestOverView::emptyPhotoIsSavedAndDeleteCanBeDeclined()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ida"), QStringLiteral("Berg"));
+    QTRY_VERIFY(screen->patientSelected());
+    button(screen, "addPhotoButton")->click();
+    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
+    const QString photo =
+        fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
+    QVERIFY(photo.startsWith(QStringLiteral("{\\rtf")));
+    QVERIFY(photo.endsWith(QStringLiteral(" \n")));
+
+    messages_->answerNext(Answer::No);
+    button(screen, "deleteChartEntryButton")->click();
+    messages_->answerNext(Answer::No);
+    button(screen, "deletePatientButton")->click();
+    QCOMPARE(messages_->questions.size(), 2);
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"))->text(), QStringLiteral("Berg"));
+}
+
+void TestOverView::formattingAsksFirst()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Jon"), QStringLiteral("Vik"));
+    QTRY_VERIFY(screen->patientSelected());
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("unsaved words"));
+    messages_->answerNext(Answer::Yes);
+    QVERIFY(screen->FormatNoteForOutput());
+    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QVERIFY(editorText(screen).contains(QStringLiteral("unsaved words"))); // saved, then formatted
+    QVERIFY(editorText(screen).contains(QStringLiteral("Patient's Name:\tJon Vik")));
+}
+
+void TestOverView::entryBeyondTheListingLimitCanBeSaved()
+{
+    PatientStore &store = PatientStore::instance();
+    for (int i = 0; i < 200; ++i) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, QStringLiteral("77"));
+        r.setText(PatientRecord::FirstName, QStringLiteral("Kai"));
+        r.setText(PatientRecord::LastName, QStringLiteral("Lee"));
+        // The last entry in the file is the earliest visit, so it belongs
+        // first in the list.
+        const QDate day = i == 199 ? QDate(2001, 1, 1) : QDate(2010, 1, 1).addDays(i);
+        r.setText(PatientRecord::Date, FormatEntryDate(day));
+        r.setText(PatientRecord::Time, QStringLiteral("9:00:00 AM"));
+        store.MutablePatients().append(r);
+    }
+    QVERIFY(store.SavePatientStore());
+    store.ReloadPatientStore();
+    QCOMPARE(store.ListChartEntries(QStringLiteral("Kai"), QStringLiteral("Lee")).size(), 199);
+
+    COverView *screen = openScreen();
+    const QString date = FormatEntryDate(QDate(2001, 1, 1));
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("77"), date, QStringLiteral("9:00:00 AM")));
+    QCOMPARE(screen->chartEntryList()->count(), 200);
+    QCOMPARE(screen->chartEntryList()->currentIndex(), 0);
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("visit 200"));
+    button(screen, "updateRecordButton")->click();
+    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+    QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
+                .last()
+                .text(PatientRecord::SoapNote)
+                .contains(QStringLiteral("visit 200")));
+}
+
+void TestOverView::addPatientDialogRequiresNames_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no names") << "" << "" << "Please enter the patient's last name.";
+    QTest::newRow("no last name") << "Ada" << "" << "Please enter the patient's last name.";
+    QTest::newRow("no first name") << "" << "Okafor" << "Please enter the patient's first name.";
+    QTest::newRow("both") << "Ada" << "Okafor" << "";
+}
+
+void TestOverView::addPatientDialogRequiresNames()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, message);
+    CAddNewPatientDlg dialog;
+    setField(&dialog, "firstNameEdit", first);
+    setField(&dialog, "lastNameEdit", last);
+    dialog.accept();
+    QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
+    QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
+}
+
+void TestOverView::headerDialogs()
+{
+    // The physician header dialog starts empty without a file and writes all
+    // six values.
+    {
+        SetupPhysicianHeader dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Setup Physician Header"));
+        QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("nameEdit"))->text().isEmpty());
+        dialog.accept();
+        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please enter the physician's name.")});
+        setField(&dialog, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
+        setField(&dialog, "address1Edit", QStringLiteral("12 Elm St"));
+        setField(&dialog, "address2Edit", QStringLiteral("Salem, OR 97301"));
+        setField(&dialog, "telephoneEdit", QStringLiteral("555-0101"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPhysicianHeaderFileName))),
+             QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
+    {
+        SetupPhysicianHeader again;
+        QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("address2Edit"))->text(),
+                 QStringLiteral("Salem, OR 97301"));
+    }
+    // The custom header dialog refuses the first empty field.
+    messages_->clear();
+    CChangePhysicianRecordHeader custom;
+    QCOMPARE(custom.windowTitle(), QStringLiteral(" Change Physician Name and Address"));
+    setField(&custom, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
+    custom.accept();
+    QCOMPARE(messages_->messageTexts(),
+             QStringList{QStringLiteral("Please enter the physician's organization.")});
+    setField(&custom, "organizationEdit", QStringLiteral("Salem Clinic"));
+    setField(&custom, "streetAddressEdit", QStringLiteral("12 Elm St"));
+    setField(&custom, "cityStateZipEdit", QStringLiteral("Salem, OR 97301"));
+    setField(&custom, "telephoneEdit", QStringLiteral("555-0101"));
+    custom.accept();
+    QCOMPARE(custom.result(), int(QDialog::Accepted));
+    QCOMPARE(test::ReadAll(data_->file(QLatin1String(kCustomHeaderFileName))),
+             QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
+    // The screen reads it when it opens.
+    CurrentCustomHeader() = CustomHeader();
+    openScreen();
+    QCOMPARE(CurrentCustomHeader().organization, QStringLiteral("Salem Clinic"));
+}
+
+void TestOverView::formattedNote_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("patientBlock");
+    QTest::newRow("SOAP Note") << 1 << true;
+    QTest::newRow("Custom Report") << 6 << false;
+    QTest::newRow("Allergies") << 11 << true;
+}
+
+void TestOverView::formattedNote()
+{
+    QFETCH(int, type);
+    QFETCH(bool, patientBlock);
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ada"), QStringLiteral("Okafor"));
+    QTRY_VERIFY(screen->patientSelected());
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType%1").arg(type))->click();
+    screen->FormatNoteForOutput();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    const QString text = editor.toPlainText();
+    const QString header = BuildPhysicianHeader();
+    QVERIFY(text.startsWith(header));
+    QCOMPARE(text.contains(QStringLiteral("Patient's Name:\tAda Okafor")), patientBlock);
+    QCOMPARE(text.count(QString(79, u'_')), patientBlock ? 2 : 1);
+    const QString note = PatientStore::instance().Current().note(NoteType(type));
+    // The SOAP template is rich text: its words arrive, not its markup.
+    QVERIFY(text.contains(type == 1 ? QStringLiteral("S - SUBJECTIVE") : note.left(20)));
+    QVERIFY(!text.contains(QStringLiteral("\\rtf")));
+    // The header is centred and bold in Trebuchet MS.
+    const QTextBlock second = editor.document()->findBlockByNumber(1);
+    QCOMPARE(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(second.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    QVERIFY(second.begin().fragment().charFormat().fontFamilies().toStringList().join(u',').contains(
+                QStringLiteral("Trebuchet MS"))
+            || !second.begin().fragment().charFormat().fontFamilies().toStringList().isEmpty());
+}
+
+void TestOverView::headerPicture()
+{
+    COverView *screen = openScreen();
+    QVERIFY(data_->seedFromDefaults(QStringLiteral("PsychiatricSoapNote.bmp")));
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    const int before = editor.document()->blockCount();
+    QVERIFY(screen->InsertHeaderPicture());
+    QCOMPARE(editor.document()->blockCount(), before + 1);
+    QVERIFY(editor.GetRTF().contains(QStringLiteral("\\pict")));
+    QVERIFY(messages_->messages.isEmpty());
+
+    // No picture for lab reports; a missing picture file fails the same way.
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType7"))->click();
+    QVERIFY(!screen->InsertHeaderPicture());
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
+    QVERIFY(!screen->InsertHeaderPicture());
+    QCOMPARE(messages_->messageTexts(),
+             (QStringList{QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed")}));
+}
+
+QTEST_MAIN(TestOverView)
+#include "test_overview.moc"

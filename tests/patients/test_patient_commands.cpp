@@ -1,0 +1,99 @@
+// The patient record screen as the main window reaches it: its menu
+// command, the custom header command and the question before the program
+// closes.
+#include "TestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "app/CommandDispatcher.h"
+#include "patients/CChangePhysicianRecordHeader.h"
+#include "patients/COverView.h"
+#include "patients/PatientStore.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QtTest>
+
+using namespace corvane;
+
+class TestPatientCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void patientRecordsOpensANewScreenEachTime();
+    void customHeaderCommandOpensTheDialog();
+    void closingTheProgramAsksAboutTheNote();
+};
+
+void TestPatientCommands::patientRecordsOpensANewScreenEachTime()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter messages;
+    CMainFrame frame;
+    CommandDispatcher *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
+    QVERIFY(dispatcher);
+    QVERIFY(dispatcher->isAvailable(32799));
+    QAction *item = frame.menuBar()->findChild<QAction *>(QStringLiteral("command32799"));
+    QVERIFY(item && item->isEnabled());
+    QVERIFY(dispatcher->dispatch(32799));
+    COverView *first = COverView::Current();
+    QVERIFY(first);
+    QCOMPARE(first->parentWidget(), &frame);
+    QVERIFY(first->isVisible());
+    item->trigger();
+    COverView *second = COverView::Current();
+    QVERIFY(second && second != first);
+    // The main window's commands the screen needs but nobody provides yet
+    // leave their buttons disabled.
+    QVERIFY(!second->findChild<QWidget *>(QStringLiteral("superbillButton"))->isEnabled());
+    // The appointments screen exists: its button leads there.
+    auto *appointment = second->findChild<QAbstractButton *>(QStringLiteral("appointmentButton"));
+    QVERIFY(appointment && appointment->isEnabled());
+    QVERIFY(second->findChild<QWidget *>(QStringLiteral("form1500Button"))->isEnabled());
+    delete second;
+    delete first;
+    QVERIFY(!COverView::Current());
+}
+
+void TestPatientCommands::customHeaderCommandOpensTheDialog()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter messages;
+    CMainFrame frame;
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto *dialog = qobject_cast<CChangePhysicianRecordHeader *>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    QVERIFY(SendCommand(32804));
+    QVERIFY(seen);
+}
+
+void TestPatientCommands::closingTheProgramAsksAboutTheNote()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter messages;
+    PatientStore::instance().Reset();
+    CMainFrame frame;
+    frame.show();
+    QVERIFY(SendCommand(32799));
+    COverView *screen = COverView::Current();
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
+    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+    messages.answerNext(Answer::No); // do not save (there is no chart entry)
+    messages.answerNext(Answer::No); // do not close the program
+    QVERIFY(!frame.close());
+    QCOMPARE(messages.questionTexts(), (QStringList{QStringLiteral("Save any changes made to your records?"),
+                                                    QStringLiteral("Close the Corvane Program?")}));
+    delete screen;
+}
+
+QTEST_MAIN(TestPatientCommands)
+#include "test_patient_commands.moc"
