@@ -84,17 +84,20 @@ int PatientStore::FindClinicalById(const QString &id) const
 QList<QStringList> PatientStore::ListPatients() const
 {
     QList<QStringList> rows;
-    QSet<QString> listed;
+    QSet<QByteArray> listed;
     listed.reserve(patients_.size());
+    QByteArray key;
     for (const PatientRecord &r : patients_) {
-        const QString last = r.lastName();
-        const QString first = r.firstName();
-        // Names hold no zero character, so it separates the two unambiguously.
-        const QString key = last + QChar(0) + first;
+        // Compared in their stored form: only the listed rows are decoded.
+        key.clear();
+        r.appendFieldKey(PatientRecord::LastName, key);
+        r.appendFieldKey(PatientRecord::FirstName, key);
         const qsizetype before = listed.size();
         listed.insert(key);
         if (listed.size() == before)
             continue;
+        const QString last = r.lastName();
+        const QString first = r.firstName();
         const QString date = r.date();
         const QString time = r.time();
         const EntryDateTime when = ParseEntryDateTime(date, time);

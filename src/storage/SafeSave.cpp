@@ -101,7 +101,8 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes)
     });
 }
 
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce)
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
+                    const std::function<bool()> &beforeReplace)
 {
     SystemCalls &sys = SystemCalls::instance();
     const QByteArray target = QFile::encodeName(path);
@@ -145,6 +146,10 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
         return abandon(errno, true);
     if (sys.close(fd) != 0)
         return abandon(errno, false);
+    if (beforeReplace && !beforeReplace()) {
+        sys.unlink(temp.constData());
+        return false;
+    }
 
     // A second name for the old file lets a failure after the rename put it
     // back exactly as it was.

@@ -32,6 +32,10 @@ public:
     // Whether field i holds exactly this text.
     bool fieldEquals(int i, const QString &text) const;
 
+    // Appends a key for field i that two fields share exactly when their
+    // texts are equal, without decoding a field read from a file.
+    void appendFieldKey(int i, QByteArray &key) const;
+
     // Changes the number of fields; new fields are empty.
     void resize(int fieldCount);
 
@@ -43,21 +47,41 @@ public:
     {
         qint64 offset = -1;
         qint64 length = 0;
+        // False while the span still has to be searched for the zero byte
+        // that ends a field's text; the search waits until the field is used.
+        bool checked = true;
     };
     using Source = std::shared_ptr<const QByteArray>;
-    void setStored(int i, const Source &source, qint64 offset, qint64 length);
-    // The stored span of field i when it has one (offset -1 otherwise).
-    StoredSpan storedSpan(int i) const;
+    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true);
+    // The stored span of field i when it has one (offset -1 otherwise), cut
+    // at the byte that ends its text; `cut` tells whether bytes were cut off.
+    StoredSpan storedSpan(int i, bool *cut = nullptr) const;
     const Source &source() const { return source_; }
 
 private:
+    // 16 bytes a field: a record read from a file holds no text objects.
     struct Field
     {
-        QString text;
-        StoredSpan span;
+        // >= 0: a stored span at this offset; kEmpty: empty text; else the
+        // text owned_[-offset - 2].
+        qint64 offset = kEmpty;
+        quint32 length = 0;
+        quint32 checked = 1;
     };
+    static constexpr qint64 kEmpty = -1;
+
+    const QString *ownedText(const Field &f) const
+    {
+        return f.offset < kEmpty ? &owned_[size_t(-f.offset - 2)] : nullptr;
+    }
+
     Source source_;
     std::vector<Field> fields_;
+    std::vector<QString> owned_;
 };
+
+// The first stored byte of a field that ends its text when read (a zero
+// byte, or the stored form of a content zero byte), or -1.
+qint64 FindTaggedFieldEnd(const char *stored, qint64 size);
 
 } // namespace corvane

@@ -58,7 +58,9 @@ qint64 prefixValue(const char *p, bool *plain)
 // The first byte that ends a field's text when read: a stored zero byte, or
 // a stored byte equal to the shift (a content zero byte). One pass over the
 // field, since loading a store touches every byte of it exactly here.
-qint64 firstFieldEnd(const char *p, qint64 n)
+} // namespace
+
+qint64 FindTaggedFieldEnd(const char *p, qint64 n)
 {
     qint64 i = 0;
 #if defined(__SSE2__)
@@ -85,6 +87,7 @@ qint64 firstFieldEnd(const char *p, qint64 n)
     return -1;
 }
 
+namespace {
 void appendPrefix(QByteArray &out, qint64 length)
 {
     char prefix[24];
@@ -119,7 +122,8 @@ bool TaggedReader::findBegin()
     return false;
 }
 
-TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result)
+TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result,
+                                                     TaggedScan scan)
 {
     if (closed_)
         return {};
@@ -150,12 +154,14 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
     if (taken < length)
         result.damaged = true;
     qint64 kept = taken;
-    const qint64 end = firstFieldEnd(data + pos_, taken);
-    if (end >= 0) {
-        kept = end;
-        result.damaged = true;
+    if (scan == TaggedScan::Full) {
+        const qint64 end = FindTaggedFieldEnd(data + pos_, taken);
+        if (end >= 0) {
+            kept = end;
+            result.damaged = true;
+        }
     }
-    TaggedRecord::StoredSpan span{pos_, kept};
+    TaggedRecord::StoredSpan span{pos_, kept, scan == TaggedScan::Full};
     pos_ += taken;
     return span;
 }
@@ -166,27 +172,28 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
     if (span.offset < 0)
         return QString();
     TaggedRecord one(1);
-    one.setStored(0, reader.source(), span.offset, span.length);
+    one.setStored(0, reader.source(), span.offset, span.length, span.checked);
     return one.text(0);
 }
 
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount)
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
 {
-    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount);
+    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount, scan);
 }
 
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount)
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount,
+                                    TaggedScan scan)
 {
     TaggedReadResult result;
     TaggedReader reader(source);
     while (!reader.atEnd() && reader.findBegin()) {
         TaggedRecord record(fieldCount);
         for (int i = 0; i < fieldCount; ++i) {
-            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result);
+            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
             if (reader.closed())
                 break;
             if (span.offset >= 0)
-                record.setStored(i, source, span.offset, span.length);
+                record.setStored(i, source, span.offset, span.length, span.checked);
         }
         if (reader.closed())
             break;
@@ -258,11 +265,11 @@ TaggedRecord::Source MapWholeFile(const QString &path)
 }
 
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details)
+                                         TaggedReadResult *details, TaggedScan scan)
 {
     TaggedReadResult result;
     if (const TaggedRecord::Source bytes = MapWholeFile(path))
-        result = ParseTaggedRecords(bytes, fieldCount);
+        result = ParseTaggedRecords(bytes, fieldCount, scan);
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);
     if (details) {
@@ -341,7 +348,7 @@ bool CheckTaggedRecord(const TaggedRecord &record, QString *error)
     return true;
 }
 
-bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
 {
     // Small parts go through one scratch record; stored spans are written
     // straight from the file they were read from.
@@ -350,7 +357,10 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
     part.append(kRecordStart, 6);
     const char *source = record.source() ? record.source()->constData() : nullptr;
     for (int i = 0; i < record.fieldCount(); ++i) {
-        const TaggedRecord::StoredSpan span = record.storedSpan(i);
+        bool fieldCut = false;
+        const TaggedRecord::StoredSpan span = record.storedSpan(i, &fieldCut);
+        if (fieldCut && cut)
+            *cut = true;
         if (span.offset < 0) {
             TaggedRecord one(1);
             one.setText(0, record.text(i));

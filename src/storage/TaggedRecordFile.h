@@ -22,6 +22,13 @@ inline constexpr int kTaggedPrefixSize = 10;
 // Longest field the 10-character length prefix can state.
 inline constexpr qint64 kTaggedMaxFieldSize = 999999999;
 
+// How much of a file reading looks at. Full searches every field for the
+// zero byte that ends its text; Deferred leaves that search to the moment a
+// field is used (the texts are the same), so loading a large store touches
+// little more than its length prefixes, and such a zero byte is not counted
+// as damage (a store's save finds it, see TaggedStoreFile).
+enum class TaggedScan { Full, Deferred };
+
 // What reading a file found, besides its records.
 struct TaggedReadResult
 {
@@ -47,7 +54,8 @@ public:
     // when there is none.
     bool findBegin();
     // Reads one field; the span is into the stored bytes.
-    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result);
+    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result,
+                                           TaggedScan scan = TaggedScan::Full);
 
     const TaggedRecord::Source &source() const { return bytes_; }
 
@@ -63,8 +71,10 @@ private:
 QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result);
 
 // Parses a whole file's bytes; shows no message.
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount);
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int fieldCount);
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount,
+                                    TaggedScan scan = TaggedScan::Full);
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int fieldCount,
+                                    TaggedScan scan = TaggedScan::Full);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
@@ -79,7 +89,8 @@ TaggedRecord::Source MapWholeFile(const QString &path);
 // Reads a record file. A missing or unreadable file gives an empty list
 // silently; the messages of a damaged file are shown.
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details = nullptr);
+                                         TaggedReadResult *details = nullptr,
+                                         TaggedScan scan = TaggedScan::Full);
 
 // The message that refuses a save of unstorable characters.
 QString UnstorableTextMessage(const QString &characters);
@@ -111,8 +122,9 @@ void ShowEncodeError(const QString &error);
 // characters that cannot be stored.
 bool CheckTaggedRecord(const TaggedRecord &record, QString *error);
 
-// Writes one record in the file layout to a save in progress.
-bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record);
+// Writes one record in the file layout to a save in progress. Sets `cut`
+// when a field read from a file lost bytes after a zero byte.
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut = nullptr);
 
 // Rewrites a record file from the list, safely (see SafeSave.h). Gives
 // false, with a message, when the records cannot be stored or the file

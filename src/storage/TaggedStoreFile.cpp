@@ -25,7 +25,7 @@ QString TaggedStoreFile::path() const
 QList<TaggedRecord> TaggedStoreFile::load()
 {
     TaggedReadResult result;
-    ReadTaggedRecordFile(path(), fieldCount_, &result);
+    ReadTaggedRecordFile(path(), fieldCount_, &result, TaggedScan::Deferred);
     // The same damaged file read again (after a failed save) is not kept
     // aside twice.
     damaged_ = result.damaged && !keptThisDamage_;

@@ -69,6 +69,7 @@ private slots:
     void encodingRule();
     void refusedTextLeavesFile();
     void damagedFileKeptAside();
+    void zeroByteFoundBySaveKeptAside();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -294,6 +295,23 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     QVERIFY(file.save(records));
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestTaggedRecordFile::zeroByteFoundBySaveKeptAside()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString bare = QStringLiteral("BillingRecords.txt");
+    const QByteArray damaged = "BEGIN\n" + field(QByteArray("ab\0hidden", 9)) + "END\n";
+    QVERIFY(WriteAll(folder.file(bare), damaged));
+    TaggedStoreFile file(bare, 1);
+    const QList<TaggedRecord> records = file.load();
+    QCOMPARE(records.first().text(0), QStringLiteral("ab"));
+    QVERIFY(file.save(records));
+    QVERIFY(!file.keptAsidePath().isEmpty());
+    QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
+    QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("ab") + "END\n");
+    QCOMPARE(messages.messages.size(), 1);
 }
 
 void TestTaggedRecordFile::numberSource_data()
