@@ -194,6 +194,11 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
 
 bool PatientStore::AddChartEntry(const QString &date, const QString &time)
 {
+    // Without a patient shown the entry would belong to nobody.
+    if (current_.id.isEmpty()) {
+        Beep();
+        return false;
+    }
     CurrentPatient next = current_;
     next.date = date;
     next.time = time;

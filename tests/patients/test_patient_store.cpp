@@ -209,6 +209,9 @@ void TestPatientStore::addPatientBuildsBothRecords()
 
 void TestPatientStore::listPatientsOncePerName()
 {
+    // No patient shown yet: a chart entry would belong to nobody.
+    QVERIFY(!store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
+    QCOMPARE(messages_->beeps, 1);
     QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
     QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
     clock_->advance(5);
