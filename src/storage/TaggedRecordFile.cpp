@@ -5,6 +5,7 @@
 #include "storage/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -245,23 +246,45 @@ TaggedRecord::Source MapWholeFile(const QString &path)
         ::close(fd);
         return nullptr;
     }
+    // The file is read into memory of large pages: following the length
+    // prefixes jumps through the whole file, and with small pages nearly
+    // every jump costs a page-table walk.
+    constexpr size_t kLargePage = size_t(2) << 20;
     const size_t size = size_t(st.st_size);
-    void *map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+    const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void *map = size > 0 ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                          : MAP_FAILED;
-    ::close(fd);
-    if (map != MAP_FAILED) {
-        ::madvise(map, size, MADV_SEQUENTIAL);
-        const char *data = static_cast<const char *>(map);
-        return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
-                                    [map, size](const QByteArray *bytes) {
-                                        delete bytes;
-                                        ::munmap(map, size);
-                                    });
+    if (map == MAP_FAILED) {
+        ::close(fd);
+        QByteArray bytes;
+        if (!ReadWholeFile(path, &bytes))
+            return nullptr;
+        return std::make_shared<const QByteArray>(std::move(bytes));
     }
-    QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes))
+    ::madvise(map, mapped, MADV_HUGEPAGE);
+    char *data = static_cast<char *>(map);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got < size) {
+        // A read error part-way: the file is unreadable, not shorter.
+        ::munmap(map, mapped);
         return nullptr;
-    return std::make_shared<const QByteArray>(std::move(bytes));
+    }
+    ::mprotect(map, mapped, PROT_READ);
+    return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
+                                [map, mapped](const QByteArray *bytes) {
+                                    delete bytes;
+                                    ::munmap(map, mapped);
+                                });
 }
 
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
@@ -270,6 +293,8 @@ QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
     TaggedReadResult result;
     if (const TaggedRecord::Source bytes = MapWholeFile(path))
         result = ParseTaggedRecords(bytes, fieldCount, scan);
+    else if (QFileInfo::exists(path))
+        result.damaged = true; // there but unreadable: a save must not simply replace it
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);
     if (details) {

@@ -79,15 +79,14 @@ TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int f
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
 
-// A whole file's bytes for reading records: a read-only mapping of the file
-// where the system allows one (the pages are the system's file cache, not a
-// copy), else the file read into memory. Null when it cannot be opened.
-// Stores replace their files by renaming a new one over them, so a mapping
-// keeps showing the file as it was read.
+// A whole file's bytes for reading records, read in one go into memory of
+// large pages (read-only once filled). Null when it cannot be opened or read
+// completely.
 TaggedRecord::Source MapWholeFile(const QString &path);
 
 // Reads a record file. A missing or unreadable file gives an empty list
-// silently; the messages of a damaged file are shown.
+// silently (an unreadable one counts as damaged); the messages of a damaged
+// file are shown.
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
                                          TaggedReadResult *details = nullptr,
                                          TaggedScan scan = TaggedScan::Full);

@@ -37,7 +37,7 @@ QList<TaggedRecord> TaggedStoreFile::load()
 bool TaggedStoreFile::keepAside()
 {
     if (!QFileInfo::exists(path()))
-        return true;
+        return true; // nothing is lost by writing a file that is not there
     keptAside_ = KeepDamagedFileAside(path());
     keptThisDamage_ = !keptAside_.isEmpty();
     if (keptAside_.isEmpty()) {

@@ -70,6 +70,7 @@ private slots:
     void refusedTextLeavesFile();
     void damagedFileKeptAside();
     void zeroByteFoundBySaveKeptAside();
+    void unreadableFileIsNotReplaced();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -312,6 +313,22 @@ void TestTaggedRecordFile::zeroByteFoundBySaveKeptAside()
     QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
     QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("ab") + "END\n");
     QCOMPARE(messages.messages.size(), 1);
+}
+
+void TestTaggedRecordFile::unreadableFileIsNotReplaced()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    // Something that is there but cannot be read as a file.
+    const QString bare = QStringLiteral("SavedPrescriptions.txt");
+    QVERIFY(QDir(folder.path()).mkdir(bare));
+    TaggedStoreFile file(bare, 2);
+    QVERIFY(file.load().isEmpty());
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(file.damaged());
+    QVERIFY(!file.save(QList<TaggedRecord>{TaggedRecord(QStringList{"a", "b"})}));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(QFileInfo(folder.file(bare)).isDir());
 }
 
 void TestTaggedRecordFile::numberSource_data()
