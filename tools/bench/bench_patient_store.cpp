@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -64,10 +65,19 @@ void BM_CatBothFiles(benchmark::State &state)
 {
     const std::string command = "cat '" + patientFile().toStdString() + "' '"
                                 + clinicalFile().toStdString() + "' > /dev/null";
+    // cat's own processor time, for comparing on a busy machine.
+    auto childCpuMs = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+               + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = childCpuMs();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cat failed");
     }
+    state.counters["cat_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
 }
 
 void BM_Load(benchmark::State &state)
@@ -179,12 +189,18 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const auto cat = run.counters.find("cat_cpu_ms");
+            if (cat != run.counters.end())
+                cpu[run.run_name.function_name] = cat->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::map<std::string, double> cpu; // processor time of the process doing the work
 };
 
 // Run in a fresh process, so that nothing but the loaded store is resident.
@@ -250,11 +266,16 @@ int main(int argc, char **argv)
     };
     std::printf("\nPractice: %.1f MB in both files (%s)\n", double(bytes) / 1048576.0,
                 qPrintable(g_folder));
-    std::printf("load / cat                 %.2f  (target <= 1.25)\n",
-                ms("BM_Load") / ms("BM_CatBothFiles"));
+    auto cpu = [&reporter](const char *name) {
+        const auto it = reporter.cpu.find(name);
+        return it == reporter.cpu.end() ? -1.0 : it->second;
+    };
+    std::printf("load / cat                 %.2f  (target <= 1.25; processor time %.2f)\n",
+                ms("BM_Load") / ms("BM_CatBothFiles"), cpu("BM_Load") / cpu("BM_CatBothFiles"));
     std::printf("update / write with fsync  %.2f  (target <= 1.5)\n",
                 ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
-    std::printf("ListPatients               %.2f ms (target < 20)\n", ms("BM_ListPatients"));
+    std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n",
+                ms("BM_ListPatients"), cpu("BM_ListPatients"));
     std::printf("resident memory / files    %.2f  (%.1f MB; target <= 1.5)\n",
                 double(storeKb) * 1024.0 / double(bytes), double(storeKb) / 1024.0);
     return 0;
