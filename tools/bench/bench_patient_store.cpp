@@ -239,14 +239,14 @@ int main(int argc, char **argv)
     g_folder = kept ? QString::fromLocal8Bit(kept) : temp.path();
     SetDataFolderOverride(g_folder);
     if (!QFileInfo::exists(patientFile())) {
-        PracticeSpec spec;
-        spec.patients = envInt("ORVIK_BENCH_PATIENTS", 1500);
-        spec.visits = envInt("ORVIK_BENCH_VISITS", 15000);
-        spec.photoKb = envInt("ORVIK_BENCH_PHOTO_KB", 200);
+        PracticeShape shape;
+        shape.patients = envInt("ORVIK_BENCH_PATIENTS", 1500);
+        shape.visits = envInt("ORVIK_BENCH_VISITS", 15000);
+        shape.photoKb = envInt("ORVIK_BENCH_PHOTO_KB", 200);
         std::fprintf(stderr, "Generating %d patients, %d chart entries in %s ...\n",
-                     spec.patients, spec.visits, qPrintable(g_folder));
+                     shape.patients, shape.visits, qPrintable(g_folder));
         QString error;
-        if (!GeneratePractice(g_folder, spec, &error)) {
+        if (!GeneratePractice(g_folder, shape, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

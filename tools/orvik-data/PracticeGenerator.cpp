@@ -101,12 +101,12 @@ struct Visit
 };
 } // namespace
 
-bool GeneratePractice(const QString &folder, const PracticeSpec &spec, QString *error)
+bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString *error)
 {
     SetDataFolderOverride(folder);
     if (!EnsureDataFolder(error))
         return false;
-    Generator g(spec.seed);
+    Generator g(shape.seed);
     PatientStore &store = PatientStore::instance();
     store.Reset();
 
@@ -117,7 +117,7 @@ bool GeneratePractice(const QString &folder, const PracticeSpec &spec, QString *
     };
     std::vector<Patient> patients;
     QSet<QString> ids;
-    for (int p = 0; p < spec.patients; ++p) {
+    for (int p = 0; p < shape.patients; ++p) {
         QString id;
         do {
             id = QString::number(1 + g.below(99999999));
@@ -150,16 +150,16 @@ bool GeneratePractice(const QString &folder, const PracticeSpec &spec, QString *
         c.setText(ClinicalRecord::Reserved6, QStringLiteral("Current Medications"));
         c.setText(ClinicalRecord::AllergiesNote, QStringLiteral("NKDA"));
         c.setText(ClinicalRecord::MentalStatusNote, g.richNote(1500));
-        if (p % 2 == 0 && spec.photoKb > 0)
-            c.setText(ClinicalRecord::Photo, g.photo(spec.photoKb));
+        if (p % 2 == 0 && shape.photoKb > 0)
+            c.setText(ClinicalRecord::Photo, g.photo(shape.photoKb));
         store.MutableClinicals().append(c);
     }
 
     // Every patient has a first visit; the rest fall at random over ten years.
     std::vector<Visit> visits;
     const QDateTime start(QDate(2014, 1, 6), QTime(8, 0));
-    for (int v = 0; v < spec.visits && !patients.empty(); ++v) {
-        const int p = v < spec.patients ? v : g.below(spec.patients);
+    for (int v = 0; v < shape.visits && !patients.empty(); ++v) {
+        const int p = v < shape.patients ? v : g.below(shape.patients);
         const QDateTime when = start.addDays(g.below(3650)).addSecs(g.below(10 * 3600));
         visits.push_back({p, when});
     }

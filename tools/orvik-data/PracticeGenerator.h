@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-struct PracticeSpec
+struct PracticeShape
 {
     int patients = 20;
     int visits = 100;   // chart entries in all
@@ -15,7 +15,7 @@ struct PracticeSpec
 
 // Writes a realistic practice (names, addresses, notes of realistic length in
 // rich and plain text, photos) into the data folder `folder` through the
-// patient store's own save path. The same spec and seed give the same files.
-bool GeneratePractice(const QString &folder, const PracticeSpec &spec, QString *error);
+// patient store's own save path. The same shape and seed give the same files.
+bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString *error);
 
 } // namespace corvane

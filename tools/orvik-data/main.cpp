@@ -54,24 +54,24 @@ int generate(const QStringList &args)
 {
     if (args.size() < 3)
         return usage();
-    PracticeSpec spec;
+    PracticeShape shape;
     long long v = 0;
     if (!option(args, QStringLiteral("--patients"), &v) || v < 0)
         return usage();
-    spec.patients = int(v);
+    shape.patients = int(v);
     if (!option(args, QStringLiteral("--visits"), &v) || v < 0)
         return usage();
-    spec.visits = int(v);
+    shape.visits = int(v);
     if (option(args, QStringLiteral("--photo-kb"), &v))
-        spec.photoKb = int(v);
+        shape.photoKb = int(v);
     if (option(args, QStringLiteral("--seed"), &v))
-        spec.seed = quint32(v);
+        shape.seed = quint32(v);
     QString error;
-    if (!GeneratePractice(args.at(2), spec, &error)) {
+    if (!GeneratePractice(args.at(2), shape, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d patients, %d chart entries in %s\n", spec.patients, spec.visits,
+    std::printf("generated %d patients, %d chart entries in %s\n", shape.patients, shape.visits,
                 qPrintable(QDir(args.at(2)).absolutePath()));
     return 0;
 }
