@@ -257,14 +257,17 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         ShowImportantMessage(QStringLiteral("Error in updating record."));
     ReloadPatientStore();
 
-    // Found again by what was written, so a changed date or time still finds it.
+    // Found again by what was written, so a changed date or time still finds
+    // it. After a failed save the files hold the entry as it was: the edit is
+    // only on the screen, so it stays marked unsaved.
     const int found = FindChartEntry(next.id, next.date, next.time);
     if (found >= 0 && result.saved) {
         SelectChartEntry(found);
         result.resultText = QStringLiteral("Record Saved.");
     } else {
-        if (found >= 0)
-            SelectChartEntry(found);
+        const int previous = FindChartEntry(current_.id, current_.date, current_.time);
+        current_.chartIndex = previous;
+        current_.unsavedChanges = true;
         result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
     }
     return result;

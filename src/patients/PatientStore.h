@@ -74,10 +74,23 @@ public:
     // The chart-entry list texts of a patient, earliest first, at most 199.
     QStringList ListChartEntries(const QString &firstName, const QString &lastName) const;
 
+    // A new patient with a fresh identifier, its first chart entry and its
+    // clinical record, notes from the templates. Shows "Error in adding new
+    // patient." when the save fails.
     bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time);
+    // A new chart entry for the patient shown (beeps when there is none).
+    // Shows "Error in creating new chart entry." when the save fails.
     bool AddChartEntry(const QString &date, const QString &time);
+    // Replaces the selected chart entry and the patient's clinical record
+    // with the screen's values; both move to the end of their lists. Only an
+    // entry of the current patient is replaced. Shows "Error in updating
+    // record." when the save fails; the result text is for the info box.
     UpdateResult UpdateChartEntry(const ChartEntryEdit &edit);
+    // Asks, then removes the current chart entry (the clinical record stays).
     bool DeleteChartEntry();
+    // Asks, then removes every chart entry with the identifier and its first
+    // clinical record. Shows "Error in deleting chart records for …" when
+    // the save fails.
     bool DeletePatient(const QString &id);
 
     // Makes a chart entry current: its values, its clinical record's values

@@ -450,6 +450,8 @@ void TestPatientStore::failedSavesShowTheirMessages()
     const UpdateResult result = store().UpdateChartEntry(edit);
     QVERIFY(!result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
+    QVERIFY(store().Current().unsavedChanges); // the edit is still only on the screen
+    QCOMPARE(store().Current().chartIndex, 0);
     QCOMPARE(messages_->messageTexts(),
              (QStringList{cannotOpen, QStringLiteral("Error in updating record.")}));
 
