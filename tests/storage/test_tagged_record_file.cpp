@@ -63,6 +63,7 @@ private slots:
     void damagedInput();
     void missingFileIsEmptySilently();
     void readShowsMessages();
+    void readFieldByField();
     void unchangedRecordsWriteTheirBytes();
     void windows1252Table();
     void encodingRule_data();
@@ -190,6 +191,20 @@ void TestTaggedRecordFile::readShowsMessages()
     QCOMPARE(textsOf(records), (Records{{"Smith", "", ""}}));
     QCOMPARE(messages.messageTexts(), (QStringList{kFailedPrefix, kFailedPrefix}));
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
+}
+
+void TestTaggedRecordFile::readFieldByField()
+{
+    const QByteArray bytes = "xxBEGIN\n" + field("ab") + field("") + "    ";
+    TaggedReader reader(std::make_shared<const QByteArray>(bytes));
+    TaggedReadResult result;
+    QVERIFY(reader.findBegin());
+    QCOMPARE(ReadTaggedField(reader, true, result), QStringLiteral("ab"));
+    QCOMPARE(ReadTaggedField(reader, false, result), QString());
+    QVERIFY(result.messages.isEmpty());
+    QCOMPARE(ReadTaggedField(reader, false, result), QString());
+    QCOMPARE(result.messages, QStringList{kFailedPrefix});
+    QVERIFY(reader.atEnd());
 }
 
 void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
