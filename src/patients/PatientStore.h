@@ -14,8 +14,7 @@ inline constexpr const char *kPatientFileName = "SavedPatientRecords.db";
 inline constexpr const char *kClinicalFileName = "SavedClinicalRecords.db";
 
 // What the record screen sends to UpdateChartEntry.
-struct ChartEntryEdit
-{
+struct ChartEntryEdit {
     QString selectedEntryText; // the chart-entry list text selected, "" for none
     PatientIdentity identity;
     QString date;
@@ -24,8 +23,7 @@ struct ChartEntryEdit
     QString editorRichText; // the note editor's content as rich text
 };
 
-struct UpdateResult
-{
+struct UpdateResult {
     bool attempted = false; // false: nothing selected or found (the beep sounded)
     bool saved = false;
     QString resultText; // "Record Saved." or the not-saved text, for the info box
@@ -37,8 +35,7 @@ struct UpdateResult
 // rewrites both files and reads them back. Operations show their own
 // messages and questions (through the message seam); the screens show only
 // the result text of UpdateChartEntry.
-class PatientStore : public QObject
-{
+class PatientStore : public QObject {
     Q_OBJECT
 
 public:

@@ -46,7 +46,7 @@ void TaggedRecord::setText(int i, const QString &text)
         owned_[size_t(-f.offset - 2)] = text;
         return;
     }
-    f = Field{};
+    f = Field {};
     if (text.isEmpty())
         return;
     owned_.push_back(text);
@@ -114,13 +114,9 @@ void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
     key.append("\0\0", 2);
 }
 
-void TaggedRecord::resize(int fieldCount)
-{
-    fields_.resize(size_t(qMax(0, fieldCount)));
-}
+void TaggedRecord::resize(int fieldCount) { fields_.resize(size_t(qMax(0, fieldCount))); }
 
-void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length,
-                             bool checked)
+void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked)
 {
     if (i < 0)
         return;
@@ -131,7 +127,7 @@ void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 
     Field &f = fields_[size_t(i)];
     if (f.offset < kEmpty)
         owned_[size_t(-f.offset - 2)] = QString(); // the slot stays unused
-    f = Field{offset, quint32(length), checked ? 1u : 0u};
+    f = Field { offset, quint32(length), checked ? 1u : 0u };
 }
 
 TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
@@ -139,11 +135,11 @@ TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
     if (cut)
         *cut = false;
     if (i < 0 || i >= fieldCount())
-        return StoredSpan{};
+        return StoredSpan {};
     const Field &f = fields_[size_t(i)];
     if (f.offset < 0)
-        return StoredSpan{};
-    StoredSpan span{f.offset, qint64(f.length), f.checked != 0};
+        return StoredSpan {};
+    StoredSpan span { f.offset, qint64(f.length), f.checked != 0 };
     if (!span.checked) {
         const qint64 end = FindTaggedFieldEnd(source_->constData() + span.offset, span.length);
         if (end >= 0) {

@@ -16,8 +16,7 @@ namespace corvane {
 // so a store of a few hundred megabytes of notes holds about its file's size
 // in memory, and writing unchanged records back copies their bytes as they
 // are. A field that is set holds its text.
-class TaggedRecord
-{
+class TaggedRecord {
 public:
     TaggedRecord() = default;
     explicit TaggedRecord(int fieldCount);
@@ -43,8 +42,7 @@ public:
     bool operator!=(const TaggedRecord &other) const { return !(*this == other); }
 
     // For the file code: a field that is a span of stored (shifted) bytes.
-    struct StoredSpan
-    {
+    struct StoredSpan {
         qint64 offset = -1;
         qint64 length = 0;
         // False while the span still has to be searched for the zero byte
@@ -60,8 +58,7 @@ public:
 
 private:
     // 16 bytes a field: a record read from a file holds no text objects.
-    struct Field
-    {
+    struct Field {
         // >= 0: a stored span at this offset; kEmpty: empty text; else the
         // text owned_[-offset - 2].
         qint64 offset = kEmpty;

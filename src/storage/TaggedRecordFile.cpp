@@ -22,43 +22,40 @@
 namespace corvane {
 
 namespace {
-const char kBegin[] = "BEGIN";
-const char kRecordStart[] = "BEGIN\n";
-const char kRecordEnd[] = "END\n";
-// The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
-// straddles two blocks is not found, as in every reader of these files.
-constexpr qint64 kSearchBlock = 20;
+    const char kBegin[] = "BEGIN";
+    const char kRecordStart[] = "BEGIN\n";
+    const char kRecordEnd[] = "END\n";
+    // The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
+    // straddles two blocks is not found, as in every reader of these files.
+    constexpr qint64 kSearchBlock = 20;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+    bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The decimal value of a length prefix the way the C library reads it
-// (leading blanks, a sign, digits up to the first other byte). `plain` tells
-// whether the prefix is exactly blanks followed by digits.
-qint64 prefixValue(const char *p, bool *plain)
-{
-    int i = 0;
-    while (i < kTaggedPrefixSize && isBlank(p[i]))
-        ++i;
-    bool negative = false;
-    if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
-        negative = p[i] == '-';
-        ++i;
+    // The decimal value of a length prefix the way the C library reads it
+    // (leading blanks, a sign, digits up to the first other byte). `plain` tells
+    // whether the prefix is exactly blanks followed by digits.
+    qint64 prefixValue(const char *p, bool *plain)
+    {
+        int i = 0;
+        while (i < kTaggedPrefixSize && isBlank(p[i]))
+            ++i;
+        bool negative = false;
+        if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
+            negative = p[i] == '-';
+            ++i;
+        }
+        const int firstDigit = i;
+        qint64 value = 0;
+        while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
+            value = value * 10 + (p[i++] - '0');
+        *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
+            && (firstDigit == 0 || p[firstDigit - 1] == ' ');
+        return negative ? -value : value;
     }
-    const int firstDigit = i;
-    qint64 value = 0;
-    while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
-        value = value * 10 + (p[i++] - '0');
-    *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
-             && (firstDigit == 0 || p[firstDigit - 1] == ' ');
-    return negative ? -value : value;
-}
 
-// The first byte that ends a field's text when read: a stored zero byte, or
-// a stored byte equal to the shift (a content zero byte). One pass over the
-// field, since loading a store touches every byte of it exactly here.
+    // The first byte that ends a field's text when read: a stored zero byte, or
+    // a stored byte equal to the shift (a content zero byte). One pass over the
+    // field, since loading a store touches every byte of it exactly here.
 } // namespace
 
 qint64 FindTaggedFieldEnd(const char *p, qint64 n)
@@ -72,11 +69,11 @@ qint64 FindTaggedFieldEnd(const char *p, qint64 n)
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 32));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 48));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
-                         _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
-                         _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
+        const __m128i hit
+            = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
+                               _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
+                    _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
         if (_mm_movemask_epi8(hit) != 0)
             break;
     }
@@ -89,12 +86,12 @@ qint64 FindTaggedFieldEnd(const char *p, qint64 n)
 }
 
 namespace {
-void appendPrefix(QByteArray &out, qint64 length)
-{
-    char prefix[24];
-    std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
-    out.append(prefix, kTaggedPrefixSize);
-}
+    void appendPrefix(QByteArray &out, qint64 length)
+    {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
+        out.append(prefix, kTaggedPrefixSize);
+    }
 } // namespace
 
 TaggedReader::TaggedReader(TaggedRecord::Source bytes)
@@ -123,8 +120,7 @@ bool TaggedReader::findBegin()
     return false;
 }
 
-TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result,
-                                                     TaggedScan scan)
+TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result, TaggedScan scan)
 {
     if (closed_)
         return {};
@@ -162,7 +158,7 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
             result.damaged = true;
         }
     }
-    TaggedRecord::StoredSpan span{pos_, kept, scan == TaggedScan::Full};
+    TaggedRecord::StoredSpan span { pos_, kept, scan == TaggedScan::Full };
     pos_ += taken;
     return span;
 }
@@ -182,8 +178,7 @@ TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount,
     return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount, scan);
 }
 
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount,
-                                    TaggedScan scan)
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
 {
     TaggedReadResult result;
     TaggedReader reader(source);
@@ -252,8 +247,7 @@ TaggedRecord::Source MapWholeFile(const QString &path)
     constexpr size_t kLargePage = size_t(2) << 20;
     const size_t size = size_t(st.st_size);
     const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void *map = size > 0 ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+    void *map = size > 0 ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                          : MAP_FAILED;
     if (map == MAP_FAILED) {
         ::close(fd);
@@ -281,14 +275,14 @@ TaggedRecord::Source MapWholeFile(const QString &path)
     }
     ::mprotect(map, mapped, PROT_READ);
     return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
-                                [map, mapped](const QByteArray *bytes) {
-                                    delete bytes;
-                                    ::munmap(map, mapped);
-                                });
+        [map, mapped](const QByteArray *bytes) {
+            delete bytes;
+            ::munmap(map, mapped);
+        });
 }
 
-QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details, TaggedScan scan)
+QList<TaggedRecord> ReadTaggedRecordFile(
+    const QString &path, int fieldCount, TaggedReadResult *details, TaggedScan scan)
 {
     TaggedReadResult result;
     if (const TaggedRecord::Source bytes = MapWholeFile(path))
@@ -403,8 +397,7 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
             part.append(source + span.offset, qsizetype(span.length));
             continue;
         }
-        if (!sink.write(part.constData(), part.size())
-            || !sink.write(source + span.offset, span.length))
+        if (!sink.write(part.constData(), part.size()) || !sink.write(source + span.offset, span.length))
             return false;
         part.clear();
     }
@@ -412,9 +405,6 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
     return sink.write(part.constData(), part.size());
 }
 
-void ShowEncodeError(const QString &error)
-{
-    ShowImportantMessage(error);
-}
+void ShowEncodeError(const QString &error) { ShowImportantMessage(error); }
 
 } // namespace corvane

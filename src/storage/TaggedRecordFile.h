@@ -30,8 +30,7 @@ inline constexpr qint64 kTaggedMaxFieldSize = 999999999;
 enum class TaggedScan { Full, Deferred };
 
 // What reading a file found, besides its records.
-struct TaggedReadResult
-{
+struct TaggedReadResult {
     QList<TaggedRecord> records;
     // The messages the read showed (or would show), in order.
     QStringList messages;
@@ -43,8 +42,7 @@ struct TaggedReadResult
 };
 
 // Walks a file's bytes field by field, as the reading rules describe.
-class TaggedReader
-{
+class TaggedReader {
 public:
     explicit TaggedReader(TaggedRecord::Source bytes);
 
@@ -54,8 +52,8 @@ public:
     // when there is none.
     bool findBegin();
     // Reads one field; the span is into the stored bytes.
-    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result,
-                                           TaggedScan scan = TaggedScan::Full);
+    TaggedRecord::StoredSpan readFieldSpan(
+        bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
 
     const TaggedRecord::Source &source() const { return bytes_; }
 
@@ -71,10 +69,10 @@ private:
 QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result);
 
 // Parses a whole file's bytes; shows no message.
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount,
-                                    TaggedScan scan = TaggedScan::Full);
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int fieldCount,
-                                    TaggedScan scan = TaggedScan::Full);
+TaggedReadResult ParseTaggedRecords(
+    const QByteArray &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
+TaggedReadResult ParseTaggedRecords(
+    const TaggedRecord::Source &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
@@ -88,8 +86,7 @@ TaggedRecord::Source MapWholeFile(const QString &path);
 // silently (an unreadable one counts as damaged); the messages of a damaged
 // file are shown.
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details = nullptr,
-                                         TaggedScan scan = TaggedScan::Full);
+    TaggedReadResult *details = nullptr, TaggedScan scan = TaggedScan::Full);
 
 // The message that refuses a save of unstorable characters.
 QString UnstorableTextMessage(const QString &characters);
@@ -99,8 +96,7 @@ QString UnstorableTextMessage(const QString &characters);
 bool AppendTaggedRecord(QByteArray &out, const TaggedRecord &record, QString *error);
 qint64 TaggedRecordSizeHint(const TaggedRecord &record);
 
-template <class Records>
-bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error)
+template <class Records> bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error)
 {
     qint64 total = 0;
     for (const TaggedRecord &r : records)
@@ -128,8 +124,7 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut = n
 // Rewrites a record file from the list, safely (see SafeSave.h). Gives
 // false, with a message, when the records cannot be stored or the file
 // cannot be replaced; the old file is then untouched.
-template <class Records>
-bool WriteTaggedRecordFile(const QString &path, const Records &records)
+template <class Records> bool WriteTaggedRecordFile(const QString &path, const Records &records)
 {
     QString error;
     for (const TaggedRecord &r : records) {

@@ -13,14 +13,12 @@
 namespace corvane {
 
 TaggedStoreFile::TaggedStoreFile(const QString &bareName, int fieldCount)
-    : bareName_(bareName), fieldCount_(fieldCount)
+    : bareName_(bareName)
+    , fieldCount_(fieldCount)
 {
 }
 
-QString TaggedStoreFile::path() const
-{
-    return GetDataFilePath(bareName_);
-}
+QString TaggedStoreFile::path() const { return GetDataFilePath(bareName_); }
 
 QList<TaggedRecord> TaggedStoreFile::load()
 {
@@ -62,10 +60,9 @@ QString KeepDamagedFileAside(const QString &path)
             continue;
         // A second name keeps the original in place until a save replaces
         // it; a copy serves where the folder cannot hold one.
-        const bool kept = ::link(QFile::encodeName(path).constData(),
-                                 QFile::encodeName(candidate).constData())
-                              == 0
-                          || QFile::copy(path, candidate);
+        const bool kept
+            = ::link(QFile::encodeName(path).constData(), QFile::encodeName(candidate).constData()) == 0
+            || QFile::copy(path, candidate);
         if (!kept)
             return QString();
         MakeOwnerOnly(candidate);

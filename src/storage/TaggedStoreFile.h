@@ -11,8 +11,7 @@ namespace corvane {
 // it was read: before the first save over a damaged file the original is
 // kept aside (under "<name>.damaged-<time>" in the data folder) and the user
 // is told once where, so nothing that was in it is lost by the rewrite.
-class TaggedStoreFile
-{
+class TaggedStoreFile {
 public:
     TaggedStoreFile(const QString &bareName, int fieldCount);
 
@@ -23,8 +22,7 @@ public:
     // Reads the file (deferring the search for zero bytes, see TaggedScan).
     QList<TaggedRecord> load();
 
-    template <class Records>
-    bool save(const Records &records)
+    template <class Records> bool save(const Records &records)
     {
         QString error;
         for (const TaggedRecord &r : records) {

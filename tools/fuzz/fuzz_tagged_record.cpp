@@ -11,7 +11,7 @@ using namespace corvane;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (int fields : {1, 11, 30}) {
+    for (int fields : { 1, 11, 30 }) {
         const TaggedReadResult first = ParseTaggedRecords(bytes, fields);
         // Deferring the search for zero bytes gives the same texts, and a
         // field equals its own text.

@@ -5,11 +5,10 @@
 
 namespace corvane {
 
-struct PracticeShape
-{
+struct PracticeShape {
     int patients = 20;
-    int visits = 100;   // chart entries in all
-    int photoKb = 200;  // size of a photo field; half the patients have one
+    int visits = 100; // chart entries in all
+    int photoKb = 200; // size of a photo field; half the patients have one
     quint32 seed = 1;
 };
 
