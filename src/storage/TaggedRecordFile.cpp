@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -231,6 +232,62 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
     return true;
 }
 
+namespace {
+    constexpr size_t kLargePage = size_t(2) << 20;
+
+    struct LargeBuffer {
+        void *map = nullptr;
+        size_t mapped = 0;
+    };
+
+    // Buffers of files read before, kept for the next read: a store reads its
+    // files again after every change, and reusing their memory spares the
+    // system clearing hundreds of megabytes each time. At most one per store
+    // file is kept.
+    std::vector<LargeBuffer> &freeBuffers()
+    {
+        static std::vector<LargeBuffer> buffers;
+        return buffers;
+    }
+    constexpr size_t kKeptBuffers = 4;
+
+    LargeBuffer takeBuffer(size_t size)
+    {
+        const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+        std::vector<LargeBuffer> &kept = freeBuffers();
+        // The smallest kept buffer that holds the file, unless it is far larger.
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->mapped >= mapped && it->mapped <= mapped + mapped / 4 + kLargePage
+                && (best == kept.end() || it->mapped < best->mapped))
+                best = it;
+        }
+        if (best != kept.end()) {
+            const LargeBuffer buffer = *best;
+            kept.erase(best);
+            if (::mprotect(buffer.map, buffer.mapped, PROT_READ | PROT_WRITE) == 0)
+                return buffer;
+            ::munmap(buffer.map, buffer.mapped);
+        }
+        void *map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED)
+            return LargeBuffer {};
+        // Following the length prefixes jumps through the whole file; with small
+        // pages nearly every jump costs a page-table walk.
+        ::madvise(map, mapped, MADV_HUGEPAGE);
+        return LargeBuffer { map, mapped };
+    }
+
+    void giveBack(const LargeBuffer &buffer)
+    {
+        std::vector<LargeBuffer> &kept = freeBuffers();
+        if (kept.size() < kKeptBuffers)
+            kept.push_back(buffer);
+        else
+            ::munmap(buffer.map, buffer.mapped);
+    }
+} // namespace
+
 TaggedRecord::Source MapWholeFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -241,23 +298,16 @@ TaggedRecord::Source MapWholeFile(const QString &path)
         ::close(fd);
         return nullptr;
     }
-    // The file is read into memory of large pages: following the length
-    // prefixes jumps through the whole file, and with small pages nearly
-    // every jump costs a page-table walk.
-    constexpr size_t kLargePage = size_t(2) << 20;
     const size_t size = size_t(st.st_size);
-    const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void *map = size > 0 ? ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                         : MAP_FAILED;
-    if (map == MAP_FAILED) {
+    const LargeBuffer buffer = size > 0 ? takeBuffer(size) : LargeBuffer {};
+    if (!buffer.map) {
         ::close(fd);
         QByteArray bytes;
         if (!ReadWholeFile(path, &bytes))
             return nullptr;
         return std::make_shared<const QByteArray>(std::move(bytes));
     }
-    ::madvise(map, mapped, MADV_HUGEPAGE);
-    char *data = static_cast<char *>(map);
+    char *data = static_cast<char *>(buffer.map);
     size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, data + got, size - got);
@@ -270,14 +320,15 @@ TaggedRecord::Source MapWholeFile(const QString &path)
     ::close(fd);
     if (got < size) {
         // A read error part-way: the file is unreadable, not shorter.
-        ::munmap(map, mapped);
+        giveBack(buffer);
         return nullptr;
     }
-    ::mprotect(map, mapped, PROT_READ);
-    return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
-        [map, mapped](const QByteArray *bytes) {
+    // Read-only from here: records point into it.
+    ::mprotect(buffer.map, buffer.mapped, PROT_READ);
+    return TaggedRecord::Source(
+        new QByteArray(QByteArray::fromRawData(data, qsizetype(size))), [buffer](const QByteArray *bytes) {
             delete bytes;
-            ::munmap(map, mapped);
+            giveBack(buffer);
         });
 }
 
