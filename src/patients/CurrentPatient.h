@@ -8,8 +8,7 @@ namespace corvane {
 
 // The identity values of a patient as the add dialogs and the record screen
 // hold them.
-struct PatientIdentity
-{
+struct PatientIdentity {
     QString lastName;
     QString firstName;
     QString dob;
@@ -25,8 +24,7 @@ struct PatientIdentity
 
 // The current selection, shared by the record screen, the note editor, the
 // mental status exam and the appointments screen.
-struct CurrentPatient
-{
+struct CurrentPatient {
     QString id;
     QString date;
     QString time;
@@ -39,7 +37,7 @@ struct CurrentPatient
     QString clinicalReserved6;
     QString clinicalReserved10;
 
-    int chartIndex = -1;    // in Patients, -1 for none
+    int chartIndex = -1; // in Patients, -1 for none
     int clinicalIndex = -1; // in Clinicals, -1 for none
     bool unsavedChanges = false;
 

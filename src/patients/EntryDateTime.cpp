@@ -5,32 +5,32 @@
 namespace corvane {
 
 namespace {
-const char *const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
-const char *const kWeekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                  "Friday", "Saturday", "Sunday"};
+    const char *const kMonths[12] = { "January", "February", "March", "April", "May", "June", "July",
+        "August", "September", "October", "November", "December" };
+    const char *const kWeekdays[7]
+        = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
-// The numeric value of a text the way the C library reads it: leading
-// blanks, a sign, digits up to the first other character.
-int leadingNumber(QStringView text)
-{
-    int i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long value = 0;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000000)
-        value = value * 10 + (text[i++].unicode() - u'0');
-    return int(negative ? -value : value);
-}
+    // The numeric value of a text the way the C library reads it: leading
+    // blanks, a sign, digits up to the first other character.
+    int leadingNumber(QStringView text)
+    {
+        int i = 0;
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+            negative = text[i++] == u'-';
+        long value = 0;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000000)
+            value = value * 10 + (text[i++].unicode() - u'0');
+        return int(negative ? -value : value);
+    }
 } // namespace
 
 bool EntryDateTime::operator<(const EntryDateTime &o) const
 {
     return std::tie(year, month, day, hour, minute, second)
-           < std::tie(o.year, o.month, o.day, o.hour, o.minute, o.second);
+        < std::tie(o.year, o.month, o.day, o.hour, o.minute, o.second);
 }
 
 EntryDateTime ParseEntryDateTime(const QString &date, const QString &time)

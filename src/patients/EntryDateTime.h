@@ -8,8 +8,7 @@ namespace corvane {
 
 // A chart entry's date and time texts taken apart. The date text has the
 // long form "Tuesday, March 04, 2014", the time text "2:05:33 PM".
-struct EntryDateTime
-{
+struct EntryDateTime {
     QString weekdayText;
     QString monthText;
     QString dayText;

@@ -19,12 +19,11 @@ enum class NoteType {
     Allergies = 11,
 };
 
-struct NoteTypeInfo
-{
+struct NoteTypeInfo {
     NoteType type;
-    const char *caption;  // the screen's radio button
-    bool perVisit;        // kept in the chart entry (else in the clinical record)
-    int field;            // field of PatientRecord or ClinicalRecord
+    const char *caption; // the screen's radio button
+    bool perVisit; // kept in the chart entry (else in the clinical record)
+    int field; // field of PatientRecord or ClinicalRecord
     const char *templateName; // the text a new note starts from (nullptr: fixed text)
 };
 

@@ -10,8 +10,8 @@
 namespace corvane {
 
 namespace {
-constexpr int kMaxListedEntries = 199;
-constexpr int kEntryTextWidth = 40;
+    constexpr int kMaxListedEntries = 199;
+    constexpr int kEntryTextWidth = 40;
 } // namespace
 
 bool SplitChartEntryText(const QString &text, QString *datePart, QString *timePart)
@@ -50,8 +50,7 @@ int PatientStore::FindChartEntryInText(const QString &datePart, const QString &t
 
 // The first entry whose date and time lie within the two parts; with an id,
 // only that patient's entries count.
-int PatientStore::findEntryOf(const QString &id, const QString &datePart,
-                              const QString &timePart) const
+int PatientStore::findEntryOf(const QString &id, const QString &datePart, const QString &timePart) const
 {
     for (int i = 0; i < patients_.size(); ++i) {
         const PatientRecord &r = patients_.at(i);
@@ -84,31 +83,33 @@ int PatientStore::FindClinicalById(const QString &id) const
 QList<QStringList> PatientStore::ListPatients() const
 {
     QList<QStringList> rows;
-    QSet<QString> listed;
+    QSet<QByteArray> listed;
     listed.reserve(patients_.size());
+    QByteArray key;
     for (const PatientRecord &r : patients_) {
-        const QString last = r.lastName();
-        const QString first = r.firstName();
-        // Names hold no zero character, so it separates the two unambiguously.
-        const QString key = last + QChar(0) + first;
+        // Compared in their stored form: only the listed rows are decoded.
+        key.clear();
+        r.appendFieldKey(PatientRecord::LastName, key);
+        r.appendFieldKey(PatientRecord::FirstName, key);
         const qsizetype before = listed.size();
         listed.insert(key);
         if (listed.size() == before)
             continue;
+        const QString last = r.lastName();
+        const QString first = r.firstName();
         const QString date = r.date();
         const QString time = r.time();
         const EntryDateTime when = ParseEntryDateTime(date, time);
-        rows.append({last, first, when.weekdayText, when.monthText, when.dayText, when.yearText,
-                     time, r.id(), r.text(PatientRecord::Dob), r.text(PatientRecord::Address),
-                     r.text(PatientRecord::Occupation), r.text(PatientRecord::Telephone), date});
+        rows.append({ last, first, when.weekdayText, when.monthText, when.dayText, when.yearText, time,
+            r.id(), r.text(PatientRecord::Dob), r.text(PatientRecord::Address),
+            r.text(PatientRecord::Occupation), r.text(PatientRecord::Telephone), date });
     }
     return rows;
 }
 
 QStringList PatientStore::ListChartEntries(const QString &firstName, const QString &lastName) const
 {
-    struct Entry
-    {
+    struct Entry {
         EntryDateTime when;
         QString text;
     };
@@ -119,12 +120,12 @@ QStringList PatientStore::ListChartEntries(const QString &firstName, const QStri
             continue;
         const QString date = r.date();
         const QString time = r.time();
-        entries.push_back({ParseEntryDateTime(date, time), ChartEntryText(date, time)});
+        entries.push_back({ ParseEntryDateTime(date, time), ChartEntryText(date, time) });
         if (int(entries.size()) == kMaxListedEntries)
             break;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return a.when < b.when; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.when < b.when; });
     QStringList out;
     out.reserve(int(entries.size()));
     for (const Entry &e : entries)

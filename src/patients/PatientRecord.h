@@ -6,8 +6,7 @@ namespace corvane {
 
 // One chart entry: a full copy of the patient's identity, the date and time
 // of the visit and the notes written for it. 30 fields in file order.
-class PatientRecord : public TaggedRecord
-{
+class PatientRecord : public TaggedRecord {
 public:
     enum Field {
         Id = 0,
@@ -36,8 +35,12 @@ public:
         FieldCount = 30
     };
 
-    PatientRecord() : TaggedRecord(FieldCount) {}
-    explicit PatientRecord(TaggedRecord &&record) : TaggedRecord(std::move(record))
+    PatientRecord()
+        : TaggedRecord(FieldCount)
+    {
+    }
+    explicit PatientRecord(TaggedRecord &&record)
+        : TaggedRecord(std::move(record))
     {
         resize(FieldCount);
     }
@@ -51,8 +54,7 @@ public:
 
 // The notes of a patient that are kept across visits, and the photograph.
 // One per patient, 11 fields in file order.
-class ClinicalRecord : public TaggedRecord
-{
+class ClinicalRecord : public TaggedRecord {
 public:
     enum Field {
         Id = 0,
@@ -69,8 +71,12 @@ public:
         FieldCount = 11
     };
 
-    ClinicalRecord() : TaggedRecord(FieldCount) {}
-    explicit ClinicalRecord(TaggedRecord &&record) : TaggedRecord(std::move(record))
+    ClinicalRecord()
+        : TaggedRecord(FieldCount)
+    {
+    }
+    explicit ClinicalRecord(TaggedRecord &&record)
+        : TaggedRecord(std::move(record))
     {
         resize(FieldCount);
     }

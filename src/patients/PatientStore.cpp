@@ -12,49 +12,47 @@
 namespace corvane {
 
 namespace {
-// Refuses, with a message naming them, texts with characters a record file
-// cannot hold, before any list is changed.
-bool checkStorable(std::initializer_list<const TaggedRecord *> records)
-{
-    QString bad;
-    for (const TaggedRecord *r : records) {
-        for (int i = 0; i < r->fieldCount(); ++i) {
-            for (QChar c : UnstorableCharacters(r->text(i))) {
-                if (!bad.contains(c))
-                    bad.append(c);
+    // Refuses, with a message naming them, texts with characters a record file
+    // cannot hold, before any list is changed.
+    bool checkStorable(std::initializer_list<const TaggedRecord *> records)
+    {
+        QString bad;
+        for (const TaggedRecord *r : records) {
+            for (int i = 0; i < r->fieldCount(); ++i) {
+                for (QChar c : UnstorableCharacters(r->text(i))) {
+                    if (!bad.contains(c))
+                        bad.append(c);
+                }
             }
         }
+        if (bad.isEmpty())
+            return true;
+        ShowImportantMessage(UnstorableTextMessage(bad));
+        return false;
     }
-    if (bad.isEmpty())
-        return true;
-    ShowImportantMessage(UnstorableTextMessage(bad));
-    return false;
-}
 
-void setIdentity(TaggedRecord &r, const PatientIdentity &p)
-{
-    r.setText(PatientRecord::LastName, p.lastName);
-    r.setText(PatientRecord::FirstName, p.firstName);
-    r.setText(PatientRecord::Dob, p.dob);
-    r.setText(PatientRecord::Address, p.address);
-    r.setText(PatientRecord::Occupation, p.occupation);
-    r.setText(PatientRecord::Telephone, p.telephone);
-    r.setText(PatientRecord::Ssn, p.ssn);
-    r.setText(PatientRecord::Insurance1, p.insurance1);
-    r.setText(PatientRecord::Insurance2, p.insurance2);
-    r.setText(PatientRecord::Contact, p.contact);
-    r.setText(PatientRecord::Email, p.email);
-}
+    void setIdentity(TaggedRecord &r, const PatientIdentity &p)
+    {
+        r.setText(PatientRecord::LastName, p.lastName);
+        r.setText(PatientRecord::FirstName, p.firstName);
+        r.setText(PatientRecord::Dob, p.dob);
+        r.setText(PatientRecord::Address, p.address);
+        r.setText(PatientRecord::Occupation, p.occupation);
+        r.setText(PatientRecord::Telephone, p.telephone);
+        r.setText(PatientRecord::Ssn, p.ssn);
+        r.setText(PatientRecord::Insurance1, p.insurance1);
+        r.setText(PatientRecord::Insurance2, p.insurance2);
+        r.setText(PatientRecord::Contact, p.contact);
+        r.setText(PatientRecord::Email, p.email);
+    }
 
-PatientIdentity identityOf(const PatientRecord &r)
-{
-    return {r.text(PatientRecord::LastName),   r.text(PatientRecord::FirstName),
-            r.text(PatientRecord::Dob),        r.text(PatientRecord::Address),
-            r.text(PatientRecord::Occupation), r.text(PatientRecord::Telephone),
-            r.text(PatientRecord::Ssn),        r.text(PatientRecord::Insurance1),
-            r.text(PatientRecord::Insurance2), r.text(PatientRecord::Contact),
-            r.text(PatientRecord::Email)};
-}
+    PatientIdentity identityOf(const PatientRecord &r)
+    {
+        return { r.text(PatientRecord::LastName), r.text(PatientRecord::FirstName),
+            r.text(PatientRecord::Dob), r.text(PatientRecord::Address), r.text(PatientRecord::Occupation),
+            r.text(PatientRecord::Telephone), r.text(PatientRecord::Ssn), r.text(PatientRecord::Insurance1),
+            r.text(PatientRecord::Insurance2), r.text(PatientRecord::Contact), r.text(PatientRecord::Email) };
+    }
 } // namespace
 
 PatientStore &PatientStore::instance()
@@ -64,8 +62,8 @@ PatientStore &PatientStore::instance()
 }
 
 PatientStore::PatientStore()
-    : patientFile_(QLatin1String(kPatientFileName), PatientRecord::FieldCount),
-      clinicalFile_(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount)
+    : patientFile_(QLatin1String(kPatientFileName), PatientRecord::FieldCount)
+    , clinicalFile_(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount)
 {
 }
 
@@ -125,9 +123,9 @@ void PatientStore::resetNotes(CurrentPatient &target, bool perVisitOnly) const
         const NoteTypeInfo &info = types[i];
         if (perVisitOnly && !info.perVisit)
             continue;
-        target.setNote(info.type, info.templateName
-                                      ? ReadNoteTemplate(QLatin1String(info.templateName))
-                                      : QLatin1String(kEmptyNoteText));
+        target.setNote(info.type,
+            info.templateName ? ReadNoteTemplate(QLatin1String(info.templateName))
+                              : QLatin1String(kEmptyNoteText));
     }
 }
 
@@ -165,8 +163,7 @@ ClinicalRecord PatientStore::buildClinicalRecord(const CurrentPatient &from) con
     return r;
 }
 
-bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &date,
-                              const QString &time)
+bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &date, const QString &time)
 {
     CurrentPatient next = current_;
     next.identity = identity;
@@ -178,7 +175,7 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
     next.clinicalReserved6 = QStringLiteral("Current Medications");
     const PatientRecord entry = buildPatientRecord(next);
     const ClinicalRecord clinical = buildClinicalRecord(next);
-    if (!checkStorable({&entry, &clinical}))
+    if (!checkStorable({ &entry, &clinical }))
         return false;
 
     current_ = next;
@@ -194,12 +191,17 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
 
 bool PatientStore::AddChartEntry(const QString &date, const QString &time)
 {
+    // Without a patient shown the entry would belong to nobody.
+    if (current_.id.isEmpty()) {
+        Beep();
+        return false;
+    }
     CurrentPatient next = current_;
     next.date = date;
     next.time = time;
     resetNotes(next, true);
     const PatientRecord entry = buildPatientRecord(next);
-    if (!checkStorable({&entry}))
+    if (!checkStorable({ &entry }))
         return false;
 
     current_ = next;
@@ -220,8 +222,8 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     // Two patients may have entries at the same date and time; only the
     // current patient's entry may be replaced.
     const int entryIndex = SplitChartEntryText(edit.selectedEntryText, &datePart, &timePart)
-                               ? findEntryOf(current_.id, datePart, timePart)
-                               : -1;
+        ? findEntryOf(current_.id, datePart, timePart)
+        : -1;
     if (entryIndex < 0) {
         Beep();
         return result;
@@ -235,7 +237,7 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     next.setNote(edit.shownNote, edit.editorRichText + QStringLiteral(" \n"));
     const PatientRecord entry = buildPatientRecord(next);
     const ClinicalRecord clinical = buildClinicalRecord(next);
-    if (!checkStorable({&entry, &clinical})) {
+    if (!checkStorable({ &entry, &clinical })) {
         result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
         return result;
     }
@@ -252,14 +254,17 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         ShowImportantMessage(QStringLiteral("Error in updating record."));
     ReloadPatientStore();
 
-    // Found again by what was written, so a changed date or time still finds it.
+    // Found again by what was written, so a changed date or time still finds
+    // it. After a failed save the files hold the entry as it was: the edit is
+    // only on the screen, so it stays marked unsaved.
     const int found = FindChartEntry(next.id, next.date, next.time);
     if (found >= 0 && result.saved) {
         SelectChartEntry(found);
         result.resultText = QStringLiteral("Record Saved.");
     } else {
-        if (found >= 0)
-            SelectChartEntry(found);
+        const int previous = FindChartEntry(current_.id, current_.date, current_.time);
+        current_.chartIndex = previous;
+        current_.unsavedChanges = true;
         result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
     }
     return result;
@@ -304,9 +309,9 @@ bool PatientStore::DeleteChartEntry()
     if (index < 0 || index >= patients_.size())
         return false;
     const PatientRecord &r = patients_.at(index);
-    const QString question =
-        QStringLiteral("Are you sure you want to the chart record for %1 %2 on %3 at %4?")
-            .arg(r.firstName(), r.lastName(), r.date(), r.time());
+    const QString question
+        = QStringLiteral("Are you sure you want to the chart record for %1 %2 on %3 at %4?")
+              .arg(r.firstName(), r.lastName(), r.date(), r.time());
     if (AskImportantQuestion(question) != Answer::Yes)
         return false;
     patients_.removeAt(index);
@@ -335,13 +340,10 @@ bool PatientStore::DeletePatient(const QString &id)
     if (clinicalIndex >= 0)
         clinicals_.removeAt(clinicalIndex);
     patients_.erase(std::remove_if(patients_.begin(), patients_.end(),
-                                   [&id](const PatientRecord &r) {
-                                       return r.fieldEquals(PatientRecord::Id, id);
-                                   }),
-                    patients_.end());
+                        [&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); }),
+        patients_.end());
     if (!SavePatientStore()) {
-        ShowImportantMessage(
-            QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
+        ShowImportantMessage(QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
         return false;
     }
     ReloadPatientStore();

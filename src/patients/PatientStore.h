@@ -14,8 +14,7 @@ inline constexpr const char *kPatientFileName = "SavedPatientRecords.db";
 inline constexpr const char *kClinicalFileName = "SavedClinicalRecords.db";
 
 // What the record screen sends to UpdateChartEntry.
-struct ChartEntryEdit
-{
+struct ChartEntryEdit {
     QString selectedEntryText; // the chart-entry list text selected, "" for none
     PatientIdentity identity;
     QString date;
@@ -24,8 +23,7 @@ struct ChartEntryEdit
     QString editorRichText; // the note editor's content as rich text
 };
 
-struct UpdateResult
-{
+struct UpdateResult {
     bool attempted = false; // false: nothing selected or found (the beep sounded)
     bool saved = false;
     QString resultText; // "Record Saved." or the not-saved text, for the info box
@@ -37,8 +35,7 @@ struct UpdateResult
 // rewrites both files and reads them back. Operations show their own
 // messages and questions (through the message seam); the screens show only
 // the result text of UpdateChartEntry.
-class PatientStore : public QObject
-{
+class PatientStore : public QObject {
     Q_OBJECT
 
 public:
@@ -74,10 +71,23 @@ public:
     // The chart-entry list texts of a patient, earliest first, at most 199.
     QStringList ListChartEntries(const QString &firstName, const QString &lastName) const;
 
+    // A new patient with a fresh identifier, its first chart entry and its
+    // clinical record, notes from the templates. Shows "Error in adding new
+    // patient." when the save fails.
     bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time);
+    // A new chart entry for the patient shown (beeps when there is none).
+    // Shows "Error in creating new chart entry." when the save fails.
     bool AddChartEntry(const QString &date, const QString &time);
+    // Replaces the selected chart entry and the patient's clinical record
+    // with the screen's values; both move to the end of their lists. Only an
+    // entry of the current patient is replaced. Shows "Error in updating
+    // record." when the save fails; the result text is for the info box.
     UpdateResult UpdateChartEntry(const ChartEntryEdit &edit);
+    // Asks, then removes the current chart entry (the clinical record stays).
     bool DeleteChartEntry();
+    // Asks, then removes every chart entry with the identifier and its first
+    // clinical record. Shows "Error in deleting chart records for …" when
+    // the save fails.
     bool DeletePatient(const QString &id);
 
     // Makes a chart entry current: its values, its clinical record's values

@@ -12,8 +12,7 @@ namespace corvane {
 // boot, so a plain reading repeats numbers already stored; NextNumber skips
 // every number the caller says is in use and every number it gave out before
 // in this run.
-class NumberSource
-{
+class NumberSource {
 public:
     // The counter rule alone.
     static quint32 FromCounter(quint32 counter);

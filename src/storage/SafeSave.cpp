@@ -15,64 +15,64 @@
 namespace corvane {
 
 namespace {
-void showErrorCode(int error)
-{
-    ShowImportantMessage(QStringLiteral("Error code: %1\n").arg(error));
-}
+    void showErrorCode(int error) { ShowImportantMessage(QStringLiteral("Error code: %1\n").arg(error)); }
 
-// A hidden name beside the target, unlikely to be taken.
-QByteArray siblingName(const QString &path, const char *kind)
-{
-    const QFileInfo info(path);
-    const QString name = QStringLiteral("%1/.%2.%3-%4")
-                             .arg(info.absolutePath(), info.fileName(), QLatin1String(kind))
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    return QFile::encodeName(name);
-}
-
-// Gathers small pieces into large writes; large pieces go straight through.
-class BufferedSink : public SaveSink
-{
-public:
-    explicit BufferedSink(int fd) : fd_(fd) { buffer_.reserve(kChunk); }
-
-    bool write(const char *bytes, qint64 count) override
+    // A hidden name beside the target, unlikely to be taken.
+    QByteArray siblingName(const QString &path, const char *kind)
     {
-        if (failed_)
-            return false;
-        if (buffer_.size() + count > kChunk && !flush())
-            return false;
-        if (count >= kChunk) {
-            failed_ = !WriteTaggedBytes(fd_, bytes, count);
+        const QFileInfo info(path);
+        const QString name = QStringLiteral("%1/.%2.%3-%4")
+                                 .arg(info.absolutePath(), info.fileName(), QLatin1String(kind))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        return QFile::encodeName(name);
+    }
+
+    // Gathers small pieces into large writes; large pieces go straight through.
+    class BufferedSink : public SaveSink {
+    public:
+        explicit BufferedSink(int fd)
+            : fd_(fd)
+        {
+            buffer_.reserve(kChunk);
+        }
+
+        bool write(const char *bytes, qint64 count) override
+        {
+            if (failed_)
+                return false;
+            if (buffer_.size() + count > kChunk && !flush())
+                return false;
+            if (count >= kChunk) {
+                failed_ = !WriteTaggedBytes(fd_, bytes, count);
+                return !failed_;
+            }
+            buffer_.append(bytes, qsizetype(count));
+            return true;
+        }
+
+        bool flush()
+        {
+            if (failed_)
+                return false;
+            failed_ = !WriteTaggedBytes(fd_, buffer_.constData(), buffer_.size());
+            buffer_.clear();
             return !failed_;
         }
-        buffer_.append(bytes, qsizetype(count));
-        return true;
-    }
 
-    bool flush()
+        bool failed() const { return failed_; }
+
+    private:
+        static constexpr qint64 kChunk = 1 << 20;
+        int fd_;
+        QByteArray buffer_;
+        bool failed_ = false;
+    };
+
+    bool exists(const QByteArray &native)
     {
-        if (failed_)
-            return false;
-        failed_ = !WriteTaggedBytes(fd_, buffer_.constData(), buffer_.size());
-        buffer_.clear();
-        return !failed_;
+        struct stat st;
+        return ::lstat(native.constData(), &st) == 0;
     }
-
-    bool failed() const { return failed_; }
-
-private:
-    static constexpr qint64 kChunk = 1 << 20;
-    int fd_;
-    QByteArray buffer_;
-    bool failed_ = false;
-};
-
-bool exists(const QByteArray &native)
-{
-    struct stat st;
-    return ::lstat(native.constData(), &st) == 0;
-}
 } // namespace
 
 bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
@@ -96,12 +96,12 @@ bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
 
 bool SaveFileSafely(const QString &path, const QByteArray &bytes)
 {
-    return SaveFileSafely(path, [&bytes](SaveSink &sink) {
-        return sink.write(bytes.constData(), bytes.size());
-    });
+    return SaveFileSafely(
+        path, [&bytes](SaveSink &sink) { return sink.write(bytes.constData(), bytes.size()); });
 }
 
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce)
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
+    const std::function<bool()> &beforeReplace)
 {
     SystemCalls &sys = SystemCalls::instance();
     const QByteArray target = QFile::encodeName(path);
@@ -145,6 +145,10 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
         return abandon(errno, true);
     if (sys.close(fd) != 0)
         return abandon(errno, false);
+    if (beforeReplace && !beforeReplace()) {
+        sys.unlink(temp.constData());
+        return false;
+    }
 
     // A second name for the old file lets a failure after the rename put it
     // back exactly as it was.

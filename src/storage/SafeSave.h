@@ -24,8 +24,7 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes);
 
 // Where a streamed save puts its bytes; they reach the new file in large
 // pieces. write gives false after a write error (its message shown).
-class SaveSink
-{
+class SaveSink {
 public:
     virtual ~SaveSink() = default;
     virtual bool write(const char *bytes, qint64 count) = 0;
@@ -34,8 +33,11 @@ public:
 // The same safe save with the bytes produced piece by piece, so that a large
 // file is never held twice in memory. When `produce` gives false the save is
 // abandoned (the new file removed, the old one untouched); it shows its own
-// message.
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce);
+// message. `beforeReplace`, when given, runs once the new file is complete
+// and synced, just before it replaces the old one; giving false abandons the
+// save the same way.
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
+    const std::function<bool()> &beforeReplace = {});
 
 // Writes all bytes to an open file, retrying short writes; on failure shows
 // "Error code: %d\n" with the error number and gives false.

@@ -6,8 +6,7 @@ namespace corvane {
 
 // The system calls a safe save makes, behind one replaceable table so that a
 // test can make any of them fail and check that no data is lost.
-class SystemCalls
-{
+class SystemCalls {
 public:
     virtual ~SystemCalls() = default;
     virtual int open(const char *path, int flags, mode_t mode);

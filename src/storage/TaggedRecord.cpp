@@ -14,7 +14,7 @@ TaggedRecord::TaggedRecord(const QStringList &texts)
     : fields_(size_t(texts.size()))
 {
     for (int i = 0; i < texts.size(); ++i)
-        fields_[size_t(i)].text = texts.at(i);
+        setText(i, texts.at(i));
 }
 
 QString TaggedRecord::text(int i) const
@@ -22,12 +22,15 @@ QString TaggedRecord::text(int i) const
     if (i < 0 || i >= fieldCount())
         return QString();
     const Field &f = fields_[size_t(i)];
-    if (f.span.offset < 0)
-        return f.text;
-    QString out(f.span.length, Qt::Uninitialized);
-    const char *src = source_->constData() + f.span.offset;
+    if (f.offset < 0) {
+        const QString *owned = ownedText(f);
+        return owned ? *owned : QString();
+    }
+    const StoredSpan span = storedSpan(i);
+    QString out(span.length, Qt::Uninitialized);
+    const char *src = source_->constData() + span.offset;
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    for (qint64 k = 0; k < f.span.length; ++k)
+    for (qint64 k = 0; k < span.length; ++k)
         dst[k] = Windows1252Char(quint8(src[k] - kTaggedByteShift));
     return out;
 }
@@ -38,7 +41,16 @@ void TaggedRecord::setText(int i, const QString &text)
         return;
     if (i >= fieldCount())
         resize(i + 1);
-    fields_[size_t(i)] = Field{text, StoredSpan{}};
+    Field &f = fields_[size_t(i)];
+    if (f.offset < kEmpty) {
+        owned_[size_t(-f.offset - 2)] = text;
+        return;
+    }
+    f = Field {};
+    if (text.isEmpty())
+        return;
+    owned_.push_back(text);
+    f.offset = -qint64(owned_.size()) - 1;
 }
 
 QStringList TaggedRecord::texts() const
@@ -55,24 +67,56 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
     if (i < 0 || i >= fieldCount())
         return text.isEmpty();
     const Field &f = fields_[size_t(i)];
-    if (f.span.offset < 0)
-        return f.text == text;
-    if (f.span.length != text.size())
+    if (f.offset < 0) {
+        const QString *owned = ownedText(f);
+        return owned ? *owned == text : text.isEmpty();
+    }
+    // One pass, without searching the whole field for its end first: the
+    // text matches when every byte before its length matches and the field
+    // ends there (its stored end, or a byte that ends a field's text).
+    const qint64 n = text.size();
+    if (qint64(f.length) < n)
         return false;
-    const char *src = source_->constData() + f.span.offset;
-    for (qint64 k = 0; k < f.span.length; ++k) {
-        if (Windows1252Char(quint8(src[k] - kTaggedByteShift)) != text.at(k).unicode())
+    const char *src = source_->constData() + f.offset;
+    for (qint64 k = 0; k < n; ++k) {
+        const quint8 b = quint8(src[k]);
+        if (b == 0 || b == kTaggedByteShift)
+            return false;
+        if (Windows1252Char(quint8(b - kTaggedByteShift)) != text.at(k).unicode())
             return false;
     }
-    return true;
+    if (qint64(f.length) == n)
+        return true;
+    const quint8 next = quint8(src[n]);
+    return !f.checked && (next == 0 || next == kTaggedByteShift);
 }
 
-void TaggedRecord::resize(int fieldCount)
+void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
 {
-    fields_.resize(size_t(qMax(0, fieldCount)));
+    const StoredSpan span = storedSpan(i);
+    if (span.offset >= 0) {
+        key.append('S');
+        key.append(source_->constData() + span.offset, qsizetype(span.length));
+        key.append('\0');
+        return;
+    }
+    const QString t = text(i);
+    const qsizetype at = key.size();
+    key.append('S');
+    if (AppendWindows1252(key, t, kTaggedByteShift)) {
+        key.append('\0');
+        return;
+    }
+    // A text no file can hold never equals a stored one.
+    key.truncate(at);
+    key.append('U');
+    key.append(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+    key.append("\0\0", 2);
 }
 
-void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length)
+void TaggedRecord::resize(int fieldCount) { fields_.resize(size_t(qMax(0, fieldCount))); }
+
+void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked)
 {
     if (i < 0)
         return;
@@ -80,14 +124,32 @@ void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 
         resize(i + 1);
     // A record's stored fields come from one file.
     source_ = source;
-    fields_[size_t(i)] = Field{QString(), StoredSpan{offset, length}};
+    Field &f = fields_[size_t(i)];
+    if (f.offset < kEmpty)
+        owned_[size_t(-f.offset - 2)] = QString(); // the slot stays unused
+    f = Field { offset, quint32(length), checked ? 1u : 0u };
 }
 
-TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i) const
+TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
 {
+    if (cut)
+        *cut = false;
     if (i < 0 || i >= fieldCount())
-        return StoredSpan{};
-    return fields_[size_t(i)].span;
+        return StoredSpan {};
+    const Field &f = fields_[size_t(i)];
+    if (f.offset < 0)
+        return StoredSpan {};
+    StoredSpan span { f.offset, qint64(f.length), f.checked != 0 };
+    if (!span.checked) {
+        const qint64 end = FindTaggedFieldEnd(source_->constData() + span.offset, span.length);
+        if (end >= 0) {
+            span.length = end;
+            if (cut)
+                *cut = true;
+        }
+        span.checked = true;
+    }
+    return span;
 }
 
 } // namespace corvane

@@ -16,8 +16,7 @@ namespace corvane {
 // so a store of a few hundred megabytes of notes holds about its file's size
 // in memory, and writing unchanged records back copies their bytes as they
 // are. A field that is set holds its text.
-class TaggedRecord
-{
+class TaggedRecord {
 public:
     TaggedRecord() = default;
     explicit TaggedRecord(int fieldCount);
@@ -32,6 +31,10 @@ public:
     // Whether field i holds exactly this text.
     bool fieldEquals(int i, const QString &text) const;
 
+    // Appends a key for field i that two fields share exactly when their
+    // texts are equal, without decoding a field read from a file.
+    void appendFieldKey(int i, QByteArray &key) const;
+
     // Changes the number of fields; new fields are empty.
     void resize(int fieldCount);
 
@@ -39,25 +42,43 @@ public:
     bool operator!=(const TaggedRecord &other) const { return !(*this == other); }
 
     // For the file code: a field that is a span of stored (shifted) bytes.
-    struct StoredSpan
-    {
+    struct StoredSpan {
         qint64 offset = -1;
         qint64 length = 0;
+        // False while the span still has to be searched for the zero byte
+        // that ends a field's text; the search waits until the field is used.
+        bool checked = true;
     };
     using Source = std::shared_ptr<const QByteArray>;
-    void setStored(int i, const Source &source, qint64 offset, qint64 length);
-    // The stored span of field i when it has one (offset -1 otherwise).
-    StoredSpan storedSpan(int i) const;
+    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true);
+    // The stored span of field i when it has one (offset -1 otherwise), cut
+    // at the byte that ends its text; `cut` tells whether bytes were cut off.
+    StoredSpan storedSpan(int i, bool *cut = nullptr) const;
     const Source &source() const { return source_; }
 
 private:
-    struct Field
-    {
-        QString text;
-        StoredSpan span;
+    // 16 bytes a field: a record read from a file holds no text objects.
+    struct Field {
+        // >= 0: a stored span at this offset; kEmpty: empty text; else the
+        // text owned_[-offset - 2].
+        qint64 offset = kEmpty;
+        quint32 length = 0;
+        quint32 checked = 1;
     };
+    static constexpr qint64 kEmpty = -1;
+
+    const QString *ownedText(const Field &f) const
+    {
+        return f.offset < kEmpty ? &owned_[size_t(-f.offset - 2)] : nullptr;
+    }
+
     Source source_;
     std::vector<Field> fields_;
+    std::vector<QString> owned_;
 };
+
+// The first stored byte of a field that ends its text when read (a zero
+// byte, or the stored form of a content zero byte), or -1.
+qint64 FindTaggedFieldEnd(const char *stored, qint64 size);
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "storage/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,44 +23,43 @@
 namespace corvane {
 
 namespace {
-const char kBegin[] = "BEGIN";
-const char kRecordStart[] = "BEGIN\n";
-const char kRecordEnd[] = "END\n";
-// The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
-// straddles two blocks is not found, as in every reader of these files.
-constexpr qint64 kSearchBlock = 20;
+    const char kBegin[] = "BEGIN";
+    const char kRecordStart[] = "BEGIN\n";
+    const char kRecordEnd[] = "END\n";
+    // The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
+    // straddles two blocks is not found, as in every reader of these files.
+    constexpr qint64 kSearchBlock = 20;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+    bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The decimal value of a length prefix the way the C library reads it
-// (leading blanks, a sign, digits up to the first other byte). `plain` tells
-// whether the prefix is exactly blanks followed by digits.
-qint64 prefixValue(const char *p, bool *plain)
-{
-    int i = 0;
-    while (i < kTaggedPrefixSize && isBlank(p[i]))
-        ++i;
-    bool negative = false;
-    if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
-        negative = p[i] == '-';
-        ++i;
+    // The decimal value of a length prefix the way the C library reads it
+    // (leading blanks, a sign, digits up to the first other byte). `plain` tells
+    // whether the prefix is exactly blanks followed by digits.
+    qint64 prefixValue(const char *p, bool *plain)
+    {
+        int i = 0;
+        while (i < kTaggedPrefixSize && isBlank(p[i]))
+            ++i;
+        bool negative = false;
+        if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
+            negative = p[i] == '-';
+            ++i;
+        }
+        const int firstDigit = i;
+        qint64 value = 0;
+        while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
+            value = value * 10 + (p[i++] - '0');
+        *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
+            && (firstDigit == 0 || p[firstDigit - 1] == ' ');
+        return negative ? -value : value;
     }
-    const int firstDigit = i;
-    qint64 value = 0;
-    while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
-        value = value * 10 + (p[i++] - '0');
-    *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
-             && (firstDigit == 0 || p[firstDigit - 1] == ' ');
-    return negative ? -value : value;
-}
 
-// The first byte that ends a field's text when read: a stored zero byte, or
-// a stored byte equal to the shift (a content zero byte). One pass over the
-// field, since loading a store touches every byte of it exactly here.
-qint64 firstFieldEnd(const char *p, qint64 n)
+    // The first byte that ends a field's text when read: a stored zero byte, or
+    // a stored byte equal to the shift (a content zero byte). One pass over the
+    // field, since loading a store touches every byte of it exactly here.
+} // namespace
+
+qint64 FindTaggedFieldEnd(const char *p, qint64 n)
 {
     qint64 i = 0;
 #if defined(__SSE2__)
@@ -69,11 +70,11 @@ qint64 firstFieldEnd(const char *p, qint64 n)
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 32));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 48));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
-                         _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
-                         _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
+        const __m128i hit
+            = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
+                               _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
+                    _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
         if (_mm_movemask_epi8(hit) != 0)
             break;
     }
@@ -85,12 +86,13 @@ qint64 firstFieldEnd(const char *p, qint64 n)
     return -1;
 }
 
-void appendPrefix(QByteArray &out, qint64 length)
-{
-    char prefix[24];
-    std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
-    out.append(prefix, kTaggedPrefixSize);
-}
+namespace {
+    void appendPrefix(QByteArray &out, qint64 length)
+    {
+        char prefix[24];
+        std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
+        out.append(prefix, kTaggedPrefixSize);
+    }
 } // namespace
 
 TaggedReader::TaggedReader(TaggedRecord::Source bytes)
@@ -119,7 +121,7 @@ bool TaggedReader::findBegin()
     return false;
 }
 
-TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result)
+TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result, TaggedScan scan)
 {
     if (closed_)
         return {};
@@ -150,12 +152,14 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
     if (taken < length)
         result.damaged = true;
     qint64 kept = taken;
-    const qint64 end = firstFieldEnd(data + pos_, taken);
-    if (end >= 0) {
-        kept = end;
-        result.damaged = true;
+    if (scan == TaggedScan::Full) {
+        const qint64 end = FindTaggedFieldEnd(data + pos_, taken);
+        if (end >= 0) {
+            kept = end;
+            result.damaged = true;
+        }
     }
-    TaggedRecord::StoredSpan span{pos_, kept};
+    TaggedRecord::StoredSpan span { pos_, kept, scan == TaggedScan::Full };
     pos_ += taken;
     return span;
 }
@@ -166,27 +170,27 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
     if (span.offset < 0)
         return QString();
     TaggedRecord one(1);
-    one.setStored(0, reader.source(), span.offset, span.length);
+    one.setStored(0, reader.source(), span.offset, span.length, span.checked);
     return one.text(0);
 }
 
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount)
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
 {
-    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount);
+    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount, scan);
 }
 
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount)
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
 {
     TaggedReadResult result;
     TaggedReader reader(source);
     while (!reader.atEnd() && reader.findBegin()) {
         TaggedRecord record(fieldCount);
         for (int i = 0; i < fieldCount; ++i) {
-            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result);
+            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
             if (reader.closed())
                 break;
             if (span.offset >= 0)
-                record.setStored(i, source, span.offset, span.length);
+                record.setStored(i, source, span.offset, span.length, span.checked);
         }
         if (reader.closed())
             break;
@@ -228,6 +232,62 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
     return true;
 }
 
+namespace {
+    constexpr size_t kLargePage = size_t(2) << 20;
+
+    struct LargeBuffer {
+        void *map = nullptr;
+        size_t mapped = 0;
+    };
+
+    // Buffers of files read before, kept for the next read: a store reads its
+    // files again after every change, and reusing their memory spares the
+    // system clearing hundreds of megabytes each time. At most one per store
+    // file is kept.
+    std::vector<LargeBuffer> &freeBuffers()
+    {
+        static std::vector<LargeBuffer> buffers;
+        return buffers;
+    }
+    constexpr size_t kKeptBuffers = 4;
+
+    LargeBuffer takeBuffer(size_t size)
+    {
+        const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+        std::vector<LargeBuffer> &kept = freeBuffers();
+        // The smallest kept buffer that holds the file, unless it is far larger.
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->mapped >= mapped && it->mapped <= mapped + mapped / 4 + kLargePage
+                && (best == kept.end() || it->mapped < best->mapped))
+                best = it;
+        }
+        if (best != kept.end()) {
+            const LargeBuffer buffer = *best;
+            kept.erase(best);
+            if (::mprotect(buffer.map, buffer.mapped, PROT_READ | PROT_WRITE) == 0)
+                return buffer;
+            ::munmap(buffer.map, buffer.mapped);
+        }
+        void *map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED)
+            return LargeBuffer {};
+        // Following the length prefixes jumps through the whole file; with small
+        // pages nearly every jump costs a page-table walk.
+        ::madvise(map, mapped, MADV_HUGEPAGE);
+        return LargeBuffer { map, mapped };
+    }
+
+    void giveBack(const LargeBuffer &buffer)
+    {
+        std::vector<LargeBuffer> &kept = freeBuffers();
+        if (kept.size() < kKeptBuffers)
+            kept.push_back(buffer);
+        else
+            ::munmap(buffer.map, buffer.mapped);
+    }
+} // namespace
+
 TaggedRecord::Source MapWholeFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -239,30 +299,47 @@ TaggedRecord::Source MapWholeFile(const QString &path)
         return nullptr;
     }
     const size_t size = size_t(st.st_size);
-    void *map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                         : MAP_FAILED;
-    ::close(fd);
-    if (map != MAP_FAILED) {
-        ::madvise(map, size, MADV_SEQUENTIAL);
-        const char *data = static_cast<const char *>(map);
-        return TaggedRecord::Source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
-                                    [map, size](const QByteArray *bytes) {
-                                        delete bytes;
-                                        ::munmap(map, size);
-                                    });
+    const LargeBuffer buffer = size > 0 ? takeBuffer(size) : LargeBuffer {};
+    if (!buffer.map) {
+        ::close(fd);
+        QByteArray bytes;
+        if (!ReadWholeFile(path, &bytes))
+            return nullptr;
+        return std::make_shared<const QByteArray>(std::move(bytes));
     }
-    QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes))
+    char *data = static_cast<char *>(buffer.map);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got < size) {
+        // A read error part-way: the file is unreadable, not shorter.
+        giveBack(buffer);
         return nullptr;
-    return std::make_shared<const QByteArray>(std::move(bytes));
+    }
+    // Read-only from here: records point into it.
+    ::mprotect(buffer.map, buffer.mapped, PROT_READ);
+    return TaggedRecord::Source(
+        new QByteArray(QByteArray::fromRawData(data, qsizetype(size))), [buffer](const QByteArray *bytes) {
+            delete bytes;
+            giveBack(buffer);
+        });
 }
 
-QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details)
+QList<TaggedRecord> ReadTaggedRecordFile(
+    const QString &path, int fieldCount, TaggedReadResult *details, TaggedScan scan)
 {
     TaggedReadResult result;
     if (const TaggedRecord::Source bytes = MapWholeFile(path))
-        result = ParseTaggedRecords(bytes, fieldCount);
+        result = ParseTaggedRecords(bytes, fieldCount, scan);
+    else if (QFileInfo::exists(path))
+        result.damaged = true; // there but unreadable: a save must not simply replace it
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);
     if (details) {
@@ -341,7 +418,7 @@ bool CheckTaggedRecord(const TaggedRecord &record, QString *error)
     return true;
 }
 
-bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
 {
     // Small parts go through one scratch record; stored spans are written
     // straight from the file they were read from.
@@ -350,7 +427,10 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
     part.append(kRecordStart, 6);
     const char *source = record.source() ? record.source()->constData() : nullptr;
     for (int i = 0; i < record.fieldCount(); ++i) {
-        const TaggedRecord::StoredSpan span = record.storedSpan(i);
+        bool fieldCut = false;
+        const TaggedRecord::StoredSpan span = record.storedSpan(i, &fieldCut);
+        if (fieldCut && cut)
+            *cut = true;
         if (span.offset < 0) {
             TaggedRecord one(1);
             one.setText(0, record.text(i));
@@ -368,8 +448,7 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
             part.append(source + span.offset, qsizetype(span.length));
             continue;
         }
-        if (!sink.write(part.constData(), part.size())
-            || !sink.write(source + span.offset, span.length))
+        if (!sink.write(part.constData(), part.size()) || !sink.write(source + span.offset, span.length))
             return false;
         part.clear();
     }
@@ -377,9 +456,6 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record)
     return sink.write(part.constData(), part.size());
 }
 
-void ShowEncodeError(const QString &error)
-{
-    ShowImportantMessage(error);
-}
+void ShowEncodeError(const QString &error) { ShowImportantMessage(error); }
 
 } // namespace corvane

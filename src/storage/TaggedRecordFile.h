@@ -22,9 +22,15 @@ inline constexpr int kTaggedPrefixSize = 10;
 // Longest field the 10-character length prefix can state.
 inline constexpr qint64 kTaggedMaxFieldSize = 999999999;
 
+// How much of a file reading looks at. Full searches every field for the
+// zero byte that ends its text; Deferred leaves that search to the moment a
+// field is used (the texts are the same), so loading a large store touches
+// little more than its length prefixes, and such a zero byte is not counted
+// as damage (a store's save finds it, see TaggedStoreFile).
+enum class TaggedScan { Full, Deferred };
+
 // What reading a file found, besides its records.
-struct TaggedReadResult
-{
+struct TaggedReadResult {
     QList<TaggedRecord> records;
     // The messages the read showed (or would show), in order.
     QStringList messages;
@@ -36,8 +42,7 @@ struct TaggedReadResult
 };
 
 // Walks a file's bytes field by field, as the reading rules describe.
-class TaggedReader
-{
+class TaggedReader {
 public:
     explicit TaggedReader(TaggedRecord::Source bytes);
 
@@ -47,7 +52,8 @@ public:
     // when there is none.
     bool findBegin();
     // Reads one field; the span is into the stored bytes.
-    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result);
+    TaggedRecord::StoredSpan readFieldSpan(
+        bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
 
     const TaggedRecord::Source &source() const { return bytes_; }
 
@@ -63,23 +69,24 @@ private:
 QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result);
 
 // Parses a whole file's bytes; shows no message.
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount);
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &fileBytes, int fieldCount);
+TaggedReadResult ParseTaggedRecords(
+    const QByteArray &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
+TaggedReadResult ParseTaggedRecords(
+    const TaggedRecord::Source &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
 
-// A whole file's bytes for reading records: a read-only mapping of the file
-// where the system allows one (the pages are the system's file cache, not a
-// copy), else the file read into memory. Null when it cannot be opened.
-// Stores replace their files by renaming a new one over them, so a mapping
-// keeps showing the file as it was read.
+// A whole file's bytes for reading records, read in one go into memory of
+// large pages (read-only once filled). Null when it cannot be opened or read
+// completely.
 TaggedRecord::Source MapWholeFile(const QString &path);
 
 // Reads a record file. A missing or unreadable file gives an empty list
-// silently; the messages of a damaged file are shown.
+// silently (an unreadable one counts as damaged); the messages of a damaged
+// file are shown.
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-                                         TaggedReadResult *details = nullptr);
+    TaggedReadResult *details = nullptr, TaggedScan scan = TaggedScan::Full);
 
 // The message that refuses a save of unstorable characters.
 QString UnstorableTextMessage(const QString &characters);
@@ -89,8 +96,7 @@ QString UnstorableTextMessage(const QString &characters);
 bool AppendTaggedRecord(QByteArray &out, const TaggedRecord &record, QString *error);
 qint64 TaggedRecordSizeHint(const TaggedRecord &record);
 
-template <class Records>
-bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error)
+template <class Records> bool EncodeTaggedRecords(const Records &records, QByteArray *out, QString *error)
 {
     qint64 total = 0;
     for (const TaggedRecord &r : records)
@@ -111,14 +117,14 @@ void ShowEncodeError(const QString &error);
 // characters that cannot be stored.
 bool CheckTaggedRecord(const TaggedRecord &record, QString *error);
 
-// Writes one record in the file layout to a save in progress.
-bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record);
+// Writes one record in the file layout to a save in progress. Sets `cut`
+// when a field read from a file lost bytes after a zero byte.
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut = nullptr);
 
 // Rewrites a record file from the list, safely (see SafeSave.h). Gives
 // false, with a message, when the records cannot be stored or the file
 // cannot be replaced; the old file is then untouched.
-template <class Records>
-bool WriteTaggedRecordFile(const QString &path, const Records &records)
+template <class Records> bool WriteTaggedRecordFile(const QString &path, const Records &records)
 {
     QString error;
     for (const TaggedRecord &r : records) {

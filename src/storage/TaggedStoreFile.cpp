@@ -13,19 +13,17 @@
 namespace corvane {
 
 TaggedStoreFile::TaggedStoreFile(const QString &bareName, int fieldCount)
-    : bareName_(bareName), fieldCount_(fieldCount)
+    : bareName_(bareName)
+    , fieldCount_(fieldCount)
 {
 }
 
-QString TaggedStoreFile::path() const
-{
-    return GetDataFilePath(bareName_);
-}
+QString TaggedStoreFile::path() const { return GetDataFilePath(bareName_); }
 
 QList<TaggedRecord> TaggedStoreFile::load()
 {
     TaggedReadResult result;
-    ReadTaggedRecordFile(path(), fieldCount_, &result);
+    ReadTaggedRecordFile(path(), fieldCount_, &result, TaggedScan::Deferred);
     // The same damaged file read again (after a failed save) is not kept
     // aside twice.
     damaged_ = result.damaged && !keptThisDamage_;
@@ -37,7 +35,7 @@ QList<TaggedRecord> TaggedStoreFile::load()
 bool TaggedStoreFile::keepAside()
 {
     if (!QFileInfo::exists(path()))
-        return true;
+        return true; // nothing is lost by writing a file that is not there
     keptAside_ = KeepDamagedFileAside(path());
     keptThisDamage_ = !keptAside_.isEmpty();
     if (keptAside_.isEmpty()) {
@@ -62,10 +60,9 @@ QString KeepDamagedFileAside(const QString &path)
             continue;
         // A second name keeps the original in place until a save replaces
         // it; a copy serves where the folder cannot hold one.
-        const bool kept = ::link(QFile::encodeName(path).constData(),
-                                 QFile::encodeName(candidate).constData())
-                              == 0
-                          || QFile::copy(path, candidate);
+        const bool kept
+            = ::link(QFile::encodeName(path).constData(), QFile::encodeName(candidate).constData()) == 0
+            || QFile::copy(path, candidate);
         if (!kept)
             return QString();
         MakeOwnerOnly(candidate);

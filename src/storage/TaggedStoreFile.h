@@ -11,8 +11,7 @@ namespace corvane {
 // it was read: before the first save over a damaged file the original is
 // kept aside (under "<name>.damaged-<time>" in the data folder) and the user
 // is told once where, so nothing that was in it is lost by the rewrite.
-class TaggedStoreFile
-{
+class TaggedStoreFile {
 public:
     TaggedStoreFile(const QString &bareName, int fieldCount);
 
@@ -20,17 +19,34 @@ public:
     QString path() const;
     int fieldCount() const { return fieldCount_; }
 
+    // Reads the file (deferring the search for zero bytes, see TaggedScan).
     QList<TaggedRecord> load();
 
-    template <class Records>
-    bool save(const Records &records)
+    template <class Records> bool save(const Records &records)
     {
-        if (damaged_ && !keptThisDamage_ && !keepAside())
-            return false;
-        if (!WriteTaggedRecordFile(path(), records))
-            return false;
-        damaged_ = false;
-        return true;
+        QString error;
+        for (const TaggedRecord &r : records) {
+            if (!CheckTaggedRecord(r, &error)) {
+                ShowEncodeError(error);
+                return false;
+            }
+        }
+        // A field cut at a zero byte is found while writing; the original is
+        // then kept aside before the new file replaces it.
+        bool cut = false;
+        const bool saved = SaveFileSafely(
+            path(),
+            [&records, &cut](SaveSink &sink) {
+                for (const TaggedRecord &r : records) {
+                    if (!WriteTaggedRecord(sink, r, &cut))
+                        return false;
+                }
+                return true;
+            },
+            [this, &cut] { return !((damaged_ || cut) && !keptThisDamage_) || keepAside(); });
+        if (saved)
+            damaged_ = false;
+        return saved;
     }
 
     bool damaged() const { return damaged_; }

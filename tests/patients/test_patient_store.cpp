@@ -19,8 +19,7 @@ using corvane::test::WriteAll;
 
 namespace {
 // Every open fails: a data folder that cannot be written.
-class NoOpen : public SystemCalls
-{
+class NoOpen : public SystemCalls {
 public:
     NoOpen() { SystemCalls::setInstance(this); }
     ~NoOpen() override { SystemCalls::setInstance(nullptr); }
@@ -48,8 +47,7 @@ QList<TaggedRecord> readFile(const char *bareName, int fields)
 }
 } // namespace
 
-class TestPatientStore : public QObject
-{
+class TestPatientStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -105,20 +103,21 @@ void TestPatientStore::parseEntryDateTime_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("numbers");
-    QTest::newRow("afternoon") << "Tuesday, March 04, 2014" << "2:05:33 PM"
-                               << QStringList{"Tuesday", "March", "04", "2014"}
-                               << QList<int>{2014, 3, 4, 14, 5, 33};
-    QTest::newRow("half past midnight") << "Sunday, January 05, 2014" << "12:30:00 AM"
-                                        << QStringList{"Sunday", "January", "05", "2014"}
-                                        << QList<int>{2014, 1, 5, 0, 30, 0};
-    QTest::newRow("noon stays 12") << "Sunday, January 05, 2014" << "12:00:01 PM"
-                                   << QStringList{"Sunday", "January", "05", "2014"}
-                                   << QList<int>{2014, 1, 5, 12, 0, 1};
-    QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799" << "9:00:00 AM"
-                                   << QStringList{"Friday", "Brumaire", "01", "1799"}
-                                   << QList<int>{1799, 0, 1, 9, 0, 0};
-    QTest::newRow("no comma") << "03/04/2014" << "2:05:33 PM"
-                              << QStringList{"", "", "", ""} << QList<int>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("afternoon") << "Tuesday, March 04, 2014"
+                               << "2:05:33 PM" << QStringList { "Tuesday", "March", "04", "2014" }
+                               << QList<int> { 2014, 3, 4, 14, 5, 33 };
+    QTest::newRow("half past midnight") << "Sunday, January 05, 2014"
+                                        << "12:30:00 AM" << QStringList { "Sunday", "January", "05", "2014" }
+                                        << QList<int> { 2014, 1, 5, 0, 30, 0 };
+    QTest::newRow("noon stays 12") << "Sunday, January 05, 2014"
+                                   << "12:00:01 PM" << QStringList { "Sunday", "January", "05", "2014" }
+                                   << QList<int> { 2014, 1, 5, 12, 0, 1 };
+    QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799"
+                                   << "9:00:00 AM" << QStringList { "Friday", "Brumaire", "01", "1799" }
+                                   << QList<int> { 1799, 0, 1, 9, 0, 0 };
+    QTest::newRow("no comma") << "03/04/2014"
+                              << "2:05:33 PM" << QStringList { "", "", "", "" }
+                              << QList<int> { 0, 0, 0, 0, 0, 0 };
 }
 
 void TestPatientStore::parseEntryDateTime()
@@ -128,8 +127,8 @@ void TestPatientStore::parseEntryDateTime()
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, numbers);
     const EntryDateTime e = ParseEntryDateTime(date, time);
-    QCOMPARE((QStringList{e.weekdayText, e.monthText, e.dayText, e.yearText}), texts);
-    QCOMPARE((QList<int>{e.year, e.month, e.day, e.hour, e.minute, e.second}), numbers);
+    QCOMPARE((QStringList { e.weekdayText, e.monthText, e.dayText, e.yearText }), texts);
+    QCOMPARE((QList<int> { e.year, e.month, e.day, e.hour, e.minute, e.second }), numbers);
 }
 
 void TestPatientStore::formatEntryTexts()
@@ -209,6 +208,9 @@ void TestPatientStore::addPatientBuildsBothRecords()
 
 void TestPatientStore::listPatientsOncePerName()
 {
+    // No patient shown yet: a chart entry would belong to nobody.
+    QVERIFY(!store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
+    QCOMPARE(messages_->beeps, 1);
     QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
     QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
     clock_->advance(5);
@@ -216,9 +218,8 @@ void TestPatientStore::listPatientsOncePerName()
     const QList<QStringList> rows = store().ListPatients();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first(),
-             (QStringList{"Doe", "Jane", "Tuesday", "March", "04", "2014", "2:05:33 PM", "123456",
-                          "01/02/1970", "1 Main St\r\nSpringfield", "", "555-0100",
-                          "Tuesday, March 04, 2014"}));
+        (QStringList { "Doe", "Jane", "Tuesday", "March", "04", "2014", "2:05:33 PM", "123456", "01/02/1970",
+            "1 Main St\r\nSpringfield", "", "555-0100", "Tuesday, March 04, 2014" }));
     QCOMPARE(rows.at(1).at(1), QStringLiteral("John"));
 }
 
@@ -228,15 +229,14 @@ void TestPatientStore::chartEntriesInTimeOrder_data()
     QTest::addColumn<QStringList>("times");
     QTest::addColumn<QList<int>>("order"); // indexes into the added entries
     QTest::newRow("midnight half hour before morning")
-        << QStringList{"Tuesday, March 04, 2014", "Tuesday, March 04, 2014"}
-        << QStringList{"11:00:00 AM", "12:30:00 AM"} << QList<int>{1, 0};
+        << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014" }
+        << QStringList { "11:00:00 AM", "12:30:00 AM" } << QList<int> { 1, 0 };
     QTest::newRow("by year before month")
-        << QStringList{"Wednesday, January 01, 2014", "Friday, March 01, 2013"}
-        << QStringList{"9:00:00 AM", "9:00:00 AM"} << QList<int>{1, 0};
+        << QStringList { "Wednesday, January 01, 2014", "Friday, March 01, 2013" }
+        << QStringList { "9:00:00 AM", "9:00:00 AM" } << QList<int> { 1, 0 };
     QTest::newRow("same moment keeps list order")
-        << QStringList{"Tuesday, March 04, 2014", "Tuesday, March 04, 2014",
-                       "Monday, March 03, 2014"}
-        << QStringList{"1:00:00 PM", "1:00:00 PM", "1:00:00 PM"} << QList<int>{2, 0, 1};
+        << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014", "Monday, March 03, 2014" }
+        << QStringList { "1:00:00 PM", "1:00:00 PM", "1:00:00 PM" } << QList<int> { 2, 0, 1 };
 }
 
 void TestPatientStore::chartEntriesInTimeOrder()
@@ -277,8 +277,7 @@ void TestPatientStore::the200thEntryIsNotListed()
     }
     const QStringList listed = store().ListChartEntries("Jane", "Doe");
     QCOMPARE(listed.size(), 199);
-    QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)),
-                                            "9:00:00 AM")));
+    QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)), "9:00:00 AM")));
     QVERIFY(listed.first().startsWith(FormatEntryDate(QDate(2014, 1, 1).addDays(2))));
 }
 
@@ -287,8 +286,8 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
     // A store written by another tool, with texts in the reserved fields.
     QList<TaggedRecord> entries;
     QList<TaggedRecord> clinicals;
-    for (const char *id : {"1", "2"}) {
-        for (const char *date : {"Monday, March 03, 2014", "Tuesday, March 04, 2014"}) {
+    for (const char *id : { "1", "2" }) {
+        for (const char *date : { "Monday, March 03, 2014", "Tuesday, March 04, 2014" }) {
             TaggedRecord e(30);
             e.setText(PatientRecord::Id, id);
             e.setText(PatientRecord::LastName, QStringLiteral("Last%1").arg(id));
@@ -334,8 +333,8 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
     QCOMPARE(onDisk.first().text(25), QStringLiteral("x25"));
     const QList<TaggedRecord> clinicalsOnDisk = readFile(kClinicalFileName, 11);
     QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Id), QStringLiteral("1"));
-    QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::MentalStatusNote),
-             QStringLiteral("{\\rtf1 calm} \n"));
+    QCOMPARE(
+        clinicalsOnDisk.last().text(ClinicalRecord::MentalStatusNote), QStringLiteral("{\\rtf1 calm} \n"));
     QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Photo), QStringLiteral("{\\rtf1 photo}"));
     QCOMPARE(store().Current().chartIndex, 3);
     QVERIFY(!store().Current().unsavedChanges);
@@ -345,8 +344,8 @@ void TestPatientStore::updateWithoutSelectionBeeps()
 {
     QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
     const QByteArray before = ReadAll(folder_->file(kPatientFileName));
-    for (const QString &selected : {QString(), QStringLiteral("no tab here"),
-                                    ChartEntryText("Friday, March 07, 2014", "1:00:00 PM")}) {
+    for (const QString &selected : { QString(), QStringLiteral("no tab here"),
+             ChartEntryText("Friday, March 07, 2014", "1:00:00 PM") }) {
         ChartEntryEdit edit;
         edit.selectedEntryText = selected;
         QVERIFY(!store().UpdateChartEntry(edit).attempted);
@@ -381,8 +380,8 @@ void TestPatientStore::deleteChartEntryKeepsClinical()
     QVERIFY(!store().DeleteChartEntry());
     QCOMPARE(store().Patients().size(), 1);
     QCOMPARE(messages_->questionTexts().first(),
-             QStringLiteral("Are you sure you want to the chart record for Jane Doe on Tuesday, "
-                            "March 04, 2014 at 2:05:33 PM?"));
+        QStringLiteral("Are you sure you want to the chart record for Jane Doe on Tuesday, "
+                       "March 04, 2014 at 2:05:33 PM?"));
     messages_->answerNext(Answer::Yes);
     QVERIFY(store().DeleteChartEntry());
     QVERIFY(readFile(kPatientFileName, 30).isEmpty());
@@ -409,7 +408,7 @@ void TestPatientStore::deletePatientRemovesEveryEntry()
     messages_->answerNext(Answer::Yes);
     QVERIFY(store().DeletePatient("123456"));
     QCOMPARE(messages_->questionTexts().last(),
-             QStringLiteral("Are you sure you want to delete all of the chart records for Jane Doe?"));
+        QStringLiteral("Are you sure you want to delete all of the chart records for Jane Doe?"));
     QCOMPARE(store().Patients().size(), 1);
     QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
     QCOMPARE(store().Clinicals().size(), 2); // exactly one of Jane's two went
@@ -423,18 +422,17 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QVERIFY(store().SelectChartEntry(0));
     const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
     const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
-    const QString cannotOpen =
-        QStringLiteral("Cannot open file %1").arg(GetDataFilePath(kPatientFileName));
+    const QString cannotOpen = QStringLiteral("Cannot open file %1").arg(GetDataFilePath(kPatientFileName));
     NoOpen noOpen;
 
     messages_->clear();
     QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
     QCOMPARE(messages_->messageTexts(),
-             (QStringList{cannotOpen, QStringLiteral("Error in adding new patient.")}));
+        (QStringList { cannotOpen, QStringLiteral("Error in adding new patient.") }));
     messages_->clear();
     QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM"));
     QCOMPARE(messages_->messageTexts(),
-             (QStringList{cannotOpen, QStringLiteral("Error in creating new chart entry.")}));
+        (QStringList { cannotOpen, QStringLiteral("Error in creating new chart entry.") }));
 
     store().ReloadPatientStore();
     QVERIFY(store().SelectChartEntry(0));
@@ -447,20 +445,22 @@ void TestPatientStore::failedSavesShowTheirMessages()
     const UpdateResult result = store().UpdateChartEntry(edit);
     QVERIFY(!result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
-    QCOMPARE(messages_->messageTexts(),
-             (QStringList{cannotOpen, QStringLiteral("Error in updating record.")}));
+    QVERIFY(store().Current().unsavedChanges); // the edit is still only on the screen
+    QCOMPARE(store().Current().chartIndex, 0);
+    QCOMPARE(
+        messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in updating record.") }));
 
     messages_->clear();
     messages_->answerNext(Answer::Yes);
     QVERIFY(!store().DeleteChartEntry());
-    QCOMPARE(messages_->messageTexts(), QStringList{cannotOpen});
+    QCOMPARE(messages_->messageTexts(), QStringList { cannotOpen });
     store().ReloadPatientStore();
     QVERIFY(store().SelectChartEntry(0));
     messages_->clear();
     messages_->answerNext(Answer::Yes);
     QVERIFY(!store().DeletePatient(store().Current().id));
     QCOMPARE(messages_->messageTexts(),
-             (QStringList{cannotOpen, QStringLiteral("Error in deleting chart records for Jane Doe")}));
+        (QStringList { cannotOpen, QStringLiteral("Error in deleting chart records for Jane Doe") }));
 
     QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
     QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
@@ -468,9 +468,9 @@ void TestPatientStore::failedSavesShowTheirMessages()
 
 void TestPatientStore::unstorableNameIsRefused()
 {
-    QVERIFY(!store().AddPatient(person(QStringLiteral("Wałęsa"), "Lech"),
-                                "Tuesday, March 04, 2014", "2:05:33 PM"));
-    QCOMPARE(messages_->messageTexts(), QStringList{UnstorableTextMessage(QStringLiteral("łę"))});
+    QVERIFY(!store().AddPatient(
+        person(QStringLiteral("Wałęsa"), "Lech"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QCOMPARE(messages_->messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("łę")) });
     QVERIFY(store().Patients().isEmpty());
     QVERIFY(!QFileInfo::exists(folder_->file(kPatientFileName)));
 }

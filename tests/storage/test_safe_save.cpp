@@ -19,8 +19,7 @@ using corvane::test::WriteAll;
 namespace {
 // Makes the n-th system call of a save fail, either once or from then on,
 // the way SQLite tests its commits.
-class FailingCalls : public SystemCalls
-{
+class FailingCalls : public SystemCalls {
 public:
     FailingCalls() { SystemCalls::setInstance(this); }
     ~FailingCalls() override { SystemCalls::setInstance(nullptr); }
@@ -68,10 +67,7 @@ public:
     {
         return fails("rename", EIO) ? -1 : SystemCalls::rename(from, to);
     }
-    int unlink(const char *path) override
-    {
-        return fails("unlink", EIO) ? -1 : SystemCalls::unlink(path);
-    }
+    int unlink(const char *path) override { return fails("unlink", EIO) ? -1 : SystemCalls::unlink(path); }
 
 private:
     bool fails(const char *name, int error)
@@ -86,17 +82,13 @@ private:
     }
 };
 
-const QStringList kCallsOverOldFile = {QStringLiteral("open"),   QStringLiteral("fchmod"),
-                                       QStringLiteral("write"),  QStringLiteral("fsync"),
-                                       QStringLiteral("close"),  QStringLiteral("link"),
-                                       QStringLiteral("rename"), QStringLiteral("open"),
-                                       QStringLiteral("fsync"),  QStringLiteral("close"),
-                                       QStringLiteral("unlink")};
-const QStringList kCallsForNewFile = {QStringLiteral("open"),  QStringLiteral("fchmod"),
-                                      QStringLiteral("write"), QStringLiteral("fsync"),
-                                      QStringLiteral("close"), QStringLiteral("rename"),
-                                      QStringLiteral("open"),  QStringLiteral("fsync"),
-                                      QStringLiteral("close")};
+const QStringList kCallsOverOldFile
+    = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"), QStringLiteral("fsync"),
+          QStringLiteral("close"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
+          QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink") };
+const QStringList kCallsForNewFile = { QStringLiteral("open"), QStringLiteral("fchmod"),
+    QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("rename"),
+    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close") };
 
 int errorOf(const QString &call)
 {
@@ -115,8 +107,7 @@ QStringList filesIn(const QString &folder)
 }
 } // namespace
 
-class TestSafeSave : public QObject
-{
+class TestSafeSave : public QObject {
     Q_OBJECT
 
 private slots:
@@ -151,7 +142,7 @@ void TestSafeSave::callSequence()
     QVERIFY(SaveFileSafely(path, "new contents"));
     QCOMPARE(calls.calls, expected);
     QCOMPARE(ReadAll(path), QByteArray("new contents"));
-    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("SavedPatientRecords.db")});
+    QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("SavedPatientRecords.db") });
 }
 
 void TestSafeSave::eachCallFails_data()
@@ -159,12 +150,12 @@ void TestSafeSave::eachCallFails_data()
     QTest::addColumn<bool>("withOld");
     QTest::addColumn<int>("failAt");
     QTest::addColumn<bool>("persistent");
-    for (bool withOld : {true, false}) {
+    for (bool withOld : { true, false }) {
         const QStringList &seq = withOld ? kCallsOverOldFile : kCallsForNewFile;
         for (int i = 1; i <= seq.size(); ++i) {
-            for (bool persistent : {false, true}) {
-                QTest::addRow("%s call %d %s %s", withOld ? "old" : "new", i,
-                              qPrintable(seq.at(i - 1)), persistent ? "from then on" : "once")
+            for (bool persistent : { false, true }) {
+                QTest::addRow("%s call %d %s %s", withOld ? "old" : "new", i, qPrintable(seq.at(i - 1)),
+                    persistent ? "from then on" : "once")
                     << withOld << i << persistent;
             }
         }
@@ -209,8 +200,8 @@ void TestSafeSave::eachCallFails()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(messages.messageTexts().first(),
-             failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path)
-                         : QStringLiteral("Error code: %1\n").arg(errorOf(call)));
+        failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path)
+                    : QStringLiteral("Error code: %1\n").arg(errorOf(call)));
 
     const bool rollbackImpossible = persistent && failAt > renameAt;
     if (!rollbackImpossible) {
@@ -274,13 +265,13 @@ void TestSafeSave::recordFileKeepsOldOnFailure()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("SavedAppointments.txt"));
-    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord>{QStringList{"a", "b"}}));
+    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "a", "b" } }));
     const QByteArray before = ReadAll(path);
     FailingCalls calls;
     calls.failAt = 3; // the write
-    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord>{QStringList{"c", "d"}}));
+    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }));
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(messages.messageTexts(), QStringList{QStringLiteral("Error code: %1\n").arg(ENOSPC)});
+    QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Error code: %1\n").arg(ENOSPC) });
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

@@ -51,8 +51,7 @@ const QString kFailedPrefix = QStringLiteral("Failed to read the next 10 charact
 const QString kNoMemory = QStringLiteral("Cannot allocate memory for file read-in");
 } // namespace
 
-class TestTaggedRecordFile : public QObject
-{
+class TestTaggedRecordFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,12 +62,15 @@ private slots:
     void damagedInput();
     void missingFileIsEmptySilently();
     void readShowsMessages();
+    void readFieldByField();
     void unchangedRecordsWriteTheirBytes();
     void windows1252Table();
     void encodingRule_data();
     void encodingRule();
     void refusedTextLeavesFile();
     void damagedFileKeptAside();
+    void zeroByteFoundBySaveKeptAside();
+    void unreadableFileIsNotReplaced();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -79,10 +81,9 @@ void TestTaggedRecordFile::exactLayout()
 {
     test::TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("x.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({{"", "ab"}, {"x", "\r\n"}})));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "", "ab" }, { "x", "\r\n" } })));
     const QByteArray expected = "BEGIN\n" + QByteArray("         0") + "         2" + shifted("ab")
-                                + "END\nBEGIN\n" + "         1" + shifted("x") + "         2"
-                                + shifted("\r\n") + "END\n";
+        + "END\nBEGIN\n" + "         1" + shifted("x") + "         2" + shifted("\r\n") + "END\n";
     QCOMPARE(ReadAll(path), expected);
 }
 
@@ -94,15 +95,15 @@ void TestTaggedRecordFile::roundTrip_data()
         if (b != 0x81)
             all1252.append(QChar(Windows1252Char(quint8(b))));
     }
-    QTest::newRow("empty list") << Records{};
-    QTest::newRow("empty fields") << Records{{"", "", ""}};
-    QTest::newRow("line breaks") << Records{{"a\nb", "c\r\nd\r", "\n"}, {"1", "2", "3"}};
+    QTest::newRow("empty list") << Records {};
+    QTest::newRow("empty fields") << Records { { "", "", "" } };
+    QTest::newRow("line breaks") << Records { { "a\nb", "c\r\nd\r", "\n" }, { "1", "2", "3" } };
     QTest::newRow("every Windows-1252 character")
-        << Records{{all1252, QStringLiteral("Zoë Müller – “quoted” €5"), QString()}};
+        << Records { { all1252, QStringLiteral("Zoë Müller – “quoted” €5"), QString() } };
     QTest::newRow("the word BEGIN inside fields")
-        << Records{{"BEGIN\n", "END\nBEGIN\n         1", "BEGINBEGIN"}, {"x", "", "y"}};
+        << Records { { "BEGIN\n", "END\nBEGIN\n         1", "BEGINBEGIN" }, { "x", "", "y" } };
     QTest::newRow("a megabyte of notes")
-        << Records{{QString(1 << 20, QLatin1Char('n')), QStringLiteral("{\\rtf1 x}"), "z"}};
+        << Records { { QString(1 << 20, QLatin1Char('n')), QStringLiteral("{\\rtf1 x}"), "z" } };
 }
 
 void TestTaggedRecordFile::roundTrip()
@@ -131,28 +132,30 @@ void TestTaggedRecordFile::damagedInput_data()
     QTest::addColumn<bool>("damaged");
 
     const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
-    QTest::newRow("empty file") << QByteArray() << 2 << Records{} << QStringList{} << false;
-    QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records{} << QStringList{} << false;
+    QTest::newRow("empty file") << QByteArray() << 2 << Records {} << QStringList {} << false;
+    QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records {} << QStringList {} << false;
     QTest::newRow("length beyond the end is cut there")
-        << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records{{"abc", ""}}
-        << QStringList{kFailedPrefix} << true;
+        << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records { { "abc", "" } }
+        << QStringList { kFailedPrefix } << true;
     QTest::newRow("negative length ends loading")
-        << good + "BEGIN\n" + "        -5" + good << 2 << Records{{"a", "b"}}
-        << QStringList{kNoMemory} << true;
+        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" } }
+        << QStringList { kNoMemory } << true;
     QTest::newRow("content zero byte cuts the field")
-        << "BEGIN\n" + field(QByteArray("ab\0cd", 5)) + field("e") + "END\n" << 2
-        << Records{{"ab", "e"}} << QStringList{} << true;
-    QTest::newRow("stored zero byte cuts the field")
-        << "BEGIN\n" + field("ab\x81" "cd") + field("e") + "END\n" << 2 << Records{{"ab", "e"}}
-        << QStringList{} << true;
+        << "BEGIN\n" + field(QByteArray("ab\0cd", 5)) + field("e") + "END\n"
+        << 2 << Records { { "ab", "e" } } << QStringList {} << true;
+    QTest::newRow("stored zero byte cuts the field") << "BEGIN\n"
+            + field("ab\x81"
+                    "cd")
+            + field("e") + "END\n" << 2 << Records { { "ab", "e" } }
+                                                     << QStringList {} << true;
     QTest::newRow("prefix that is not a number")
-        << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n" << 2
-        << Records{{"", "e"}} << QStringList{} << true;
+        << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n"
+        << 2 << Records { { "", "e" } } << QStringList {} << true;
     QTest::newRow("BEGIN across a search block is not found")
-        << QByteArray(18, '-') + good << 2 << Records{} << QStringList{} << false;
+        << QByteArray(18, '-') + good << 2 << Records {} << QStringList {} << false;
     QTest::newRow("garbage between records is skipped")
-        << good + QByteArray(45, '#') + good << 2 << Records{{"a", "b"}, {"a", "b"}}
-        << QStringList{} << false;
+        << good + QByteArray(45, '#') + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
+        << false;
 }
 
 void TestTaggedRecordFile::damagedInput()
@@ -185,9 +188,23 @@ void TestTaggedRecordFile::readShowsMessages()
     // A record cut short keeps the fields read so far, empty ones after them.
     QVERIFY(WriteAll(path, "BEGIN\n" + field("Smith") + "    "));
     const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3);
-    QCOMPARE(textsOf(records), (Records{{"Smith", "", ""}}));
-    QCOMPARE(messages.messageTexts(), (QStringList{kFailedPrefix, kFailedPrefix}));
+    QCOMPARE(textsOf(records), (Records { { "Smith", "", "" } }));
+    QCOMPARE(messages.messageTexts(), (QStringList { kFailedPrefix, kFailedPrefix }));
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
+}
+
+void TestTaggedRecordFile::readFieldByField()
+{
+    const QByteArray bytes = "xxBEGIN\n" + field("ab") + field("") + "    ";
+    TaggedReader reader(std::make_shared<const QByteArray>(bytes));
+    TaggedReadResult result;
+    QVERIFY(reader.findBegin());
+    QCOMPARE(ReadTaggedField(reader, true, result), QStringLiteral("ab"));
+    QCOMPARE(ReadTaggedField(reader, false, result), QString());
+    QVERIFY(result.messages.isEmpty());
+    QCOMPARE(ReadTaggedField(reader, false, result), QString());
+    QCOMPARE(result.messages, QStringList { kFailedPrefix });
+    QVERIFY(reader.atEnd());
 }
 
 void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
@@ -195,8 +212,7 @@ void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
     test::TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("r.db"));
     // Reserved fields written by another tool: kept byte for byte.
-    const QByteArray original = "BEGIN\n" + field("id") + field("\x93quoted\x94") + field("z")
-                                + "END\n";
+    const QByteArray original = "BEGIN\n" + field("id") + field("\x93quoted\x94") + field("z") + "END\n";
     QVERIFY(WriteAll(path, original));
     QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3);
     QCOMPARE(records.first().text(1), QStringLiteral("“quoted”"));
@@ -205,8 +221,8 @@ void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
     QCOMPARE(ReadAll(path), original);
     records.first().setText(2, QStringLiteral("new"));
     QVERIFY(WriteTaggedRecordFile(path, records));
-    QCOMPARE(textsOf(ReadTaggedRecordFile(path, 3)),
-             (Records{{"id", QStringLiteral("“quoted”"), "new"}}));
+    QCOMPARE(
+        textsOf(ReadTaggedRecordFile(path, 3)), (Records { { "id", QStringLiteral("“quoted”"), "new" } }));
 }
 
 void TestTaggedRecordFile::windows1252Table()
@@ -227,17 +243,17 @@ void TestTaggedRecordFile::encodingRule_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored"); // null: refused
     QTest::addColumn<QString>("unstorable");
-    QTest::newRow("plain Windows-1252") << QStringLiteral("Zoë € ‰") << QByteArray("Zo\xeb \x80 \x89")
-                                        << QString();
-    QTest::newRow("plain Polish refused") << QStringLiteral("Łódź") << QByteArray()
-                                          << QStringLiteral("Łź");
-    QTest::newRow("plain zero refused") << QStringLiteral("a") + QChar(0) << QByteArray()
-                                        << QString(QChar(0));
-    QTest::newRow("plain 0x81 refused") << QStringLiteral("a\u0081") << QByteArray()
-                                        << QStringLiteral("\u0081");
-    QTest::newRow("rich text escapes")
-        << QStringLiteral("{\\rtf1 Łódź \u0081}") << QByteArray("{\\rtf1 \\u321?\xf3" "d\\u378? \\u129?}")
-        << QString();
+    QTest::newRow("plain Windows-1252")
+        << QStringLiteral("Zoë € ‰") << QByteArray("Zo\xeb \x80 \x89") << QString();
+    QTest::newRow("plain Polish refused") << QStringLiteral("Łódź") << QByteArray() << QStringLiteral("Łź");
+    QTest::newRow("plain zero refused")
+        << QStringLiteral("a") + QChar(0) << QByteArray() << QString(QChar(0));
+    QTest::newRow("plain 0x81 refused")
+        << QStringLiteral("a\u0081") << QByteArray() << QStringLiteral("\u0081");
+    QTest::newRow("rich text escapes") << QStringLiteral("{\\rtf1 Łódź \u0081}")
+                                       << QByteArray("{\\rtf1 \\u321?\xf3"
+                                                     "d\\u378? \\u129?}")
+                                       << QString();
     QTest::newRow("rich text outside the BMP")
         << QStringLiteral("{\\rtf1 😀}") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString();
 }
@@ -256,11 +272,11 @@ void TestTaggedRecordFile::refusedTextLeavesFile()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("r.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({{"Lukasz"}})));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "Lukasz" } })));
     const QByteArray before = ReadAll(path);
-    QVERIFY(!WriteTaggedRecordFile(path, recordsOf({{QStringLiteral("Łukasz")}})));
+    QVERIFY(!WriteTaggedRecordFile(path, recordsOf({ { QStringLiteral("Łukasz") } })));
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(messages.messageTexts(), QStringList{UnstorableTextMessage(QStringLiteral("Ł"))});
+    QCOMPARE(messages.messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("Ł")) });
 }
 
 void TestTaggedRecordFile::damagedFileKeptAside()
@@ -276,14 +292,13 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     QList<TaggedRecord> records = file.load();
     QVERIFY(file.damaged());
     messages.clear();
-    records.append(TaggedRecord(QStringList{"new", "x"}));
+    records.append(TaggedRecord(QStringList { "new", "x" }));
     QVERIFY(file.save(records));
 
     const QString kept = folder.file(bare + QStringLiteral(".damaged-20240506-070809"));
     QCOMPARE(file.keptAsidePath(), kept);
     QCOMPARE(ReadAll(kept), damaged);
-    QCOMPARE(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther),
-             QFile::Permissions());
+    QCOMPARE(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messageTexts().first().contains(kept));
 
@@ -294,6 +309,39 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     QVERIFY(file.save(records));
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestTaggedRecordFile::zeroByteFoundBySaveKeptAside()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString bare = QStringLiteral("BillingRecords.txt");
+    const QByteArray damaged = "BEGIN\n" + field(QByteArray("ab\0hidden", 9)) + "END\n";
+    QVERIFY(WriteAll(folder.file(bare), damaged));
+    TaggedStoreFile file(bare, 1);
+    const QList<TaggedRecord> records = file.load();
+    QCOMPARE(records.first().text(0), QStringLiteral("ab"));
+    QVERIFY(file.save(records));
+    QVERIFY(!file.keptAsidePath().isEmpty());
+    QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
+    QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("ab") + "END\n");
+    QCOMPARE(messages.messages.size(), 1);
+}
+
+void TestTaggedRecordFile::unreadableFileIsNotReplaced()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    // Something that is there but cannot be read as a file.
+    const QString bare = QStringLiteral("SavedPrescriptions.txt");
+    QVERIFY(QDir(folder.path()).mkdir(bare));
+    TaggedStoreFile file(bare, 2);
+    QVERIFY(file.load().isEmpty());
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(file.damaged());
+    QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { "a", "b" }) }));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(QFileInfo(folder.file(bare)).isDir());
 }
 
 void TestTaggedRecordFile::numberSource_data()
@@ -337,7 +385,7 @@ void TestTaggedRecordFile::fuzzRegressions()
     QVERIFY(!names.isEmpty());
     for (const QString &name : names) {
         const QByteArray bytes = ReadAll(dir.filePath(name));
-        for (int fields : {1, 11, 30}) {
+        for (int fields : { 1, 11, 30 }) {
             const TaggedReadResult first = ParseTaggedRecords(bytes, fields);
             QByteArray again;
             QVERIFY2(EncodeTaggedRecords(first.records, &again, nullptr), qPrintable(name));

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -34,10 +35,7 @@ QString g_folder;
 QString patientFile() { return GetDataFilePath(QLatin1String(kPatientFileName)); }
 QString clinicalFile() { return GetDataFilePath(QLatin1String(kClinicalFileName)); }
 
-qint64 filesSize()
-{
-    return QFileInfo(patientFile()).size() + QFileInfo(clinicalFile()).size();
-}
+qint64 filesSize() { return QFileInfo(patientFile()).size() + QFileInfo(clinicalFile()).size(); }
 
 long residentKb()
 {
@@ -62,12 +60,21 @@ int envInt(const char *name, int fallback)
 
 void BM_CatBothFiles(benchmark::State &state)
 {
-    const std::string command = "cat '" + patientFile().toStdString() + "' '"
-                                + clinicalFile().toStdString() + "' > /dev/null";
+    const std::string command
+        = "cat '" + patientFile().toStdString() + "' '" + clinicalFile().toStdString() + "' > /dev/null";
+    // cat's own processor time, for comparing on a busy machine.
+    auto childCpuMs = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = childCpuMs();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cat failed");
     }
+    state.counters["cat_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
 }
 
 void BM_Load(benchmark::State &state)
@@ -141,8 +148,7 @@ void BM_AddChartEntry(benchmark::State &state)
     store.ReloadPatientStore();
     store.SelectChartEntry(0);
     for (auto _ : state) {
-        if (!store.AddChartEntry(QStringLiteral("Monday, January 06, 2025"),
-                                 QStringLiteral("9:00:00 AM")))
+        if (!store.AddChartEntry(QStringLiteral("Monday, January 06, 2025"), QStringLiteral("9:00:00 AM")))
             state.SkipWithError("add failed");
     }
 }
@@ -173,18 +179,23 @@ BENCHMARK(BM_ListPatients)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListChartEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's time for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const auto cat = run.counters.find("cat_cpu_ms");
+            if (cat != run.counters.end())
+                cpu[run.run_name.function_name] = cat->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::map<std::string, double> cpu; // processor time of the process doing the work
 };
 
 // Run in a fresh process, so that nothing but the loaded store is resident.
@@ -200,8 +211,8 @@ int measureMemory(const QString &folder)
 
 long loadedStoreKb(const char *self)
 {
-    const std::string command =
-        std::string("'") + self + "' --measure-memory '" + g_folder.toStdString() + "'";
+    const std::string command
+        = std::string("'") + self + "' --measure-memory '" + g_folder.toStdString() + "'";
     FILE *p = ::popen(command.c_str(), "r");
     long kb = -1;
     if (p) {
@@ -223,14 +234,14 @@ int main(int argc, char **argv)
     g_folder = kept ? QString::fromLocal8Bit(kept) : temp.path();
     SetDataFolderOverride(g_folder);
     if (!QFileInfo::exists(patientFile())) {
-        PracticeSpec spec;
-        spec.patients = envInt("ORVIK_BENCH_PATIENTS", 1500);
-        spec.visits = envInt("ORVIK_BENCH_VISITS", 15000);
-        spec.photoKb = envInt("ORVIK_BENCH_PHOTO_KB", 200);
-        std::fprintf(stderr, "Generating %d patients, %d chart entries in %s ...\n",
-                     spec.patients, spec.visits, qPrintable(g_folder));
+        PracticeShape shape;
+        shape.patients = envInt("ORVIK_BENCH_PATIENTS", 1500);
+        shape.visits = envInt("ORVIK_BENCH_VISITS", 15000);
+        shape.photoKb = envInt("ORVIK_BENCH_PHOTO_KB", 200);
+        std::fprintf(stderr, "Generating %d patients, %d chart entries in %s ...\n", shape.patients,
+            shape.visits, qPrintable(g_folder));
         QString error;
-        if (!GeneratePractice(g_folder, spec, &error)) {
+        if (!GeneratePractice(g_folder, shape, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -248,14 +259,18 @@ int main(int argc, char **argv)
         const auto it = reporter.ms.find(name);
         return it == reporter.ms.end() ? -1.0 : it->second;
     };
-    std::printf("\nPractice: %.1f MB in both files (%s)\n", double(bytes) / 1048576.0,
-                qPrintable(g_folder));
-    std::printf("load / cat                 %.2f  (target <= 1.25)\n",
-                ms("BM_Load") / ms("BM_CatBothFiles"));
+    std::printf("\nPractice: %.1f MB in both files (%s)\n", double(bytes) / 1048576.0, qPrintable(g_folder));
+    auto cpu = [&reporter](const char *name) {
+        const auto it = reporter.cpu.find(name);
+        return it == reporter.cpu.end() ? -1.0 : it->second;
+    };
+    std::printf("load / cat                 %.2f  (target <= 1.25; processor time %.2f)\n",
+        ms("BM_Load") / ms("BM_CatBothFiles"), cpu("BM_Load") / cpu("BM_CatBothFiles"));
     std::printf("update / write with fsync  %.2f  (target <= 1.5)\n",
-                ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
-    std::printf("ListPatients               %.2f ms (target < 20)\n", ms("BM_ListPatients"));
+        ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
+    std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n",
+        ms("BM_ListPatients"), cpu("BM_ListPatients"));
     std::printf("resident memory / files    %.2f  (%.1f MB; target <= 1.5)\n",
-                double(storeKb) * 1024.0 / double(bytes), double(storeKb) / 1024.0);
+        double(storeKb) * 1024.0 / double(bytes), double(storeKb) / 1024.0);
     return 0;
 }

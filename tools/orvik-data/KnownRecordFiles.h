@@ -4,15 +4,14 @@ namespace corvane {
 
 // The record files orvik-data knows, with their field counts. Each store
 // adds its files here.
-struct KnownRecordFile
-{
+struct KnownRecordFile {
     const char *bareName;
     int fieldCount;
 };
 
 inline constexpr KnownRecordFile kKnownRecordFiles[] = {
-    {"SavedPatientRecords.db", 30},
-    {"SavedClinicalRecords.db", 11},
+    { "SavedPatientRecords.db", 30 },
+    { "SavedClinicalRecords.db", 11 },
 };
 
 } // namespace corvane

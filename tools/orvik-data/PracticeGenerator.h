@@ -5,17 +5,16 @@
 
 namespace corvane {
 
-struct PracticeSpec
-{
+struct PracticeShape {
     int patients = 20;
-    int visits = 100;   // chart entries in all
-    int photoKb = 200;  // size of a photo field; half the patients have one
+    int visits = 100; // chart entries in all
+    int photoKb = 200; // size of a photo field; half the patients have one
     quint32 seed = 1;
 };
 
 // Writes a realistic practice (names, addresses, notes of realistic length in
 // rich and plain text, photos) into the data folder `folder` through the
-// patient store's own save path. The same spec and seed give the same files.
-bool GeneratePractice(const QString &folder, const PracticeSpec &spec, QString *error);
+// patient store's own save path. The same shape and seed give the same files.
+bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString *error);
 
 } // namespace corvane

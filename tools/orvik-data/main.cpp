@@ -21,22 +21,21 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage:\n"
-                 "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--seed S]\n"
-                 "  orvik-data dump FILE --fields N\n"
-                 "  orvik-data check DIR\n");
+        "usage:\n"
+        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--seed S]\n"
+        "  orvik-data dump FILE --fields N\n"
+        "  orvik-data check DIR\n");
     return 2;
 }
 
 // Collects the messages a read would show instead of showing them.
-class Collector : public MessagePresenter
-{
+class Collector : public MessagePresenter {
 public:
     Collector() { SetMessagePresenter(this); }
     ~Collector() override { SetMessagePresenter(nullptr); }
     void showMessage(const QString &, const QString &text) override { texts.append(text); }
     Answer askQuestion(const QString &, const QString &) override { return Answer::No; }
-    void beep() override {}
+    void beep() override { }
     QStringList texts;
 };
 
@@ -54,25 +53,25 @@ int generate(const QStringList &args)
 {
     if (args.size() < 3)
         return usage();
-    PracticeSpec spec;
+    PracticeShape shape;
     long long v = 0;
     if (!option(args, QStringLiteral("--patients"), &v) || v < 0)
         return usage();
-    spec.patients = int(v);
+    shape.patients = int(v);
     if (!option(args, QStringLiteral("--visits"), &v) || v < 0)
         return usage();
-    spec.visits = int(v);
+    shape.visits = int(v);
     if (option(args, QStringLiteral("--photo-kb"), &v))
-        spec.photoKb = int(v);
+        shape.photoKb = int(v);
     if (option(args, QStringLiteral("--seed"), &v))
-        spec.seed = quint32(v);
+        shape.seed = quint32(v);
     QString error;
-    if (!GeneratePractice(args.at(2), spec, &error)) {
+    if (!GeneratePractice(args.at(2), shape, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d patients, %d chart entries in %s\n", spec.patients, spec.visits,
-                qPrintable(QDir(args.at(2)).absolutePath()));
+    std::printf("generated %d patients, %d chart entries in %s\n", shape.patients, shape.visits,
+        qPrintable(QDir(args.at(2)).absolutePath()));
     return 0;
 }
 
@@ -84,8 +83,8 @@ int dump(const QStringList &args)
     Collector messages;
     const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields));
     for (const TaggedRecord &r : records) {
-        const QByteArray line =
-            QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
+        const QByteArray line
+            = QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fputc('\n', stdout);
     }
@@ -116,19 +115,16 @@ int check(const QStringList &args)
         const TaggedReadResult result = ParseTaggedRecords(bytes, known.fieldCount);
         // A sound file is exactly what its records write.
         QByteArray rewritten;
-        const bool exact = EncodeTaggedRecords(result.records, &rewritten, nullptr)
-                           && rewritten == bytes;
+        const bool exact = EncodeTaggedRecords(result.records, &rewritten, nullptr) && rewritten == bytes;
         if (result.damaged || !exact) {
             ++damaged;
             std::printf("%s: DAMAGED: %lld records readable%s\n", qPrintable(name),
-                        static_cast<long long>(result.records.size()),
-                        exact ? "" : ", bytes outside the records");
+                static_cast<long long>(result.records.size()), exact ? "" : ", bytes outside the records");
             for (const QString &m : result.messages)
                 std::printf("  %s\n", qPrintable(m.trimmed()));
         } else {
             std::printf("%s: %lld records, %lld bytes, ok\n", qPrintable(name),
-                        static_cast<long long>(result.records.size()),
-                        static_cast<long long>(bytes.size()));
+                static_cast<long long>(result.records.size()), static_cast<long long>(bytes.size()));
         }
     }
     return damaged == 0 ? 0 : 1;
