@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Windows1252.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,23 +17,6 @@ namespace corvane {
 //   character;
 // - in any other text they are refused: UnstorableCharacters names them and
 //   the save is not done, so nothing vanishes silently.
-
-// Bytes 0x80 to 0x9F; the unassigned ones keep their own value.
-extern const char16_t kWindows1252High[32];
-
-// The character of one Windows-1252 byte.
-inline char16_t Windows1252Char(quint8 byte)
-{
-    return (byte >= 0x80 && byte < 0xA0) ? kWindows1252High[byte - 0x80] : char16_t(byte);
-}
-
-// Decodes Windows-1252 bytes. The five unassigned bytes map to the C1 control
-// of the same value so that every byte sequence survives a round trip.
-QString DecodeWindows1252(const char *bytes, qsizetype size);
-QString DecodeWindows1252(const QByteArray &bytes);
-
-// The Windows-1252 byte of a character, or -1 when it has none.
-int Windows1252Byte(char16_t c);
 
 // Whether the text is rich text, whose unstorable characters are escaped.
 bool IsStoredRichText(const QString &text);
