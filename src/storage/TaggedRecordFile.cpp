@@ -246,8 +246,10 @@ namespace {
     // file is kept.
     std::vector<LargeBuffer> &freeBuffers()
     {
-        static std::vector<LargeBuffer> buffers;
-        return buffers;
+        // Never destroyed: records of process-wide stores give their buffers
+        // back while the program's statics are being torn down.
+        static auto *buffers = new std::vector<LargeBuffer>;
+        return *buffers;
     }
     constexpr size_t kKeptBuffers = 4;
 
