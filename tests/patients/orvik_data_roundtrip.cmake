@@ -2,7 +2,7 @@
 # damages a file and expects check to say so.
 # Expects -DTOOL=<orvik-data> -DDIR=<scratch folder>.
 file(REMOVE_RECURSE "${DIR}")
-execute_process(COMMAND "${TOOL}" generate "${DIR}" --patients 6 --visits 20 --photo-kb 8 --seed 7
+execute_process(COMMAND "${TOOL}" generate "${DIR}" --patients 6 --visits 20 --photo-kb 8 --appointments 15 --seed 7
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "generate failed: ${rc}")
@@ -10,7 +10,8 @@ endif()
 execute_process(COMMAND "${TOOL}" check "${DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message("${out}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "SavedPatientRecords.db: 20 records"
-   OR NOT out MATCHES "SavedClinicalRecords.db: 6 records")
+   OR NOT out MATCHES "SavedClinicalRecords.db: 6 records"
+   OR NOT out MATCHES "SavedAppointments.txt: 15 records")
   message(FATAL_ERROR "check of a generated practice failed: ${rc}")
 endif()
 execute_process(COMMAND "${TOOL}" dump "${DIR}/SavedClinicalRecords.db" --fields 11

@@ -12,6 +12,7 @@ struct KnownRecordFile {
 inline constexpr KnownRecordFile kKnownRecordFiles[] = {
     { "SavedPatientRecords.db", 30 },
     { "SavedClinicalRecords.db", 11 },
+    { "SavedAppointments.txt", 9 },
 };
 
 } // namespace corvane

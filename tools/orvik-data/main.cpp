@@ -1,5 +1,6 @@
 // orvik-data: generates, dumps and checks the record files of a data folder
 // with the program's own store code.
+#include "appointments/AppointmentDataTool.h"
 #include "KnownRecordFiles.h"
 #include "PracticeGenerator.h"
 
@@ -22,7 +23,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage:\n"
-        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--seed S]\n"
+        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--seed S]\n"
         "  orvik-data dump FILE --fields N\n"
         "  orvik-data check DIR\n");
     return 2;
@@ -72,6 +73,13 @@ int generate(const QStringList &args)
     }
     std::printf("generated %d patients, %d chart entries in %s\n", shape.patients, shape.visits,
         qPrintable(QDir(args.at(2)).absolutePath()));
+    if (option(args, QStringLiteral("--appointments"), &v) && v > 0) {
+        if (!GenerateAppointments(args.at(2), int(v), shape.seed, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %lld appointments\n", v);
+    }
     return 0;
 }
 
