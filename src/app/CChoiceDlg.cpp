@@ -70,8 +70,8 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
         button->setMaximumHeight(34);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCursor(Qt::PointingHandCursor);
-        const HomeButton *spec = &b;
-        connect(button, &QPushButton::clicked, this, [this, spec] { press(*spec); });
+        const HomeButton *entry = &b;
+        connect(button, &QPushButton::clicked, this, [this, entry] { press(*entry); });
         buttons_.append(button);
     }
 

@@ -15,9 +15,9 @@ namespace corvane {
 namespace {
 CommandDispatcher *gCurrent = nullptr;
 
-QString arg(const CommandSpec &spec)
+QString arg(const CommandSpec &entry)
 {
-    return spec.argument ? QString::fromLatin1(spec.argument) : QString();
+    return entry.argument ? QString::fromLatin1(entry.argument) : QString();
 }
 } // namespace
 
@@ -58,11 +58,11 @@ bool CommandDispatcher::isAvailable(int number) const
 {
     if (handlers_.contains(number))
         return true;
-    const CommandSpec *spec = FindCommand(number);
-    if (!spec)
+    const CommandSpec *entry = FindCommand(number);
+    if (!entry)
         return false;
     const CommandContext &c = context_;
-    switch (spec->action) {
+    switch (entry->action) {
     case CommandAction::OpenScreen:
         return false;
     case CommandAction::ShowTabGroup:
@@ -114,32 +114,32 @@ bool CommandDispatcher::run(int number)
         (*handler)();
         return true;
     }
-    const CommandSpec &spec = *FindCommand(number);
+    const CommandSpec &entry = *FindCommand(number);
     CommandContext &c = context_;
-    switch (spec.action) {
+    switch (entry.action) {
     case CommandAction::OpenScreen:
         return false;
     case CommandAction::ShowTabGroup:
-        c.showTabGroup(arg(spec));
+        c.showTabGroup(arg(entry));
         return true;
     case CommandAction::Home:
         c.showTabGroup(QStringLiteral("Choice"));
-        c.showLocalPage(arg(spec));
+        c.showLocalPage(arg(entry));
         return true;
     case CommandAction::ShowLocalPage:
-        c.showLocalPage(arg(spec));
+        c.showLocalPage(arg(entry));
         return true;
     case CommandAction::ShowWebAddress:
-        c.showInBrowser(WebAddress(arg(spec)));
+        c.showInBrowser(WebAddress(arg(entry)));
         return true;
     case CommandAction::OpenDocument:
         // A missing document is left to the desktop's viewer to report.
-        c.openDocument(GetDataFilePath(arg(spec)));
+        c.openDocument(GetDataFilePath(arg(entry)));
         return true;
     case CommandAction::StartProgram:
     case CommandAction::StartCalendar: {
         // A program that is not installed ends the attempt quietly.
-        const ProgramCommand program = ResolveOutsideProgram(arg(spec));
+        const ProgramCommand program = ResolveOutsideProgram(arg(entry));
         if (!program.isEmpty())
             c.startProgram(program.program, program.arguments);
         return true;

@@ -227,9 +227,9 @@ const std::vector<CommandSpec> &CommandSpecs()
 
 const CommandSpec *FindCommand(int number)
 {
-    for (const CommandSpec &spec : CommandSpecs()) {
-        if (spec.number == number)
-            return &spec;
+    for (const CommandSpec &entry : CommandSpecs()) {
+        if (entry.number == number)
+            return &entry;
     }
     return nullptr;
 }
@@ -353,9 +353,9 @@ QStringList ShippedDocumentNames()
             names.append(text);
         }
     };
-    for (const CommandSpec &spec : CommandSpecs()) {
-        if (spec.action == A::ShowLocalPage || spec.action == A::OpenDocument || spec.action == A::Home)
-            add(spec.argument);
+    for (const CommandSpec &entry : CommandSpecs()) {
+        if (entry.action == A::ShowLocalPage || entry.action == A::OpenDocument || entry.action == A::Home)
+            add(entry.argument);
     }
     for (const HomeButton &button : HomeButtons()) {
         if (button.kind == ButtonKind::LocalPage)

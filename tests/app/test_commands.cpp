@@ -140,10 +140,10 @@ void TestCommands::everyCommandHasAnAction()
     for (int n : numbers)
         QVERIFY2(FindCommand(n), qPrintable(QString::number(n)));
     // ... and every command of the table is reachable or sent by other windows.
-    for (const CommandSpec &spec : CommandSpecs())
-        QVERIFY2(numbers.contains(spec.number) || spec.number == cmd::ShowChoice ||
-                     spec.number == cmd::ReloadPatientStore,
-                 qPrintable(QString::number(spec.number)));
+    for (const CommandSpec &entry : CommandSpecs())
+        QVERIFY2(numbers.contains(entry.number) || entry.number == cmd::ShowChoice ||
+                     entry.number == cmd::ReloadPatientStore,
+                 qPrintable(QString::number(entry.number)));
 }
 
 void TestCommands::commandActions_data()
