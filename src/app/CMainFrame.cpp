@@ -15,7 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
-#include "web/WebNavigator.h"
 
 #include <QAction>
 #include <QCloseEvent>
