@@ -100,11 +100,22 @@ TaggedReader::TaggedReader(TaggedRecord::Source bytes)
 {
 }
 
+bool TaggedReader::have(qint64 upTo)
+{
+    if (!fill_ || fill_(qMin(upTo, size())))
+        return true;
+    fillFailed_ = true;
+    closed_ = true;
+    return false;
+}
+
 bool TaggedReader::findBegin()
 {
     const char *data = bytes_->constData();
     while (!closed_ && pos_ < size()) {
         const qint64 blockEnd = qMin(pos_ + kSearchBlock, size());
+        if (!have(blockEnd))
+            return false;
         const char *block = data + pos_;
         const qint64 len = blockEnd - pos_;
         // The block is searched as text: up to its first zero byte.
@@ -133,6 +144,8 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
         pos_ = size();
         return {};
     }
+    if (!have(pos_ + kTaggedPrefixSize))
+        return {};
     const char *data = bytes_->constData();
     bool plain = false;
     const qint64 length = prefixValue(data + pos_, &plain);
@@ -153,6 +166,8 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
         result.damaged = true;
     qint64 kept = taken;
     if (scan == TaggedScan::Full) {
+        if (!have(pos_ + taken))
+            return {};
         const qint64 end = FindTaggedFieldEnd(data + pos_, taken);
         if (end >= 0) {
             kept = end;
@@ -179,24 +194,32 @@ TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount,
     return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount, scan);
 }
 
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
-{
-    TaggedReadResult result;
-    TaggedReader reader(source);
-    while (!reader.atEnd() && reader.findBegin()) {
-        TaggedRecord record(fieldCount);
-        for (int i = 0; i < fieldCount; ++i) {
-            const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
+namespace {
+    TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
+    {
+        const TaggedRecord::Source &source = reader.source();
+        TaggedReadResult result;
+        while (!reader.atEnd() && reader.findBegin()) {
+            TaggedRecord record(fieldCount);
+            for (int i = 0; i < fieldCount; ++i) {
+                const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
+                if (reader.closed())
+                    break;
+                if (span.offset >= 0)
+                    record.setStored(i, source, span.offset, span.length, span.checked);
+            }
             if (reader.closed())
                 break;
-            if (span.offset >= 0)
-                record.setStored(i, source, span.offset, span.length, span.checked);
+            result.records.append(record);
         }
-        if (reader.closed())
-            break;
-        result.records.append(record);
+        return result;
     }
-    return result;
+} // namespace
+
+TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
+{
+    TaggedReader reader(source);
+    return parseRecords(reader, fieldCount, scan);
 }
 
 bool ReadWholeFile(const QString &path, QByteArray *bytes)
@@ -290,57 +313,76 @@ namespace {
     }
 } // namespace
 
-TaggedRecord::Source MapWholeFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+namespace {
+    // A file is read a slice at a time as the parser reaches into it, so the
+    // length prefixes it follows are still in the processor's cache when it
+    // reads them; reading it whole first and then following the prefixes
+    // costs a second trip through memory.
+    constexpr qint64 kFillSlice = qint64(1) << 20;
+
+    // Reads and parses a record file. False when it cannot be opened or read
+    // to its end (result untouched).
+    bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        const qint64 size = qint64(st.st_size);
+        const LargeBuffer buffer = size > 0 ? takeBuffer(size_t(size)) : LargeBuffer {};
+        if (!buffer.map) {
+            ::close(fd);
+            QByteArray bytes;
+            if (!ReadWholeFile(path, &bytes))
+                return false;
+            *result = ParseTaggedRecords(bytes, fieldCount, scan);
+            return true;
+        }
+        char *data = static_cast<char *>(buffer.map);
+        const TaggedRecord::Source source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
+            [buffer](const QByteArray *bytes) {
+                delete bytes;
+                giveBack(buffer);
+            });
+        qint64 loaded = 0;
+        bool failed = false;
+        auto fill = [&](qint64 upTo) {
+            while (loaded < upTo && !failed) {
+                const qint64 want = qMin(size - loaded, qMax(kFillSlice, upTo - loaded));
+                const ssize_t n = ::read(fd, data + loaded, size_t(want));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    failed = true;
+                else
+                    loaded += n;
+            }
+            return loaded >= upTo;
+        };
+        TaggedReader reader(source);
+        reader.setFill(fill);
+        TaggedReadResult parsed = parseRecords(reader, fieldCount, scan);
+        // Records point into the bytes, and a save copies unchanged ones as
+        // they are: the rest of the file is read too.
+        const bool complete = !reader.fillFailed() && fill(size);
         ::close(fd);
-        return nullptr;
+        if (!complete)
+            return false; // a read error part-way: the file is unreadable, not shorter
+        ::mprotect(buffer.map, buffer.mapped, PROT_READ);
+        *result = std::move(parsed);
+        return true;
     }
-    const size_t size = size_t(st.st_size);
-    const LargeBuffer buffer = size > 0 ? takeBuffer(size) : LargeBuffer {};
-    if (!buffer.map) {
-        ::close(fd);
-        QByteArray bytes;
-        if (!ReadWholeFile(path, &bytes))
-            return nullptr;
-        return std::make_shared<const QByteArray>(std::move(bytes));
-    }
-    char *data = static_cast<char *>(buffer.map);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    if (got < size) {
-        // A read error part-way: the file is unreadable, not shorter.
-        giveBack(buffer);
-        return nullptr;
-    }
-    // Read-only from here: records point into it.
-    ::mprotect(buffer.map, buffer.mapped, PROT_READ);
-    return TaggedRecord::Source(
-        new QByteArray(QByteArray::fromRawData(data, qsizetype(size))), [buffer](const QByteArray *bytes) {
-            delete bytes;
-            giveBack(buffer);
-        });
-}
+} // namespace
 
 QList<TaggedRecord> ReadTaggedRecordFile(
     const QString &path, int fieldCount, TaggedReadResult *details, TaggedScan scan)
 {
     TaggedReadResult result;
-    if (const TaggedRecord::Source bytes = MapWholeFile(path))
-        result = ParseTaggedRecords(bytes, fieldCount, scan);
-    else if (QFileInfo::exists(path))
+    if (!readAndParse(path, fieldCount, scan, &result) && QFileInfo::exists(path))
         result.damaged = true; // there but unreadable: a save must not simply replace it
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);

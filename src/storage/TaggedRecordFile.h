@@ -4,8 +4,10 @@
 #include "storage/TaggedRecord.h"
 
 #include <QList>
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace corvane {
 
@@ -57,12 +59,22 @@ public:
 
     const TaggedRecord::Source &source() const { return bytes_; }
 
+    // For a file still being read into its bytes: called with the end of the
+    // range the reader is about to look at; false when the bytes cannot be
+    // had, which closes the reader.
+    using Fill = std::function<bool(qint64 upTo)>;
+    void setFill(Fill fill) { fill_ = std::move(fill); }
+    bool fillFailed() const { return fillFailed_; }
+
 private:
     qint64 size() const { return bytes_->size(); }
+    bool have(qint64 upTo);
 
     TaggedRecord::Source bytes_;
+    Fill fill_;
     qint64 pos_ = 0;
     bool closed_ = false;
+    bool fillFailed_ = false;
 };
 
 // One field at the reader's position, decoded (empty on failure).
@@ -76,11 +88,6 @@ TaggedReadResult ParseTaggedRecords(
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
-
-// A whole file's bytes for reading records, read in one go into memory of
-// large pages (read-only once filled). Null when it cannot be opened or read
-// completely.
-TaggedRecord::Source MapWholeFile(const QString &path);
 
 // Reads a record file. A missing or unreadable file gives an empty list
 // silently (an unreadable one counts as damaged); the messages of a damaged

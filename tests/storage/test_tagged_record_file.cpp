@@ -104,6 +104,12 @@ void TestTaggedRecordFile::roundTrip_data()
         << Records { { "BEGIN\n", "END\nBEGIN\n         1", "BEGINBEGIN" }, { "x", "", "y" } };
     QTest::newRow("a megabyte of notes")
         << Records { { QString(1 << 20, QLatin1Char('n')), QStringLiteral("{\\rtf1 x}"), "z" } };
+    // Files are read in slices as they are parsed: prefixes, "BEGIN" and
+    // "END" land on every side of the slice boundaries.
+    Records across;
+    for (int i = 0; i < 24; ++i)
+        across.append({ QString((1 << 19) - 37 * i, QLatin1Char('a' + i % 26)), QString(i, QLatin1Char('b')), "c" });
+    QTest::newRow("records across read slices") << across;
 }
 
 void TestTaggedRecordFile::roundTrip()
@@ -118,6 +124,9 @@ void TestTaggedRecordFile::roundTrip()
     ReadTaggedRecordFile(path, fields, &result);
     QCOMPARE(textsOf(result.records), records);
     QVERIFY(!result.damaged);
+    TaggedReadResult deferred;
+    ReadTaggedRecordFile(path, fields, &deferred, TaggedScan::Deferred);
+    QCOMPARE(textsOf(deferred.records), records);
     QVERIFY(messages.messages.isEmpty());
     if (records.isEmpty())
         QCOMPARE(QFileInfo(path).size(), 0);
