@@ -1,3 +1,4 @@
+#include "FailingOpen.h"
 #include "TestSupport.h"
 
 #include "appointments/AppointmentDataTool.h"
@@ -23,18 +24,6 @@ using corvane::test::WriteAll;
 
 namespace {
 // Every open fails: a data folder that cannot be written.
-class NoOpen : public SystemCalls
-{
-public:
-    NoOpen() { SystemCalls::setInstance(this); }
-    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *, int, mode_t) override
-    {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 AppointmentRecord appointment(const QString &date, const QString &time,
                               const QString &number = QStringLiteral("1"),
                               const QString &comment = QString())
@@ -347,7 +336,7 @@ void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
                                        QStringLiteral("10:00:00 AM"))));
     const QByteArray before = ReadAll(file());
     {
-        NoOpen failing;
+        test::FailingOpen failing;
         QVERIFY(!store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
                                             QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
     }

@@ -1,3 +1,4 @@
+#include "FailingOpen.h"
 #include "TestSupport.h"
 
 #include "patients/CustomHeader.h"
@@ -17,18 +18,6 @@ using corvane::test::ReadAll;
 using corvane::test::WriteAll;
 
 namespace {
-class NoOpen : public SystemCalls
-{
-public:
-    NoOpen() { SystemCalls::setInstance(this); }
-    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *, int, mode_t) override
-    {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 PhysicianHeader header(const QString &org, const QString &fax)
 {
     PhysicianHeader h;
@@ -178,7 +167,7 @@ void TestNoteHeaders::failedHeaderWriteKeepsOldFile()
     for (int i = 0; i < CustomHeader::kValueCount; ++i)
         h.value(i) = QStringLiteral("New %1").arg(i);
     {
-        NoOpen failing;
+        test::FailingOpen failing;
         QVERIFY(!WriteCustomHeaderFile(h));
     }
     QCOMPARE(ReadAll(path), QByteArray("Old\nOrg\nStreet\nCity\nPhone\n"));

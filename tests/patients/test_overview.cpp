@@ -1,6 +1,7 @@
 // Drives the patient record screen as the practice uses it: the real window,
 // its dialogs answered by finding them when they open, and every question
 // answered through the message seam.
+#include "FailingOpen.h"
 #include "TestSupport.h"
 
 #include "patients/CAddNewChartEntry.h"
@@ -48,18 +49,6 @@
 using namespace corvane;
 
 namespace {
-class NoOpen : public SystemCalls
-{
-public:
-    NoOpen() { SystemCalls::setInstance(this); }
-    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *, int, mode_t) override
-    {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 // Acts on the next modal dialog of that class once it is open.
 template <typename Dialog>
 void onNextDialog(std::function<void(Dialog *)> act)
@@ -513,7 +502,7 @@ void TestOverView::failedSaveKeepsTheNote()
     QTest::keyClicks(&editor, QStringLiteral("Do not lose this."));
 
     {
-        NoOpen failing;
+        test::FailingOpen failing;
         // Update: the store's message, the screen keeps the text.
         messages_->clear();
         button(screen, "updateRecordButton")->click();
@@ -629,7 +618,7 @@ void TestOverView::choosingAnEntryAsksFirst()
     // Yes with a save that fails: the list goes back, the typing stays.
     QTest::keyClicks(&editor, QStringLiteral("second draft"));
     {
-        NoOpen failing;
+        test::FailingOpen failing;
         messages_->answerNext(Answer::Yes);
         list->setCurrentIndex(1);
         emit list->activated(1);

@@ -1,3 +1,4 @@
+#include "FailingOpen.h"
 #include "TestSupport.h"
 
 #include "patients/EntryDateTime.h"
@@ -19,17 +20,6 @@ using corvane::test::WriteAll;
 
 namespace {
 // Every open fails: a data folder that cannot be written.
-class NoOpen : public SystemCalls {
-public:
-    NoOpen() { SystemCalls::setInstance(this); }
-    ~NoOpen() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *, int, mode_t) override
-    {
-        errno = EACCES;
-        return -1;
-    }
-};
-
 PatientIdentity person(const QString &last, const QString &first)
 {
     PatientIdentity p;
@@ -423,7 +413,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
     const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
     const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
     const QString cannotOpen = QStringLiteral("Cannot open file %1").arg(GetDataFilePath(kPatientFileName));
-    NoOpen noOpen;
+    test::FailingOpen noOpen;
 
     messages_->clear();
     QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
