@@ -84,6 +84,10 @@ CHelpWindow::CHelpWindow(QWidget *parent)
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({QStringLiteral(":/help")});
+    // One style for every page, kept beside them.
+    QFile style(QStringLiteral(":/help/help.css"));
+    if (style.open(QIODevice::ReadOnly))
+        browser_->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
 
     auto *splitter = new QSplitter;
     splitter->addWidget(contents_);

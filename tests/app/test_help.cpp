@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QtTest>
 
 using namespace corvane;
@@ -85,6 +86,15 @@ void TestHelp::openTopicShowsHelpWindow()
     QVERIFY(window->isVisible());
     QCOMPARE(window->currentTopic(), shown);
     QCOMPARE(window->browser()->documentTitle(), title);
+    // The pages share one style sheet: headings carry its colour.
+    bool styledHeading = false;
+    for (QTextBlock b = window->browser()->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == 1) {
+            QCOMPARE(b.begin().fragment().charFormat().foreground().color(), QColor(0x1a, 0x4f, 0x86));
+            styledHeading = true;
+        }
+    }
+    QVERIFY(styledHeading);
     // The contents list marks the page shown, and showing the window (which
     // focuses the list) does not move the reader elsewhere.
     QVERIFY(QTest::qWaitForWindowExposed(window));
