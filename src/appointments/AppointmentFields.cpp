@@ -6,10 +6,28 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTimeEdit>
 
 namespace corvane {
+
+AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner)
+{
+    AppointmentFieldWidgets f;
+    f.firstName = named(new QLineEdit(owner), "firstNameEdit");
+    f.lastName = named(new QLineEdit(owner), "lastNameEdit");
+    f.date = named(new QDateEdit(owner), "dateEdit");
+    f.time = named(new QTimeEdit(owner), "timeEdit");
+    f.length = named(new QLineEdit(owner), "lengthEdit");
+    f.type = named(new QComboBox(owner), "typeList");
+    f.comment = named(new QPlainTextEdit(owner), "commentEdit");
+    SetUpDateField(f.date);
+    SetUpTimeField(f.time);
+    SetUpTypeList(f.type);
+    return f;
+}
 
 void SetUpDateField(QDateEdit *field)
 {

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
 class QTimeEdit;
 class QWidget;
 
@@ -30,6 +32,28 @@ void SetUpDateField(QDateEdit *field);
 void SetUpTimeField(QTimeEdit *field);
 // The Type list: the empty entry, then the visit types, sorted; editable.
 void SetUpTypeList(QComboBox *list);
+
+// Gives a control its object name, by which tests find it.
+template <class Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// The seven fields an appointment is edited in, as the screen and its add
+// dialog both show them: named for tests, date, time and type set up.
+struct AppointmentFieldWidgets
+{
+    QLineEdit *firstName = nullptr;
+    QLineEdit *lastName = nullptr;
+    QDateEdit *date = nullptr;
+    QTimeEdit *time = nullptr;
+    QLineEdit *length = nullptr;
+    QComboBox *type = nullptr;
+    QPlainTextEdit *comment = nullptr;
+};
+AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner);
 
 // A Calibri font of a pixel height.
 QFont CalibriFont(int pixels);

@@ -19,13 +19,6 @@
 namespace corvane {
 
 namespace {
-template <class Field>
-Field *named(Field *field, const char *name)
-{
-    field->setObjectName(QLatin1String(name));
-    return field;
-}
-
 // Blue text on white, as the dialog's fields show it.
 void blueOnWhite(QWidget *field)
 {
@@ -44,20 +37,11 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
     setWindowTitle(QStringLiteral("Add / Delete / Update Appointment"));
     SetBackground(this, QColor(204, 231, 254));
 
-    firstName_ = named(new QLineEdit(this), "firstNameEdit");
-    lastName_ = named(new QLineEdit(this), "lastNameEdit");
-    date_ = named(new QDateEdit(this), "dateEdit");
-    time_ = named(new QTimeEdit(this), "timeEdit");
-    length_ = named(new QLineEdit(this), "lengthEdit");
-    type_ = named(new QComboBox(this), "typeList");
-    comment_ = named(new QPlainTextEdit(this), "commentEdit");
-    SetUpDateField(date_);
-    SetUpTimeField(time_);
-    SetUpTypeList(type_);
-    for (QWidget *w : {static_cast<QWidget *>(firstName_), static_cast<QWidget *>(lastName_),
-                       static_cast<QWidget *>(date_), static_cast<QWidget *>(time_),
-                       static_cast<QWidget *>(length_), static_cast<QWidget *>(type_),
-                       static_cast<QWidget *>(comment_)})
+    fields_ = CreateAppointmentFields(this);
+    for (QWidget *w : {static_cast<QWidget *>(fields_.firstName), static_cast<QWidget *>(fields_.lastName),
+                       static_cast<QWidget *>(fields_.date), static_cast<QWidget *>(fields_.time),
+                       static_cast<QWidget *>(fields_.length), static_cast<QWidget *>(fields_.type),
+                       static_cast<QWidget *>(fields_.comment)})
         blueOnWhite(w);
 
     add_ = named(new QPushButton(QStringLiteral("Add"), this), "addButton");
@@ -67,13 +51,13 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
     colour_ = named(new QPushButton(QStringLiteral("Color"), this), "colorButton");
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("First Name:"), firstName_);
-    form->addRow(QStringLiteral("Last Name:"), lastName_);
-    form->addRow(QStringLiteral("Date:"), date_);
-    form->addRow(QStringLiteral("Time:"), time_);
-    form->addRow(QStringLiteral("Length:"), length_);
-    form->addRow(QStringLiteral("Type:"), type_);
-    form->addRow(QStringLiteral("Comment"), comment_);
+    form->addRow(QStringLiteral("First Name:"), fields_.firstName);
+    form->addRow(QStringLiteral("Last Name:"), fields_.lastName);
+    form->addRow(QStringLiteral("Date:"), fields_.date);
+    form->addRow(QStringLiteral("Time:"), fields_.time);
+    form->addRow(QStringLiteral("Length:"), fields_.length);
+    form->addRow(QStringLiteral("Type:"), fields_.type);
+    form->addRow(QStringLiteral("Comment"), fields_.comment);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {add_, delete_, update_, cancel_, colour_}) {
         b->setAutoDefault(false);
@@ -88,21 +72,21 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
         delete_->setEnabled(false);
         update_->setEnabled(false);
         const QDateTime now = Clock::instance().now();
-        date_->setDate(now.date());
-        time_->setTime(now.time());
+        fields_.date->setDate(now.date());
+        fields_.time->setTime(now.time());
     } else {
         add_->setEnabled(false);
-        firstName_->setText(values.firstName);
-        lastName_->setText(values.lastName);
-        length_->setText(values.length);
-        type_->setCurrentText(values.type);
-        comment_->setPlainText(CommentForField(values.comment));
+        fields_.firstName->setText(values.firstName);
+        fields_.lastName->setText(values.lastName);
+        fields_.length->setText(values.length);
+        fields_.type->setCurrentText(values.type);
+        fields_.comment->setPlainText(CommentForField(values.comment));
         const QDate date = ReadAppointmentDate(values.dateText);
         if (date.isValid())
-            date_->setDate(date);
+            fields_.date->setDate(date);
         int hour = 0, minute = 0, second = 0;
         if (ReadAppointmentTime(values.timeText, &hour, &minute, &second))
-            time_->setTime(QTime(hour, minute, second));
+            fields_.time->setTime(QTime(hour, minute, second));
     }
 
     connect(add_, &QPushButton::clicked, this, &CAddAppointment::add);
@@ -114,40 +98,40 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
 
 QDate CAddAppointment::date() const
 {
-    return date_->date();
+    return fields_.date->date();
 }
 
 QTime CAddAppointment::time() const
 {
-    return time_->time();
+    return fields_.time->time();
 }
 
 void CAddAppointment::readTexts()
 {
-    values_.lastName = lastName_->text();
-    values_.firstName = firstName_->text();
-    values_.length = length_->text();
-    values_.type = type_->currentText();
-    values_.comment = CommentToStored(comment_->toPlainText());
+    values_.lastName = fields_.lastName->text();
+    values_.firstName = fields_.firstName->text();
+    values_.length = fields_.length->text();
+    values_.type = fields_.type->currentText();
+    values_.comment = CommentToStored(fields_.comment->toPlainText());
 }
 
 void CAddAppointment::add()
 {
-    if (lastName_->text().isEmpty()) {
+    if (fields_.lastName->text().isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please enter the patient's last name."));
         return;
     }
-    if (firstName_->text().isEmpty()) {
+    if (fields_.firstName->text().isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please enter the patient's first name."));
         return;
     }
-    if (length_->text().isEmpty()) {
+    if (fields_.length->text().isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please enter the appointment length (minutes)."));
         return;
     }
     readTexts();
-    values_.dateText = ScreenDateText(date_->date());
-    values_.timeText = ScreenTimeText(time_->time());
+    values_.dateText = ScreenDateText(fields_.date->date());
+    values_.timeText = ScreenTimeText(fields_.time->time());
     done(Added);
 }
 

@@ -50,13 +50,7 @@ private:
     AppointmentEditValues values_;
     QString *currentColour_;
 
-    QLineEdit *firstName_;
-    QLineEdit *lastName_;
-    QDateEdit *date_;
-    QTimeEdit *time_;
-    QLineEdit *length_;
-    QComboBox *type_;
-    QPlainTextEdit *comment_;
+    AppointmentFieldWidgets fields_;
     QPushButton *add_;
     QPushButton *delete_;
     QPushButton *update_;

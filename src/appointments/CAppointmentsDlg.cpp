@@ -38,13 +38,6 @@ CAppointmentsDlg *&current()
     return screen;
 }
 
-template <class Field>
-Field *named(Field *field, const char *name)
-{
-    field->setObjectName(QLatin1String(name));
-    return field;
-}
-
 } // namespace
 
 CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
@@ -90,38 +83,29 @@ void CAppointmentsDlg::buildControls()
 {
     const AppointmentLinks &links = CurrentAppointmentLinks();
 
-    firstName_ = named(new QLineEdit(this), "firstNameEdit");
-    lastName_ = named(new QLineEdit(this), "lastNameEdit");
-    date_ = named(new QDateEdit(this), "dateEdit");
-    time_ = named(new QTimeEdit(this), "timeEdit");
-    length_ = named(new QLineEdit(this), "lengthEdit");
-    type_ = named(new QComboBox(this), "typeList");
-    comment_ = named(new QPlainTextEdit(this), "commentEdit");
-    SetUpDateField(date_);
-    SetUpTimeField(time_);
-    SetUpTypeList(type_);
+    fields_ = CreateAppointmentFields(this);
     const QDateTime now = Clock::instance().now();
-    date_->setDate(now.date());
-    time_->setTime(now.time());
+    fields_.date->setDate(now.date());
+    fields_.time->setTime(now.time());
     add_ = named(new QPushButton(QStringLiteral("Add NewAppointment"), this), "addButton");
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("First Name:"), this), 0, 0);
-    fields->addWidget(firstName_, 0, 1);
+    fields->addWidget(fields_.firstName, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Last Name:"), this), 0, 2);
-    fields->addWidget(lastName_, 0, 3);
+    fields->addWidget(fields_.lastName, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("Date:"), this), 1, 0);
-    fields->addWidget(date_, 1, 1);
+    fields->addWidget(fields_.date, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("Time:"), this), 1, 2);
-    fields->addWidget(time_, 1, 3);
+    fields->addWidget(fields_.time, 1, 3);
     fields->addWidget(new QLabel(QStringLiteral("Length:"), this), 2, 0);
-    fields->addWidget(length_, 2, 1);
+    fields->addWidget(fields_.length, 2, 1);
     fields->addWidget(new QLabel(QStringLiteral("Type:"), this), 2, 2);
-    fields->addWidget(type_, 2, 3);
+    fields->addWidget(fields_.type, 2, 3);
     fields->addWidget(new QLabel(QStringLiteral("Comment:"), this), 3, 0, Qt::AlignTop);
-    fields->addWidget(comment_, 3, 1, 1, 3);
+    fields->addWidget(fields_.comment, 3, 1, 1, 3);
     fields->addWidget(add_, 4, 3, Qt::AlignRight);
-    comment_->setFixedHeight(48);
+    fields_.comment->setFixedHeight(48);
 
     auto *viewBox = new QGroupBox(QStringLiteral("Show Appointments for.."), this);
     views_ = new QButtonGroup(this);
@@ -199,8 +183,8 @@ void CAppointmentsDlg::buildControls()
         if (CurrentAppointmentLinks().openCalendar)
             CurrentAppointmentLinks().openCalendar();
     });
-    connect(date_, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
-    connect(time_, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
+    connect(fields_.date, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
+    connect(fields_.time, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
     connect(grid_, &AppointmentGrid::leftPressed, this, &CAppointmentsDlg::OpenAppointmentAt);
     connect(grid_, &AppointmentGrid::columnsLaidOut, this, [this] {
         for (int c = 0; c < grid_->columnCount(); ++c)
@@ -235,7 +219,7 @@ void CAppointmentsDlg::showGridView(AppointmentView view)
     columnTitles_->setColumnCount(shape.columns);
     columnTitles_->setHorizontalHeaderLabels(shape.titles);
     grid_->SetShape(shape);
-    const GridFill fill = FillView(view, AppointmentStore::instance().Records(), date_->date());
+    const GridFill fill = FillView(view, AppointmentStore::instance().Records(), fields_.date->date());
     grid_->ShowFill(fill);
     if (view != AppointmentView::DaysAgenda && fill.lastMatched >= 0)
         takeFieldsFrom(fill.lastMatched);
@@ -246,51 +230,51 @@ void CAppointmentsDlg::showGridView(AppointmentView view)
 void CAppointmentsDlg::takeFieldsFrom(int position)
 {
     const AppointmentRecord &r = AppointmentStore::instance().Records().at(position);
-    lastName_->setText(r.lastName());
-    firstName_->setText(r.firstName());
-    length_->setText(r.length());
-    type_->setCurrentText(r.type());
-    comment_->setPlainText(CommentForField(r.comment()));
+    fields_.lastName->setText(r.lastName());
+    fields_.firstName->setText(r.firstName());
+    fields_.length->setText(r.length());
+    fields_.type->setCurrentText(r.type());
+    fields_.comment->setPlainText(CommentForField(r.comment()));
 }
 
 void CAppointmentsDlg::emptyFields()
 {
-    lastName_->clear();
-    firstName_->clear();
-    length_->clear();
-    comment_->clear();
-    type_->setCurrentText(QString());
+    fields_.lastName->clear();
+    fields_.firstName->clear();
+    fields_.length->clear();
+    fields_.comment->clear();
+    fields_.type->setCurrentText(QString());
 }
 
 void CAppointmentsDlg::setDateAndTime(const QDate &date, const QTime &time)
 {
     // Only the user's own changes of the fields re-show the view.
-    const QSignalBlocker blockDate(date_);
-    const QSignalBlocker blockTime(time_);
-    date_->setDate(date);
-    time_->setTime(time);
+    const QSignalBlocker blockDate(fields_.date);
+    const QSignalBlocker blockTime(fields_.time);
+    fields_.date->setDate(date);
+    fields_.time->setTime(time);
 }
 
 void CAppointmentsDlg::Step(int direction)
 {
     const AppointmentView chosen = view();
-    const QDate moved = NavigateDate(chosen, date_->date(), direction);
+    const QDate moved = NavigateDate(chosen, fields_.date->date(), direction);
     if (chosen == AppointmentView::Month) {
         setDateAndTime(moved, QTime(0, 0));
         showGridView(AppointmentView::Week);
         return;
     }
-    setDateAndTime(moved, time_->time());
+    setDateAndTime(moved, fields_.time->time());
     ShowCurrentView();
     emptyFields();
 }
 
 AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number) const
 {
-    return MakeAppointmentRecord(lastName_->text(), firstName_->text(),
-                                 ScreenTimeText(time_->time()), ScreenDateText(date_->date()),
-                                 length_->text(), type_->currentText(), number,
-                                 CommentToStored(comment_->toPlainText()), currentColour_);
+    return MakeAppointmentRecord(fields_.lastName->text(), fields_.firstName->text(),
+                                 ScreenTimeText(fields_.time->time()), ScreenDateText(fields_.date->date()),
+                                 fields_.length->text(), fields_.type->currentText(), number,
+                                 CommentToStored(fields_.comment->toPlainText()), currentColour_);
 }
 
 void CAppointmentsDlg::AddNewAppointment()
@@ -302,7 +286,7 @@ void CAppointmentsDlg::AddNewAppointment()
         ShowImportantMessage(QStringLiteral("There is already a previous appointment at this time."));
         return true;
     };
-    if (refusedAt(date_->date(), time_->time()))
+    if (refusedAt(fields_.date->date(), fields_.time->time()))
         return;
     QPointer<CAddAppointment> dialog =
         new CAddAppointment(CAddAppointment::Mode::Add, AppointmentEditValues(), &currentColour_, this);
@@ -319,11 +303,11 @@ void CAppointmentsDlg::AddNewAppointment()
         return;
 
     editValues_ = values;
-    lastName_->setText(values.lastName);
-    firstName_->setText(values.firstName);
-    length_->setText(values.length);
-    comment_->setPlainText(CommentForField(values.comment));
-    type_->setCurrentText(values.type);
+    fields_.lastName->setText(values.lastName);
+    fields_.firstName->setText(values.firstName);
+    fields_.length->setText(values.length);
+    fields_.comment->setPlainText(CommentForField(values.comment));
+    fields_.type->setCurrentText(values.type);
     setDateAndTime(date, time);
 
     const QString number = store.NewNumber();
@@ -403,11 +387,11 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
         editValues_.length = values.length;
         editValues_.comment = values.comment;
         setDateAndTime(date, time);
-        lastName_->setText(values.lastName);
-        firstName_->setText(values.firstName);
-        type_->setCurrentText(values.type);
-        length_->setText(values.length);
-        comment_->setPlainText(CommentForField(values.comment));
+        fields_.lastName->setText(values.lastName);
+        fields_.firstName->setText(values.firstName);
+        fields_.type->setCurrentText(values.type);
+        fields_.length->setText(values.length);
+        fields_.comment->setPlainText(CommentForField(values.comment));
         store.RemoveAt(selectedPosition_);
         // When the new record cannot be saved the file still holds the old
         // one, and the reload below brings it back.

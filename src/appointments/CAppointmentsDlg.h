@@ -78,13 +78,7 @@ private:
     int selectedPosition_ = -1;
     AppointmentView shownView_ = AppointmentView::DaysAgenda;
 
-    QLineEdit *firstName_;
-    QLineEdit *lastName_;
-    QDateEdit *date_;
-    QTimeEdit *time_;
-    QLineEdit *length_;
-    QComboBox *type_;
-    QPlainTextEdit *comment_;
+    AppointmentFieldWidgets fields_;
     QPushButton *add_;
     QButtonGroup *views_;
     QPushButton *prev_;
