@@ -10,7 +10,8 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   qt6-qpa-plugins qt6-svg-dev libqt6opengl6-dev libgl-dev
   fonts-crosextra-carlito fonts-liberation fonts-liberation2 fonts-dejavu-core
-  libhunspell-dev hunspell-en-us
+  libhunspell-dev hunspell-en-us hunspell-en-med
+  poppler-utils
   libbenchmark-dev
   xvfb xauth xdg-utils
 )
