@@ -7,6 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/Messages.h"
+#include "storage/SafeSave.h"
 
 #include <QApplication>
 
@@ -41,6 +42,9 @@ int RunOrvik(int argc, char **argv)
         ShowImportantMessage(lock.refusalText());
         return 1;
     }
+    // Copies an interrupted save left beside the record files (the files
+    // themselves are whole); only the owner of the lock may remove them.
+    RemoveLeftoverSaveFiles(DataFolder());
 
     InstallFontSubstitutions();
     QApplication::setFont(InterfaceFont());

@@ -11,14 +11,15 @@ AppointmentStore &AppointmentStore::instance()
 }
 
 AppointmentStore::AppointmentStore()
-    : file_(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount)
+    : file_(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount, QStringLiteral("appointments"))
 {
 }
 
 void AppointmentStore::Reset()
 {
     records_.clear();
-    file_ = TaggedStoreFile(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount);
+    file_ = TaggedStoreFile(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount,
+                            QStringLiteral("appointments"));
 }
 
 void AppointmentStore::Load()

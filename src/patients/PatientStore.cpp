@@ -62,8 +62,8 @@ PatientStore &PatientStore::instance()
 }
 
 PatientStore::PatientStore()
-    : patientFile_(QLatin1String(kPatientFileName), PatientRecord::FieldCount)
-    , clinicalFile_(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount)
+    : patientFile_(QLatin1String(kPatientFileName), PatientRecord::FieldCount, QStringLiteral("chart entries"))
+    , clinicalFile_(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount, QStringLiteral("clinical records"))
 {
 }
 
@@ -72,30 +72,46 @@ void PatientStore::Reset()
     patients_.clear();
     clinicals_.clear();
     current_ = CurrentPatient();
-    patientFile_ = TaggedStoreFile(QLatin1String(kPatientFileName), PatientRecord::FieldCount);
-    clinicalFile_ = TaggedStoreFile(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount);
+    patientFile_ = TaggedStoreFile(QLatin1String(kPatientFileName), PatientRecord::FieldCount, QStringLiteral("chart entries"));
+    clinicalFile_ = TaggedStoreFile(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount, QStringLiteral("clinical records"));
 }
 
 void PatientStore::ReloadPatientStore()
 {
     patients_.clear();
     clinicals_.clear();
-    QList<TaggedRecord> entries = patientFile_.load();
+    // A damaged file is told once, when it is first read: one message for
+    // each file, after both are read.
+    QString patientNotice;
+    QString clinicalNotice;
+    QList<TaggedRecord> entries = patientFile_.load(&patientNotice);
     patients_.reserve(entries.size());
     for (TaggedRecord &r : entries)
         patients_.append(PatientRecord(std::move(r)));
-    entries = clinicalFile_.load();
+    entries = clinicalFile_.load(&clinicalNotice);
     clinicals_.reserve(entries.size());
     for (TaggedRecord &r : entries)
         clinicals_.append(ClinicalRecord(std::move(r)));
+    for (const QString &notice : { patientNotice, clinicalNotice }) {
+        if (!notice.isEmpty())
+            ShowImportantMessage(notice);
+    }
     emit patientStoreReloaded();
 }
 
 bool PatientStore::SavePatientStore()
 {
-    if (!patientFile_.save(patients_))
+    QString error;
+    QString notice;
+    auto tell = [&](bool saved) {
+        const QString &text = saved ? notice : error;
+        if (!text.isEmpty())
+            ShowImportantMessage(text);
+        return saved;
+    };
+    if (!tell(patientFile_.save(patients_, &error, &notice)))
         return false;
-    return clinicalFile_.save(clinicals_);
+    return tell(clinicalFile_.save(clinicals_, &error, &notice));
 }
 
 QString PatientStore::NewPatientId() const
@@ -238,7 +254,7 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     const PatientRecord entry = buildPatientRecord(next);
     const ClinicalRecord clinical = buildClinicalRecord(next);
     if (!checkStorable({ &entry, &clinical })) {
-        result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
+        result.resultText = QLatin1String(kRecordNotSavedText);
         return result;
     }
 
@@ -265,7 +281,8 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         const int previous = FindChartEntry(current_.id, current_.date, current_.time);
         current_.chartIndex = previous;
         current_.unsavedChanges = true;
-        result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
+        // Said plainly: the reason has been shown already.
+        result.resultText = QLatin1String(kRecordNotSavedText);
     }
     return result;
 }

@@ -23,6 +23,9 @@ struct ChartEntryEdit {
     QString editorRichText; // the note editor's content as rich text
 };
 
+// The result text of an update that could not be saved.
+inline constexpr const char *kRecordNotSavedText = "Record Not Saved.";
+
 struct UpdateResult {
     bool attempted = false; // false: nothing selected or found (the beep sounded)
     bool saved = false;

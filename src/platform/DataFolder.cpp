@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -75,12 +76,35 @@ QString GetDataFilePath(const QString &bareName)
     return DataFilePathFor(QCoreApplication::applicationFilePath(), bareName);
 }
 
+bool MakeOwnerOnlyFolders(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders from the outermost in, each readable by its owner
+    // only whatever the umask: a data folder's parents hold its name.
+    QStringList missing;
+    for (QString at = clean; !QFileInfo::exists(at); at = QFileInfo(at).absolutePath()) {
+        missing.prepend(at);
+        if (QFileInfo(at).absolutePath() == at)
+            break;
+    }
+    for (const QString &dir : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(dir);
+        if (::mkdir(native.constData(), 0700) != 0 && !QFileInfo(dir).isDir())
+            return false;
+        if (::chmod(native.constData(), 0700) != 0)
+            return false;
+    }
+    return QFileInfo(clean).isDir();
+}
+
 bool EnsureDataFolder(QString *error)
 {
     const QString folder = DataFolder();
     if (QFileInfo(folder).isDir())
         return true;
-    if (!QDir().mkpath(folder) || !MakeOwnerOnly(folder)) {
+    if (!MakeOwnerOnlyFolders(folder)) {
         if (error)
             *error = QStringLiteral("Cannot create the data folder %1").arg(folder);
         return false;

@@ -33,6 +33,10 @@ QString GetDataFilePath(const QString &bareName);
 // Creates the data folder when it is missing, readable by the owner only.
 bool EnsureDataFolder(QString *error = nullptr);
 
+// Creates a folder and every missing folder above it, each 0700 whatever the
+// umask. True when the folder is there.
+bool MakeOwnerOnlyFolders(const QString &folder);
+
 // Restricts a file to its owner (0600) or a folder to its owner (0700).
 bool MakeOwnerOnly(const QString &path);
 

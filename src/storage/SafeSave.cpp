@@ -3,9 +3,11 @@
 #include "platform/Messages.h"
 #include "storage/SystemCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,7 +17,22 @@
 namespace corvane {
 
 namespace {
-    void showErrorCode(int error) { ShowImportantMessage(QStringLiteral("Error code: %1\n").arg(error)); }
+    // What an error number means to the person saving, and what to do.
+    struct ErrorExplanation {
+        int errorNumber;
+        const char *text; // %1: the file
+    };
+    const ErrorExplanation kErrorExplanations[] = {
+        { ENOSPC, "The disk is full: free some space, then save again." },
+        { EDQUOT, "Your share of the disk is used up: free some space, then save again." },
+        { EIO, "The disk reported an error while %1 was being saved. The disk may be failing: "
+               "copy the data folder to another disk, then save again." },
+        { EACCES, "Permission was refused for %1: it or its folder is not writable by you. "
+                  "Give yourself write permission, then save again." },
+        { EPERM, "Permission was refused for %1: it or its folder is not writable by you. "
+                 "Give yourself write permission, then save again." },
+        { EROFS, "The disk that holds %1 is read-only: make it writable, then save again." },
+    };
 
     // A hidden name beside the target, unlikely to be taken.
     QByteArray siblingName(const QString &path, const char *kind)
@@ -27,11 +44,13 @@ namespace {
         return QFile::encodeName(name);
     }
 
-    // Gathers small pieces into large writes; large pieces go straight through.
+    // Gathers small pieces into large writes through one reused buffer; large
+    // pieces go straight through.
     class BufferedSink : public SaveSink {
     public:
-        explicit BufferedSink(int fd)
+        BufferedSink(int fd, const QString &path)
             : fd_(fd)
+            , path_(path)
         {
             buffer_.reserve(kChunk);
         }
@@ -42,10 +61,8 @@ namespace {
                 return false;
             if (buffer_.size() + count > kChunk && !flush())
                 return false;
-            if (count >= kChunk) {
-                failed_ = !WriteTaggedBytes(fd_, bytes, count);
-                return !failed_;
-            }
+            if (count >= kChunk)
+                return put(bytes, count);
             buffer_.append(bytes, qsizetype(count));
             return true;
         }
@@ -54,16 +71,25 @@ namespace {
         {
             if (failed_)
                 return false;
-            failed_ = !WriteTaggedBytes(fd_, buffer_.constData(), buffer_.size());
-            buffer_.clear();
+            const bool ok = put(buffer_.constData(), buffer_.size());
+            buffer_.resize(0);
+            return ok;
+        }
+
+    private:
+        bool put(const char *bytes, qint64 count)
+        {
+            int errorNumber = 0;
+            if (!WriteTaggedBytes(fd_, bytes, count, &errorNumber)) {
+                failed_ = true;
+                setError(SaveErrorMessage(errorNumber, path_));
+            }
             return !failed_;
         }
 
-        bool failed() const { return failed_; }
-
-    private:
         static constexpr qint64 kChunk = 1 << 20;
         int fd_;
+        QString path_;
         QByteArray buffer_;
         bool failed_ = false;
     };
@@ -73,9 +99,48 @@ namespace {
         struct stat st;
         return ::lstat(native.constData(), &st) == 0;
     }
+
+    void setText(QString *out, const QString &text)
+    {
+        if (out)
+            *out = text;
+    }
 } // namespace
 
-bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
+QString SaveErrorMessage(int errorNumber, const QString &path)
+{
+    QString text = QStringLiteral("Error code: %1\n").arg(errorNumber);
+    for (const ErrorExplanation &e : kErrorExplanations) {
+        if (e.errorNumber == errorNumber) {
+            const QString explanation = QString::fromLatin1(e.text);
+            text += explanation.contains(QLatin1String("%1")) ? explanation.arg(path) : explanation;
+            break;
+        }
+    }
+    return text;
+}
+
+QString ResolveSaveTarget(const QString &path)
+{
+    QString current = path;
+    // As many links as the system itself follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QByteArray native = QFile::encodeName(current);
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return current;
+        target.truncate(n);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : info.absolutePath() + QLatin1Char('/') + next);
+    }
+    return path; // a loop of links: the link itself is replaced
+}
+
+bool WriteTaggedBytes(int fd, const char *bytes, qint64 count, int *errorNumber)
 {
     SystemCalls &sys = SystemCalls::instance();
     while (count > 0) {
@@ -85,7 +150,8 @@ bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            showErrorCode(n < 0 ? errno : EIO);
+            if (errorNumber)
+                *errorNumber = n < 0 ? errno : EIO;
             return false;
         }
         bytes += n;
@@ -94,16 +160,27 @@ bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
     return true;
 }
 
-bool SaveFileSafely(const QString &path, const QByteArray &bytes)
+bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
 {
-    return SaveFileSafely(
-        path, [&bytes](SaveSink &sink) { return sink.write(bytes.constData(), bytes.size()); });
+    int errorNumber = 0;
+    if (WriteTaggedBytes(fd, bytes, count, &errorNumber))
+        return true;
+    ShowImportantMessage(SaveErrorMessage(errorNumber, QString()));
+    return false;
 }
 
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
-    const std::function<bool()> &beforeReplace)
+bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return SaveFileSafely(
+        path, [&bytes](SaveSink &sink) { return sink.write(bytes.constData(), bytes.size()); }, {}, error);
+}
+
+bool SaveFileSafely(const QString &givenPath, const std::function<bool(SaveSink &)> &produce,
+    const std::function<bool(QString *)> &beforeReplace, QString *error)
 {
     SystemCalls &sys = SystemCalls::instance();
+    // A link stays a link: its target is what is replaced.
+    const QString path = ResolveSaveTarget(givenPath);
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
 
@@ -116,15 +193,15 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
             break;
     }
     if (fd < 0) {
-        ShowImportantMessage(QStringLiteral("Cannot open file %1").arg(path));
+        setText(error, QStringLiteral("Cannot open file %1").arg(givenPath));
         return false;
     }
 
-    auto abandon = [&](int error, bool fdOpen) {
+    auto abandon = [&](int errorNumber, bool fdOpen) {
         if (fdOpen)
             sys.close(fd);
         sys.unlink(temp.constData());
-        showErrorCode(error);
+        setText(error, SaveErrorMessage(errorNumber, givenPath));
         return false;
     };
 
@@ -132,12 +209,12 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
     if (sys.fchmod(fd, 0600) != 0)
         return abandon(errno, true);
     {
-        BufferedSink sink(fd);
+        BufferedSink sink(fd, givenPath);
         const bool produced = produce(sink);
         if (!produced || !sink.flush()) {
-            // The message was shown where the failure happened.
             sys.close(fd);
             sys.unlink(temp.constData());
+            setText(error, sink.error());
             return false;
         }
     }
@@ -145,9 +222,13 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
         return abandon(errno, true);
     if (sys.close(fd) != 0)
         return abandon(errno, false);
-    if (beforeReplace && !beforeReplace()) {
-        sys.unlink(temp.constData());
-        return false;
+    if (beforeReplace) {
+        QString refusal;
+        if (!beforeReplace(&refusal)) {
+            sys.unlink(temp.constData());
+            setText(error, refusal);
+            return false;
+        }
     }
 
     // A second name for the old file lets a failure after the rename put it
@@ -156,13 +237,13 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
     if (exists(target)) {
         previous = siblingName(path, "previous");
         if (sys.link(target.constData(), previous.constData()) != 0) {
-            const int error = errno;
+            const int linkError = errno;
             previous.clear();
             // Folders that cannot hold a second name still get an atomic
             // replacement, only without the way back after the rename.
-            if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS
-                && error != EMLINK)
-                return abandon(error, false);
+            if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS
+                && linkError != EMLINK)
+                return abandon(linkError, false);
         }
     }
 
@@ -172,34 +253,94 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
     };
 
     if (sys.rename(temp.constData(), target.constData()) != 0) {
-        const int error = errno;
+        const int renameError = errno;
         dropPrevious();
-        return abandon(error, false);
+        return abandon(renameError, false);
     }
 
     // Until the folder is synced the rename may not survive a crash.
-    int error = 0;
+    int syncError = 0;
     const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd < 0) {
-        error = errno;
+        syncError = errno;
     } else {
         if (sys.fsync(dirFd) != 0)
-            error = errno;
+            syncError = errno;
         // Closing a folder that was synced cannot lose anything.
         sys.close(dirFd);
     }
-    if (error != 0) {
-        // Put the old file back; if even that fails, the folder holds the
-        // complete new file and the old one under its second name.
-        if (!previous.isEmpty())
-            sys.rename(previous.constData(), target.constData());
-        else
+    if (syncError != 0) {
+        // Put the old file back. If even that fails the target already holds
+        // the complete new file, and the old one's second name is only a
+        // stray copy.
+        if (!previous.isEmpty()) {
+            if (sys.rename(previous.constData(), target.constData()) != 0)
+                sys.unlink(previous.constData());
+        } else {
             sys.unlink(target.constData());
-        showErrorCode(error);
+        }
+        setText(error, SaveErrorMessage(syncError, givenPath));
         return false;
     }
     dropPrevious();
     return true;
+}
+
+bool SaveFileSafely(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (SaveFileSafely(path, bytes, &error))
+        return true;
+    if (!error.isEmpty())
+        ShowImportantMessage(error);
+    return false;
+}
+
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
+    const std::function<bool()> &beforeReplace)
+{
+    QString error;
+    std::function<bool(QString *)> before;
+    if (beforeReplace)
+        before = [&beforeReplace](QString *) { return beforeReplace(); };
+    if (SaveFileSafely(path, produce, before, &error))
+        return true;
+    // A producer or check that failed without a reason has shown its own.
+    if (!error.isEmpty())
+        ShowImportantMessage(error);
+    return false;
+}
+
+QStringList RemoveLeftoverSaveFiles(const QString &folder)
+{
+    static const QRegularExpression leftover(QStringLiteral("^\\.(.+)\\.(saving|previous)-[0-9a-f]{8}$"));
+    QStringList removed;
+    auto sweep = [&](const QString &dir, const QString &onlyFor) {
+        const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names) {
+            const QRegularExpressionMatch m = leftover.match(name);
+            if (!m.hasMatch() || (!onlyFor.isEmpty() && m.captured(1) != onlyFor))
+                continue;
+            const QString full = dir + QLatin1Char('/') + name;
+            struct stat st;
+            const QByteArray native = QFile::encodeName(full);
+            if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (::unlink(native.constData()) == 0)
+                removed.append(full);
+        }
+    };
+    sweep(folder, QString());
+    // A record file kept elsewhere through a link is saved beside its target.
+    const QFileInfoList links = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : links) {
+        if (!info.isSymLink())
+            continue;
+        const QFileInfo target(ResolveSaveTarget(info.absoluteFilePath()));
+        if (target.absolutePath() != QFileInfo(folder).absoluteFilePath())
+            sweep(target.absolutePath(), target.fileName());
+    }
+    return removed;
 }
 
 } // namespace corvane

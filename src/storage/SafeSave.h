@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,31 +17,71 @@ namespace corvane {
 //   3. the old file gets a second name, the new one is renamed over it and
 //      the folder is synced, so the rename itself is on disk;
 //   4. the second name of the old file is removed.
+// When `path` is a symbolic link, its target is replaced and the link stays.
 // When any step fails, the new file is removed, the old file is left (or put
-// back) exactly as it was, and the failure is shown: "Cannot open file %s"
-// when the new file cannot be created, "Error code: %d\n" with the system's
-// error number otherwise. Gives true only when every step succeeded.
-bool SaveFileSafely(const QString &path, const QByteArray &bytes);
+// back) exactly as it was, and `error` tells why: "Cannot open file %s" when
+// the new file cannot be created, otherwise the text of SaveErrorMessage.
+// No file of the save is left beside the target once it returns (unless the
+// system refuses even to remove it; the next start removes it then, see
+// RemoveLeftoverSaveFiles). Gives true only when every step succeeded.
+bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error);
 
 // Where a streamed save puts its bytes; they reach the new file in large
-// pieces. write gives false after a write error (its message shown).
+// pieces. write gives false after a write error (its text in error()).
 class SaveSink {
 public:
     virtual ~SaveSink() = default;
     virtual bool write(const char *bytes, qint64 count) = 0;
+
+    // Why the save stops: set on a write error, or by the producer before it
+    // gives false. The first reason is kept.
+    void setError(const QString &text)
+    {
+        if (error_.isEmpty())
+            error_ = text;
+    }
+    const QString &error() const { return error_; }
+
+private:
+    QString error_;
 };
 
 // The same safe save with the bytes produced piece by piece, so that a large
-// file is never held twice in memory. When `produce` gives false the save is
-// abandoned (the new file removed, the old one untouched); it shows its own
-// message. `beforeReplace`, when given, runs once the new file is complete
-// and synced, just before it replaces the old one; giving false abandons the
-// save the same way.
+// file is never held in memory. When `produce` gives false the save is
+// abandoned (the new file removed, the old one untouched) with the sink's
+// error. `beforeReplace`, when given, runs once the new file is complete and
+// synced, just before it replaces the old one; giving false (with its
+// reason in the text) abandons the save the same way.
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
+    const std::function<bool(QString *)> &beforeReplace, QString *error);
+
+// The forms above that show their failure at once ("Important Message"),
+// for callers that present nothing themselves.
+bool SaveFileSafely(const QString &path, const QByteArray &bytes);
 bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
     const std::function<bool()> &beforeReplace = {});
 
-// Writes all bytes to an open file, retrying short writes; on failure shows
-// "Error code: %d\n" with the error number and gives false.
+// Writes all bytes to an open file, retrying short writes; false with the
+// system's error number on failure.
+bool WriteTaggedBytes(int fd, const char *bytes, qint64 count, int *errorNumber);
+// The same, showing SaveErrorMessage on failure.
 bool WriteTaggedBytes(int fd, const char *bytes, qint64 count);
+
+// The text of a failed save step: "Error code: %d\n" with the system's error
+// number, followed by what it means and what to do for the errors a
+// clinician meets (a full disk, a disk error, a permission refused on
+// `path`, a read-only disk).
+QString SaveErrorMessage(int errorNumber, const QString &path);
+
+// The file a save to `path` writes: `path` itself, or the final target when
+// it is a symbolic link (relative links resolved against their folder).
+QString ResolveSaveTarget(const QString &path);
+
+// Removes the files an interrupted save leaves beside its target
+// (".<name>.saving-<hex>", ".<name>.previous-<hex>") in `folder`, and beside
+// the targets of symbolic links in it. Run at start while holding the data
+// folder's lock: the renames of a save keep the working file whole, so these
+// are only stray copies. Gives the paths removed.
+QStringList RemoveLeftoverSaveFiles(const QString &folder);
 
 } // namespace corvane

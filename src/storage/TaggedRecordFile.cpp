@@ -109,6 +109,13 @@ bool TaggedReader::have(qint64 upTo)
     return false;
 }
 
+bool TaggedReader::bytesAre(qint64 at, const char *what, int n)
+{
+    if (at < 0 || at + n > size() || !have(at + n))
+        return false;
+    return std::memcmp(bytes_->constData() + at, what, size_t(n)) == 0;
+}
+
 bool TaggedReader::findBegin()
 {
     const char *data = bytes_->constData();
@@ -153,11 +160,10 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
     if (!plain)
         result.damaged = true;
     if (length < 0) {
-        // No buffer can hold a negative length; the rest of the file cannot
-        // be followed, so loading ends with the records read so far.
-        result.messages.append(QStringLiteral("Cannot allocate memory for file read-in"));
+        // A negative length is damage: the rest of this record cannot be
+        // followed, and reading goes on with the next "BEGIN".
         result.damaged = true;
-        closed_ = true;
+        recordBroken_ = true;
         return {};
     }
     // A length beyond the end of the file is cut there, never allocated.
@@ -195,22 +201,97 @@ TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount,
 }
 
 namespace {
+    qint64 countMarks(const char *data, qint64 size, const char *mark, size_t n)
+    {
+        qint64 count = 0;
+        const char *p = data;
+        const char *end = data + size;
+        while (p < end) {
+            const void *hit = ::memmem(p, size_t(end - p), mark, n);
+            if (!hit)
+                break;
+            ++count;
+            p = static_cast<const char *>(hit) + n;
+        }
+        return count;
+    }
+
+    // Once the whole file is in memory: fields a deferred read has not
+    // searched yet are searched when the file holds a byte that ends a
+    // field's text, and a damaged file's records are counted by their marks.
+    // Content bytes are shifted, so "BEGIN" and "END" appear in no field a
+    // program wrote.
+    void finishResult(TaggedReadResult &result, const TaggedRecord::Source &source, TaggedScan scan,
+        const bool *fieldEndSeen)
+    {
+        const char *data = source->constData();
+        const qint64 size = source->size();
+        const bool searchFields = scan == TaggedScan::Deferred
+            && (fieldEndSeen ? *fieldEndSeen : FindTaggedFieldEnd(data, size) >= 0);
+        if (searchFields) {
+            for (const TaggedRecord &record : std::as_const(result.records)) {
+                bool recordCut = false;
+                for (int i = 0; i < record.fieldCount() && !recordCut; ++i)
+                    record.storedSpan(i, &recordCut);
+                if (recordCut) {
+                    result.damaged = true;
+                    ++result.partialRecords;
+                }
+            }
+        }
+        if (result.damaged) {
+            result.recordsInFile = qMax<qint64>(result.records.size(),
+                qMax(countMarks(data, size, "BEGIN", 5), countMarks(data, size, "END", 3)));
+        }
+    }
+
     TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
     {
         const TaggedRecord::Source &source = reader.source();
+        const qint64 size = source->size();
         TaggedReadResult result;
+        // Where the next record should begin: every byte of a sound file
+        // belongs to a record, and anything the search for "BEGIN" passes
+        // over is lost from the records read.
+        qint64 expected = 0;
         while (!reader.atEnd() && reader.findBegin()) {
+            const qint64 start = reader.position() - 5;
+            if (start != expected) {
+                result.damaged = true;
+                result.skippedBytes += qMax<qint64>(0, start - expected);
+            }
+            const bool damagedBefore = result.damaged;
+            result.damaged = false;
+            // The byte the first field skips is the line feed of "BEGIN\n".
+            bool recordDamaged = !reader.bytesAre(start + 5, "\n", 1);
             TaggedRecord record(fieldCount);
+            int read = 0;
             for (int i = 0; i < fieldCount; ++i) {
                 const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
-                if (reader.closed())
+                if (reader.closed() || reader.recordBroken())
                     break;
                 if (span.offset >= 0)
                     record.setStored(i, source, span.offset, span.length, span.checked);
+                read = i + 1;
             }
             if (reader.closed())
                 break;
+            recordDamaged = recordDamaged || result.damaged || reader.recordBroken()
+                || !reader.bytesAre(reader.position(), "END\n", 4);
+            result.damaged = damagedBefore || recordDamaged;
+            expected = reader.bytesAre(reader.position(), "END\n", 4) ? reader.position() + 4 : reader.position();
+            const bool broken = reader.recordBroken();
+            reader.clearRecordBroken();
+            // A record whose first length cannot be followed holds nothing.
+            if (broken && read == 0)
+                continue;
+            if (recordDamaged)
+                ++result.partialRecords;
             result.records.append(record);
+        }
+        if (!reader.closed() && expected < size) {
+            result.damaged = true;
+            result.skippedBytes += size - expected;
         }
         return result;
     }
@@ -219,7 +300,9 @@ namespace {
 TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
 {
     TaggedReader reader(source);
-    return parseRecords(reader, fieldCount, scan);
+    TaggedReadResult result = parseRecords(reader, fieldCount, scan);
+    finishResult(result, source, scan, nullptr);
+    return result;
 }
 
 bool ReadWholeFile(const QString &path, QByteArray *bytes)
@@ -321,14 +404,20 @@ namespace {
     constexpr qint64 kFillSlice = qint64(1) << 20;
 
     // Reads and parses a record file. False when it cannot be opened or read
-    // to its end (result untouched).
-    bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result)
+    // to its end (result untouched, the system's error number in *readError).
+    bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result,
+        int *readError)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            *readError = errno;
             return false;
+        }
         struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            *readError = errno;
+            if (::fstat(fd, &st) == 0)
+                *readError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             ::close(fd);
             return false;
         }
@@ -337,8 +426,10 @@ namespace {
         if (!buffer.map) {
             ::close(fd);
             QByteArray bytes;
-            if (!ReadWholeFile(path, &bytes))
+            if (!ReadWholeFile(path, &bytes)) {
+                *readError = errno;
                 return false;
+            }
             *result = ParseTaggedRecords(bytes, fieldCount, scan);
             return true;
         }
@@ -350,16 +441,25 @@ namespace {
             });
         qint64 loaded = 0;
         bool failed = false;
+        // A deferred read looks at little more than the length prefixes; each
+        // slice is searched for bytes that end a field's text while it is
+        // still in the processor's cache, so such damage is found at once.
+        bool fieldEndSeen = false;
+        const bool searchSlices = scan == TaggedScan::Deferred;
         auto fill = [&](qint64 upTo) {
             while (loaded < upTo && !failed) {
                 const qint64 want = qMin(size - loaded, qMax(kFillSlice, upTo - loaded));
                 const ssize_t n = ::read(fd, data + loaded, size_t(want));
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n <= 0)
+                if (n <= 0) {
                     failed = true;
-                else
+                    *readError = n < 0 ? errno : EIO;
+                } else {
+                    if (searchSlices && !fieldEndSeen)
+                        fieldEndSeen = FindTaggedFieldEnd(data + loaded, n) >= 0;
                     loaded += n;
+                }
             }
             return loaded >= upTo;
         };
@@ -373,17 +473,32 @@ namespace {
         if (!complete)
             return false; // a read error part-way: the file is unreadable, not shorter
         ::mprotect(buffer.map, buffer.mapped, PROT_READ);
+        finishResult(parsed, source, scan, &fieldEndSeen);
         *result = std::move(parsed);
         return true;
     }
 } // namespace
 
+TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan)
+{
+    TaggedReadResult result;
+    int readError = 0;
+    if (!readAndParse(path, fieldCount, scan, &result, &readError)) {
+        result = TaggedReadResult();
+        // There but unreadable: a save must not simply replace it.
+        if (readError != ENOENT && QFileInfo::exists(path)) {
+            result.damaged = true;
+            result.unreadable = true;
+            result.readError = readError;
+        }
+    }
+    return result;
+}
+
 QList<TaggedRecord> ReadTaggedRecordFile(
     const QString &path, int fieldCount, TaggedReadResult *details, TaggedScan scan)
 {
-    TaggedReadResult result;
-    if (!readAndParse(path, fieldCount, scan, &result) && QFileInfo::exists(path))
-        result.damaged = true; // there but unreadable: a save must not simply replace it
+    const TaggedReadResult result = ReadRecordFile(path, fieldCount, scan);
     for (const QString &message : std::as_const(result.messages))
         ShowImportantMessage(message);
     if (details) {
@@ -480,7 +595,7 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
             one.setText(0, record.text(i));
             QByteArray encoded;
             if (!AppendTaggedRecord(encoded, one, &error)) {
-                ShowEncodeError(error);
+                sink.setError(error);
                 return false;
             }
             // Without its own "BEGIN\n" and "END\n".

@@ -38,9 +38,23 @@ struct TaggedReadResult {
     QStringList messages;
     // Something in the file could not be read back as it was: a message, a
     // field cut short by the end of the file or by a zero byte, or a length
-    // prefix that is not a plain number. Saving over such a file would lose
-    // what was unreadable, so its owner keeps the original aside first.
+    // prefix that is not a plain number, bytes outside every record (a
+    // damaged "BEGIN", stray bytes between records), a record without its
+    // "END\n", or a file that is there but cannot be read. Saving over such
+    // a file would lose what was unreadable, so its owner keeps the original
+    // aside first.
     bool damaged = false;
+    // Records in `records` that were not read whole.
+    int partialRecords = 0;
+    // Bytes the reader skipped: they belong to no record it read.
+    qint64 skippedBytes = 0;
+    // When damaged: how many records the file seems to hold, counted by their
+    // "BEGIN" and "END" marks (at least the records read).
+    qint64 recordsInFile = 0;
+    // The file is there but could not be read at all (a folder, no
+    // permission, a read error); readError is the system's error number.
+    bool unreadable = false;
+    int readError = 0;
 };
 
 // Walks a file's bytes field by field, as the reading rules describe.
@@ -50,6 +64,13 @@ public:
 
     bool atEnd() const { return pos_ >= size() || closed_; }
     bool closed() const { return closed_; }
+    qint64 position() const { return pos_; }
+    // Whether the bytes at `at` are `what` (false past the end).
+    bool bytesAre(qint64 at, const char *what, int n);
+    // Set when a field's length cannot be followed (a negative length): the
+    // rest of its record is lost and reading goes on with the next "BEGIN".
+    bool recordBroken() const { return recordBroken_; }
+    void clearRecordBroken() { recordBroken_ = false; }
     // Moves to just after the next "BEGIN" found by the block search; false
     // when there is none.
     bool findBegin();
@@ -75,6 +96,7 @@ private:
     qint64 pos_ = 0;
     bool closed_ = false;
     bool fillFailed_ = false;
+    bool recordBroken_ = false;
 };
 
 // One field at the reader's position, decoded (empty on failure).
@@ -88,6 +110,11 @@ TaggedReadResult ParseTaggedRecords(
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
+
+// Reads a record file and shows nothing: the messages a read gives are in
+// the result. A missing file gives an empty result; one that is there but
+// cannot be read is marked unreadable (and damaged).
+TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a record file. A missing or unreadable file gives an empty list
 // silently (an unreadable one counts as damaged); the messages of a damaged
@@ -120,33 +147,54 @@ template <class Records> bool EncodeTaggedRecords(const Records &records, QByteA
 // Shows the reason an encode failed.
 void ShowEncodeError(const QString &error);
 
+// Whether every record can be written; false with the reason otherwise.
+template <class Records> bool CheckTaggedRecords(const Records &records, QString *error);
+
 // Whether a record can be written; false with the reason when a field has
 // characters that cannot be stored.
 bool CheckTaggedRecord(const TaggedRecord &record, QString *error);
 
-// Writes one record in the file layout to a save in progress. Sets `cut`
-// when a field read from a file lost bytes after a zero byte.
+template <class Records> bool CheckTaggedRecords(const Records &records, QString *error)
+{
+    for (const TaggedRecord &r : records) {
+        if (!CheckTaggedRecord(r, error))
+            return false;
+    }
+    return true;
+}
+
+// Writes one record in the file layout to a save in progress (the reason in
+// the sink when it fails). Sets `cut` when a field read from a file lost
+// bytes after a zero byte.
 bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut = nullptr);
 
 // Rewrites a record file from the list, safely (see SafeSave.h). Gives
-// false, with a message, when the records cannot be stored or the file
-// cannot be replaced; the old file is then untouched.
+// false, with the reason in `error`, when the records cannot be stored or
+// the file cannot be replaced; the old file is then untouched.
+template <class Records> bool WriteTaggedRecordFile(const QString &path, const Records &records, QString *error)
+{
+    if (!CheckTaggedRecords(records, error))
+        return false;
+    return SaveFileSafely(
+        path,
+        [&records](SaveSink &sink) {
+            for (const TaggedRecord &r : records) {
+                if (!WriteTaggedRecord(sink, r))
+                    return false;
+            }
+            return true;
+        },
+        {}, error);
+}
+
+// The same, showing the reason when it fails.
 template <class Records> bool WriteTaggedRecordFile(const QString &path, const Records &records)
 {
     QString error;
-    for (const TaggedRecord &r : records) {
-        if (!CheckTaggedRecord(r, &error)) {
-            ShowEncodeError(error);
-            return false;
-        }
-    }
-    return SaveFileSafely(path, [&records](SaveSink &sink) {
-        for (const TaggedRecord &r : records) {
-            if (!WriteTaggedRecord(sink, r))
-                return false;
-        }
+    if (WriteTaggedRecordFile(path, records, &error))
         return true;
-    });
+    ShowEncodeError(error);
+    return false;
 }
 
 } // namespace corvane

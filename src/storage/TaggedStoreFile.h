@@ -7,32 +7,46 @@
 namespace corvane {
 
 // One record file of a store, named by its bare name in the data folder.
-// Besides reading and writing it remembers whether the file was damaged when
-// it was read: before the first save over a damaged file the original is
-// kept aside (under "<name>.damaged-<time>" in the data folder) and the user
-// is told once where, so nothing that was in it is lost by the rewrite.
+//
+// When a load finds the file damaged (anything it could not read back as it
+// was: a cut record, stray or skipped bytes, a zero byte, a length that is
+// not a number, a file that cannot be read at all), the original is kept
+// aside at once, under "<name>.damaged-<time>" in the data folder, and the
+// load gives one notice that says which file, what was read, where the
+// original is kept and that the next save writes only what was read. The
+// same damaged file loaded again is not kept or told twice. While a damaged
+// original could not be kept aside, saves over it are refused.
+//
+// The forms with text out-parameters show nothing: the caller presents the
+// texts. The forms without show them at once (the message seam).
 class TaggedStoreFile {
 public:
-    TaggedStoreFile(const QString &bareName, int fieldCount);
+    // `recordsName` names the records in notices ("chart entries"); "records"
+    // when empty.
+    TaggedStoreFile(const QString &bareName, int fieldCount, const QString &recordsName = QString());
 
     QString bareName() const { return bareName_; }
     QString path() const;
     int fieldCount() const { return fieldCount_; }
 
-    // Reads the file (deferring the search for zero bytes, see TaggedScan).
+    // Reads the file (deferring the search of each field for the zero byte
+    // that ends it, see TaggedScan). `notice` gets the damage notice, or is
+    // emptied.
+    QList<TaggedRecord> load(QString *notice);
     QList<TaggedRecord> load();
 
-    template <class Records> bool save(const Records &records)
+    // Rewrites the file safely. False with the reason in `error` when the
+    // records cannot be stored or the file cannot be replaced. `notice`
+    // (optional) gets a notice when a damaged original had to be kept aside
+    // only now (a field found cut by a zero byte while writing).
+    template <class Records> bool save(const Records &records, QString *error, QString *notice = nullptr)
     {
-        QString error;
-        for (const TaggedRecord &r : records) {
-            if (!CheckTaggedRecord(r, &error)) {
-                ShowEncodeError(error);
-                return false;
-            }
-        }
-        // A field cut at a zero byte is found while writing; the original is
-        // then kept aside before the new file replaces it.
+        if (notice)
+            notice->clear();
+        if (!CheckTaggedRecords(records, error))
+            return false;
+        if (refused_ && !retryKeepAside(error))
+            return false;
         bool cut = false;
         const bool saved = SaveFileSafely(
             path(),
@@ -43,29 +57,71 @@ public:
                 }
                 return true;
             },
-            [this, &cut] { return !((damaged_ || cut) && !keptThisDamage_) || keepAside(); });
+            [this, &cut, notice](QString *refusal) { return !cut || keptCurrent_ || keepAsideNow(refusal, notice); },
+            error);
         if (saved)
-            damaged_ = false;
+            savedSound();
+        return saved;
+    }
+    template <class Records> bool save(const Records &records)
+    {
+        QString error;
+        QString notice;
+        const bool saved = save(records, &error, &notice);
+        present(saved ? notice : error);
         return saved;
     }
 
+    // Whether the last load found the file damaged (until a save replaces it).
     bool damaged() const { return damaged_; }
+    // Whether saves over the file are refused: it is damaged or unreadable
+    // and its original could not be kept aside.
+    bool savesRefused() const { return refused_; }
     // Where the last damaged original was kept.
     QString keptAsidePath() const { return keptAside_; }
 
+    // What was read of a damaged file, as a notice tells it ("Read: 16 of 20
+    // chart entries.").
+    static QString ReadSummary(const TaggedReadResult &result, const QString &recordsName);
+
 private:
-    bool keepAside();
+    struct Stamp {
+        bool valid = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp &o) const
+        {
+            return valid && o.valid && device == o.device && inode == o.inode && size == o.size
+                && modifiedNs == o.modifiedNs;
+        }
+    };
+    static Stamp stampOf(const QString &path);
+
+    bool keepAsideNow(QString *refusal, QString *notice);
+    bool retryKeepAside(QString *error);
+    void savedSound();
+    static void present(const QString &text);
 
     QString bareName_;
     int fieldCount_;
+    QString recordsName_;
     bool damaged_ = false;
-    bool keptThisDamage_ = false;
+    bool refused_ = false;
+    bool unreadable_ = false;
+    // The damaged file last told about, and whether its original is kept.
+    Stamp told_;
+    bool keptCurrent_ = false;
     QString keptAside_;
 };
 
-// Gives a damaged file a second name "<name>.damaged-<yyyyMMdd-HHmmss>" in
-// its folder (readable by the owner only) and gives that path, or an empty
-// text when it could not.
-QString KeepDamagedFileAside(const QString &path);
+// Keeps a damaged file's original under a second name
+// "<name>.damaged-<yyyyMMdd-HHmmss>" beside `path` (readable by the owner
+// only) and gives that path; an existing second name of the same file is
+// reused. A symbolic link's target is what is kept. Where the folder cannot
+// hold a second name (no hard links, another file system), the file is
+// copied. Gives an empty text, with the reason in `why`, when it could not.
+QString KeepDamagedFileAside(const QString &path, QString *why = nullptr);
 
 } // namespace corvane

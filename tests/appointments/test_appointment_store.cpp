@@ -414,16 +414,21 @@ void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
     QByteArray bytes = ReadAll(file());
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));
+    // Told when the screen reads the store, before anything is saved.
+    messages_->clear();
     store().Load();
     QVERIFY(store().file().damaged());
-    messages_->clear();
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
     const QString kept = store().file().keptAsidePath();
     QVERIFY(!kept.isEmpty());
     QCOMPARE(ReadAll(kept), bytes);
     QCOMPARE(messages_->messageTexts().size(), 1);
     QVERIFY(messages_->messageTexts().first().contains(kept));
+    QVERIFY(messages_->messageTexts().first().contains(QStringLiteral("Read: 1 of 1 appointments.")));
+    messages_->clear();
+    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
+                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
+    QCOMPARE(ReadAll(kept), bytes);
+    QVERIFY(messages_->messageTexts().isEmpty());
 }
 
 void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()

@@ -507,7 +507,7 @@ void TestOverView::failedSaveKeepsTheNote()
         messages_->clear();
         button(screen, "updateRecordButton")->click();
         QVERIFY(messages_->messageTexts().contains(QStringLiteral("Error in updating record.")));
-        QCOMPARE(infoTexts_.last(), QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
+        QCOMPARE(infoTexts_.last(), QStringLiteral("Record Not Saved."));
         QVERIFY(editorText(screen).contains(QStringLiteral("Do not lose this.")));
         QVERIFY(store.Current().unsavedChanges);
 

@@ -434,7 +434,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
     edit.time = "2:05:33 PM";
     const UpdateResult result = store().UpdateChartEntry(edit);
     QVERIFY(!result.saved);
-    QCOMPARE(result.resultText, QStringLiteral("Record Not Saved (Bad Vector Index, line 3129"));
+    QCOMPARE(result.resultText, QStringLiteral("Record Not Saved."));
     QVERIFY(store().Current().unsavedChanges); // the edit is still only on the screen
     QCOMPARE(store().Current().chartIndex, 0);
     QCOMPARE(
@@ -468,22 +468,32 @@ void TestPatientStore::unstorableNameIsRefused()
 void TestPatientStore::damagedStoreIsKeptAside()
 {
     QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().SelectChartEntry(0));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
     QByteArray bytes = ReadAll(folder_->file(kPatientFileName));
     bytes.chop(200); // a file cut short, as by a crash of an older writer
     QVERIFY(WriteAll(folder_->file(kPatientFileName), bytes));
+
+    // Told when the store is read, in one message naming the file.
     messages_->clear();
     store().ReloadPatientStore();
-    QVERIFY(!messages_->messages.isEmpty());
-    QVERIFY(store().SelectChartEntry(0));
-    messages_->clear();
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
     QCOMPARE(messages_->messages.size(), 1);
     const QString kept = store().patientFile().keptAsidePath();
-    QVERIFY(messages_->messageTexts().first().contains(kept));
     QCOMPARE(ReadAll(kept), bytes);
+    const QString notice = messages_->messageTexts().first();
+    QVERIFY2(notice.startsWith(QStringLiteral("The record file SavedPatientRecords.db is damaged.\nRead: 2 of 2 "
+                                              "chart entries. 1 of them only in part.\n")),
+        qPrintable(notice));
+    QVERIFY(notice.contains(kept));
+
+    // Read again, saved, and read again: nothing more is told.
     messages_->clear();
+    store().ReloadPatientStore();
+    QVERIFY(store().SelectChartEntry(0));
     QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM"));
     QVERIFY(messages_->messages.isEmpty());
+    QCOMPARE(ReadAll(kept), bytes);
+    QCOMPARE(store().Patients().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestPatientStore)

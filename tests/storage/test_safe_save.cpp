@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -119,6 +121,14 @@ private slots:
     void ownerOnlyWhateverTheUmask_data();
     void ownerOnlyWhateverTheUmask();
     void recordFileKeepsOldOnFailure();
+    void errorTexts_data();
+    void errorTexts();
+    void linkIsSavedThrough_data();
+    void linkIsSavedThrough();
+    void leftoversRemovedAtStart();
+    void killedSaveLeavesNothingAfterStart_data();
+    void killedSaveLeavesNothingAfterStart();
+    void foldersOwnerOnlyWhateverTheUmask();
 };
 
 void TestSafeSave::callSequence_data()
@@ -200,8 +210,9 @@ void TestSafeSave::eachCallFails()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(messages.messageTexts().first(),
-        failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path)
-                    : QStringLiteral("Error code: %1\n").arg(errorOf(call)));
+        failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path) : SaveErrorMessage(errorOf(call), path));
+    QVERIFY(messages.messageTexts().first().startsWith(
+        failAt == 1 ? QStringLiteral("Cannot open file ") : QStringLiteral("Error code: %1\n").arg(errorOf(call))));
 
     const bool rollbackImpossible = persistent && failAt > renameAt;
     if (!rollbackImpossible) {
@@ -271,7 +282,179 @@ void TestSafeSave::recordFileKeepsOldOnFailure()
     calls.failAt = 3; // the write
     QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }));
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Error code: %1\n").arg(ENOSPC) });
+    QCOMPARE(messages.messageTexts(),
+        QStringList { QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.") });
+}
+
+void TestSafeSave::errorTexts_data()
+{
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("expected");
+    const QString file = QStringLiteral("/data/SavedPatientRecords.db");
+    QTest::newRow("disk full") << 28 << QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.");
+    QTest::newRow("disk error")
+        << 5
+        << QStringLiteral("Error code: 5\nThe disk reported an error while %1 was being saved. The disk may be "
+                          "failing: copy the data folder to another disk, then save again.")
+               .arg(file);
+    QTest::newRow("permission")
+        << 13
+        << QStringLiteral("Error code: 13\nPermission was refused for %1: it or its folder is not writable by "
+                          "you. Give yourself write permission, then save again.")
+               .arg(file);
+    QTest::newRow("read-only disk")
+        << 30 << QStringLiteral("Error code: 30\nThe disk that holds %1 is read-only: make it writable, then save again.").arg(file);
+    QTest::newRow("anything else") << 75 << QStringLiteral("Error code: 75\n");
+}
+
+void TestSafeSave::errorTexts()
+{
+    QFETCH(int, errorNumber);
+    QFETCH(QString, expected);
+    QCOMPARE(SaveErrorMessage(errorNumber, QStringLiteral("/data/SavedPatientRecords.db")), expected);
+}
+
+void TestSafeSave::linkIsSavedThrough_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << false << true;
+    QTest::newRow("relative link") << true << true;
+    QTest::newRow("link to a file not there yet") << false << false;
+}
+
+void TestSafeSave::linkIsSavedThrough()
+{
+    QFETCH(bool, relative);
+    QFETCH(bool, targetExists);
+    test::TempDataFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("records")));
+    const QString target = folder.file(QStringLiteral("records/patients.db"));
+    const QString link = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    if (targetExists)
+        QVERIFY(WriteAll(target, "old"));
+    QVERIFY(QFile::link(relative ? QStringLiteral("records/patients.db") : target, link));
+    QString error;
+    QVERIFY2(SaveFileSafely(link, QByteArray("new"), &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadAll(target), QByteArray("new"));
+    QCOMPARE(filesIn(folder.file(QStringLiteral("records"))), QStringList { QStringLiteral("patients.db") });
+    QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("SavedPatientRecords.db") });
+}
+
+void TestSafeSave::leftoversRemovedAtStart()
+{
+    test::TempDataFolder folder;
+    QTemporaryDir elsewhere;
+    const QStringList kept = { QStringLiteral(".orvik.lock"), QStringLiteral("SavedAppointments.txt"),
+        QStringLiteral("SavedPatientRecords.db"), QStringLiteral("notes.saving-0000abcd") };
+    for (const QString &name : kept)
+        QVERIFY(WriteAll(folder.file(name), "keep"));
+    const QStringList stray = { QStringLiteral(".SavedPatientRecords.db.saving-0123abcd"),
+        QStringLiteral(".SavedPatientRecords.db.previous-89abcdef"),
+        QStringLiteral(".SavedAppointments.txt.saving-00000000") };
+    for (const QString &name : stray)
+        QVERIFY(WriteAll(folder.file(name), "an old full copy"));
+    // A record file kept elsewhere through a link is saved beside its target.
+    QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral("clinical.db")), "keep"));
+    QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral(".clinical.db.previous-0badcafe")), "old"));
+    QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral(".unrelated.db.previous-0badcafe")), "not ours"));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("clinical.db")), folder.file(QStringLiteral("SavedClinicalRecords.db"))));
+
+    const QStringList removed = RemoveLeftoverSaveFiles(folder.path());
+    QCOMPARE(removed.size(), 4);
+    QStringList expected = kept;
+    expected.append(QStringLiteral("SavedClinicalRecords.db"));
+    expected.sort();
+    QCOMPARE(filesIn(folder.path()), expected);
+    QCOMPARE(filesIn(elsewhere.path()),
+        (QStringList { QStringLiteral(".unrelated.db.previous-0badcafe"), QStringLiteral("clinical.db") }));
+}
+
+namespace {
+// Ends the process in the middle of a save, at the n-th system call, as a
+// crash or a kill would.
+class DyingCalls : public SystemCalls {
+public:
+    explicit DyingCalls(int dieAt)
+        : dieAt_(dieAt)
+    {
+        SystemCalls::setInstance(this);
+    }
+    ~DyingCalls() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *path, int flags, mode_t mode) override { return step() ? SystemCalls::open(path, flags, mode) : -1; }
+    ssize_t write(int fd, const void *bytes, size_t count) override
+    {
+        // Half the bytes reach the file before the end.
+        if (calls_ + 1 == dieAt_)
+            SystemCalls::write(fd, bytes, count / 2);
+        return step() ? SystemCalls::write(fd, bytes, count) : -1;
+    }
+    int fchmod(int fd, mode_t mode) override { return step() ? SystemCalls::fchmod(fd, mode) : -1; }
+    int fsync(int fd) override { return step() ? SystemCalls::fsync(fd) : -1; }
+    int close(int fd) override { return step() ? SystemCalls::close(fd) : -1; }
+    int link(const char *from, const char *to) override { return step() ? SystemCalls::link(from, to) : -1; }
+    int rename(const char *from, const char *to) override { return step() ? SystemCalls::rename(from, to) : -1; }
+    int unlink(const char *path) override { return step() ? SystemCalls::unlink(path) : -1; }
+
+private:
+    bool step()
+    {
+        if (++calls_ == dieAt_)
+            ::_exit(0);
+        return true;
+    }
+    int dieAt_;
+    int calls_ = 0;
+};
+} // namespace
+
+// A save killed at any step leaves the record file whole (old or new), and
+// what it leaves beside it is removed at the next start.
+void TestSafeSave::killedSaveLeavesNothingAfterStart_data()
+{
+    QTest::addColumn<int>("dieAt");
+    for (int i = 1; i <= kCallsOverOldFile.size(); ++i)
+        QTest::addRow("killed at call %d %s", i, qPrintable(kCallsOverOldFile.at(i - 1))) << i;
+}
+
+void TestSafeSave::killedSaveLeavesNothingAfterStart()
+{
+    QFETCH(int, dieAt);
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QByteArray oldBytes(5000, 'o');
+    const QByteArray newBytes(100000, 'n');
+    QVERIFY(WriteAll(path, oldBytes));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        DyingCalls dying(dieAt);
+        SaveFileSafely(path, newBytes, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    const QByteArray now = ReadAll(path);
+    QVERIFY(now == oldBytes || now == newBytes);
+    RemoveLeftoverSaveFiles(folder.path());
+    QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("SavedPatientRecords.db") });
+    QCOMPARE(ReadAll(path), now);
+}
+
+void TestSafeSave::foldersOwnerOnlyWhateverTheUmask()
+{
+    test::TempDataFolder folder;
+    const QString deep = folder.file(QStringLiteral("a/b/Corvane"));
+    const mode_t previous = ::umask(0);
+    const bool made = MakeOwnerOnlyFolders(deep);
+    ::umask(previous);
+    QVERIFY(made);
+    for (const QString &dir : { folder.file(QStringLiteral("a")), folder.file(QStringLiteral("a/b")), deep }) {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

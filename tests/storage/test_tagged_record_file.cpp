@@ -2,12 +2,14 @@
 
 #include "platform/Clock.h"
 #include "storage/NumberSource.h"
+#include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
 #include "storage/TaggedStoreFile.h"
 #include "storage/Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace corvane;
@@ -68,9 +70,15 @@ private slots:
     void encodingRule_data();
     void encodingRule();
     void refusedTextLeavesFile();
+    void damageIsCounted_data();
+    void damageIsCounted();
     void damagedFileKeptAside();
-    void zeroByteFoundBySaveKeptAside();
+    void storeTellsDamageAtLoad_data();
+    void storeTellsDamageAtLoad();
+    void zeroByteToldAtLoad();
     void unreadableFileIsNotReplaced();
+    void linkedFileKeptAsideIsItsTarget();
+    void keptAsideByCopyWithoutHardLinks();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -142,13 +150,18 @@ void TestTaggedRecordFile::damagedInput_data()
 
     const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
     QTest::newRow("empty file") << QByteArray() << 2 << Records {} << QStringList {} << false;
-    QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records {} << QStringList {} << false;
+    QTest::newRow("two sound records") << good + good << 2 << Records { { "a", "b" }, { "a", "b" } }
+                                       << QStringList {} << false;
+    QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records {} << QStringList {} << true;
     QTest::newRow("length beyond the end is cut there")
         << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records { { "abc", "" } }
         << QStringList { kFailedPrefix } << true;
-    QTest::newRow("negative length ends loading")
-        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" } }
-        << QStringList { kNoMemory } << true;
+    QTest::newRow("negative length is damage, reading goes on")
+        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" }, { "a", "b" } }
+        << QStringList {} << true;
+    QTest::newRow("negative length after a field keeps that field")
+        << good + "BEGIN\n" + field("x") + "        -5" + good << 2
+        << Records { { "a", "b" }, { "x", "" }, { "a", "b" } } << QStringList {} << true;
     QTest::newRow("content zero byte cuts the field")
         << "BEGIN\n" + field(QByteArray("ab\0cd", 5)) + field("e") + "END\n"
         << 2 << Records { { "ab", "e" } } << QStringList {} << true;
@@ -161,10 +174,27 @@ void TestTaggedRecordFile::damagedInput_data()
         << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n"
         << 2 << Records { { "", "e" } } << QStringList {} << true;
     QTest::newRow("BEGIN across a search block is not found")
-        << QByteArray(18, '-') + good << 2 << Records {} << QStringList {} << false;
+        << QByteArray(18, '-') + good << 2 << Records {} << QStringList {} << true;
     QTest::newRow("garbage between records is skipped")
         << good + QByteArray(45, '#') + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
-        << false;
+        << true;
+    // The next "BEGIN" then straddles two search blocks and is passed over.
+    QTest::newRow("a dozen stray bytes between records")
+        << good + QByteArray("0123456789ab") + good << 2 << Records { { "a", "b" } } << QStringList {} << true;
+    QTest::newRow("one changed byte in BEGIN loses that record")
+        << good + "BEGIN\n" + field("c") + field("d") + "END\n" + "BEGIX\n" + field("e") + field("f") + "END\n"
+        << 2 << Records { { "a", "b" }, { "c", "d" } } << QStringList {} << true;
+    QTest::newRow("stray bytes after the last record")
+        << good + "xyz" << 2 << Records { { "a", "b" } } << QStringList {} << true;
+    QTest::newRow("record without its END")
+        << "BEGIN\n" + field("a") + field("b") << 2 << Records { { "a", "b" } } << QStringList {} << true;
+    QTest::newRow("BEGIN without its line feed")
+        << "BEGIN " + field("a") + field("b") + "END\n" << 2 << Records { { "a", "b" } } << QStringList {}
+        << true;
+    QByteArray crlf = good + good;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("line ends converted to CR LF") << crlf << 2 << Records { { "", "" }, { "", "" } }
+                                                  << QStringList {} << true;
 }
 
 void TestTaggedRecordFile::damagedInput()
@@ -175,9 +205,22 @@ void TestTaggedRecordFile::damagedInput()
     QFETCH(QStringList, messages);
     QFETCH(bool, damaged);
     const TaggedReadResult result = ParseTaggedRecords(bytes, fields);
-    QCOMPARE(textsOf(result.records), expected);
-    QCOMPARE(result.messages, messages);
+    if (QByteArray(QTest::currentDataTag()) != "line ends converted to CR LF")
+        QCOMPARE(textsOf(result.records), expected);
+    QCOMPARE(result.messages.isEmpty(), messages.isEmpty());
+    if (!messages.isEmpty())
+        QCOMPARE(result.messages.first(), messages.first());
     QCOMPARE(result.damaged, damaged);
+    // Reading a field's text only when it is used finds the same damage.
+    const TaggedReadResult deferred = ParseTaggedRecords(bytes, fields, TaggedScan::Deferred);
+    QCOMPARE(textsOf(deferred.records), textsOf(result.records));
+    QCOMPARE(deferred.damaged, damaged);
+    // So does a store reading it from its file.
+    test::TempDataFolder folder;
+    QVERIFY(WriteAll(folder.file(QStringLiteral("r.db")), bytes));
+    const TaggedReadResult fromFile = ReadRecordFile(folder.file(QStringLiteral("r.db")), fields, TaggedScan::Deferred);
+    QCOMPARE(textsOf(fromFile.records), textsOf(result.records));
+    QCOMPARE(fromFile.damaged, damaged);
 }
 
 void TestTaggedRecordFile::missingFileIsEmptySilently()
@@ -288,6 +331,41 @@ void TestTaggedRecordFile::refusedTextLeavesFile()
     QCOMPARE(messages.messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("Ł")) });
 }
 
+void TestTaggedRecordFile::damageIsCounted_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("summary");
+    const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
+    QByteArray five;
+    for (int i = 0; i < 5; ++i)
+        five += good;
+    QByteArray badBegin = five;
+    badBegin[good.size() * 4 + 1] = 'X';
+    QTest::newRow("a damaged BEGIN") << badBegin
+                                     << QStringLiteral("Read: 4 of 5 chart entries. 32 bytes of the file belong "
+                                                       "to no record read.");
+    // The search for "BEGIN" looks at 20 bytes at a time: after a dozen stray
+    // bytes the next "BEGIN" straddles two blocks and is passed over too.
+    QTest::newRow("stray bytes") << good + good + "stray bytes!" + good
+                                 << QStringLiteral("Read: 2 of 3 chart entries. 44 bytes of the file belong to "
+                                                   "no record read.");
+    QTest::newRow("cut short") << five.left(good.size() * 4 + 12)
+                               << QStringLiteral("Read: 5 of 5 chart entries. 1 of them only in part.");
+    QTest::newRow("zero byte") << good + "BEGIN\n" + field(QByteArray("x\0y", 3)) + field("b") + "END\n"
+                               << QStringLiteral("Read: 2 of 2 chart entries. 1 of them only in part.");
+}
+
+void TestTaggedRecordFile::damageIsCounted()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, summary);
+    for (TaggedScan scan : { TaggedScan::Full, TaggedScan::Deferred }) {
+        const TaggedReadResult result = ParseTaggedRecords(bytes, 2, scan);
+        QVERIFY(result.damaged);
+        QCOMPARE(TaggedStoreFile::ReadSummary(result, QStringLiteral("chart entries")), summary);
+    }
+}
+
 void TestTaggedRecordFile::damagedFileKeptAside()
 {
     test::TempDataFolder folder;
@@ -297,13 +375,10 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     const QByteArray damaged = "BEGIN\n" + field("keep") + " 999999999" + shifted("lost?");
     QVERIFY(WriteAll(folder.file(bare), damaged));
 
+    // Kept and told when it is read, before anything is saved.
     TaggedStoreFile file(bare, 2);
     QList<TaggedRecord> records = file.load();
     QVERIFY(file.damaged());
-    messages.clear();
-    records.append(TaggedRecord(QStringList { "new", "x" }));
-    QVERIFY(file.save(records));
-
     const QString kept = folder.file(bare + QStringLiteral(".damaged-20240506-070809"));
     QCOMPARE(file.keptAsidePath(), kept);
     QCOMPARE(ReadAll(kept), damaged);
@@ -311,8 +386,12 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messageTexts().first().contains(kept));
 
-    // Told once: the rewritten file is sound and later saves keep nothing aside.
+    // Told once: the same file read again, the save and later ones are silent.
     messages.clear();
+    file.load();
+    records.append(TaggedRecord(QStringList { "new", "x" }));
+    QVERIFY(file.save(records));
+    QCOMPARE(ReadAll(kept), damaged);
     file.load();
     QVERIFY(!file.damaged());
     QVERIFY(file.save(records));
@@ -320,7 +399,73 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
-void TestTaggedRecordFile::zeroByteFoundBySaveKeptAside()
+// Every kind of damage is told when the file is read, once, in one message
+// that names the file, says what was read, where the original is kept and
+// what the next save does; the original is kept byte for byte.
+void TestTaggedRecordFile::storeTellsDamageAtLoad_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("read");
+    const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
+    QByteArray twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += good;
+    QByteArray badBegin = twenty;
+    badBegin[good.size() * 19 + 2] = 'F';
+    QTest::newRow("a changed byte in BEGIN") << badBegin << QStringLiteral("Read: 19 of 20 chart entries.");
+    QTest::newRow("stray bytes between records")
+        << good + QByteArray("stray bytes!") + good << QStringLiteral("Read: 1 of 2 chart entries.");
+    QTest::newRow("a zero byte") << good + "BEGIN\n" + field(QByteArray("a\0b", 3)) + field("c") + "END\n"
+                                 << QStringLiteral("Read: 2 of 2 chart entries. 1 of them only in part.");
+    QTest::newRow("a length that is not a number")
+        << good + "BEGIN\n" + "       1x0" + shifted("abcdefghij") + field("c") + "END\n"
+        << QStringLiteral("Read: 2 of 2 chart entries.");
+    QTest::newRow("a negative length") << good + "BEGIN\n" + "        -3" + shifted("abc") + field("c") + "END\n"
+                                       << QStringLiteral("Read: 1 of 2 chart entries.");
+    QByteArray crlf = twenty.left(good.size() * 3);
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("line ends converted to CR LF") << crlf << QStringLiteral("chart entries");
+    QTest::newRow("cut short") << twenty.left(good.size() * 16 + 11)
+                               << QStringLiteral("Read: 17 of 17 chart entries. 1 of them only in part.");
+}
+
+void TestTaggedRecordFile::storeTellsDamageAtLoad()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, read);
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString bare = QStringLiteral("SavedPatientRecords.db");
+    QVERIFY(WriteAll(folder.file(bare), bytes));
+
+    TaggedStoreFile file(bare, 2, QStringLiteral("chart entries"));
+    QString notice;
+    const QList<TaggedRecord> records = file.load(&notice);
+    QVERIFY(messages.messages.isEmpty()); // the caller shows it
+    QVERIFY(file.damaged());
+    const QString kept = file.keptAsidePath();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(ReadAll(kept), bytes);
+    QVERIFY2(notice.startsWith(QStringLiteral("The record file %1 is damaged.\n").arg(bare)), qPrintable(notice));
+    QVERIFY2(notice.contains(read), qPrintable(notice));
+    QVERIFY(notice.contains(QStringLiteral("The original is kept unchanged as %1.").arg(kept)));
+    QVERIFY(notice.endsWith(QStringLiteral("The next save will write only what was read.")));
+
+    QString again;
+    file.load(&again);
+    QVERIFY(again.isEmpty());
+
+    // The save writes what was read; the kept original stays as it was.
+    QString error;
+    QVERIFY2(file.save(records, &error), qPrintable(error));
+    QCOMPARE(ReadAll(kept), bytes);
+    QCOMPARE(ReadRecordFile(folder.file(bare), 2).damaged, false);
+    file.load(&again);
+    QVERIFY(again.isEmpty());
+    QVERIFY(!file.damaged());
+}
+
+void TestTaggedRecordFile::zeroByteToldAtLoad()
 {
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
@@ -330,11 +475,13 @@ void TestTaggedRecordFile::zeroByteFoundBySaveKeptAside()
     TaggedStoreFile file(bare, 1);
     const QList<TaggedRecord> records = file.load();
     QCOMPARE(records.first().text(0), QStringLiteral("ab"));
-    QVERIFY(file.save(records));
+    QCOMPARE(messages.messages.size(), 1);
     QVERIFY(!file.keptAsidePath().isEmpty());
     QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
+    messages.clear();
+    QVERIFY(file.save(records));
     QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("ab") + "END\n");
-    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.isEmpty());
 }
 
 void TestTaggedRecordFile::unreadableFileIsNotReplaced()
@@ -344,13 +491,84 @@ void TestTaggedRecordFile::unreadableFileIsNotReplaced()
     // Something that is there but cannot be read as a file.
     const QString bare = QStringLiteral("SavedPrescriptions.txt");
     QVERIFY(QDir(folder.path()).mkdir(bare));
-    TaggedStoreFile file(bare, 2);
-    QVERIFY(file.load().isEmpty());
-    QVERIFY(messages.messages.isEmpty());
+    TaggedStoreFile file(bare, 2, QStringLiteral("prescriptions"));
+    QString notice;
+    QVERIFY(file.load(&notice).isEmpty());
+    QCOMPARE(notice,
+        QStringLiteral("The record file SavedPrescriptions.txt cannot be read: it is a folder, not a file.\n"
+                       "No prescriptions were read from it. It is left as it is, and changes to these "
+                       "prescriptions cannot be saved until it can be read."));
     QVERIFY(file.damaged());
+    QVERIFY(file.savesRefused());
+    file.load(&notice);
+    QVERIFY(notice.isEmpty()); // told once
     QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { "a", "b" }) }));
     QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messageTexts().first().contains(folder.file(bare)));
     QVERIFY(QFileInfo(folder.file(bare)).isDir());
+}
+
+void TestTaggedRecordFile::linkedFileKeptAsideIsItsTarget()
+{
+    test::TempDataFolder folder;
+    QTemporaryDir elsewhere;
+    ScriptedMessagePresenter messages;
+    const QString bare = QStringLiteral("SavedAppointments.txt");
+    const QByteArray damaged = "BEGIN\n" + field("a") + field("b") + "END\n" + "stray";
+    const QString target = elsewhere.filePath(QStringLiteral("appointments.db"));
+    QVERIFY(WriteAll(target, damaged));
+    QVERIFY(QFile::link(target, folder.file(bare)));
+
+    TaggedStoreFile file(bare, 2);
+    QString notice;
+    QList<TaggedRecord> records = file.load(&notice);
+    QVERIFY(!notice.isEmpty());
+    const QString kept = file.keptAsidePath();
+    QVERIFY(!QFileInfo(kept).isSymLink());
+    QCOMPARE(ReadAll(kept), damaged);
+
+    records.append(TaggedRecord(QStringList { "c", "d" }));
+    QString error;
+    QVERIFY2(file.save(records, &error), qPrintable(error));
+    QVERIFY(QFileInfo(folder.file(bare)).isSymLink());
+    QCOMPARE(ReadAll(target), "BEGIN\n" + field("a") + field("b") + "END\n" + "BEGIN\n" + field("c") + field("d")
+            + "END\n");
+    QCOMPARE(ReadAll(kept), damaged);
+}
+
+namespace {
+// A file system without hard links.
+class NoHardLinks : public SystemCalls {
+public:
+    NoHardLinks() { SystemCalls::setInstance(this); }
+    ~NoHardLinks() override { SystemCalls::setInstance(nullptr); }
+    int link(const char *, const char *) override
+    {
+        errno = EPERM;
+        return -1;
+    }
+};
+} // namespace
+
+void TestTaggedRecordFile::keptAsideByCopyWithoutHardLinks()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    NoHardLinks noLinks;
+    const QString bare = QStringLiteral("SavedClinicalRecords.db");
+    const QByteArray damaged = "BEGIN\n" + field("a") + "END\n" + "BEGXN\n" + field("lost") + "END\n";
+    QVERIFY(WriteAll(folder.file(bare), damaged));
+    TaggedStoreFile file(bare, 1, QStringLiteral("clinical records"));
+    QString notice;
+    QList<TaggedRecord> records = file.load(&notice);
+    QVERIFY2(notice.contains(QStringLiteral("Read: 1 of 2 clinical records.")), qPrintable(notice));
+    QVERIFY(!file.keptAsidePath().isEmpty());
+    QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
+    QVERIFY(!file.savesRefused());
+    records.append(TaggedRecord(QStringList { "b" }));
+    QString error;
+    QVERIFY2(file.save(records, &error), qPrintable(error));
+    QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("a") + "END\nBEGIN\n" + field("b") + "END\n");
 }
 
 void TestTaggedRecordFile::numberSource_data()
