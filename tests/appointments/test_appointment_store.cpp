@@ -423,7 +423,8 @@ void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
     QCOMPARE(ReadAll(kept), bytes);
     QCOMPARE(messages_->messageTexts().size(), 1);
     QVERIFY(messages_->messageTexts().first().contains(kept));
-    QVERIFY(messages_->messageTexts().first().contains(QStringLiteral("Read: 1 of 1 appointments.")));
+    QVERIFY2(messages_->messageTexts().first().contains(QStringLiteral("Read: 1 of 1 appointments.")),
+             qPrintable(messages_->messageTexts().first()));
     messages_->clear();
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
                                        QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
