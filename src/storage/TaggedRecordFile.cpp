@@ -229,13 +229,17 @@ namespace {
         const bool searchFields = scan == TaggedScan::Deferred
             && (fieldEndSeen ? *fieldEndSeen : FindTaggedFieldEnd(data, size) >= 0);
         if (searchFields) {
-            for (const TaggedRecord &record : std::as_const(result.records)) {
+            for (qsizetype r = 0; r < result.records.size(); ++r) {
+                const TaggedRecord &record = result.records.at(r);
                 bool recordCut = false;
                 for (int i = 0; i < record.fieldCount() && !recordCut; ++i)
                     record.storedSpan(i, &recordCut);
                 if (recordCut) {
                     result.damaged = true;
-                    ++result.partialRecords;
+                    if (!result.partial[size_t(r)]) {
+                        result.partial[size_t(r)] = true;
+                        ++result.partialRecords;
+                    }
                 }
             }
         }
@@ -287,6 +291,7 @@ namespace {
                 continue;
             if (recordDamaged)
                 ++result.partialRecords;
+            result.partial.push_back(recordDamaged);
             result.records.append(record);
         }
         if (!reader.closed() && expected < size) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace corvane {
 
@@ -44,8 +45,9 @@ struct TaggedReadResult {
     // a file would lose what was unreadable, so its owner keeps the original
     // aside first.
     bool damaged = false;
-    // Records in `records` that were not read whole.
+    // Records in `records` that were not read whole, and which they are.
     int partialRecords = 0;
+    std::vector<bool> partial;
     // Bytes the reader skipped: they belong to no record it read.
     qint64 skippedBytes = 0;
     // When damaged: how many records the file seems to hold, counted by their

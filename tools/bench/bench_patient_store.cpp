@@ -4,10 +4,19 @@
 // load against `cat` of the same files, an update against writing both
 // files once with fsync. Resident memory is measured in a fresh process.
 //
-//   bench_patient_store [google benchmark options]
-// Environment: ORVIK_BENCH_DIR keeps the practice in that folder (generated
-// when missing) instead of a temporary one; ORVIK_BENCH_PATIENTS,
-// ORVIK_BENCH_VISITS and ORVIK_BENCH_PHOTO_KB change its size.
+// First come rounds that each start fresh processes, interleaved with their
+// baselines: `cat` of both files, a process that loads the store (its first
+// load after start and the later ones timed apart), writing both files once
+// with fsync, a process that updates a chart entry (first update after start
+// and later ones apart). The medians of the ratios are printed at the end.
+// Then the Google Benchmark runs (filter them with --benchmark_filter).
+//
+//   bench_patient_store [--rounds=N] [google benchmark options]
+// --rounds=0 skips the rounds (5 by default). --help prints the options and
+// touches nothing. Environment: ORVIK_BENCH_DIR keeps the practice in that
+// folder (generated when missing) instead of a temporary one;
+// ORVIK_BENCH_PATIENTS, ORVIK_BENCH_VISITS (chart entries in all) and
+// ORVIK_BENCH_PHOTO_KB change its size.
 #include "PracticeGenerator.h"
 
 #include "patients/PatientStore.h"
@@ -19,13 +28,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane;
 
@@ -222,12 +237,183 @@ long loadedStoreKb(const char *self)
     }
     return kb;
 }
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kLaterCalls = 4;
+
+// In a fresh process: the first load after start, then the later ones.
+int childLoad(const QString &folder)
+{
+    SetDataFolderOverride(folder);
+    PatientStore &store = PatientStore::instance();
+    std::vector<double> later;
+    double t = nowMs();
+    store.ReloadPatientStore();
+    const double first = nowMs() - t;
+    for (int i = 0; i < kLaterCalls; ++i) {
+        t = nowMs();
+        store.ReloadPatientStore();
+        later.push_back(nowMs() - t);
+    }
+    std::printf("%.3f %.3f\n", first, median(later));
+    return store.Patients().isEmpty() ? 1 : 0;
+}
+
+bool updateOne(PatientStore &store, int which)
+{
+    const QList<QStringList> rows = store.ListPatients();
+    const QStringList row = rows.at(which % int(rows.size()));
+    const QString entry = store.ListChartEntries(row.at(1), row.at(0)).first();
+    QString datePart;
+    QString timePart;
+    SplitChartEntryText(entry, &datePart, &timePart);
+    store.SelectChartEntry(store.FindChartEntryInText(datePart, timePart));
+    ChartEntryEdit edit;
+    edit.selectedEntryText = entry;
+    edit.identity = store.Current().identity;
+    edit.date = store.Current().date;
+    edit.time = store.Current().time;
+    edit.shownNote = NoteType::SoapNote;
+    edit.editorRichText = store.Current().note(NoteType::SoapNote).chopped(2);
+    return store.UpdateChartEntry(edit).saved;
+}
+
+// In a fresh process: the store loaded (not timed), the first update after
+// start, then the later ones. Each update is the store's whole operation:
+// both files rewritten and read back.
+int childUpdate(const QString &folder)
+{
+    SetDataFolderOverride(folder);
+    PatientStore &store = PatientStore::instance();
+    store.ReloadPatientStore();
+    std::vector<double> later;
+    double t = nowMs();
+    if (!updateOne(store, 0))
+        return 1;
+    const double first = nowMs() - t;
+    for (int i = 1; i <= kLaterCalls; ++i) {
+        t = nowMs();
+        if (!updateOne(store, i))
+            return 1;
+        later.push_back(nowMs() - t);
+    }
+    std::printf("%.3f %.3f\n", first, median(later));
+    return 0;
+}
+
+// Runs this program in a fresh process with a mode; reads its two times.
+bool runChild(const char *self, const char *mode, double *first, double *later)
+{
+    const std::string command = std::string("'") + self + "' " + mode + " '" + g_folder.toStdString() + "'";
+    FILE *p = ::popen(command.c_str(), "r");
+    if (!p)
+        return false;
+    const bool ok = std::fscanf(p, "%lf %lf", first, later) == 2;
+    return ::pclose(p) == 0 && ok;
+}
+
+double timeCat()
+{
+    const std::string a = patientFile().toStdString();
+    const std::string b = clinicalFile().toStdString();
+    char *args[] = { const_cast<char *>("cat"), const_cast<char *>(a.c_str()), const_cast<char *>(b.c_str()),
+        nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const double t = nowMs();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = ::posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) == 0
+        && ::waitpid(pid, &status, 0) == pid && status == 0;
+    const double ms = nowMs() - t;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? ms : -1;
+}
+
+double timeSyncedWrite()
+{
+    QByteArray patients;
+    QByteArray clinicals;
+    ReadWholeFile(patientFile(), &patients);
+    ReadWholeFile(clinicalFile(), &clinicals);
+    const QString a = g_folder + QStringLiteral("/plain-copy-a");
+    const QString b = g_folder + QStringLiteral("/plain-copy-b");
+    const double t = nowMs();
+    writeWithFsync(a, patients);
+    writeWithFsync(b, clinicals);
+    const double ms = nowMs() - t;
+    QFile::remove(a);
+    QFile::remove(b);
+    return ms;
+}
+
+// The rounds: fresh processes, interleaved with their baselines.
+void runRounds(const char *self, int rounds)
+{
+    std::vector<double> loadFirst, loadLater, updateFirst, updateLater;
+    std::printf("round   cat ms  load first  later   synced write ms  update first  later\n");
+    for (int r = 1; r <= rounds; ++r) {
+        const double cat = timeCat();
+        double lf = -1, ll = -1, uf = -1, ul = -1;
+        const bool loaded = runChild(self, "--child-load", &lf, &ll);
+        const double write = timeSyncedWrite();
+        const bool updated = runChild(self, "--child-update", &uf, &ul);
+        if (!loaded || !updated || cat <= 0 || write <= 0) {
+            std::printf("%5d   a process failed\n", r);
+            continue;
+        }
+        std::printf("%5d  %7.1f  %10.1f  %5.1f  %15.1f  %12.1f  %5.1f\n", r, cat, lf, ll, write, uf, ul);
+        loadFirst.push_back(lf / cat);
+        loadLater.push_back(ll / cat);
+        updateFirst.push_back(uf / write);
+        updateLater.push_back(ul / write);
+        std::fflush(stdout);
+    }
+    std::printf("\nMedians of %zu rounds (each ratio against its own round's baseline):\n", loadFirst.size());
+    std::printf("first load / cat                     %.2f  (target <= 1.25)\n", median(loadFirst));
+    std::printf("later loads / cat                    %.2f  (target <= 1.25)\n", median(loadLater));
+    std::printf("first update / write with fsync      %.2f  (target <= 1.5)\n", median(updateFirst));
+    std::printf("later updates / write with fsync     %.2f  (target <= 1.5)\n\n", median(updateLater));
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--measure-memory")
         return measureMemory(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--child-load")
+        return childLoad(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--child-update")
+        return childUpdate(QString::fromLocal8Bit(argv[2]));
+
+    int rounds = 5;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    int benchArgc = int(args.size());
+    // Options first: --help ends here, before any practice is made.
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
+        return 1;
 
     QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/orvik-bench-XXXXXX"));
     const char *kept = std::getenv("ORVIK_BENCH_DIR");
@@ -248,9 +434,11 @@ int main(int argc, char **argv)
         PatientStore::instance().Reset();
     }
     const qint64 bytes = filesSize();
+    std::printf("Practice: %.1f MB in both files (%s)\n\n", double(bytes) / 1048576.0, qPrintable(g_folder));
+    if (rounds > 0)
+        runRounds(argv[0], rounds);
     const long storeKb = loadedStoreKb(argv[0]);
 
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -264,12 +452,15 @@ int main(int argc, char **argv)
         const auto it = reporter.cpu.find(name);
         return it == reporter.cpu.end() ? -1.0 : it->second;
     };
-    std::printf("load / cat                 %.2f  (target <= 1.25; processor time %.2f)\n",
-        ms("BM_Load") / ms("BM_CatBothFiles"), cpu("BM_Load") / cpu("BM_CatBothFiles"));
-    std::printf("update / write with fsync  %.2f  (target <= 1.5)\n",
-        ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
-    std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n",
-        ms("BM_ListPatients"), cpu("BM_ListPatients"));
+    if (ms("BM_Load") > 0)
+        std::printf("load / cat (in one process) %.2f  (target <= 1.25; processor time %.2f)\n",
+            ms("BM_Load") / ms("BM_CatBothFiles"), cpu("BM_Load") / cpu("BM_CatBothFiles"));
+    if (ms("BM_UpdateChartEntry") > 0)
+        std::printf("update / write with fsync  %.2f  (target <= 1.5)\n",
+            ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
+    if (ms("BM_ListPatients") > 0)
+        std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n",
+            ms("BM_ListPatients"), cpu("BM_ListPatients"));
     std::printf("resident memory / files    %.2f  (%.1f MB; target <= 1.5)\n",
         double(storeKb) * 1024.0 / double(bytes), double(storeKb) / 1024.0);
     return 0;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Deferring the search for zero bytes gives the same texts, and a
         // field equals its own text.
         const TaggedReadResult deferred = ParseTaggedRecords(bytes, fields, TaggedScan::Deferred);
-        if (deferred.records.size() != first.records.size())
+        if (deferred.records.size() != first.records.size() || deferred.damaged != first.damaged
+            || deferred.partialRecords != first.partialRecords || deferred.skippedBytes != first.skippedBytes)
             std::abort();
         for (qsizetype i = 0; i < first.records.size(); ++i) {
             const QStringList texts = first.records.at(i).texts();

@@ -7,7 +7,7 @@ namespace corvane {
 
 struct PracticeShape {
     int patients = 20;
-    int visits = 100; // chart entries in all
+    int visits = 100; // chart entries in all, not per patient (the first `patients` go one to each)
     int photoKb = 200; // size of a photo field; half the patients have one
     quint32 seed = 1;
 };

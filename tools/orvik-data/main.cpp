@@ -7,6 +7,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "storage/TaggedRecordFile.h"
+#include "storage/TaggedStoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@ int usage()
     std::fprintf(stderr,
         "usage:\n"
         "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--seed S]\n"
+        "      M is the number of chart entries in all, not per patient (the first N go one to each patient)\n"
         "  orvik-data dump FILE --fields N\n"
         "  orvik-data check DIR\n");
     return 2;
@@ -126,8 +128,9 @@ int check(const QStringList &args)
         const bool exact = EncodeTaggedRecords(result.records, &rewritten, nullptr) && rewritten == bytes;
         if (result.damaged || !exact) {
             ++damaged;
-            std::printf("%s: DAMAGED: %lld records readable%s\n", qPrintable(name),
-                static_cast<long long>(result.records.size()), exact ? "" : ", bytes outside the records");
+            std::printf("%s: DAMAGED: %s%s\n", qPrintable(name),
+                qPrintable(TaggedStoreFile::ReadSummary(result, QStringLiteral("records"))),
+                exact ? "" : " Bytes differ from what the records write.");
             for (const QString &m : result.messages)
                 std::printf("  %s\n", qPrintable(m.trimmed()));
         } else {
