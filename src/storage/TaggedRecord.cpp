@@ -3,7 +3,74 @@
 #include "storage/TaggedRecordFile.h"
 #include "storage/Windows1252.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace corvane {
+
+namespace {
+    bool statOf(int fd, qint64 *size, qint64 *modifiedNs, qint64 *changedNs)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return false;
+        *size = qint64(st.st_size);
+        *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        *changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        return true;
+    }
+} // namespace
+
+TaggedSource::TaggedSource(QByteArray bytes)
+    : memory_(std::move(bytes))
+{
+}
+
+TaggedSource::TaggedSource(int fd, const QString &path)
+    : fd_(fd)
+    , path_(path)
+{
+    statOf(fd_, &size_, &modifiedNs_, &changedNs_);
+}
+
+TaggedSource::~TaggedSource()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+const char *TaggedSource::fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const
+{
+    if (fd_ < 0 || offset < 0 || length < 0 || offset + length > size_)
+        return nullptr;
+    if (scratch.size() < length)
+        scratch.resize(qsizetype(length));
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd_, scratch.data() + done, size_t(length - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return nullptr;
+        done += n;
+    }
+    return scratch.constData();
+}
+
+bool TaggedSource::fileUnchanged() const
+{
+    if (fd_ < 0)
+        return true;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    // Not the change time: a second name given to the file (keeping it aside,
+    // the way back of a save) changes that, and not its bytes.
+    return statOf(fd_, &size, &modified, &changed) && size == size_ && modified == modifiedNs_;
+}
 
 TaggedRecord::TaggedRecord(int fieldCount)
     : fields_(size_t(qMax(0, fieldCount)))
@@ -27,8 +94,11 @@ QString TaggedRecord::text(int i) const
         return owned ? *owned : QString();
     }
     const StoredSpan span = storedSpan(i);
+    QByteArray scratch;
+    const char *src = storedBytes(span, scratch);
+    if (!src)
+        return QString();
     QString out(span.length, Qt::Uninitialized);
-    const char *src = source_->constData() + span.offset;
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     for (qint64 k = 0; k < span.length; ++k)
         dst[k] = Windows1252Char(quint8(src[k] - kTaggedByteShift));
@@ -77,7 +147,11 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
     const qint64 n = text.size();
     if (qint64(f.length) < n)
         return false;
-    const char *src = source_->constData() + f.offset;
+    QByteArray scratch;
+    const char *src = f.inFile ? source_->fileBytes(f.offset, qMin<qint64>(f.length, n + 1), scratch)
+                               : source_->memory().constData() + f.offset;
+    if (!src)
+        return false;
     for (qint64 k = 0; k < n; ++k) {
         const quint8 b = quint8(src[k]);
         if (b == 0 || b == kTaggedByteShift)
@@ -94,9 +168,11 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
 void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
 {
     const StoredSpan span = storedSpan(i);
-    if (span.offset >= 0) {
+    QByteArray scratch;
+    const char *stored = span.offset >= 0 ? storedBytes(span, scratch) : nullptr;
+    if (stored) {
         key.append('S');
-        key.append(source_->constData() + span.offset, qsizetype(span.length));
+        key.append(stored, qsizetype(span.length));
         key.append('\0');
         return;
     }
@@ -116,7 +192,7 @@ void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
 
 void TaggedRecord::resize(int fieldCount) { fields_.resize(size_t(qMax(0, fieldCount))); }
 
-void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked)
+void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked, bool inFile)
 {
     if (i < 0)
         return;
@@ -127,7 +203,17 @@ void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 
     Field &f = fields_[size_t(i)];
     if (f.offset < kEmpty)
         owned_[size_t(-f.offset - 2)] = QString(); // the slot stays unused
-    f = Field { offset, quint32(length), checked ? 1u : 0u };
+    // Only bytes in memory are searched late.
+    f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
+}
+
+const char *TaggedRecord::storedBytes(const StoredSpan &span, QByteArray &scratch) const
+{
+    if (span.offset < 0 || !source_)
+        return nullptr;
+    if (span.inFile)
+        return source_->fileBytes(span.offset, span.length, scratch);
+    return source_->memory().constData() + span.offset;
 }
 
 TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
@@ -139,9 +225,9 @@ TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
     const Field &f = fields_[size_t(i)];
     if (f.offset < 0)
         return StoredSpan {};
-    StoredSpan span { f.offset, qint64(f.length), f.checked != 0 };
+    StoredSpan span { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
     if (!span.checked) {
-        const qint64 end = FindTaggedFieldEnd(source_->constData() + span.offset, span.length);
+        const qint64 end = FindTaggedFieldEnd(source_->memory().constData() + span.offset, span.length);
         if (end >= 0) {
             span.length = end;
             if (cut)

@@ -9,13 +9,48 @@
 
 namespace corvane {
 
+// Where the stored (shifted) bytes of fields read from a file are: either
+// all of the file's bytes in memory, or the short fields in memory and the
+// long ones (notes, photos) left in the file, which stays open and is read
+// again when such a field is used. The file read is never written again (a
+// save puts a new file in its place), so its bytes stay as they were read
+// unless another program changes it; fileUnchanged() tells.
+class TaggedSource {
+public:
+    // Every field in memory, at its offset in `bytes`.
+    explicit TaggedSource(QByteArray bytes);
+    // Short fields in memory (appended while the file is read), long ones in
+    // the open file `fd` (owned), of `path`.
+    TaggedSource(int fd, const QString &path);
+    ~TaggedSource();
+    TaggedSource(const TaggedSource &) = delete;
+    TaggedSource &operator=(const TaggedSource &) = delete;
+
+    const QByteArray &memory() const { return memory_; }
+    QByteArray &memoryToFill() { return memory_; }
+    // The stored bytes of a field left in the file, read into `scratch`;
+    // nullptr when the file cannot give them.
+    const char *fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const;
+    bool hasFile() const { return fd_ >= 0; }
+    QString path() const { return path_; }
+    // False when the file was changed by another program since it was read.
+    bool fileUnchanged() const;
+
+private:
+    QByteArray memory_;
+    int fd_ = -1;
+    QString path_;
+    qint64 size_ = 0;
+    qint64 modifiedNs_ = 0;
+    qint64 changedNs_ = 0;
+};
+
 // One record of a tagged record file: an ordered list of text fields.
 //
 // A record read from a file keeps its fields as spans of the file's bytes,
 // still in their stored form, and decodes a field only when it is asked for;
-// so a store of a few hundred megabytes of notes holds about its file's size
-// in memory, and writing unchanged records back copies their bytes as they
-// are. A field that is set holds its text.
+// writing unchanged records back copies their bytes as they are. A field
+// that is set holds its text.
 class TaggedRecord {
 public:
     TaggedRecord() = default;
@@ -48,12 +83,18 @@ public:
         // False while the span still has to be searched for the zero byte
         // that ends a field's text; the search waits until the field is used.
         bool checked = true;
+        // In the source's file rather than its memory.
+        bool inFile = false;
     };
-    using Source = std::shared_ptr<const QByteArray>;
-    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true);
+    using Source = std::shared_ptr<const TaggedSource>;
+    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true,
+        bool inFile = false);
     // The stored span of field i when it has one (offset -1 otherwise), cut
     // at the byte that ends its text; `cut` tells whether bytes were cut off.
     StoredSpan storedSpan(int i, bool *cut = nullptr) const;
+    // The stored bytes of a span of this record (`scratch` holds them when
+    // they come from the file); nullptr when they cannot be read.
+    const char *storedBytes(const StoredSpan &span, QByteArray &scratch) const;
     const Source &source() const { return source_; }
 
 private:
@@ -63,7 +104,8 @@ private:
         // text owned_[-offset - 2].
         qint64 offset = kEmpty;
         quint32 length = 0;
-        quint32 checked = 1;
+        quint16 checked = 1;
+        quint16 inFile = 0;
     };
     static constexpr qint64 kEmpty = -1;
 

@@ -95,35 +95,82 @@ namespace {
     }
 } // namespace
 
-TaggedReader::TaggedReader(TaggedRecord::Source bytes)
-    : bytes_(std::move(bytes))
+TaggedReader::TaggedReader(const QByteArray &fileBytes)
+    : source_(std::make_shared<TaggedSource>(fileBytes))
+    , data_(source_->memory().constData())
+    , size_(source_->memory().size())
+    , windowEnd_(size_)
 {
 }
 
-bool TaggedReader::have(qint64 upTo)
+TaggedReader::TaggedReader(int fd, const QString &path, qint64 size)
+    : source_(std::make_shared<TaggedSource>(fd, path))
+    , fd_(fd)
+    , size_(size)
+    , window_(kWindow, Qt::Uninitialized)
 {
-    if (!fill_ || fill_(qMin(upTo, size())))
-        return true;
+    data_ = window_.constData();
+}
+
+const char *TaggedReader::peek(qint64 at, qint64 n)
+{
+    if (closed_ || at < windowStart_ || at + n > size_)
+        return nullptr;
+    if (at + n <= windowEnd_)
+        return data_ + (at - windowStart_);
+    if (fd_ < 0)
+        return nullptr;
+    // Keep the bytes from `at` on and read as many more as fit.
+    const qint64 keep = qMax<qint64>(0, windowEnd_ - at);
+    if (keep > 0)
+        std::memmove(window_.data(), window_.constData() + (at - windowStart_), size_t(keep));
+    qint64 start = windowEnd_ - keep;
+    qint64 end = windowEnd_;
+    // Bytes before `at` that were never in the window are read and dropped.
+    while (end < at) {
+        const ssize_t got = ::read(fd_, window_.data(), size_t(qMin<qint64>(at - end, kWindow)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return fail();
+        end += got;
+        start = end;
+    }
+    while (end < at + n) {
+        const qint64 room = kWindow - (end - start);
+        const ssize_t got = ::read(fd_, window_.data() + (end - start), size_t(qMin(room, size_ - end)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return fail();
+        end += got;
+    }
+    windowStart_ = start;
+    windowEnd_ = end;
+    data_ = window_.constData();
+    return data_ + (at - windowStart_);
+}
+
+const char *TaggedReader::fail()
+{
     fillFailed_ = true;
     closed_ = true;
-    return false;
+    return nullptr;
 }
 
 bool TaggedReader::bytesAre(qint64 at, const char *what, int n)
 {
-    if (at < 0 || at + n > size() || !have(at + n))
-        return false;
-    return std::memcmp(bytes_->constData() + at, what, size_t(n)) == 0;
+    const char *p = peek(at, n);
+    return p && std::memcmp(p, what, size_t(n)) == 0;
 }
 
 bool TaggedReader::findBegin()
 {
-    const char *data = bytes_->constData();
-    while (!closed_ && pos_ < size()) {
-        const qint64 blockEnd = qMin(pos_ + kSearchBlock, size());
-        if (!have(blockEnd))
+    while (!closed_ && pos_ < size_) {
+        const qint64 blockEnd = qMin(pos_ + kSearchBlock, size_);
+        const char *block = peek(pos_, blockEnd - pos_);
+        if (!block)
             return false;
-        const char *block = data + pos_;
         const qint64 len = blockEnd - pos_;
         // The block is searched as text: up to its first zero byte.
         const void *zero = std::memchr(block, 0, size_t(len));
@@ -139,23 +186,44 @@ bool TaggedReader::findBegin()
     return false;
 }
 
+bool TaggedReader::scanContent(qint64 at, qint64 length, qint64 *end, QByteArray *keepTo)
+{
+    *end = -1;
+    qint64 done = 0;
+    while (done < length) {
+        const char *p = peek(at + done, 1);
+        if (!p)
+            return false;
+        const qint64 chunk = qMin(length - done, windowEnd_ - (at + done));
+        if (*end < 0) {
+            const qint64 found = FindTaggedFieldEnd(p, chunk);
+            if (found >= 0)
+                *end = done + found;
+        }
+        if (keepTo)
+            keepTo->append(p, qsizetype(chunk));
+        done += chunk;
+    }
+    return true;
+}
+
 TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result, TaggedScan scan)
 {
     if (closed_)
         return {};
     if (skip)
-        pos_ = qMin(pos_ + 1, size());
-    if (size() - pos_ < kTaggedPrefixSize) {
+        pos_ = qMin(pos_ + 1, size_);
+    if (size_ - pos_ < kTaggedPrefixSize) {
         result.messages.append(QStringLiteral("Failed to read the next 10 characters"));
         result.damaged = true;
-        pos_ = size();
+        pos_ = size_;
         return {};
     }
-    if (!have(pos_ + kTaggedPrefixSize))
+    const char *prefix = peek(pos_, kTaggedPrefixSize);
+    if (!prefix)
         return {};
-    const char *data = bytes_->constData();
     bool plain = false;
-    const qint64 length = prefixValue(data + pos_, &plain);
+    const qint64 length = prefixValue(prefix, &plain);
     pos_ += kTaggedPrefixSize;
     if (!plain)
         result.damaged = true;
@@ -167,20 +235,40 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
         return {};
     }
     // A length beyond the end of the file is cut there, never allocated.
-    const qint64 taken = qMin(length, size() - pos_);
+    const qint64 taken = qMin(length, size_ - pos_);
     if (taken < length)
         result.damaged = true;
     qint64 kept = taken;
-    if (scan == TaggedScan::Full) {
-        if (!have(pos_ + taken))
+    TaggedRecord::StoredSpan span;
+    if (fd_ >= 0) {
+        // A streamed file: every field is searched while its bytes pass by;
+        // short ones are kept in memory, long ones stay in the file.
+        const bool inMemory = taken <= kKeptInMemory;
+        QByteArray &memory = source_->memoryToFill();
+        const qint64 memoryAt = memory.size();
+        qint64 end = -1;
+        if (!scanContent(pos_, taken, &end, inMemory ? &memory : nullptr))
             return {};
-        const qint64 end = FindTaggedFieldEnd(data + pos_, taken);
         if (end >= 0) {
             kept = end;
             result.damaged = true;
         }
+        span = inMemory ? TaggedRecord::StoredSpan { memoryAt, kept, true, false }
+                        : TaggedRecord::StoredSpan { pos_, kept, true, true };
+        if (inMemory)
+            memory.truncate(qsizetype(memoryAt + kept));
+    } else {
+        if (scan == TaggedScan::Full) {
+            if (!peek(pos_, taken))
+                return {};
+            const qint64 end = FindTaggedFieldEnd(data_ + pos_, taken);
+            if (end >= 0) {
+                kept = end;
+                result.damaged = true;
+            }
+        }
+        span = TaggedRecord::StoredSpan { pos_, kept, scan == TaggedScan::Full, false };
     }
-    TaggedRecord::StoredSpan span { pos_, kept, scan == TaggedScan::Full };
     pos_ += taken;
     return span;
 }
@@ -191,13 +279,8 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
     if (span.offset < 0)
         return QString();
     TaggedRecord one(1);
-    one.setStored(0, reader.source(), span.offset, span.length, span.checked);
+    one.setStored(0, reader.source(), span.offset, span.length, span.checked, span.inFile);
     return one.text(0);
-}
-
-TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
-{
-    return ParseTaggedRecords(std::make_shared<const QByteArray>(fileBytes), fieldCount, scan);
 }
 
 namespace {
@@ -216,19 +299,55 @@ namespace {
         return count;
     }
 
-    // Once the whole file is in memory: fields a deferred read has not
-    // searched yet are searched when the file holds a byte that ends a
-    // field's text, and a damaged file's records are counted by their marks.
-    // Content bytes are shifted, so "BEGIN" and "END" appear in no field a
-    // program wrote.
-    void finishResult(TaggedReadResult &result, const TaggedRecord::Source &source, TaggedScan scan,
-        const bool *fieldEndSeen)
+    // A damaged file's records counted by their marks, read again in pieces
+    // (the file is in the system's cache by then). Content bytes are
+    // shifted, so "BEGIN" and "END" appear in no field a program wrote.
+    qint64 countMarksInFile(int fd, qint64 size)
     {
-        const char *data = source->constData();
-        const qint64 size = source->size();
-        const bool searchFields = scan == TaggedScan::Deferred
-            && (fieldEndSeen ? *fieldEndSeen : FindTaggedFieldEnd(data, size) >= 0);
-        if (searchFields) {
+        constexpr qint64 kPiece = 1 << 20;
+        QByteArray buffer(kPiece + 8, Qt::Uninitialized);
+        qint64 begins = 0;
+        qint64 ends = 0;
+        // Each piece is read with the few bytes after it, and a mark counts in
+        // the piece it starts in.
+        auto countStarting = [&buffer](qint64 len, qint64 limit, const char *mark, size_t n) {
+            qint64 count = 0;
+            const char *data = buffer.constData();
+            const char *p = data;
+            while (p < data + len) {
+                const void *hit = ::memmem(p, size_t(data + len - p), mark, n);
+                if (!hit || static_cast<const char *>(hit) - data >= limit)
+                    break;
+                ++count;
+                p = static_cast<const char *>(hit) + n;
+            }
+            return count;
+        };
+        for (qint64 at = 0; at < size; at += kPiece) {
+            const qint64 len = qMin(kPiece + 4, size - at);
+            qint64 done = 0;
+            while (done < len) {
+                const ssize_t n = ::pread(fd, buffer.data() + done, size_t(len - done), off_t(at + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return qMax(begins, ends);
+                done += n;
+            }
+            begins += countStarting(len, kPiece, "BEGIN", 5);
+            ends += countStarting(len, kPiece, "END", 3);
+        }
+        return qMax(begins, ends);
+    }
+
+    // Once the whole file is read: fields a deferred read has not searched
+    // yet are searched when the file holds a byte that ends a field's text,
+    // and a damaged file's records are counted by their marks.
+    void finishResult(TaggedReadResult &result, const TaggedReader &reader, TaggedScan scan)
+    {
+        const TaggedSource &source = *reader.source();
+        if (!source.hasFile() && scan == TaggedScan::Deferred
+            && FindTaggedFieldEnd(source.memory().constData(), source.memory().size()) >= 0) {
             for (qsizetype r = 0; r < result.records.size(); ++r) {
                 const TaggedRecord &record = result.records.at(r);
                 bool recordCut = false;
@@ -244,15 +363,18 @@ namespace {
             }
         }
         if (result.damaged) {
-            result.recordsInFile = qMax<qint64>(result.records.size(),
-                qMax(countMarks(data, size, "BEGIN", 5), countMarks(data, size, "END", 3)));
+            const qint64 marks = source.hasFile()
+                ? countMarksInFile(reader.fd(), reader.size())
+                : qMax(countMarks(source.memory().constData(), source.memory().size(), "BEGIN", 5),
+                    countMarks(source.memory().constData(), source.memory().size(), "END", 3));
+            result.recordsInFile = qMax<qint64>(result.records.size(), marks);
         }
     }
 
     TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
     {
-        const TaggedRecord::Source &source = reader.source();
-        const qint64 size = source->size();
+        const TaggedRecord::Source source = reader.source();
+        const qint64 size = reader.size();
         TaggedReadResult result;
         // Where the next record should begin: every byte of a sound file
         // belongs to a record, and anything the search for "BEGIN" passes
@@ -275,7 +397,7 @@ namespace {
                 if (reader.closed() || reader.recordBroken())
                     break;
                 if (span.offset >= 0)
-                    record.setStored(i, source, span.offset, span.length, span.checked);
+                    record.setStored(i, source, span.offset, span.length, span.checked, span.inFile);
                 read = i + 1;
             }
             if (reader.closed())
@@ -302,11 +424,11 @@ namespace {
     }
 } // namespace
 
-TaggedReadResult ParseTaggedRecords(const TaggedRecord::Source &source, int fieldCount, TaggedScan scan)
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
 {
-    TaggedReader reader(source);
+    TaggedReader reader(fileBytes);
     TaggedReadResult result = parseRecords(reader, fieldCount, scan);
-    finishResult(result, source, scan, nullptr);
+    finishResult(result, reader, scan);
     return result;
 }
 
@@ -344,72 +466,10 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
 }
 
 namespace {
-    constexpr size_t kLargePage = size_t(2) << 20;
-
-    struct LargeBuffer {
-        void *map = nullptr;
-        size_t mapped = 0;
-    };
-
-    // Buffers of files read before, kept for the next read: a store reads its
-    // files again after every change, and reusing their memory spares the
-    // system clearing hundreds of megabytes each time. At most one per store
-    // file is kept.
-    std::vector<LargeBuffer> &freeBuffers()
-    {
-        // Never destroyed: records of process-wide stores give their buffers
-        // back while the program's statics are being torn down.
-        static auto *buffers = new std::vector<LargeBuffer>;
-        return *buffers;
-    }
-    constexpr size_t kKeptBuffers = 4;
-
-    LargeBuffer takeBuffer(size_t size)
-    {
-        const size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
-        std::vector<LargeBuffer> &kept = freeBuffers();
-        // The smallest kept buffer that holds the file, unless it is far larger.
-        auto best = kept.end();
-        for (auto it = kept.begin(); it != kept.end(); ++it) {
-            if (it->mapped >= mapped && it->mapped <= mapped + mapped / 4 + kLargePage
-                && (best == kept.end() || it->mapped < best->mapped))
-                best = it;
-        }
-        if (best != kept.end()) {
-            const LargeBuffer buffer = *best;
-            kept.erase(best);
-            if (::mprotect(buffer.map, buffer.mapped, PROT_READ | PROT_WRITE) == 0)
-                return buffer;
-            ::munmap(buffer.map, buffer.mapped);
-        }
-        void *map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (map == MAP_FAILED)
-            return LargeBuffer {};
-        // Following the length prefixes jumps through the whole file; with small
-        // pages nearly every jump costs a page-table walk.
-        ::madvise(map, mapped, MADV_HUGEPAGE);
-        return LargeBuffer { map, mapped };
-    }
-
-    void giveBack(const LargeBuffer &buffer)
-    {
-        std::vector<LargeBuffer> &kept = freeBuffers();
-        if (kept.size() < kKeptBuffers)
-            kept.push_back(buffer);
-        else
-            ::munmap(buffer.map, buffer.mapped);
-    }
-} // namespace
-
-namespace {
-    // A file is read a slice at a time as the parser reaches into it, so the
-    // length prefixes it follows are still in the processor's cache when it
-    // reads them; reading it whole first and then following the prefixes
-    // costs a second trip through memory.
-    constexpr qint64 kFillSlice = qint64(1) << 20;
-
-    // Reads and parses a record file. False when it cannot be opened or read
-    // to its end (result untouched, the system's error number in *readError).
+    // Reads and parses a record file, streaming it through the reader's
+    // window: only short fields are copied into memory, the long ones are
+    // read from the file again when they are used. False when it cannot be
+    // opened or read to its end (the system's error number in *readError).
     bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result,
         int *readError)
     {
@@ -426,59 +486,15 @@ namespace {
             ::close(fd);
             return false;
         }
-        const qint64 size = qint64(st.st_size);
-        const LargeBuffer buffer = size > 0 ? takeBuffer(size_t(size)) : LargeBuffer {};
-        if (!buffer.map) {
-            ::close(fd);
-            QByteArray bytes;
-            if (!ReadWholeFile(path, &bytes)) {
-                *readError = errno;
-                return false;
-            }
-            *result = ParseTaggedRecords(bytes, fieldCount, scan);
-            return true;
-        }
-        char *data = static_cast<char *>(buffer.map);
-        const TaggedRecord::Source source(new QByteArray(QByteArray::fromRawData(data, qsizetype(size))),
-            [buffer](const QByteArray *bytes) {
-                delete bytes;
-                giveBack(buffer);
-            });
-        qint64 loaded = 0;
-        bool failed = false;
-        // A deferred read looks at little more than the length prefixes; each
-        // slice is searched for bytes that end a field's text while it is
-        // still in the processor's cache, so such damage is found at once.
-        bool fieldEndSeen = false;
-        const bool searchSlices = scan == TaggedScan::Deferred;
-        auto fill = [&](qint64 upTo) {
-            while (loaded < upTo && !failed) {
-                const qint64 want = qMin(size - loaded, qMax(kFillSlice, upTo - loaded));
-                const ssize_t n = ::read(fd, data + loaded, size_t(want));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    failed = true;
-                    *readError = n < 0 ? errno : EIO;
-                } else {
-                    if (searchSlices && !fieldEndSeen)
-                        fieldEndSeen = FindTaggedFieldEnd(data + loaded, n) >= 0;
-                    loaded += n;
-                }
-            }
-            return loaded >= upTo;
-        };
-        TaggedReader reader(source);
-        reader.setFill(fill);
+        // The reader's source owns the descriptor from here on.
+        TaggedReader reader(fd, path, qint64(st.st_size));
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         TaggedReadResult parsed = parseRecords(reader, fieldCount, scan);
-        // Records point into the bytes, and a save copies unchanged ones as
-        // they are: the rest of the file is read too.
-        const bool complete = !reader.fillFailed() && fill(size);
-        ::close(fd);
-        if (!complete)
+        if (reader.fillFailed()) {
+            *readError = errno ? errno : EIO;
             return false; // a read error part-way: the file is unreadable, not shorter
-        ::mprotect(buffer.map, buffer.mapped, PROT_READ);
-        finishResult(parsed, source, scan, &fieldEndSeen);
+        }
+        finishResult(parsed, reader, scan);
         *result = std::move(parsed);
         return true;
     }
@@ -523,14 +539,20 @@ QString UnstorableTextMessage(const QString &characters)
 bool AppendTaggedRecord(QByteArray &out, const TaggedRecord &record, QString *error)
 {
     out.append(kRecordStart, 6);
-    const char *source = record.source() ? record.source()->constData() : nullptr;
+    QByteArray scratch;
     for (int i = 0; i < record.fieldCount(); ++i) {
         const TaggedRecord::StoredSpan span = record.storedSpan(i);
         if (span.offset >= 0) {
             // Unchanged since it was read: its stored bytes are written as
             // they are.
+            const char *stored = record.storedBytes(span, scratch);
+            if (!stored) {
+                if (error)
+                    *error = ChangedSourceMessage(record.source()->path());
+                return false;
+            }
             appendPrefix(out, span.length);
-            out.append(source + span.offset, qsizetype(span.length));
+            out.append(stored, qsizetype(span.length));
             continue;
         }
         const QString text = record.text(i);
@@ -582,14 +604,27 @@ bool CheckTaggedRecord(const TaggedRecord &record, QString *error)
     return true;
 }
 
+QString ChangedSourceMessage(const QString &path)
+{
+    return QStringLiteral("The file %1 was changed by another program after it was read, so it was not "
+                          "overwritten. Start the program again to read it anew.")
+        .arg(path);
+}
+
 bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
 {
-    // Small parts go through one scratch record; stored spans are written
-    // straight from the file they were read from.
+    // Small parts go through one scratch record; long stored fields are
+    // written straight from where they are kept, a piece at a time.
+    constexpr qint64 kPiece = qint64(1) << 20;
     QByteArray part;
+    QByteArray scratch;
     QString error;
     part.append(kRecordStart, 6);
-    const char *source = record.source() ? record.source()->constData() : nullptr;
+    const TaggedRecord::Source &source = record.source();
+    if (source && source->hasFile() && !source->fileUnchanged()) {
+        sink.setError(ChangedSourceMessage(source->path()));
+        return false;
+    }
     for (int i = 0; i < record.fieldCount(); ++i) {
         bool fieldCut = false;
         const TaggedRecord::StoredSpan span = record.storedSpan(i, &fieldCut);
@@ -608,13 +643,25 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
             continue;
         }
         appendPrefix(part, span.length);
-        if (span.length < 4096) {
-            part.append(source + span.offset, qsizetype(span.length));
+        if (!span.inFile && span.length < 4096) {
+            part.append(record.source()->memory().constData() + span.offset, qsizetype(span.length));
             continue;
         }
-        if (!sink.write(part.constData(), part.size()) || !sink.write(source + span.offset, span.length))
+        if (!sink.write(part.constData(), part.size()))
             return false;
         part.clear();
+        for (qint64 done = 0; done < span.length; done += kPiece) {
+            TaggedRecord::StoredSpan piece = span;
+            piece.offset += done;
+            piece.length = qMin(kPiece, span.length - done);
+            const char *bytes = record.storedBytes(piece, scratch);
+            if (!bytes) {
+                sink.setError(ChangedSourceMessage(source->path()));
+                return false;
+            }
+            if (!sink.write(bytes, piece.length))
+                return false;
+        }
     }
     part.append(kRecordEnd, 4);
     return sink.write(part.constData(), part.size());

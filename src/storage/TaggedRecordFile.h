@@ -25,11 +25,10 @@ inline constexpr int kTaggedPrefixSize = 10;
 // Longest field the 10-character length prefix can state.
 inline constexpr qint64 kTaggedMaxFieldSize = 999999999;
 
-// How much of a file reading looks at. Full searches every field for the
-// zero byte that ends its text; Deferred leaves that search to the moment a
-// field is used (the texts are the same), so loading a large store touches
-// little more than its length prefixes, and such a zero byte is not counted
-// as damage (a store's save finds it, see TaggedStoreFile).
+// How much of bytes in memory reading looks at. Full searches every field
+// for the zero byte that ends its text; Deferred leaves that search to the
+// moment a field is used (the texts and the damage found are the same). A
+// file read from disk is searched as it streams by, either way.
 enum class TaggedScan { Full, Deferred };
 
 // What reading a file found, besides its records.
@@ -59,42 +58,58 @@ struct TaggedReadResult {
     int readError = 0;
 };
 
-// Walks a file's bytes field by field, as the reading rules describe.
+// Walks a file's bytes field by field, as the reading rules describe: either
+// bytes already in memory, or an open file streamed through a window of
+// fixed size (short fields are then copied into the source's memory, long
+// ones stay in the file).
 class TaggedReader {
 public:
-    explicit TaggedReader(TaggedRecord::Source bytes);
+    explicit TaggedReader(const QByteArray &fileBytes);
+    // Takes over `fd` (given to the source the records keep).
+    TaggedReader(int fd, const QString &path, qint64 size);
 
-    bool atEnd() const { return pos_ >= size() || closed_; }
+    bool atEnd() const { return pos_ >= size_ || closed_; }
     bool closed() const { return closed_; }
     qint64 position() const { return pos_; }
+    qint64 size() const { return size_; }
+    int fd() const { return fd_; }
     // Whether the bytes at `at` are `what` (false past the end).
     bool bytesAre(qint64 at, const char *what, int n);
+    // Moves to just after the next "BEGIN" found by the block search; false
+    // when there is none.
+    bool findBegin();
+    // Reads one field; the span is into the source.
+    TaggedRecord::StoredSpan readFieldSpan(
+        bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
     // Set when a field's length cannot be followed (a negative length): the
     // rest of its record is lost and reading goes on with the next "BEGIN".
     bool recordBroken() const { return recordBroken_; }
     void clearRecordBroken() { recordBroken_ = false; }
-    // Moves to just after the next "BEGIN" found by the block search; false
-    // when there is none.
-    bool findBegin();
-    // Reads one field; the span is into the stored bytes.
-    TaggedRecord::StoredSpan readFieldSpan(
-        bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
 
-    const TaggedRecord::Source &source() const { return bytes_; }
-
-    // For a file still being read into its bytes: called with the end of the
-    // range the reader is about to look at; false when the bytes cannot be
-    // had, which closes the reader.
-    using Fill = std::function<bool(qint64 upTo)>;
-    void setFill(Fill fill) { fill_ = std::move(fill); }
+    const std::shared_ptr<TaggedSource> &source() const { return source_; }
+    // A streamed file could not be read to its end.
     bool fillFailed() const { return fillFailed_; }
 
-private:
-    qint64 size() const { return bytes_->size(); }
-    bool have(qint64 upTo);
+    // Fields up to this long are kept in memory when a file is streamed.
+    static constexpr qint64 kKeptInMemory = 256;
 
-    TaggedRecord::Source bytes_;
-    Fill fill_;
+private:
+    static constexpr qint64 kWindow = qint64(1) << 20;
+    // The bytes [at, at + n), n at most the window; nullptr when they cannot
+    // be had. Positions asked for never go back before the last one.
+    const char *peek(qint64 at, qint64 n);
+    const char *fail();
+    // Passes over a field's content: `end` gets the offset of the first byte
+    // that ends its text (-1: none); the bytes are appended to `keepTo`.
+    bool scanContent(qint64 at, qint64 length, qint64 *end, QByteArray *keepTo);
+
+    std::shared_ptr<TaggedSource> source_;
+    int fd_ = -1;
+    const char *data_ = nullptr;
+    qint64 size_ = 0;
+    QByteArray window_;
+    qint64 windowStart_ = 0;
+    qint64 windowEnd_ = 0;
     qint64 pos_ = 0;
     bool closed_ = false;
     bool fillFailed_ = false;
@@ -107,8 +122,6 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
 // Parses a whole file's bytes; shows no message.
 TaggedReadResult ParseTaggedRecords(
     const QByteArray &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
-TaggedReadResult ParseTaggedRecords(
-    const TaggedRecord::Source &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
@@ -126,6 +139,9 @@ QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
 
 // The message that refuses a save of unstorable characters.
 QString UnstorableTextMessage(const QString &characters);
+// The message that refuses a save when the file records were read from was
+// changed by another program since.
+QString ChangedSourceMessage(const QString &path);
 
 // Appends one record in the file layout. False (with the reason) when a field
 // has unstorable characters or is too long for its prefix.

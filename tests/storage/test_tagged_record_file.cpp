@@ -79,6 +79,7 @@ private slots:
     void unreadableFileIsNotReplaced();
     void linkedFileKeptAsideIsItsTarget();
     void keptAsideByCopyWithoutHardLinks();
+    void fileChangedByAnotherProgramIsNotOverwritten();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -248,7 +249,7 @@ void TestTaggedRecordFile::readShowsMessages()
 void TestTaggedRecordFile::readFieldByField()
 {
     const QByteArray bytes = "xxBEGIN\n" + field("ab") + field("") + "    ";
-    TaggedReader reader(std::make_shared<const QByteArray>(bytes));
+    TaggedReader reader(bytes);
     TaggedReadResult result;
     QVERIFY(reader.findBegin());
     QCOMPARE(ReadTaggedField(reader, true, result), QStringLiteral("ab"));
@@ -569,6 +570,33 @@ void TestTaggedRecordFile::keptAsideByCopyWithoutHardLinks()
     QString error;
     QVERIFY2(file.save(records, &error), qPrintable(error));
     QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("a") + "END\nBEGIN\n" + field("b") + "END\n");
+}
+
+// Long fields are read from the file again when they are used or saved: a
+// file another program rewrote in place meanwhile is left alone.
+void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
+{
+    test::TempDataFolder folder;
+    const QString bare = QStringLiteral("SavedPatientRecords.db");
+    const QString note(5000, QLatin1Char('n'));
+    QVERIFY(WriteTaggedRecordFile(folder.file(bare), recordsOf({ { "1", note } })));
+    TaggedStoreFile file(bare, 2);
+    QString notice;
+    QList<TaggedRecord> records = file.load(&notice);
+    QVERIFY(notice.isEmpty());
+    QCOMPARE(records.first().text(1), note);
+
+    const QByteArray theirs = "BEGIN\n" + field("2") + field(QByteArray(6000, 'x')) + "END\n";
+    QFile other(folder.file(bare));
+    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(other.write(theirs), theirs.size());
+    other.close();
+
+    records.append(TaggedRecord(QStringList { "3", "x" }));
+    QString error;
+    QVERIFY(!file.save(records, &error));
+    QCOMPARE(error, ChangedSourceMessage(folder.file(bare)));
+    QCOMPARE(ReadAll(folder.file(bare)), theirs);
 }
 
 void TestTaggedRecordFile::numberSource_data()
