@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +31,88 @@ TaggedSource::TaggedSource(QByteArray bytes)
 {
 }
 
-TaggedSource::TaggedSource(int fd, const QString &path)
+namespace {
+    constexpr size_t kLargePage = size_t(2) << 20;
+    constexpr size_t kSmallPage = 4096;
+}
+
+TaggedSource::TaggedSource(int fd, const QString &path, qint64 size)
     : fd_(fd)
     , path_(path)
 {
     statOf(fd_, &size_, &modifiedNs_, &changedNs_);
+    // Kept bytes never outgrow the file; tables come in chunks.
+    region_ = reserveRegion(size_t(qMax<qint64>(size, 1)));
+    tableChunk_ = qBound(size_t(64) << 10, size_t(size) / 4, size_t(8) << 20);
 }
 
 TaggedSource::~TaggedSource()
 {
+    releaseRegion(region_);
+    for (Region &r : tables_)
+        releaseRegion(r);
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+TaggedSource::Region TaggedSource::reserveRegion(size_t bytes)
+{
+    const bool large = bytes >= 2 * kLargePage;
+    const size_t page = large ? kLargePage : kSmallPage;
+    const size_t reserved = (bytes + page - 1) / page * page;
+    void *map = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (map == MAP_FAILED)
+        return Region {};
+    if (large)
+        ::madvise(map, reserved, MADV_HUGEPAGE);
+    return Region { static_cast<char *>(map), reserved, 0 };
+}
+
+void TaggedSource::releaseRegion(Region &region)
+{
+    if (region.base)
+        ::munmap(region.base, region.reserved);
+    region = Region {};
+}
+
+qint64 TaggedSource::keep(const char *bytes, qint64 n)
+{
+    if (!region_.base) {
+        const qint64 at = memory_.size();
+        memory_.append(bytes, qsizetype(n));
+        return at;
+    }
+    const qint64 at = qint64(region_.used);
+    if (region_.used + size_t(n) > region_.reserved)
+        return -1; // cannot happen: kept bytes are bytes of the file
+    std::memcpy(region_.base + region_.used, bytes, size_t(n));
+    region_.used += size_t(n);
+    return at;
+}
+
+void TaggedSource::truncateKept(qint64 size)
+{
+    if (region_.base)
+        region_.used = qMin(region_.used, size_t(size));
+    else
+        memory_.truncate(qsizetype(size));
+}
+
+void *TaggedSource::tableRoom(size_t bytes)
+{
+    if (fd_ < 0 || bytes > tableChunk_)
+        return nullptr;
+    bytes = (bytes + 15) / 16 * 16;
+    if (tables_.empty() || tables_.back().used + bytes > tables_.back().reserved) {
+        const Region r = reserveRegion(tableChunk_);
+        if (!r.base)
+            return nullptr;
+        tables_.push_back(r);
+    }
+    Region &r = tables_.back();
+    void *at = r.base + r.used;
+    r.used += bytes;
+    return at;
 }
 
 const char *TaggedSource::fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const
@@ -74,11 +147,13 @@ bool TaggedSource::fileUnchanged() const
 
 TaggedRecord::TaggedRecord(int fieldCount)
     : fields_(size_t(qMax(0, fieldCount)))
+    , count_(qMax(0, fieldCount))
 {
 }
 
 TaggedRecord::TaggedRecord(const QStringList &texts)
     : fields_(size_t(texts.size()))
+    , count_(int(texts.size()))
 {
     for (int i = 0; i < texts.size(); ++i)
         setText(i, texts.at(i));
@@ -88,7 +163,7 @@ QString TaggedRecord::text(int i) const
 {
     if (i < 0 || i >= fieldCount())
         return QString();
-    const Field &f = fields_[size_t(i)];
+    const Field &f = field(i);
     if (f.offset < 0) {
         const QString *owned = ownedText(f);
         return owned ? *owned : QString();
@@ -109,6 +184,7 @@ void TaggedRecord::setText(int i, const QString &text)
 {
     if (i < 0)
         return;
+    detach();
     if (i >= fieldCount())
         resize(i + 1);
     Field &f = fields_[size_t(i)];
@@ -136,7 +212,7 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
 {
     if (i < 0 || i >= fieldCount())
         return text.isEmpty();
-    const Field &f = fields_[size_t(i)];
+    const Field &f = field(i);
     if (f.offset < 0) {
         const QString *owned = ownedText(f);
         return owned ? *owned == text : text.isEmpty();
@@ -149,7 +225,7 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
         return false;
     QByteArray scratch;
     const char *src = f.inFile ? source_->fileBytes(f.offset, qMin<qint64>(f.length, n + 1), scratch)
-                               : source_->memory().constData() + f.offset;
+                               : source_->memory() + f.offset;
     if (!src)
         return false;
     for (qint64 k = 0; k < n; ++k) {
@@ -190,12 +266,54 @@ void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
     key.append("\0\0", 2);
 }
 
-void TaggedRecord::resize(int fieldCount) { fields_.resize(size_t(qMax(0, fieldCount))); }
+void TaggedRecord::resize(int fieldCount)
+{
+    if (qMax(0, fieldCount) == count_)
+        return;
+    detach();
+    fields_.resize(size_t(qMax(0, fieldCount)));
+    count_ = int(fields_.size());
+}
+
+void TaggedRecord::detach()
+{
+    if (!shared_)
+        return;
+    fields_.assign(shared_, shared_ + count_);
+    shared_ = nullptr;
+}
+
+TaggedRecord TaggedRecord::forReading(const std::shared_ptr<TaggedSource> &source, int fieldCount)
+{
+    fieldCount = qMax(0, fieldCount);
+    void *room = source->tableRoom(sizeof(Field) * size_t(fieldCount));
+    if (!room) {
+        TaggedRecord record(fieldCount);
+        record.source_ = source;
+        return record;
+    }
+    TaggedRecord record;
+    record.source_ = source;
+    record.shared_ = static_cast<Field *>(room);
+    record.count_ = fieldCount;
+    for (int i = 0; i < fieldCount; ++i)
+        new (record.shared_ + i) Field();
+    return record;
+}
+
+void TaggedRecord::setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile)
+{
+    if (i < 0 || i >= count_)
+        return;
+    Field &f = shared_ ? shared_[i] : fields_[size_t(i)];
+    f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
+}
 
 void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked, bool inFile)
 {
     if (i < 0)
         return;
+    detach();
     if (i >= fieldCount())
         resize(i + 1);
     // A record's stored fields come from one file.
@@ -213,7 +331,7 @@ const char *TaggedRecord::storedBytes(const StoredSpan &span, QByteArray &scratc
         return nullptr;
     if (span.inFile)
         return source_->fileBytes(span.offset, span.length, scratch);
-    return source_->memory().constData() + span.offset;
+    return source_->memory() + span.offset;
 }
 
 TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
@@ -222,12 +340,12 @@ TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
         *cut = false;
     if (i < 0 || i >= fieldCount())
         return StoredSpan {};
-    const Field &f = fields_[size_t(i)];
+    const Field &f = field(i);
     if (f.offset < 0)
         return StoredSpan {};
     StoredSpan span { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
     if (!span.checked) {
-        const qint64 end = FindTaggedFieldEnd(source_->memory().constData() + span.offset, span.length);
+        const qint64 end = FindTaggedFieldEnd(source_->memory() + span.offset, span.length);
         if (end >= 0) {
             span.length = end;
             if (cut)

@@ -19,15 +19,21 @@ class TaggedSource {
 public:
     // Every field in memory, at its offset in `bytes`.
     explicit TaggedSource(QByteArray bytes);
-    // Short fields in memory (appended while the file is read), long ones in
-    // the open file `fd` (owned), of `path`.
-    TaggedSource(int fd, const QString &path);
+    // Short fields in memory (kept while the file is read), long ones in
+    // the open file `fd` (owned), of `path`, `size` bytes long.
+    TaggedSource(int fd, const QString &path, qint64 size);
     ~TaggedSource();
     TaggedSource(const TaggedSource &) = delete;
     TaggedSource &operator=(const TaggedSource &) = delete;
 
-    const QByteArray &memory() const { return memory_; }
-    QByteArray &memoryToFill() { return memory_; }
+    const char *memory() const { return region_.base ? region_.base : memory_.constData(); }
+    qint64 memorySize() const { return region_.base ? qint64(region_.used) : qint64(memory_.size()); }
+    // While a file is read: keeps bytes in memory, gives their offset.
+    qint64 keep(const char *bytes, qint64 n);
+    void truncateKept(qint64 size);
+    // While a file is read: room for a record's field table, in memory that
+    // lives as long as the source (nullptr for sources read from memory).
+    void *tableRoom(size_t bytes);
     // The stored bytes of a field left in the file, read into `scratch`;
     // nullptr when the file cannot give them.
     const char *fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const;
@@ -37,7 +43,21 @@ public:
     bool fileUnchanged() const;
 
 private:
+    // Memory reserved at once and touched only as it is used, in large
+    // pages for large files: a store read after start would otherwise pay
+    // for every small page it fills.
+    struct Region {
+        char *base = nullptr;
+        size_t reserved = 0;
+        size_t used = 0;
+    };
+    static Region reserveRegion(size_t bytes);
+    static void releaseRegion(Region &region);
+
     QByteArray memory_;
+    Region region_;
+    std::vector<Region> tables_;
+    size_t tableChunk_ = 0;
     int fd_ = -1;
     QString path_;
     qint64 size_ = 0;
@@ -57,7 +77,7 @@ public:
     explicit TaggedRecord(int fieldCount);
     TaggedRecord(const QStringList &texts);
 
-    int fieldCount() const { return int(fields_.size()); }
+    int fieldCount() const { return count_; }
     // Field i, empty when i is out of range.
     QString text(int i) const;
     void setText(int i, const QString &text);
@@ -89,6 +109,11 @@ public:
     using Source = std::shared_ptr<const TaggedSource>;
     void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true,
         bool inFile = false);
+    // For the reader: a record of `fieldCount` empty fields whose table lies
+    // in the source's memory, and setting its fields while it is being read
+    // (before any copy of it is made).
+    static TaggedRecord forReading(const std::shared_ptr<TaggedSource> &source, int fieldCount);
+    void setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile);
     // The stored span of field i when it has one (offset -1 otherwise), cut
     // at the byte that ends its text; `cut` tells whether bytes were cut off.
     StoredSpan storedSpan(int i, bool *cut = nullptr) const;
@@ -113,9 +138,16 @@ private:
     {
         return f.offset < kEmpty ? &owned_[size_t(-f.offset - 2)] : nullptr;
     }
+    const Field &field(int i) const { return shared_ ? shared_[i] : fields_[size_t(i)]; }
+    // Gives the record its own field table before it changes.
+    void detach();
 
     Source source_;
+    // The field table: shared_ when it lies in the source's memory (records
+    // read from a file, until they change), else fields_.
+    Field *shared_ = nullptr;
     std::vector<Field> fields_;
+    int count_ = 0;
     std::vector<QString> owned_;
 };
 

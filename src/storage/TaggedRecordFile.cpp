@@ -19,6 +19,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CORVANE_HAVE_AVX2_PATH 1
+#endif
 
 namespace corvane {
 
@@ -59,8 +63,43 @@ namespace {
     // field, since loading a store touches every byte of it exactly here.
 } // namespace
 
+#if defined(CORVANE_HAVE_AVX2_PATH)
+namespace {
+    // The same search 128 bytes at a time, on processors that have AVX2.
+    __attribute__((target("avx2"))) qint64 findFieldEndAvx2(const char *p, qint64 n)
+    {
+        qint64 i = 0;
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i shift = _mm256_set1_epi8(char(kTaggedByteShift));
+        for (; i + 128 <= n; i += 128) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 64));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 96));
+            const __m256i hit = _mm256_or_si256(
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, zero), _mm256_cmpeq_epi8(a, shift)),
+                    _mm256_or_si256(_mm256_cmpeq_epi8(b, zero), _mm256_cmpeq_epi8(b, shift))),
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(c, zero), _mm256_cmpeq_epi8(c, shift)),
+                    _mm256_or_si256(_mm256_cmpeq_epi8(d, zero), _mm256_cmpeq_epi8(d, shift))));
+            if (_mm256_movemask_epi8(hit) != 0)
+                break;
+        }
+        for (; i < n; ++i) {
+            if (p[i] == 0 || quint8(p[i]) == kTaggedByteShift)
+                return i;
+        }
+        return -1;
+    }
+} // namespace
+#endif
+
 qint64 FindTaggedFieldEnd(const char *p, qint64 n)
 {
+#if defined(CORVANE_HAVE_AVX2_PATH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && n >= 128)
+        return findFieldEndAvx2(p, n);
+#endif
     qint64 i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -97,14 +136,14 @@ namespace {
 
 TaggedReader::TaggedReader(const QByteArray &fileBytes)
     : source_(std::make_shared<TaggedSource>(fileBytes))
-    , data_(source_->memory().constData())
-    , size_(source_->memory().size())
+    , data_(source_->memory())
+    , size_(source_->memorySize())
     , windowEnd_(size_)
 {
 }
 
 TaggedReader::TaggedReader(int fd, const QString &path, qint64 size)
-    : source_(std::make_shared<TaggedSource>(fd, path))
+    : source_(std::make_shared<TaggedSource>(fd, path, size))
     , fd_(fd)
     , size_(size)
     , window_(kWindow, Qt::Uninitialized)
@@ -186,7 +225,7 @@ bool TaggedReader::findBegin()
     return false;
 }
 
-bool TaggedReader::scanContent(qint64 at, qint64 length, qint64 *end, QByteArray *keepTo)
+bool TaggedReader::scanContent(qint64 at, qint64 length, qint64 *end, bool keep)
 {
     *end = -1;
     qint64 done = 0;
@@ -200,8 +239,8 @@ bool TaggedReader::scanContent(qint64 at, qint64 length, qint64 *end, QByteArray
             if (found >= 0)
                 *end = done + found;
         }
-        if (keepTo)
-            keepTo->append(p, qsizetype(chunk));
+        if (keep)
+            source_->keep(p, chunk);
         done += chunk;
     }
     return true;
@@ -244,10 +283,9 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
         // A streamed file: every field is searched while its bytes pass by;
         // short ones are kept in memory, long ones stay in the file.
         const bool inMemory = taken <= kKeptInMemory;
-        QByteArray &memory = source_->memoryToFill();
-        const qint64 memoryAt = memory.size();
+        const qint64 memoryAt = source_->memorySize();
         qint64 end = -1;
-        if (!scanContent(pos_, taken, &end, inMemory ? &memory : nullptr))
+        if (!scanContent(pos_, taken, &end, inMemory))
             return {};
         if (end >= 0) {
             kept = end;
@@ -256,7 +294,7 @@ TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult
         span = inMemory ? TaggedRecord::StoredSpan { memoryAt, kept, true, false }
                         : TaggedRecord::StoredSpan { pos_, kept, true, true };
         if (inMemory)
-            memory.truncate(qsizetype(memoryAt + kept));
+            source_->truncateKept(memoryAt + kept);
     } else {
         if (scan == TaggedScan::Full) {
             if (!peek(pos_, taken))
@@ -347,7 +385,7 @@ namespace {
     {
         const TaggedSource &source = *reader.source();
         if (!source.hasFile() && scan == TaggedScan::Deferred
-            && FindTaggedFieldEnd(source.memory().constData(), source.memory().size()) >= 0) {
+            && FindTaggedFieldEnd(source.memory(), source.memorySize()) >= 0) {
             for (qsizetype r = 0; r < result.records.size(); ++r) {
                 const TaggedRecord &record = result.records.at(r);
                 bool recordCut = false;
@@ -365,15 +403,14 @@ namespace {
         if (result.damaged) {
             const qint64 marks = source.hasFile()
                 ? countMarksInFile(reader.fd(), reader.size())
-                : qMax(countMarks(source.memory().constData(), source.memory().size(), "BEGIN", 5),
-                    countMarks(source.memory().constData(), source.memory().size(), "END", 3));
+                : qMax(countMarks(source.memory(), source.memorySize(), "BEGIN", 5),
+                    countMarks(source.memory(), source.memorySize(), "END", 3));
             result.recordsInFile = qMax<qint64>(result.records.size(), marks);
         }
     }
 
     TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
     {
-        const TaggedRecord::Source source = reader.source();
         const qint64 size = reader.size();
         TaggedReadResult result;
         // Where the next record should begin: every byte of a sound file
@@ -390,14 +427,14 @@ namespace {
             result.damaged = false;
             // The byte the first field skips is the line feed of "BEGIN\n".
             bool recordDamaged = !reader.bytesAre(start + 5, "\n", 1);
-            TaggedRecord record(fieldCount);
+            TaggedRecord record = TaggedRecord::forReading(reader.source(), fieldCount);
             int read = 0;
             for (int i = 0; i < fieldCount; ++i) {
                 const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
                 if (reader.closed() || reader.recordBroken())
                     break;
                 if (span.offset >= 0)
-                    record.setStored(i, source, span.offset, span.length, span.checked, span.inFile);
+                    record.setStoredWhileReading(i, span.offset, span.length, span.checked, span.inFile);
                 read = i + 1;
             }
             if (reader.closed())
@@ -413,8 +450,12 @@ namespace {
                 continue;
             if (recordDamaged)
                 ++result.partialRecords;
+            // Room for as many records as the first one suggests, so the list
+            // is not copied again and again as it grows.
+            if (result.records.isEmpty() && expected > start)
+                result.records.reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
             result.partial.push_back(recordDamaged);
-            result.records.append(record);
+            result.records.append(std::move(record));
         }
         if (!reader.closed() && expected < size) {
             result.damaged = true;
@@ -644,7 +685,7 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
         }
         appendPrefix(part, span.length);
         if (!span.inFile && span.length < 4096) {
-            part.append(record.source()->memory().constData() + span.offset, qsizetype(span.length));
+            part.append(record.source()->memory() + span.offset, qsizetype(span.length));
             continue;
         }
         if (!sink.write(part.constData(), part.size()))

@@ -94,14 +94,17 @@ public:
     static constexpr qint64 kKeptInMemory = 256;
 
 private:
-    static constexpr qint64 kWindow = qint64(1) << 20;
+    // Small enough to stay in the processor's cache between the read that
+    // fills it and the search that follows.
+    static constexpr qint64 kWindow = qint64(256) << 10;
     // The bytes [at, at + n), n at most the window; nullptr when they cannot
     // be had. Positions asked for never go back before the last one.
     const char *peek(qint64 at, qint64 n);
     const char *fail();
     // Passes over a field's content: `end` gets the offset of the first byte
-    // that ends its text (-1: none); the bytes are appended to `keepTo`.
-    bool scanContent(qint64 at, qint64 length, qint64 *end, QByteArray *keepTo);
+    // that ends its text (-1: none); with `keep` the bytes are kept in the
+    // source's memory.
+    bool scanContent(qint64 at, qint64 length, qint64 *end, bool keep);
 
     std::shared_ptr<TaggedSource> source_;
     int fd_ = -1;

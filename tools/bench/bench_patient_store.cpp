@@ -243,6 +243,13 @@ double nowMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double cpuMs()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -260,15 +267,20 @@ int childLoad(const QString &folder)
     SetDataFolderOverride(folder);
     PatientStore &store = PatientStore::instance();
     std::vector<double> later;
+    std::vector<double> laterCpu;
     double t = nowMs();
+    double c = cpuMs();
     store.ReloadPatientStore();
     const double first = nowMs() - t;
+    const double firstCpu = cpuMs() - c;
     for (int i = 0; i < kLaterCalls; ++i) {
         t = nowMs();
+        c = cpuMs();
         store.ReloadPatientStore();
         later.push_back(nowMs() - t);
+        laterCpu.push_back(cpuMs() - c);
     }
-    std::printf("%.3f %.3f\n", first, median(later));
+    std::printf("%.3f %.3f %.3f %.3f\n", first, median(later), firstCpu, median(laterCpu));
     return store.Patients().isEmpty() ? 1 : 0;
 }
 
@@ -300,33 +312,53 @@ int childUpdate(const QString &folder)
     PatientStore &store = PatientStore::instance();
     store.ReloadPatientStore();
     std::vector<double> later;
+    std::vector<double> laterCpu;
     double t = nowMs();
+    double c = cpuMs();
     if (!updateOne(store, 0))
         return 1;
     const double first = nowMs() - t;
+    const double firstCpu = cpuMs() - c;
     for (int i = 1; i <= kLaterCalls; ++i) {
         t = nowMs();
+        c = cpuMs();
         if (!updateOne(store, i))
             return 1;
         later.push_back(nowMs() - t);
+        laterCpu.push_back(cpuMs() - c);
     }
-    std::printf("%.3f %.3f\n", first, median(later));
+    std::printf("%.3f %.3f %.3f %.3f\n", first, median(later), firstCpu, median(laterCpu));
     return 0;
 }
 
-// Runs this program in a fresh process with a mode; reads its two times.
-bool runChild(const char *self, const char *mode, double *first, double *later)
+struct Times {
+    double first = -1, later = -1, firstCpu = -1, laterCpu = -1;
+};
+
+// Runs this program in a fresh process with a mode; reads its times.
+bool runChild(const char *self, const char *mode, Times *times)
 {
     const std::string command = std::string("'") + self + "' " + mode + " '" + g_folder.toStdString() + "'";
     FILE *p = ::popen(command.c_str(), "r");
     if (!p)
         return false;
-    const bool ok = std::fscanf(p, "%lf %lf", first, later) == 2;
+    const bool ok
+        = std::fscanf(p, "%lf %lf %lf %lf", &times->first, &times->later, &times->firstCpu, &times->laterCpu) == 4;
     return ::pclose(p) == 0 && ok;
 }
 
-double timeCat()
+double childrenCpuMs()
 {
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// cat's wall-clock time; its processor time in *cpu.
+double timeCat(double *cpu)
+{
+    const double cpuBefore = childrenCpuMs();
     const std::string a = patientFile().toStdString();
     const std::string b = clinicalFile().toStdString();
     char *args[] = { const_cast<char *>("cat"), const_cast<char *>(a.c_str()), const_cast<char *>(b.c_str()),
@@ -340,11 +372,13 @@ double timeCat()
     const bool ok = ::posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) == 0
         && ::waitpid(pid, &status, 0) == pid && status == 0;
     const double ms = nowMs() - t;
+    *cpu = childrenCpuMs() - cpuBefore;
     posix_spawn_file_actions_destroy(&actions);
     return ok ? ms : -1;
 }
 
-double timeSyncedWrite()
+// Writing both files once with fsync: wall-clock time, processor time in *cpu.
+double timeSyncedWrite(double *cpu)
 {
     QByteArray patients;
     QByteArray clinicals;
@@ -353,41 +387,58 @@ double timeSyncedWrite()
     const QString a = g_folder + QStringLiteral("/plain-copy-a");
     const QString b = g_folder + QStringLiteral("/plain-copy-b");
     const double t = nowMs();
+    const double c = cpuMs();
     writeWithFsync(a, patients);
     writeWithFsync(b, clinicals);
     const double ms = nowMs() - t;
+    *cpu = cpuMs() - c;
     QFile::remove(a);
     QFile::remove(b);
     return ms;
 }
 
-// The rounds: fresh processes, interleaved with their baselines.
+// The rounds: fresh processes, interleaved with their baselines. The
+// machine may be busy: processor-time ratios are printed beside wall-clock.
 void runRounds(const char *self, int rounds)
 {
-    std::vector<double> loadFirst, loadLater, updateFirst, updateLater;
-    std::printf("round   cat ms  load first  later   synced write ms  update first  later\n");
+    std::vector<double> lf, ll, uf, ul, lfc, llc, ufc, ulc;
+    std::printf("round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   update first (cpu)  later (cpu)\n");
     for (int r = 1; r <= rounds; ++r) {
-        const double cat = timeCat();
-        double lf = -1, ll = -1, uf = -1, ul = -1;
-        const bool loaded = runChild(self, "--child-load", &lf, &ll);
-        const double write = timeSyncedWrite();
-        const bool updated = runChild(self, "--child-update", &uf, &ul);
+        double catCpu = 0;
+        const double cat = timeCat(&catCpu);
+        Times load;
+        const bool loaded = runChild(self, "--child-load", &load);
+        double writeCpu = 0;
+        const double write = timeSyncedWrite(&writeCpu);
+        Times update;
+        const bool updated = runChild(self, "--child-update", &update);
         if (!loaded || !updated || cat <= 0 || write <= 0) {
             std::printf("%5d   a process failed\n", r);
             continue;
         }
-        std::printf("%5d  %7.1f  %10.1f  %5.1f  %15.1f  %12.1f  %5.1f\n", r, cat, lf, ll, write, uf, ul);
-        loadFirst.push_back(lf / cat);
-        loadLater.push_back(ll / cat);
-        updateFirst.push_back(uf / write);
-        updateLater.push_back(ul / write);
+        std::printf("%5d  %6.0f (%4.0f)  %10.0f (%4.0f)  %5.0f (%4.0f)  %8.0f (%4.0f)  %12.0f (%4.0f)  %5.0f (%4.0f)\n", r,
+            cat, catCpu, load.first, load.firstCpu, load.later, load.laterCpu, write, writeCpu, update.first,
+            update.firstCpu, update.later, update.laterCpu);
+        lf.push_back(load.first / cat);
+        ll.push_back(load.later / cat);
+        uf.push_back(update.first / write);
+        ul.push_back(update.later / write);
+        if (catCpu > 0) {
+            lfc.push_back(load.firstCpu / catCpu);
+            llc.push_back(load.laterCpu / catCpu);
+        }
+        if (writeCpu > 0) {
+            ufc.push_back(update.firstCpu / writeCpu);
+            ulc.push_back(update.laterCpu / writeCpu);
+        }
         std::fflush(stdout);
     }
-    std::printf("\nMedians of %zu rounds (each ratio against its own round's baseline):\n", loadFirst.size());
-    std::printf("first load / cat                     %.2f  (target <= 1.25)\n", median(loadFirst));
-    std::printf("later loads / cat                    %.2f  (target <= 1.25)\n", median(loadLater));
-    std::printf("first update / write with fsync      %.2f  (target <= 1.5)\n", median(updateFirst));
-    std::printf("later updates / write with fsync     %.2f  (target <= 1.5)\n\n", median(updateLater));
+    std::printf("\nMedians of %zu rounds, each ratio against its own round's baseline:\n", lf.size());
+    std::printf("                                  wall clock  processor time\n");
+    std::printf("first load / cat                      %5.2f      %5.2f   (target <= 1.25)\n", median(lf), median(lfc));
+    std::printf("later loads / cat                     %5.2f      %5.2f   (target <= 1.25)\n", median(ll), median(llc));
+    std::printf("first update / write with fsync       %5.2f      %5.2f   (target <= 1.5)\n", median(uf), median(ufc));
+    std::printf("later updates / write with fsync      %5.2f      %5.2f   (target <= 1.5)\n\n", median(ul), median(ulc));
     std::fflush(stdout);
 }
 } // namespace
