@@ -60,8 +60,9 @@ private:
     void note(const DeletionResult &result);
     void note(const QList<DeletionResult> &results);
 
-    Uninstallation uninstallation_;
+    // Filled while uninstallation_ is built: declared before it.
     QString setupInfoProblem_;
+    Uninstallation uninstallation_;
     TamberlowTimings timings_;
     CleanupStarter starter_;
     QTimer stepTimer_;
