@@ -23,8 +23,10 @@ set(ORVIK_INSTALL_SETTINGS_DIR "" CACHE PATH
 option(ORVIK_INSTALL_DESKTOP_SHORTCUT "Put a shortcut to Orvik on the installing user's desktop" OFF)
 
 install(TARGETS Orvik Tamberlow tamberlow-cleanup RUNTIME DESTINATION "${ORVIK_INSTALL_FOLDER}")
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${ORVIK_INSTALL_FOLDER}")
-install(DIRECTORY "${ORVIK_GENERATED_DATA_DIR}/" DESTINATION "${ORVIK_INSTALL_FOLDER}")
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${ORVIK_INSTALL_FOLDER}"
+        PATTERN ".gitkeep" EXCLUDE)
+install(DIRECTORY "${ORVIK_GENERATED_DATA_DIR}/" DESTINATION "${ORVIK_INSTALL_FOLDER}"
+        PATTERN ".gitkeep" EXCLUDE)
 install(PROGRAMS "${CMAKE_SOURCE_DIR}/packaging/corvane-start" DESTINATION "${ORVIK_INSTALL_FOLDER}")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/corvane.svg" DESTINATION "${ORVIK_INSTALL_FOLDER}")
 
@@ -41,6 +43,7 @@ set(CPACK_PACKAGE_CONTACT "Corvane developers <corvane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop assistant for a psychiatrist's office (Orvik) with its uninstaller")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_INSTALL_PREFIX "/usr")
 # The settings file lies outside the prefix (/etc/xdg): the package is staged
 # through DESTDIR so that absolute folders work and the recorded paths are
 # the installed ones.

@@ -231,14 +231,28 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside()
     value.replace(QStringLiteral("ROOT"), f.root());
     if (plantMarker && value.startsWith(QLatin1Char('/')) && QFileInfo(value).isDir())
         QVERIFY(InstallationFixture::mark(value));
-    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\n").arg(value).toUtf8()));
+    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%1\n")
+                                .arg(value)
+                                .toUtf8()));
 
+    // Both settings, every step and the clean-up program given the value.
     Uninstallation u(f.locations(), QStringLiteral("My Product"));
     const DeletionResult r = u.removeInstallationFolder();
     QCOMPARE(int(r.status), status);
     QVERIFY2(r.message.contains(reason), qPrintable(r.message));
+    const QList<DeletionResult> menus = u.removeMenuFolders();
+    QCOMPARE(int(menus.first().status), status);
+    u.removeDesktopShortcut();
+    u.removeInstalledProgramEntries();
+    u.removeInstallationFolder();
+    u.removeSettingsFileIfDone();
+    QString error;
+    RunCleanup(MakeCleanupCommand(QString(), u.installationFolder()).arguments, QProcessEnvironment(), f.rules(),
+               &error);
+
     QVERIFY(f.canariesAlive());
     QVERIFY(exists(f.installation + QStringLiteral("/Orvik")));
+    QVERIFY(exists(f.outside + QStringLiteral("/homelink")));
 }
 
 void TestUninstallerCore::plantedLinksAreRemovedNeverFollowed_data()
