@@ -23,7 +23,24 @@ class TestInstall : public QObject
 
 private slots:
     void installThenUninstall();
+    void installInTheHomeFolderKeepsItsSettingsThere();
 };
+
+namespace {
+
+bool runInstall(const QString &prefix, const QProcessEnvironment &env, QByteArray *output)
+{
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(CORVANE_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    const bool finished = install.waitForFinished(300000);
+    *output = install.readAll();
+    return finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+}
+
+} // namespace
 
 void TestInstall::installThenUninstall()
 {
@@ -35,18 +52,13 @@ void TestInstall::installThenUninstall()
     const QString home = root + QStringLiteral("/home/user");
     QVERIFY(QDir().mkpath(desktop));
 
-    QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVANE_INSTALL_SETTINGS_DIR"), settings);
     env.insert(QStringLiteral("CORVANE_DESKTOP_SHORTCUT_DIR"), desktop);
     env.insert(QStringLiteral("HOME"), home);
     env.remove(QStringLiteral("DESTDIR"));
-    install.setProcessEnvironment(env);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(CORVANE_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix});
-    QVERIFY(install.waitForFinished(300000));
-    QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    QByteArray output;
+    QVERIFY2(runInstall(prefix, env, &output), output.constData());
 
     const QString folder = prefix + QStringLiteral("/lib/Corvane");
     for (const QString &name : {QStringLiteral("Orvik"), QStringLiteral("Tamberlow"), QStringLiteral("tamberlow-cleanup"),
@@ -101,6 +113,27 @@ void TestInstall::installThenUninstall()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
     QVERIFY(!QFileInfo::exists(ini));
     QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Corvane.desktop")));
+}
+
+void TestInstall::installInTheHomeFolderKeepsItsSettingsThere()
+{
+    QTemporaryDir dir;
+    const QString home = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/home/user");
+    QVERIFY(QDir().mkpath(home));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.remove(QStringLiteral("CORVANE_INSTALL_SETTINGS_DIR"));
+    env.remove(QStringLiteral("CORVANE_DESKTOP_SHORTCUT_DIR"));
+    env.remove(QStringLiteral("DESTDIR"));
+    QByteArray output;
+    QVERIFY2(runInstall(home + QStringLiteral("/.local"), env, &output), output.constData());
+
+    const QString ini = home + QStringLiteral("/.config/Corvane.ini");
+    QCOMPARE(ReadIniValue(ini, QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kMainExeFileKey)),
+             home + QStringLiteral("/.local/lib/Corvane"));
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("/.local/share/applications/Corvane.desktop")));
+    QVERIFY(!output.contains("/etc/xdg"));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
