@@ -7,7 +7,8 @@
 
 namespace corvane::uninstaller {
 
-CTamberlowApp::CTamberlowApp(int &argc, char **argv) : QApplication(argc, argv)
+CTamberlowApp::CTamberlowApp(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tamberlow"));
     // The last step goes on after the window has ended.

@@ -6,8 +6,7 @@ namespace corvane::uninstaller {
 
 // The uninstaller program: shows "Uninstall Program" for the installation
 // beside it and ends when the window is closed or the last step is over.
-class CTamberlowApp : public QApplication
-{
+class CTamberlowApp : public QApplication {
     Q_OBJECT
 
 public:

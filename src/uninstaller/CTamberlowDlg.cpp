@@ -22,39 +22,39 @@ namespace corvane::uninstaller {
 
 namespace {
 
-const char16_t *const kRowTexts[3] = {
-    u"Uninstall %1 Programs",
-    u"Uninstall Start Menu Entries",
-    u"Uninstall Desktop Icon",
-};
-const char16_t *const kMarkerNames[3] = {u"programsMarker", u"startMenuMarker", u"desktopMarker"};
-const char16_t *const kRowNames[3] = {u"programsRow", u"startMenuRow", u"desktopRow"};
+    const char16_t *const kRowTexts[3] = {
+        u"Uninstall %1 Programs",
+        u"Uninstall Start Menu Entries",
+        u"Uninstall Desktop Icon",
+    };
+    const char16_t *const kMarkerNames[3] = { u"programsMarker", u"startMenuMarker", u"desktopMarker" };
+    const char16_t *const kRowNames[3] = { u"programsRow", u"startMenuRow", u"desktopRow" };
 
-QString productNameFor(const UninstallLocations &locations, QString *problem)
-{
-    QString name;
-    ReadProductName(locations.programFolder + QLatin1Char('/') + QString::fromUtf16(kSetupInfoFileName),
-                    &name, problem);
-    return name;
-}
+    QString productNameFor(const UninstallLocations &locations, QString *problem)
+    {
+        QString name;
+        ReadProductName(locations.programFolder + QLatin1Char('/') + QString::fromUtf16(kSetupInfoFileName),
+            &name, problem);
+        return name;
+    }
 
-QPixmap iconPicture(int size)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    p.setPen(QPen(QColor(40, 60, 110), s / 16.0));
-    p.setBrush(QColor(225, 232, 245));
-    p.drawRoundedRect(QRectF(s * 0.1, s * 0.22, s * 0.8, s * 0.68), s * 0.08, s * 0.08);
-    p.setBrush(QColor(40, 60, 110));
-    p.drawRect(QRectF(s * 0.3, s * 0.1, s * 0.4, s * 0.14));
-    p.setPen(QPen(QColor(190, 30, 30), s / 9.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.32, s * 0.4), QPointF(s * 0.68, s * 0.76));
-    p.drawLine(QPointF(s * 0.68, s * 0.4), QPointF(s * 0.32, s * 0.76));
-    return picture;
-}
+    QPixmap iconPicture(int size)
+    {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size;
+        p.setPen(QPen(QColor(40, 60, 110), s / 16.0));
+        p.setBrush(QColor(225, 232, 245));
+        p.drawRoundedRect(QRectF(s * 0.1, s * 0.22, s * 0.8, s * 0.68), s * 0.08, s * 0.08);
+        p.setBrush(QColor(40, 60, 110));
+        p.drawRect(QRectF(s * 0.3, s * 0.1, s * 0.4, s * 0.14));
+        p.setPen(QPen(QColor(190, 30, 30), s / 9.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.32, s * 0.4), QPointF(s * 0.68, s * 0.76));
+        p.drawLine(QPointF(s * 0.68, s * 0.4), QPointF(s * 0.32, s * 0.76));
+        return picture;
+    }
 
 } // namespace
 
@@ -97,9 +97,9 @@ bool StartCleanupDetached(const CleanupCommand &command, const QProcessEnvironme
 }
 
 CTamberlowDlg::CTamberlowDlg(const UninstallLocations &locations, QWidget *parent)
-    : QDialog(parent),
-      uninstallation_(locations, productNameFor(locations, &setupInfoProblem_)),
-      starter_(&StartCleanupDetached)
+    : QDialog(parent)
+    , uninstallation_(locations, productNameFor(locations, &setupInfoProblem_))
+    , starter_(&StartCleanupDetached)
 {
     setObjectName(QStringLiteral("tamberlowDlg"));
     setWindowTitle(QStringLiteral("Uninstall Program"));
@@ -256,15 +256,18 @@ void CTamberlowDlg::finishLastStep()
     MessagePresenter *presenter = CurrentMessagePresenter();
     const QString caption = QStringLiteral("Tamberlow");
     if (!problems_.isEmpty())
-        presenter->showMessage(caption, QStringLiteral("These parts of %1 were left in place:\n\n%2")
-                                            .arg(productName(), problems_.join(QLatin1Char('\n'))));
+        presenter->showMessage(caption,
+            QStringLiteral("These parts of %1 were left in place:\n\n%2")
+                .arg(productName(), problems_.join(QLatin1Char('\n'))));
     presenter->showMessage(caption, QStringLiteral("Removing all traces of %1").arg(productName()));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromUtf16(kWaitForProcessVariable), QString::number(QCoreApplication::applicationPid()));
+    env.insert(
+        QString::fromUtf16(kWaitForProcessVariable), QString::number(QCoreApplication::applicationPid()));
     QString program = cleanupCopy_;
     if (program.isEmpty())
-        program = uninstallation_.locations().programFolder + QLatin1Char('/') + QString::fromUtf16(kCleanupProgramName);
+        program = uninstallation_.locations().programFolder + QLatin1Char('/')
+            + QString::fromUtf16(kCleanupProgramName);
     else
         env.insert(QString::fromUtf16(kCleanupCopyVariable), cleanupCopy_);
     const bool started = starter_ && starter_(MakeCleanupCommand(program, folder), env);

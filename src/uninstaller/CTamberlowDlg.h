@@ -16,9 +16,8 @@ namespace corvane::uninstaller {
 
 // How long the steps wait. The running program keeps the defaults; tests
 // shorten them.
-struct TamberlowTimings
-{
-    int stepMs = 1000;     // between the click and each of the four steps
+struct TamberlowTimings {
+    int stepMs = 1000; // between the click and each of the four steps
     int shortWaitMs = 200; // the two short waits at the start of the last step
     int longWaitMs = 1000; // the wait before the installation folder is removed again
 };
@@ -29,8 +28,7 @@ bool StartCleanupDetached(const CleanupCommand &command, const QProcessEnvironme
 
 // "Uninstall Program": three rows with their markers and the "Uninstall"
 // button that starts the chain of four steps.
-class CTamberlowDlg : public QDialog
-{
+class CTamberlowDlg : public QDialog {
     Q_OBJECT
 
 public:

@@ -45,7 +45,7 @@ bool WaitForProcessEnd(qint64 pid, int timeoutMs)
 #ifdef SYS_pidfd_open
     const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (fd >= 0) {
-        struct pollfd p = {fd, POLLIN, 0};
+        struct pollfd p = { fd, POLLIN, 0 };
         int ready;
         do {
             ready = ::poll(&p, 1, timeoutMs);
@@ -65,8 +65,8 @@ bool WaitForProcessEnd(qint64 pid, int timeoutMs)
     return true;
 }
 
-int RunCleanup(const QStringList &arguments, const QProcessEnvironment &env,
-               const DeletionRules &rules, QString *errorText)
+int RunCleanup(const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules,
+    QString *errorText)
 {
     const qint64 pid = env.value(QString::fromUtf16(kWaitForProcessVariable)).toLongLong();
     WaitForProcessEnd(pid, 60000);

@@ -10,22 +10,20 @@ namespace corvane::uninstaller {
 inline constexpr char16_t kInstallationMarker[] = u".corvane-installation";
 
 // What a removal must never touch.
-struct DeletionRules
-{
+struct DeletionRules {
     // Home folders: neither they nor any folder that holds one is removed.
     QStringList homeFolders;
     // The file that must lie (as a plain file) in the folder to be removed.
     QString markerName = QString::fromUtf16(kInstallationMarker);
 };
 
-struct DeletionResult
-{
+struct DeletionResult {
     enum Status {
-        Deleted,  // the folder and everything in it are gone
-        Missing,  // there was no such folder: nothing to do
+        Deleted, // the folder and everything in it are gone
+        Missing, // there was no such folder: nothing to do
         NotNamed, // the path was empty (a setting that is not there)
-        Refused,  // the folder is not one the uninstaller may remove
-        Failed,   // removal began but something could not be removed
+        Refused, // the folder is not one the uninstaller may remove
+        Failed, // removal began but something could not be removed
     };
     Status status = Missing;
     QString message; // for Refused, Failed and NotNamed: the text to show

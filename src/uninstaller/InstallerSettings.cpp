@@ -7,19 +7,18 @@ namespace corvane::uninstaller {
 
 namespace {
 
-QString unquoted(QString value)
-{
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        return value.mid(1, value.size() - 2);
-    return value;
-}
+    QString unquoted(QString value)
+    {
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            return value.mid(1, value.size() - 2);
+        return value;
+    }
 
 } // namespace
 
 QString IniValue(const QByteArray &fileText, const QString &section, const QString &key)
 {
-    const QStringList lines =
-        QString::fromUtf8(fileText).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    const QStringList lines = QString::fromUtf8(fileText).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     bool inSection = false;
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))

@@ -17,35 +17,36 @@ namespace corvane::uninstaller {
 
 namespace {
 
-QString envOr(const QProcessEnvironment &env, const QString &name, const QString &fallback)
-{
-    const QString value = env.value(name);
-    return value.startsWith(QLatin1Char('/')) ? value : fallback;
-}
-
-QStringList envList(const QProcessEnvironment &env, const QString &name, const QString &fallback)
-{
-    QStringList out;
-    const QString value = env.value(name);
-    for (const QString &part : (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (part.startsWith(QLatin1Char('/')))
-            out.append(part);
+    QString envOr(const QProcessEnvironment &env, const QString &name, const QString &fallback)
+    {
+        const QString value = env.value(name);
+        return value.startsWith(QLatin1Char('/')) ? value : fallback;
     }
-    return out;
-}
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
+    QStringList envList(const QProcessEnvironment &env, const QString &name, const QString &fallback)
+    {
+        QStringList out;
+        const QString value = env.value(name);
+        for (const QString &part :
+            (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            if (part.startsWith(QLatin1Char('/')))
+                out.append(part);
+        }
+        return out;
+    }
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
+    QString withoutTrailingSlash(QString path)
+    {
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        return path;
+    }
+
+    bool exists(const QString &path)
+    {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    }
 
 } // namespace
 
@@ -63,13 +64,15 @@ UninstallLocations DefaultLocations(const QString &programFolder, const QProcess
             l.homeFolders.append(accountHome);
     }
 
-    l.settingsFolders.append(envOr(env, QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")));
+    l.settingsFolders.append(
+        envOr(env, QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")));
     l.settingsFolders += envList(env, QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
 
-    const QString dataHome = envOr(env, QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    const QString dataHome
+        = envOr(env, QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     l.userApplicationsFolder = dataHome + QStringLiteral("/applications");
-    for (const QString &dir : envList(env, QStringLiteral("XDG_DATA_DIRS"),
-                                      QStringLiteral("/usr/local/share:/usr/share")))
+    for (const QString &dir :
+        envList(env, QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share")))
         l.allUsersApplicationsFolders.append(withoutTrailingSlash(dir) + QStringLiteral("/applications"));
 
     l.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -81,7 +84,7 @@ CleanupCommand MakeCleanupCommand(const QString &program, const QString &install
 {
     // "%s %s": the folder goes after one blank, unquoted; every blank of it
     // separates two words.
-    return CleanupCommand{program, installationFolder.split(QLatin1Char(' '), Qt::KeepEmptyParts)};
+    return CleanupCommand { program, installationFolder.split(QLatin1Char(' '), Qt::KeepEmptyParts) };
 }
 
 QString InstallationFolderFromArguments(const QStringList &arguments)
@@ -90,7 +93,8 @@ QString InstallationFolderFromArguments(const QStringList &arguments)
 }
 
 Uninstallation::Uninstallation(UninstallLocations locations, QString productName)
-    : locations_(std::move(locations)), product_(std::move(productName))
+    : locations_(std::move(locations))
+    , product_(std::move(productName))
 {
 }
 
@@ -117,14 +121,14 @@ QString Uninstallation::settingsFile() const
 
 QString Uninstallation::installationFolder() const
 {
-    return ReadIniValue(settingsFile(), QString::fromUtf16(kFileLocationSection),
-                        QString::fromUtf16(kMainExeFileKey));
+    return ReadIniValue(
+        settingsFile(), QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kMainExeFileKey));
 }
 
 QString Uninstallation::startMenuFolder() const
 {
-    return ReadIniValue(settingsFile(), QString::fromUtf16(kFileLocationSection),
-                        QString::fromUtf16(kStartMenuProgramsKey));
+    return ReadIniValue(
+        settingsFile(), QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kStartMenuProgramsKey));
 }
 
 QStringList Uninstallation::allUsersMenuFolders() const
@@ -174,10 +178,7 @@ QList<DeletionResult> Uninstallation::removeMenuFolders() const
     return results;
 }
 
-DeletionResult Uninstallation::removeDesktopShortcut() const
-{
-    return DeleteOneFile(desktopShortcut());
-}
+DeletionResult Uninstallation::removeDesktopShortcut() const { return DeleteOneFile(desktopShortcut()); }
 
 QList<DeletionResult> Uninstallation::removeInstalledProgramEntries() const
 {
@@ -191,7 +192,7 @@ DeletionResult Uninstallation::removeSettingsFileIfDone() const
 {
     const QString folder = installationFolder();
     if (folder.isEmpty() || !folder.startsWith(QLatin1Char('/')) || exists(folder))
-        return DeletionResult{DeletionResult::Missing, QString()};
+        return DeletionResult { DeletionResult::Missing, QString() };
     return DeleteOneFile(settingsFile());
 }
 

@@ -12,8 +12,7 @@ namespace corvane::uninstaller {
 // Every place the uninstaller reads or removes. The running program takes
 // them from the environment (DefaultLocations); tests build them inside a
 // temporary folder.
-struct UninstallLocations
-{
+struct UninstallLocations {
     // The uninstaller's own folder: "SetupInfo.txt" and the clean-up program.
     QString programFolder;
     // Folders searched, in order, for the installer's settings file
@@ -45,8 +44,7 @@ inline constexpr char16_t kCleanupCopyVariable[] = u"TAMBERLOW_CLEANUP_COPY";
 // The clean-up program with its arguments: the installation folder appended
 // after one blank without quotes, so a path holding blanks arrives as several
 // words (the clean-up program joins them again with one blank each).
-struct CleanupCommand
-{
+struct CleanupCommand {
     QString program;
     QStringList arguments;
 };
@@ -58,8 +56,7 @@ QString InstallationFolderFromArguments(const QStringList &arguments);
 // One installation of a product and the steps that remove it. Each step
 // reads the settings file afresh and returns what it did; none stops on a
 // failure.
-class Uninstallation
-{
+class Uninstallation {
 public:
     Uninstallation(UninstallLocations locations, QString productName);
 

@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    DeletionRules rules = Uninstallation(DefaultLocations(QCoreApplication::applicationDirPath(), env),
-                                         QString()).rules();
+    DeletionRules rules
+        = Uninstallation(DefaultLocations(QCoreApplication::applicationDirPath(), env), QString()).rules();
     QString error;
     const int code = RunCleanup(arguments, env, rules, &error);
     if (!error.isEmpty())

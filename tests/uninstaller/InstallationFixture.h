@@ -23,11 +23,10 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return f.write(bytes) == bytes.size();
 }
 
-class InstallationFixture
-{
+class InstallationFixture {
 public:
     explicit InstallationFixture(const QString &product = QStringLiteral("My Product"),
-                                 const QString &folderName = QStringLiteral("My Product"))
+        const QString &folderName = QStringLiteral("My Product"))
         : product_(product)
     {
         root_ = QFileInfo(dir_.path()).canonicalFilePath();
@@ -51,7 +50,8 @@ public:
         mark(startMenu);
         writeFile(allUsersMenu + QStringLiteral("/Orvik.desktop"), "[Desktop Entry]\n");
         mark(allUsersMenu);
-        writeFile(userApplications + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
+        writeFile(
+            userApplications + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
         writeFile(desktop + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
         writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%2\n")
                           .arg(installation, startMenu)
@@ -63,7 +63,10 @@ public:
 
     bool isValid() const { return dir_.isValid(); }
     QString root() const { return root_; }
-    QString settingsFile() const { return settingsFolder + QLatin1Char('/') + product_ + QStringLiteral(".ini"); }
+    QString settingsFile() const
+    {
+        return settingsFolder + QLatin1Char('/') + product_ + QStringLiteral(".ini");
+    }
     bool writeSettings(const QByteArray &text) const { return writeFile(settingsFile(), text); }
     static bool mark(const QString &folder)
     {
@@ -74,11 +77,11 @@ public:
     {
         UninstallLocations l;
         l.programFolder = installation;
-        l.settingsFolders = {root_ + QStringLiteral("/config-home"), settingsFolder};
+        l.settingsFolders = { root_ + QStringLiteral("/config-home"), settingsFolder };
         l.desktopFolder = desktop;
         l.userApplicationsFolder = userApplications;
-        l.allUsersApplicationsFolders = {allUsersApplications};
-        l.homeFolders = {home};
+        l.allUsersApplicationsFolders = { allUsersApplications };
+        l.homeFolders = { home };
         l.temporaryFolder = root_ + QStringLiteral("/tmp");
         return l;
     }
@@ -86,14 +89,15 @@ public:
     DeletionRules rules() const
     {
         DeletionRules r;
-        r.homeFolders = {home};
+        r.homeFolders = { home };
         return r;
     }
 
     // True while every canary outside the installation is whole.
     bool canariesAlive() const
     {
-        for (const QString &path : {home + QStringLiteral("/notes.txt"), outside + QStringLiteral("/canary.txt")}) {
+        for (const QString &path :
+            { home + QStringLiteral("/notes.txt"), outside + QStringLiteral("/canary.txt") }) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly) || f.readAll() != "canary")
                 return false;

@@ -23,8 +23,7 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-struct StartedCleanup
-{
+struct StartedCleanup {
     int count = 0;
     CleanupCommand command;
     QProcessEnvironment env;
@@ -32,8 +31,7 @@ struct StartedCleanup
 
 } // namespace
 
-class TestTamberlowDlg : public QObject
-{
+class TestTamberlowDlg : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,10 +50,11 @@ void TestTamberlowDlg::opensWithTheProductName()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Uninstall Program"));
     QCOMPARE(dlg.productName(), QStringLiteral("My Product"));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("programsRow"))->text(),
-             QStringLiteral("Uninstall My Product Programs"));
+        QStringLiteral("Uninstall My Product Programs"));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("startMenuRow"))->text(),
-             QStringLiteral("Uninstall Start Menu Entries"));
-    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("desktopRow"))->text(), QStringLiteral("Uninstall Desktop Icon"));
+        QStringLiteral("Uninstall Start Menu Entries"));
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("desktopRow"))->text(),
+        QStringLiteral("Uninstall Desktop Icon"));
     for (int row = 0; row < 3; ++row)
         QVERIFY(!dlg.isRowChecked(row));
     auto *button = dlg.findChild<QPushButton *>(QStringLiteral("uninstallButton"));
@@ -84,7 +83,7 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
     QVERIFY(writeFile(f.installation + QStringLiteral("/tamberlow-cleanup"), "#!/bin/sh\n"));
     corvane::ScriptedMessagePresenter messages;
     CTamberlowDlg dlg(f.locations());
-    dlg.setTimings({1, 1, 1});
+    dlg.setTimings({ 1, 1, 1 });
     StartedCleanup started;
     dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &env) {
         ++started.count;
@@ -104,7 +103,7 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
     QVERIFY(dlg.isHidden());
     QCOMPARE(dlg.stepsDone(), 4);
 
-    QCOMPARE(messages.messageTexts(), QStringList{QStringLiteral("Removing all traces of My Product")});
+    QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Removing all traces of My Product") });
     QVERIFY(!exists(f.installation));
     QVERIFY(!exists(f.startMenu));
     QVERIFY(!exists(f.allUsersMenu));
@@ -115,13 +114,13 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
 
     QCOMPARE(started.count, 1);
     QCOMPARE(started.command.arguments,
-             (QStringList{f.installation.section(QLatin1Char(' '), 0, 0), QStringLiteral("Product"),
-                          QStringLiteral("Files")}));
+        (QStringList { f.installation.section(QLatin1Char(' '), 0, 0), QStringLiteral("Product"),
+            QStringLiteral("Files") }));
     QVERIFY(started.command.program.startsWith(f.root() + QStringLiteral("/tmp/tamberlow-")));
     QVERIFY(exists(started.command.program));
     QCOMPARE(started.env.value(QString::fromUtf16(kCleanupCopyVariable)), started.command.program);
     QCOMPARE(started.env.value(QString::fromUtf16(kWaitForProcessVariable)),
-             QString::number(QCoreApplication::applicationPid()));
+        QString::number(QCoreApplication::applicationPid()));
 }
 
 void TestTamberlowDlg::refusalsAreShownBeforeTheLastMessage()
@@ -133,7 +132,7 @@ void TestTamberlowDlg::refusalsAreShownBeforeTheLastMessage()
     QVERIFY(InstallationFixture::mark(f.home));
     corvane::ScriptedMessagePresenter messages;
     CTamberlowDlg dlg(f.locations());
-    dlg.setTimings({1, 1, 1});
+    dlg.setTimings({ 1, 1, 1 });
     StartedCleanup started;
     dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &) {
         ++started.count;
@@ -164,7 +163,7 @@ void TestTamberlowDlg::closingBeforeTheStepsRunsNone()
     QVERIFY(writeFile(f.installation + QStringLiteral("/tamberlow-cleanup"), "#!/bin/sh\n"));
     corvane::ScriptedMessagePresenter messages;
     CTamberlowDlg dlg(f.locations());
-    dlg.setTimings({3600000, 1, 1});
+    dlg.setTimings({ 3600000, 1, 1 });
     QSignalSpy rejected(&dlg, &QDialog::rejected);
     dlg.show();
     QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("uninstallButton")), Qt::LeftButton);
@@ -181,7 +180,7 @@ void TestTamberlowDlg::isUsableByKeyboard()
     InstallationFixture f;
     corvane::ScriptedMessagePresenter messages;
     CTamberlowDlg dlg(f.locations());
-    dlg.setTimings({1, 1, 1});
+    dlg.setTimings({ 1, 1, 1 });
     dlg.setCleanupStarter([](const CleanupCommand &, const QProcessEnvironment &) { return true; });
     QSignalSpy ended(&dlg, &CTamberlowDlg::uninstallEnded);
     dlg.show();
@@ -190,7 +189,8 @@ void TestTamberlowDlg::isUsableByKeyboard()
     QTRY_COMPARE(ended.count(), 1);
     QVERIFY(!exists(f.installation));
 
-    const QString shot = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TAMBERLOW_SCREENSHOT"));
+    const QString shot
+        = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TAMBERLOW_SCREENSHOT"));
     if (!shot.isEmpty()) {
         dlg.show();
         dlg.grab().save(shot);

@@ -32,8 +32,7 @@ bool symlinkTo(const QString &target, const QString &link)
 
 } // namespace
 
-class TestUninstallerCore : public QObject
-{
+class TestUninstallerCore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,12 +123,14 @@ void TestUninstallerCore::iniValues_data()
     QTest::newRow("quoted") << QByteArray("[File Location]\nMain Exe File=\"/opt/a b\"\n") << main
                             << QStringLiteral("/opt/a b");
     QTest::newRow("other section") << QByteArray("[Other]\nMain Exe File=/opt/x\n") << main << QString();
-    QTest::newRow("missing key") << QByteArray("[File Location]\nMain Exe File=/opt/x\n") << menu << QString();
+    QTest::newRow("missing key") << QByteArray("[File Location]\nMain Exe File=/opt/x\n") << menu
+                                 << QString();
     QTest::newRow("comment") << QByteArray("[File Location]\n;Main Exe File=/opt/x\n") << main << QString();
     QTest::newRow("first wins") << QByteArray("[File Location]\nMain Exe File=/a\nMain Exe File=/b\n") << main
                                 << QStringLiteral("/a");
     QTest::newRow("too long is no value, never cut")
-        << (QByteArray("[File Location]\nMain Exe File=/") + QByteArray(5000, 'a') + "\n") << main << QString();
+        << (QByteArray("[File Location]\nMain Exe File=/") + QByteArray(5000, 'a') + "\n") << main
+        << QString();
 }
 
 void TestUninstallerCore::iniValues()
@@ -144,9 +145,11 @@ void TestUninstallerCore::settingsFileIsFoundInTheFirstFolderHoldingIt()
 {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
-    QCOMPARE(InstallerSettingsFile({a, b}, QStringLiteral("My Product")), a + QStringLiteral("/My Product.ini"));
+    QCOMPARE(
+        InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), a + QStringLiteral("/My Product.ini"));
     QVERIFY(writeFile(b + QStringLiteral("/My Product.ini"), "x"));
-    QCOMPARE(InstallerSettingsFile({a, b}, QStringLiteral("My Product")), b + QStringLiteral("/My Product.ini"));
+    QCOMPARE(
+        InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), b + QStringLiteral("/My Product.ini"));
 }
 
 void TestUninstallerCore::deletesTheInstallation()
@@ -177,9 +180,10 @@ void TestUninstallerCore::deletesReadOnlyFilesAndFolders()
 void TestUninstallerCore::missingFolderIsNoFailure()
 {
     InstallationFixture f;
-    QCOMPARE(DeleteFolderTree(f.root() + QStringLiteral("/opt/None"), f.rules()).status, DeletionResult::Missing);
+    QCOMPARE(
+        DeleteFolderTree(f.root() + QStringLiteral("/opt/None"), f.rules()).status, DeletionResult::Missing);
     QCOMPARE(DeleteFolderTree(f.root() + QStringLiteral("/no/such/parent"), f.rules()).status,
-             DeletionResult::Missing);
+        DeletionResult::Missing);
     QCOMPARE(DeleteFolderTree(QString(), f.rules()).status, DeletionResult::NotNamed);
 }
 
@@ -192,20 +196,24 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reason");
     const int refused = DeletionResult::Refused;
-    QTest::newRow("relative") << QStringLiteral("outside") << true << refused << QStringLiteral("not a full path");
-    QTest::newRow("root") << QStringLiteral("/") << false << refused << QStringLiteral("root of the file system");
-    QTest::newRow("double slash root") << QStringLiteral("//") << false << refused
-                                       << QStringLiteral("root of the file system");
-    QTest::newRow("home") << QStringLiteral("ROOT/home/user") << true << refused << QStringLiteral("home folder");
+    QTest::newRow("relative") << QStringLiteral("outside") << true << refused
+                              << QStringLiteral("not a full path");
+    QTest::newRow("root") << QStringLiteral("/") << false << refused
+                          << QStringLiteral("root of the file system");
+    QTest::newRow("double slash root")
+        << QStringLiteral("//") << false << refused << QStringLiteral("root of the file system");
+    QTest::newRow("home") << QStringLiteral("ROOT/home/user") << true << refused
+                          << QStringLiteral("home folder");
     QTest::newRow("home with slash") << QStringLiteral("ROOT/home/user/") << true << refused
                                      << QStringLiteral("home folder");
-    QTest::newRow("parent of home") << QStringLiteral("ROOT/home") << true << refused << QStringLiteral("home folder");
-    QTest::newRow("grandparent of home") << QStringLiteral("ROOT") << true << refused
-                                         << QStringLiteral("home folder");
+    QTest::newRow("parent of home") << QStringLiteral("ROOT/home") << true << refused
+                                    << QStringLiteral("home folder");
+    QTest::newRow("grandparent of home")
+        << QStringLiteral("ROOT") << true << refused << QStringLiteral("home folder");
     QTest::newRow("link to home") << QStringLiteral("ROOT/outside/homelink") << true << refused
                                   << QStringLiteral("symbolic link");
-    QTest::newRow("through a linked parent") << QStringLiteral("ROOT/outside/rootlink/home") << true << refused
-                                             << QStringLiteral("home folder");
+    QTest::newRow("through a linked parent")
+        << QStringLiteral("ROOT/outside/rootlink/home") << true << refused << QStringLiteral("home folder");
     QTest::newRow("dot dot") << QStringLiteral("ROOT/opt/My Product/../../outside") << true << refused
                              << QStringLiteral("\"..\"");
     QTest::newRow("dot") << QStringLiteral("ROOT/outside/.") << true << refused << QStringLiteral("\"..\"");
@@ -213,7 +221,8 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside_data()
                                << QStringLiteral("installation marker");
     QTest::newRow("a file") << QStringLiteral("ROOT/outside/canary.txt") << false << refused
                             << QStringLiteral("not a folder");
-    QTest::newRow("mount point") << QStringLiteral("/proc") << false << refused << QStringLiteral("mount point");
+    QTest::newRow("mount point") << QStringLiteral("/proc") << false << refused
+                                 << QStringLiteral("mount point");
     QTest::newRow("too long") << (QStringLiteral("ROOT/outside/") + QString(5000, QLatin1Char('a'))) << false
                               << int(DeletionResult::NotNamed) << QString();
     QTest::newRow("empty") << QString() << false << int(DeletionResult::NotNamed) << QString();
@@ -231,9 +240,8 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside()
     value.replace(QStringLiteral("ROOT"), f.root());
     if (plantMarker && value.startsWith(QLatin1Char('/')) && QFileInfo(value).isDir())
         QVERIFY(InstallationFixture::mark(value));
-    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%1\n")
-                                .arg(value)
-                                .toUtf8()));
+    QVERIFY(f.writeSettings(
+        QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%1\n").arg(value).toUtf8()));
 
     // Both settings, every step and the clean-up program given the value.
     Uninstallation u(f.locations(), QStringLiteral("My Product"));
@@ -247,8 +255,8 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside()
     u.removeInstallationFolder();
     u.removeSettingsFileIfDone();
     QString error;
-    RunCleanup(MakeCleanupCommand(QString(), u.installationFolder()).arguments, QProcessEnvironment(), f.rules(),
-               &error);
+    RunCleanup(MakeCleanupCommand(QString(), u.installationFolder()).arguments, QProcessEnvironment(),
+        f.rules(), &error);
 
     QVERIFY(f.canariesAlive());
     QVERIFY(exists(f.installation + QStringLiteral("/Orvik")));
@@ -261,7 +269,8 @@ void TestUninstallerCore::plantedLinksAreRemovedNeverFollowed_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("to a folder outside") << QStringLiteral("data") << QStringLiteral("ROOT/outside");
     QTest::newRow("to home") << QStringLiteral("docs/home") << QStringLiteral("ROOT/home/user");
-    QTest::newRow("to a file outside") << QStringLiteral("docs/canary.txt") << QStringLiteral("ROOT/outside/canary.txt");
+    QTest::newRow("to a file outside")
+        << QStringLiteral("docs/canary.txt") << QStringLiteral("ROOT/outside/canary.txt");
     QTest::newRow("to the root") << QStringLiteral("docs/sub/root") << QStringLiteral("/");
     QTest::newRow("relative upwards") << QStringLiteral("docs/up") << QStringLiteral("../../..");
     QTest::newRow("dangling") << QStringLiteral("gone") << QStringLiteral("ROOT/nothing/here");
@@ -279,8 +288,8 @@ void TestUninstallerCore::plantedLinksAreRemovedNeverFollowed()
     QVERIFY(symlinkTo(target, link));
     // A hard link to a canary: removing it must leave the canary whole.
     QVERIFY(::link(QFile::encodeName(f.outside + QStringLiteral("/canary.txt")).constData(),
-                   QFile::encodeName(f.installation + QStringLiteral("/hard")).constData())
-            == 0);
+                QFile::encodeName(f.installation + QStringLiteral("/hard")).constData())
+        == 0);
 
     QCOMPARE(DeleteFolderTree(f.installation, f.rules()).status, DeletionResult::Deleted);
     QVERIFY(!exists(f.installation));
@@ -333,7 +342,8 @@ void TestUninstallerCore::stepsRemoveEverything()
 void TestUninstallerCore::missingStartMenuKeyStillRemovesAllUsersMenu()
 {
     InstallationFixture f;
-    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\n").arg(f.installation).toUtf8()));
+    QVERIFY(
+        f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\n").arg(f.installation).toUtf8()));
     Uninstallation u(f.locations(), QStringLiteral("My Product"));
     QCOMPARE(u.startMenuFolder(), QString());
     const QList<DeletionResult> results = u.removeMenuFolders();
@@ -348,7 +358,7 @@ void TestUninstallerCore::hostileProductNameTouchesNothing()
 {
     InstallationFixture f;
     QVERIFY(writeFile(f.root() + QStringLiteral("/etc/xdg/x.desktop"), "x"));
-    for (const QString &name : {QStringLiteral(".."), QStringLiteral("../x"), QString()}) {
+    for (const QString &name : { QStringLiteral(".."), QStringLiteral("../x"), QString() }) {
         Uninstallation u(f.locations(), name);
         QCOMPARE(u.settingsFile(), QString());
         QCOMPARE(u.desktopShortcut(), QString());
@@ -377,12 +387,13 @@ void TestUninstallerCore::cleanupArgumentsAreSeveralWords_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("no blanks") << QStringLiteral("/opt/Corvane") << QStringList{QStringLiteral("/opt/Corvane")};
+    QTest::newRow("no blanks") << QStringLiteral("/opt/Corvane")
+                               << QStringList { QStringLiteral("/opt/Corvane") };
     QTest::newRow("blanks") << QStringLiteral("/opt/My Product Files")
-                            << QStringList{QStringLiteral("/opt/My"), QStringLiteral("Product"),
-                                           QStringLiteral("Files")};
+                            << QStringList { QStringLiteral("/opt/My"), QStringLiteral("Product"),
+                                   QStringLiteral("Files") };
     QTest::newRow("two blanks") << QStringLiteral("/opt/a  b")
-                                << QStringList{QStringLiteral("/opt/a"), QString(), QStringLiteral("b")};
+                                << QStringList { QStringLiteral("/opt/a"), QString(), QStringLiteral("b") };
 }
 
 void TestUninstallerCore::cleanupArgumentsAreSeveralWords()
@@ -412,10 +423,13 @@ void TestUninstallerCore::cleanupRefusesAFolderWithoutMarker()
 {
     InstallationFixture f;
     QString error;
-    QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.outside).arguments, QProcessEnvironment(), f.rules(), &error),
-             1);
+    QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.outside).arguments, QProcessEnvironment(), f.rules(),
+                 &error),
+        1);
     QVERIFY(error.contains(QStringLiteral("installation marker")));
-    QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.home).arguments, QProcessEnvironment(), f.rules(), &error), 1);
+    QCOMPARE(
+        RunCleanup(MakeCleanupCommand(QString(), f.home).arguments, QProcessEnvironment(), f.rules(), &error),
+        1);
     QVERIFY(f.canariesAlive());
 }
 
@@ -450,7 +464,7 @@ void TestUninstallerCore::cleanupProgramRunsAndRemovesItsCopy()
 void TestUninstallerCore::waitsForTheUninstallerToEnd()
 {
     QProcess sleeper;
-    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    sleeper.start(QStringLiteral("sleep"), { QStringLiteral("600") });
     QVERIFY(sleeper.waitForStarted());
     QVERIFY(!WaitForProcessEnd(sleeper.processId(), 20));
     sleeper.kill();
