@@ -287,6 +287,7 @@ void CMeasurementGraph::DrawGaussianPlot()
     const bool scoreText = !scoreEdit_->text().isEmpty();
     if (session_->scoreCalculated())
         session_->conversion = Convert(session_->scaleIndex, view_, session_->enteredScore);
+
     CGaussianPlot::State state;
     state.scaleIndex = session_->scaleIndex;
     state.view = view_;

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace corvane {
 
@@ -71,23 +73,74 @@ double PlottedScore(const ScoreScale &scale, PlotView view, double score)
     }
 }
 
+namespace {
+
+// The running sum of the curve over a frame, kept every kStepsPerBlock steps,
+// so a percentile sums at most one block afresh. The frames are few (one per
+// scale and view), and each is summed in full once.
+constexpr long long kStepsPerBlock = 1000;
+
+struct CurveSums {
+    PlotFrame frame;
+    long long steps = 0;
+    std::vector<double> before; // sum of the steps before each block
+    double whole = 0;
+};
+
+double Density(const PlotFrame &frame, long long i)
+{
+    // Each step's value comes from its index, so rounding does not accumulate
+    // over the hundreds of thousands of steps of a wide range.
+    const double d = frame.low + i * kStep - frame.mean;
+    return std::exp(-d * d / (2 * frame.sd * frame.sd));
+}
+
+const CurveSums &SumsFor(const PlotFrame &frame)
+{
+    static std::vector<std::unique_ptr<CurveSums>> cache;
+    for (const auto &sums : cache) {
+        const PlotFrame &f = sums->frame;
+        if (f.low == frame.low && f.high == frame.high && f.mean == frame.mean && f.sd == frame.sd)
+            return *sums;
+    }
+    auto sums = std::make_unique<CurveSums>();
+    sums->frame = frame;
+    sums->steps = static_cast<long long>(std::ceil((frame.high - frame.low) / kStep - 1e-9));
+    double total = 0;
+    for (long long i = 0; i < sums->steps; ++i) {
+        if (i % kStepsPerBlock == 0)
+            sums->before.push_back(total);
+        total += Density(frame, i);
+    }
+    sums->whole = total;
+    cache.push_back(std::move(sums));
+    return *cache.back();
+}
+
+} // namespace
+
 double PercentileOf(const PlotFrame &frame, double p)
 {
-    // Each step's value is computed from its index, so rounding does not
-    // accumulate over the hundreds of thousands of steps of a wide range.
-    const double twoVar = 2 * frame.sd * frame.sd;
-    const long long steps = static_cast<long long>(std::ceil((frame.high - frame.low) / kStep - 1e-9));
-    double whole = 0;
-    double below = 0;
-    for (long long i = 0; i < steps; ++i) {
-        const double v = frame.low + i * kStep;
-        const double d = v - frame.mean;
-        const double e = std::exp(-d * d / twoVar);
-        whole += e;
-        if (v <= p)
-            below += e;
+    const CurveSums &sums = SumsFor(frame);
+    if (sums.whole <= 0)
+        return 0.0;
+    // The steps whose value is at most p: those with index up to (p - low) / step.
+    long long last = -1;
+    if (p >= frame.low) {
+        last = static_cast<long long>(std::floor((p - frame.low) / kStep));
+        while (last + 1 < sums.steps && frame.low + (last + 1) * kStep <= p)
+            ++last;
+        while (last >= 0 && frame.low + last * kStep > p)
+            --last;
+        last = std::min(last, sums.steps - 1);
     }
-    return whole > 0 ? 100.0 * below / whole : 0.0;
+    if (last < 0)
+        return 0.0;
+    const long long block = last / kStepsPerBlock;
+    double below = sums.before[static_cast<size_t>(block)];
+    for (long long i = block * kStepsPerBlock; i <= last; ++i)
+        below += Density(frame, i);
+    return 100.0 * below / sums.whole;
 }
 
 int StanineOf(double percentile)
