@@ -8,6 +8,7 @@
 #include "platform/print/PrintServices.h"
 #include "platform/print/RichTextPager.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -55,6 +56,7 @@ class TestPrint : public QObject
 private slots:
     void pdfTextHasWholeWords_data();
     void pdfTextHasWholeWords();
+    void shapedTextLosesLettersInPdf();
     void pagesTakeWholeLinesAndLoseNothing();
     void overlongLineStillMovesOn();
     void noPrinterOffersPdf();
@@ -99,6 +101,29 @@ void TestPrint::pdfTextHasWholeWords()
         QCOMPARE(row.at(row.size() - 5), QStringLiteral("yes")); // emb
         QCOMPARE(row.at(row.size() - 3), QStringLiteral("yes")); // uni
     }
+}
+
+// Why the fonts are prepared: the same words laid out with shaping, as the
+// screen shows them, lose the letters of their ligatures in the PDF's text.
+void TestPrint::shapedTextLosesLettersInPdf()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Carlito"), 11));
+    QTextCursor(&doc).insertText(QString::fromLatin1(kLigatureWords));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shaped.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setTextWidth(6.5 * printer.logicalDpiX());
+    doc.drawContents(&painter);
+    painter.end();
+    const QStringList words = test::PdfWords(path);
+    if (words == QString::fromLatin1(kLigatureWords).split(QLatin1Char(' ')))
+        QSKIP("this font forms no ligatures here");
+    QVERIFY(!words.contains(QStringLiteral("office")));
 }
 
 void TestPrint::pagesTakeWholeLinesAndLoseNothing()
