@@ -171,19 +171,22 @@ void CCalCtrlDlg::layOut()
     calendar_->setGeometry(QRect(QPoint(10, 106), QPoint(w - 11, h - 11)));
 }
 
+void CCalCtrlDlg::FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records,
+                              const QDate &month)
+{
+    control->DeleteAllItems();
+    control->SetDate(QDateTime(month, QTime(0, 0)));
+    for (const MonthCalendarEntry &e : MonthCalendarEntries(records, month)) {
+        const int id = control->AddItem(e.start, e.start, e.text, kStoredAppointmentImage, e.number);
+        control->SetItemColor(id, kMonthItemColour);
+        control->SetItemStatus(id, kMonthItemStatus);
+    }
+    control->update();
+}
+
 void CCalCtrlDlg::FillCalendar()
 {
-    const QDate shown = month_->date();
-    calendar_->DeleteAllItems();
-    calendar_->SetDate(QDateTime(shown, QTime(0, 0)));
-    const QList<MonthCalendarEntry> entries =
-        MonthCalendarEntries(AppointmentStore::instance().Records(), shown);
-    for (const MonthCalendarEntry &e : entries) {
-        const int id = calendar_->AddItem(e.start, e.start, e.text, kStoredAppointmentImage, e.number);
-        calendar_->SetItemColor(id, kMonthItemColour);
-        calendar_->SetItemStatus(id, kMonthItemStatus);
-    }
-    calendar_->update();
+    FillControl(calendar_, AppointmentStore::instance().Records(), month_->date());
     const auto range = calendar_->GetDateRange();
     setWindowTitle(MonthCalendarCaption(range.first, range.second));
 }

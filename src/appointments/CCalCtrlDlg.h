@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/AppointmentRecord.h"
 #include "appointments/MonthSheet.h"
 
 #include <QDialog>
@@ -37,6 +38,12 @@ public:
     void Step(int direction);
     // What the calendar's notifications do.
     void OnCalendarNotify(const SheetNotification &notification);
+
+    // Fills a month calendar control with the appointments of a month: its
+    // items emptied, the sheet set to the month (`month` its current day),
+    // one salmon item per appointment of that month.
+    static void FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records,
+                            const QDate &month);
 
     // The images of the calendar's items: image 0 marks appointments from
     // the store.
