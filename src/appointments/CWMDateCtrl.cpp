@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@ CWMDateCtrl::CWMDateCtrl(QWidget *parent)
     setFont(font_);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
     sheet_.SetClientArea(size(), bandHeight());
 }
@@ -129,6 +131,47 @@ void CWMDateCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     const std::optional<SheetNotification> n = sheet_.LeftDoubleClick(event->position().toPoint());
     update();
     send(n);
+}
+
+void CWMDateCtrl::keyPressEvent(QKeyEvent *event)
+{
+    sheet_.SetClientArea(size(), bandHeight());
+    const int selected = sheet_.selectedCell();
+    const auto moveBy = [this, selected](int days) {
+        const int from = selected == 0 ? 1 : selected;
+        sheet_.SelectCell(qBound(1, from + (selected == 0 ? 0 : days), kSheetCellCount));
+        update();
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveBy(-1);
+        break;
+    case Qt::Key_Right:
+        moveBy(+1);
+        break;
+    case Qt::Key_Up:
+        moveBy(-7);
+        break;
+    case Qt::Key_Down:
+        moveBy(+7);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (selected == 0)
+            moveBy(0);
+        sheet_.StepItem(event->key() == Qt::Key_PageDown ? +1 : -1);
+        update();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        send(sheet_.Activate());
+        update();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void CWMDateCtrl::paintEvent(QPaintEvent *)

@@ -56,6 +56,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Arrows move the selected day (a day, a week), Page Down and Page Up
+    // step through its appointments, Enter opens the selection as a
+    // double-click does.
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

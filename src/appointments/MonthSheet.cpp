@@ -389,4 +389,58 @@ std::optional<SheetNotification> MonthSheet::RightButtonUp(const QPoint &point)
     return notification(NM_RCLICK, point);
 }
 
+void MonthSheet::SelectCell(int index)
+{
+    if (index < 1 || index > kSheetCellCount)
+        return;
+    ensureLayout();
+    bool itemHit = false;
+    // A press on the day's header band: the day, no item, no marker.
+    press(cell(index).band.center(), &itemHit);
+    if (selected_ != index) { // a cell too small to have a band
+        selected_ = index;
+        cellAt(index).selected = true;
+        cellAt(index).markerHit = false;
+    }
+}
+
+void MonthSheet::StepItem(int direction)
+{
+    if (selected_ == 0)
+        return;
+    ensureLayout();
+    CWVCellData &c = cellAt(selected_);
+    QList<int> drawn;
+    for (qsizetype i = 0; i < c.items.size(); ++i) {
+        c.items[i].selected = false;
+        if (!c.items.at(i).rect.isEmpty())
+            drawn.append(int(i));
+    }
+    c.markerHit = false;
+    if (drawn.isEmpty()) {
+        c.selectedItem = -1;
+        return;
+    }
+    // Positions 0 .. n-1 are the drawn items, n is "no item".
+    const int n = int(drawn.size());
+    int at = c.selectedItem < 0 ? n : int(drawn.indexOf(c.selectedItem));
+    if (at < 0)
+        at = n;
+    at = (at + (direction < 0 ? n : 1)) % (n + 1);
+    c.selectedItem = at == n ? -1 : drawn.at(at);
+    if (c.selectedItem >= 0)
+        c.items[c.selectedItem].selected = true;
+}
+
+std::optional<SheetNotification> MonthSheet::Activate()
+{
+    if (selected_ == 0)
+        return std::nullopt;
+    ensureLayout();
+    const CWVCellData &c = cell(selected_);
+    const QPoint point =
+        c.selectedItem >= 0 ? c.items.at(c.selectedItem).rect.center() : c.band.center();
+    return notification(NM_DBLCLK, point);
+}
+
 } // namespace corvane

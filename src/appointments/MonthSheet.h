@@ -173,6 +173,13 @@ public:
     void RightButtonDown(const QPoint &point);
     std::optional<SheetNotification> RightButtonUp(const QPoint &point);
 
+    // The keyboard's way to the same: select a cell (1 to 42) with no item,
+    // step through the drawn items of the selected cell (+1 / -1, past the
+    // last back to none), and open what is selected as a double-click would.
+    void SelectCell(int index);
+    void StepItem(int direction);
+    std::optional<SheetNotification> Activate();
+
 private:
     CWVCellData &cellAt(int index) { return cells_[std::size_t(index - 1)]; }
     CWVCellDataItem *findItem(int id, int *cellIndex = nullptr, int *itemIndex = nullptr);

@@ -71,6 +71,13 @@ AppointmentRecord stored(const QString &first, const QString &last, const QDate 
                                  number, QStringLiteral("first line\r\nsecond line"),
                                  colour.isEmpty() ? QLatin1String(kDefaultAppointmentColour) : colour);
 }
+
+AppointmentRecord stored(const char *first, const char *last, const QDate &date, const QTime &time,
+                         const char *number, const char *colour = "")
+{
+    return stored(QLatin1String(first), QLatin1String(last), date, time, QLatin1String(number),
+                  QLatin1String(colour));
+}
 } // namespace
 
 class TestMonthCalendar : public QObject
@@ -95,6 +102,7 @@ private slots:
     void deleteAsksFirst();
     void cancelChangesNothing();
     void monthViewOfTheScreen();
+    void keyboardOpensAppointments();
     void resizeKeepsTheLayout();
     void screenshot();
 
@@ -555,6 +563,43 @@ void TestMonthCalendar::monthViewOfTheScreen()
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isChecked());
 }
 
+void TestMonthCalendar::keyboardOpensAppointments()
+{
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    openCalendar();
+    CWMDateCtrl *control = calendar_->calendar();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Right); // the first key selects the first day
+    QCOMPARE(control->sheet().selectedCell(), 1);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(control, key);
+    QCOMPARE(control->sheet().cell(control->sheet().selectedCell()).date, QDate(2015, 3, 12));
+    QTest::keyClick(control, Qt::Key_PageDown);
+    QCOMPARE(control->sheet().cell(control->sheet().selectedCell()).selectedItem, 0);
+
+    QString name;
+    auto done = whenDialogOpens([&name](CDlgDateItem &d) {
+        name = child<QLineEdit>(&d, "nameEdit")->text();
+        child<QPushButton>(&d, "cancelButton")->click();
+    });
+    QTest::keyClick(control, Qt::Key_Return);
+    QTRY_VERIFY(*done);
+    QCOMPARE(name, QStringLiteral("Ann Lee"));
+
+    // Past the last appointment no item is selected: Enter adds on the day.
+    QTest::keyClick(control, Qt::Key_PageDown);
+    QCOMPARE(control->sheet().cell(control->sheet().selectedCell()).selectedItem, -1);
+    QString title;
+    done = whenDialogOpens([&title](CDlgDateItem &d) {
+        title = d.windowTitle();
+        child<QPushButton>(&d, "cancelButton")->click();
+    });
+    QTest::keyClick(control, Qt::Key_Enter);
+    QTRY_VERIFY(*done);
+    QCOMPARE(title, QStringLiteral("Add Appointment - 03/12/2015"));
+    QCOMPARE(store().size(), 1);
+}
+
 void TestMonthCalendar::resizeKeepsTheLayout()
 {
     openCalendar();
@@ -574,8 +619,9 @@ void TestMonthCalendar::resizeKeepsTheLayout()
 
 void TestMonthCalendar::screenshot()
 {
-    const QStringList names{"Ann Lee", "Bob Stone", "Carla Diaz", "Dan Wu", "Eve Moss",
-                            "Frank Hale", "Gina Park", "Hugo Bell"};
+    const QStringList names = QStringLiteral("Ann Lee,Bob Stone,Carla Diaz,Dan Wu,Eve Moss,"
+                                             "Frank Hale,Gina Park,Hugo Bell")
+                                  .split(u',');
     int number = 100;
     for (int day = 2; day <= 27; day += 1) {
         const QDate d(2015, 3, day);

@@ -64,6 +64,7 @@ private slots:
     void clicksAndDoubleClicks();
     void rightClickOnDay();
     void pressOutsideTheDays();
+    void keyboardSelection();
     void calendarEntries();
     void captionAndNames_data();
     void captionAndNames();
@@ -166,7 +167,7 @@ void TestMonthSheet::geometryCoversTheDays()
 void TestMonthSheet::titlesFollowTheLocale()
 {
     QCOMPARE(SheetColumnTitles(kEnglish),
-             (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Sat/Sun"}));
+             QStringLiteral("Monday,Tuesday,Wednesday,Thursday,Friday,Sat/Sun").split(u','));
     const QLocale french(QLocale::French, QLocale::France);
     const QStringList titles = SheetColumnTitles(french);
     QCOMPARE(titles.first(), french.dayName(Qt::Monday));
@@ -400,11 +401,39 @@ void TestMonthSheet::pressOutsideTheDays()
     QVERIFY(!n->date.isValid());
 }
 
+void TestMonthSheet::keyboardSelection()
+{
+    MonthSheet sheet = marchSheet();
+    for (int i = 0; i < 2; ++i)
+        sheet.AddItem(at(2015, 3, 4, 9 + i), at(2015, 3, 4, 9 + i), QStringLiteral("P"), 0,
+                      QString::number(70 + i));
+    const int k = cellOf(sheet, QDate(2015, 3, 4));
+    QVERIFY(!sheet.Activate()); // nothing selected
+    sheet.SelectCell(k);
+    QCOMPARE(sheet.selectedCell(), k);
+    QVERIFY(sheet.cell(k).selected);
+    std::optional<SheetNotification> n = sheet.Activate();
+    QVERIFY(n);
+    QCOMPARE(n->code, int(NM_DBLCLK));
+    QVERIFY(!n->hasItem());
+    QCOMPARE(n->date, QDate(2015, 3, 4));
+    sheet.StepItem(+1);
+    sheet.StepItem(+1);
+    n = sheet.Activate();
+    QCOMPARE(n->itemId, 71);
+    sheet.StepItem(+1); // past the last: no item
+    QVERIFY(!sheet.Activate()->hasItem());
+    sheet.StepItem(-1); // back to the last
+    QCOMPARE(sheet.Activate()->itemId, 71);
+    QVERIFY(sheet.cell(k).items.at(1).selected);
+    QVERIFY(!sheet.cell(k).items.at(0).selected);
+}
+
 void TestMonthSheet::calendarEntries()
 {
-    const auto record = [](const QString &date, const QString &time, const QString &number) {
+    const auto record = [](const QString &date, const QString &time, const char *number) {
         return MakeAppointmentRecord(QStringLiteral("Smith"), QStringLiteral("John"), time, date,
-                                     QStringLiteral("50"), QString(), number, QString(),
+                                     QStringLiteral("50"), QString(), QLatin1String(number), QString(),
                                      QLatin1String(kDefaultAppointmentColour));
     };
     const QList<AppointmentRecord> records{
