@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     std::printf("\n%d appointments in the month, %d in other months\n", inMonth, elsewhere);
     std::printf("%-32s %10s %10s\n", "", "wall", "processor");
     for (const auto &[name, ms] : reporter.ms) {
-        const bool paints = name.find("Paint") != std::string::npos;
+        const bool paints = name.rfind("BM_PaintMonth", 0) == 0 || name.rfind("BM_ResizeAndPaint", 0) == 0;
         std::printf("%-32s %7.2f ms %7.2f ms%s\n", name.c_str(), ms, reporter.cpu[name],
                     paints ? "  (target <= 16 per paint)" : "");
     }
