@@ -7,6 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/Messages.h"
+#include "platform/mail/MailService.h"
 #include "storage/SafeSave.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ int RunOrvik(int argc, char **argv)
     // Copies an interrupted save left beside the record files (the files
     // themselves are whole); only the owner of the lock may remove them.
     RemoveLeftoverSaveFiles(DataFolder());
+    // Attachments handed to the mail program last time are no longer needed.
+    CleanMailAttachmentFolder(MailAttachmentFolder(DataFolder()));
 
     InstallFontSubstitutions();
     QApplication::setFont(InterfaceFont());
