@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patients/CurrentPatient.h"
 #include "patients/NoteType.h"
 
 #include <QWidget>
@@ -76,6 +77,9 @@ public:
     bool patientSelected() const { return patientSelected_; }
     bool hasUnsavedChanges() const { return unsaved_; }
     CRulerRichEditCtrl *noteEditor() const { return editor_; }
+    // The chart entry and patient this window shows; each window keeps its
+    // own, so another window's selection never reaches it.
+    const CurrentPatient &selection() const { return selection_; }
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
     PatientBlockValues patientBlock() const;
@@ -99,6 +103,9 @@ private:
     void setCommandEnabled(const char *objectName, bool enabled);
     void runAction(OverViewAction action);
 
+    CurrentPatient &useSelection();
+    void keepSelection();
+    bool saveShownEntry();
     void markUnsaved();
     void setUnsaved(bool unsaved);
     void setEditorText(const QString &text);
@@ -127,6 +134,7 @@ private:
     QCheckBox *showDictionary_ = nullptr;
     QGroupBox *dictionaryArea_ = nullptr;
 
+    CurrentPatient selection_;
     NoteType checkedType_ = NoteType::SoapNote;
     bool initialising_ = true;
     bool patientSelected_ = false;
