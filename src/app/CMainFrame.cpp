@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "app/ProgramExit.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "patients/COverView.h"
@@ -209,7 +210,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes) {
+    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes
+        || !CloseOtherWindows(this)) {
         event->ignore();
         return;
     }
