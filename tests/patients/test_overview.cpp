@@ -128,6 +128,7 @@ private slots:
     void unreadableDateOrTimeIsRefused_data();
     void unreadableDateOrTimeIsRefused();
     void failedAddLeavesBothFilesAsTheyWere();
+    void twoVisitsScreenshot();
 
 private:
     void addChartEntryAt(COverView *screen, const QDateTime &when);
@@ -1268,6 +1269,20 @@ void TestOverView::failedAddLeavesBothFilesAsTheyWere()
     QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Rui"));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QCOMPARE(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
+}
+
+void TestOverView::twoVisitsScreenshot()
+{
+    const QString path = qEnvironmentVariable("ORVIK_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("set ORVIK_SCREENSHOT to a file name to save the screen with two visits");
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ann"), QStringLiteral("Lee"));
+    QTRY_VERIFY(screen->patientSelected());
+    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("Second visit: sleeping better."));
+    QVERIFY(screen->grab().save(path));
 }
 
 QTEST_MAIN(TestOverView)
