@@ -36,6 +36,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 {
     gMainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
+    setProperty(kClosesOtherWindowsProperty, true);
     setWindowTitle(QStringLiteral("Corvane - Full Version"));
     resize(1200, 800);
 

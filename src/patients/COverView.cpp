@@ -698,7 +698,10 @@ void COverView::closeEvent(QCloseEvent *event)
 
 bool COverView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mainWindow_ && event->type() == QEvent::Close && !AskToSaveChanges()) {
+    // A main window that closes the other windows itself, once the program
+    // question is answered, lets this screen ask then, in its own close.
+    if (watched == mainWindow_ && event->type() == QEvent::Close
+        && !mainWindow_->property(kClosesOtherWindowsProperty).toBool() && !AskToSaveChanges()) {
         event->ignore();
         return true;
     }

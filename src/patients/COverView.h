@@ -24,6 +24,11 @@ class CRulerRichEditCtrl;
 struct PatientBlockValues;
 enum class OverViewAction;
 
+// Set (true) on a main window that closes every other window itself after
+// its own close question; the screen then asks about unsaved changes in its
+// own close instead of before that question.
+inline constexpr const char *kClosesOtherWindowsProperty = "closesOtherWindows";
+
 // "Patient Record": where the practice selects a patient, adds patients and
 // chart entries, edits the identity and the notes, and reaches the other
 // screens for that patient. Modeless; every "&PATIENT RECORDS" opens a new

@@ -13,6 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
 #include "web/CTestBrowser.h"
 
 #include <QAction>
@@ -39,6 +41,7 @@ private slots:
     void closeQuestionYesStoresPlacement();
     void closeIgnoredWhileBlocked();
     void closeNoKeepsEveryWindowOpen();
+    void windowsAskAfterTheProgramQuestion();
     // Runs the application's event loop; kept last.
     void closeYesEndsTheProgramWithOtherWindowsOpen();
 
@@ -220,6 +223,36 @@ void TestMainFrame::closeNoKeepsEveryWindowOpen()
     QCOMPARE(int(QApplication::topLevelWidgets().size()), open);
     seam.answerNext(Answer::Yes);
     QVERIFY(frame.close());
+}
+
+// The program question comes first; then each window asks its own, and one
+// that cannot close keeps the program open.
+void TestMainFrame::windowsAskAfterTheProgramQuestion()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    COverView *records = COverView::Open(&frame);
+    QTest::keyClicks(&records->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
+
+    // Yes to saving, but no chart entry is shown to save to: the window
+    // stays, and so does the program.
+    seam.answerNext(Answer::Yes);
+    seam.answerNext(Answer::Yes);
+    QVERIFY(!frame.close());
+    QCOMPARE(seam.questionTexts(),
+             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
+    QVERIFY(frame.isVisible());
+    QVERIFY(records->isVisible());
+    QVERIFY(records->hasUnsavedChanges());
+
+    seam.clear();
+    seam.answerNext(Answer::Yes);
+    seam.answerNext(Answer::No);
+    QVERIFY(frame.close());
+    QCOMPARE(seam.questionTexts(),
+             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
 }
 
 // After Yes every other window closes as well, so the event loop ends (and
