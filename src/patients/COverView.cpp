@@ -2,6 +2,7 @@
 
 #include "patients/CAddNewChartEntry.h"
 #include "patients/CAddNewPatientDlg.h"
+#include "patients/CNoteOutput.h"
 #include "patients/CPatients.h"
 #include "patients/CustomHeader.h"
 #include "patients/EntryDateTime.h"
@@ -68,6 +69,7 @@ COverView::COverView(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
@@ -142,11 +144,7 @@ void COverView::refreshAvailability()
                       checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
-    // Printing, e-mail and the spelling check arrive with their screens.
-    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
-        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
-            button->setEnabled(false);
-    }
+    // The spelling check arrives with its screen.
     checkSpelling_->setEnabled(false);
     showDictionary_->setEnabled(false);
 }
@@ -258,6 +256,13 @@ CurrentPatient &COverView::useSelection()
     cur.clinicalIndex = selection_.id.isEmpty() ? -1 : store().FindClinicalById(selection_.id);
     cur.unsavedChanges = unsaved_;
     return cur;
+}
+
+void COverView::KeepNoteText(NoteType type, const QString &text)
+{
+    selection_.setNote(type, text);
+    if (current().id == selection_.id)
+        current().setNote(type, text);
 }
 
 // Takes the store's current selection, as an operation of this window left

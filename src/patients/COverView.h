@@ -85,6 +85,9 @@ public:
     // The chart entry and patient this window shows; each window keeps its
     // own, so another window's selection never reaches it.
     const CurrentPatient &selection() const { return selection_; }
+    // Keeps a note text produced for this screen's patient (the mental
+    // status exam report) until it is saved or replaced.
+    void KeepNoteText(NoteType type, const QString &text);
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
     PatientBlockValues patientBlock() const;
