@@ -39,6 +39,9 @@ void Reader::run()
     QTextOption option = doc_->defaultTextOption();
     option.setTabStopDistance(720 / kTwipsPerPixel);
     doc_->setDefaultTextOption(option);
+    // One edit block for the whole text: the document is laid out once, at
+    // its end, instead of after every run.
+    cursor_.beginEditBlock();
     for (;;) {
         const RtfTokenizer::Token t = tokens_.next();
         switch (t.kind) {
@@ -86,6 +89,14 @@ void Reader::pushGroup()
     g.opened = Opened::Nothing;
     g.first = true;
     g.starred = false;
+    g.uprBranch = false;
+    if (g.upr) {
+        // The first branch of \upr spells the text in the code page, the
+        // second (\*\ud) in Unicode: only the second is read.
+        g.dest = Dest::Skip;
+        g.uprBranch = true;
+    }
+    g.upr = false;
     stack_.append(g);
 }
 
@@ -104,15 +115,20 @@ void Reader::popGroup()
         commitFont();
         break;
     case Opened::ListLevel:
-        if (!stack_.isEmpty() && stack_.last().dest == Dest::List)
-            pendingLevels_.append(pendingLevelNfc_);
-        if (pendingLevels_.size() == 1)
-            listStarts_[-1] = pendingLevelStart_;
+        if (!stack_.isEmpty() && stack_.last().dest == Dest::List && pendingLevels_.size() < 9)
+            pendingLevels_.append(pendingLevel_);
+        break;
+    case Opened::LevelText:
+        commitLevelText();
         break;
     case Opened::List:
         listLevels_.insert(pendingListId_, pendingLevels_);
-        listStarts_.insert(pendingListId_, listStarts_.value(-1, 1));
         pendingLevels_.clear();
+        break;
+    case Opened::Note:
+        if (!noteText_.trimmed().isEmpty() && notes_.size() < 10000)
+            notes_.append(noteText_);
+        noteText_.clear();
         break;
     case Opened::ListOverride:
         overrides_.insert(pendingOverrideLs_, pendingOverrideList_);
@@ -184,8 +200,19 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         skipChars_ = 0;
     }
 
-    if (g.dest == Dest::Skip)
+    if (g.dest == Dest::Skip) {
+        if (w == "ud" && g.uprBranch) {
+            g.dest = Dest::Body;
+            g.uprBranch = false;
+        }
         return;
+    }
+    if (w == "upr") {
+        g.upr = true;
+        return;
+    }
+    if (w == "ud")
+        return; // outside \upr its text is simply text
 
     // Words that open a destination when they begin a group.
     if (w == "fonttbl") {
@@ -229,6 +256,27 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     if (w == "shppict" || w == "fldrslt" || w == "field") {
         return; // their content is body text
     }
+    if (w == "shpinst") {
+        // The shape's properties; of them only a text box's text is read.
+        startDestination(Dest::ShapeShell);
+        return;
+    }
+    if ((w == "footnote" || w == "shptxt") && g.dest != Dest::Note) {
+        noteText_.clear();
+        if (w == "footnote")
+            ++noteCount_;
+        startDestination(Dest::Note, Opened::Note);
+        return;
+    }
+    if (w == "leveltext" && g.dest != Dest::ListLevel) {
+        startDestination(Dest::Skip);
+        return;
+    }
+    if (w == "nonesttables") {
+        // Plain text for readers without nested tables: the cells are read.
+        startDestination(Dest::Skip);
+        return;
+    }
     if (w == "pn" && (g.dest == Dest::Body)) {
         pendingPn_ = ListRef();
         pendingPn_.active = true;
@@ -249,7 +297,26 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Skip);
         return;
     }
-    if (w == "par" || w == "sect" || w == "page" || w == "row") {
+    if (g.dest == Dest::Note) {
+        // A footnote or text box keeps its text, not its formatting.
+        if (w == "par" || w == "line" || w == "row" || w == "sect" || w == "page" || w == "nestrow")
+            noteText_.append(QLatin1Char('\n'));
+        else if (w == "tab" || w == "cell" || w == "nestcell")
+            noteText_.append(QLatin1Char('\t'));
+        else if (w == "chftn")
+            noteText_.append(QString::number(noteCount_));
+        else if (w == "u") {
+            unicodeChar(p);
+            skipChars_ = g.uc;
+        } else if (w == "uc")
+            g.uc = std::clamp(p, 0, 10);
+        else if (const char16_t special = SpecialCharacter(w))
+            character(QChar(special));
+        else
+            ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
+        return;
+    }
+    if (w == "par" || w == "sect" || w == "page" || w == "row" || w == "nestrow") {
         endParagraph();
         return;
     }
@@ -257,8 +324,22 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         character(QChar::LineSeparator);
         return;
     }
-    if (w == "tab" || w == "cell") {
+    if (w == "tab" || w == "cell" || w == "nestcell") {
         character(QLatin1Char('\t'));
+        return;
+    }
+    if (w == "chftn") {
+        // The footnote's number; the note itself follows its paragraph.
+        appendText(QString::number(noteCount_ + 1));
+        return;
+    }
+    if (w == "ansicpg") {
+        if (p > 0)
+            ansiCodePage_ = p;
+        return;
+    }
+    if (w == "mac" || w == "pc" || w == "pca") {
+        ansiCodePage_ = w == "mac" ? 10000 : w == "pc" ? 437 : 850;
         return;
     }
     if (w == "u") {
@@ -339,13 +420,32 @@ void Reader::hexByte(unsigned char byte)
         pendingFont_.name.append(char(byte));
         return;
     }
-    character(Windows1252ToUnicode(byte));
+    if (dest == Dest::Body) {
+        appendBytes(reinterpret_cast<const char *>(&byte), 1);
+        return;
+    }
+    if (dest == Dest::LevelText) {
+        // Below ten: the place of a level's number.
+        levelText_.append(Windows1252ToUnicode(byte));
+        return;
+    }
+    QString decoded;
+    decoder_.setCodePage(codePageOf(top().chr));
+    decoder_.decode(reinterpret_cast<const char *>(&byte), 1, &decoded);
+    for (const QChar ch : qAsConst(decoded))
+        character(ch);
 }
 
 void Reader::unicodeChar(int value)
 {
     // \u takes a signed 16-bit number; values outside are taken modulo 2^16.
-    const char16_t unit = char16_t(value & 0xFFFF);
+    char16_t unit = char16_t(value & 0xFFFF);
+    // Word spells the Symbol font's letters in the private use area.
+    if (unit >= 0xF020 && unit <= 0xF0FF && top().dest != Dest::FontTable) {
+        const CharState &c = top().chr;
+        if (isSymbolFont(c.font >= 0 ? c.font : defaultFont_))
+            unit = SymbolFontCharacter(static_cast<unsigned char>(unit - 0xF000));
+    }
     character(QChar(unit));
 }
 
@@ -412,17 +512,22 @@ void Reader::text(const QByteArray &bytes)
         return;
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
-        for (qsizetype i = from; i < bytes.size(); ++i)
-            pnText_.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
+        decoder_.setCodePage(codePageOf(g.chr));
+        decoder_.decode(bytes.constData() + from, bytes.size() - from, &pnText_);
         return;
-    case Dest::Body: {
-        QString s;
-        s.reserve(bytes.size() - from);
-        for (qsizetype i = from; i < bytes.size(); ++i)
-            s.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
-        appendText(s);
+    case Dest::Note:
+        if (!g.chr.hidden && noteText_.size() < (qsizetype(1) << 24)) {
+            decoder_.setCodePage(codePageOf(g.chr));
+            decoder_.decode(bytes.constData() + from, bytes.size() - from, &noteText_);
+        }
         return;
-    }
+    case Dest::LevelText:
+        for (qsizetype i = from; i < bytes.size(); ++i)
+            levelText_.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
+        return;
+    case Dest::Body:
+        appendBytes(bytes.constData() + from, bytes.size() - from);
+        return;
     }
 }
 
@@ -433,6 +538,11 @@ void Reader::character(QChar ch)
         appendText(QString(ch));
     } else if (dest == Dest::PnTextAfter || dest == Dest::PnTextBefore) {
         pnText_.append(ch);
+    } else if (dest == Dest::Note) {
+        if (!top().chr.hidden)
+            noteText_.append(ch);
+    } else if (dest == Dest::LevelText) {
+        levelText_.append(ch);
     } else if (dest == Dest::FontTable) {
         // Non-ASCII face names arrive as \'hh or \u; keep them as text.
         const int b = UnicodeToWindows1252(ch);
@@ -479,8 +589,15 @@ bool RtfReader::Read(const QByteArray &rtf, QTextDocument *doc, QString *error)
         return false;
     }
     const qsizetype start = rtf.indexOf('{');
-    Reader reader(rtf.mid(start), doc);
-    reader.run();
+    // Reading replaces the content: it is no step to undo, and keeping its
+    // thousands of edits for undo would cost more than the text itself.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    {
+        Reader reader(rtf.mid(start), doc);
+        reader.run();
+    }
+    doc->setUndoRedoEnabled(undo);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfUnits.h"
+#include "platform/richedit/RtfProperties.h"
 #include "platform/richedit/RtfWords.h"
+#include "platform/richedit/Windows1252.h"
 
 #include <QTextList>
 #include <QTextListFormat>
@@ -21,6 +23,10 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
             pendingFont_.number = p;
             if (first)
                 g.opened = Opened::FontEntry;
+        } else if (w == "fcharset") {
+            pendingFont_.charset = p;
+        } else if (w == "cpg") {
+            pendingFont_.codePage = p;
         } else if (starred && first) {
             startDestination(Dest::Skip);
         }
@@ -50,8 +56,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         return true;
     case Dest::List:
         if (w == "listlevel" && first) {
-            pendingLevelNfc_ = 0;
-            pendingLevelStart_ = 1;
+            pendingLevel_ = LevelDef();
             startDestination(Dest::ListLevel, Opened::ListLevel);
         } else if (w == "listid") {
             pendingListId_ = p;
@@ -60,12 +65,24 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListLevel:
-        if (w == "levelnfc" || w == "levelnfcn")
-            pendingLevelNfc_ = p;
-        else if (w == "levelstartat")
-            pendingLevelStart_ = p;
-        else if (first)
+        if (w == "levelnfc" || w == "levelnfcn") {
+            pendingLevel_.nfc = p;
+        } else if (w == "levelstartat") {
+            pendingLevel_.start = std::clamp(p, 0, 32767);
+        } else if (w == "leveltext" && first) {
+            levelText_.clear();
+            startDestination(Dest::LevelText, Opened::LevelText);
+        } else if (first) {
             startDestination(Dest::Skip);
+        }
+        return true;
+    case Dest::LevelText:
+        if (w == "u") {
+            character(QChar(char16_t(p & 0xFFFF)));
+            skipChars_ = g.uc;
+        } else if (first) {
+            startDestination(Dest::Skip);
+        }
         return true;
     case Dest::ListOverrideTable:
         if (w == "listoverride" && first) {
@@ -127,8 +144,10 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
             pict_.kind = RtfPictureKind::Dib;
         else if (w == "wbitmap")
             pict_.kind = RtfPictureKind::DeviceBitmap;
-        else if (w == "wmetafile")
+        else if (w == "wmetafile") {
             pict_.kind = RtfPictureKind::Wmf;
+            pict_.wmfMode = std::clamp(p, 0, 99);
+        }
         else if (w == "emfblip")
             pict_.kind = RtfPictureKind::Emf;
         else if (w == "picw")
@@ -157,6 +176,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
     case Dest::Skip:
         return true;
     case Dest::Body:
+    case Dest::Note:
         break;
     }
     return false;
@@ -165,12 +185,92 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
 
 void Reader::commitFont()
 {
-    if (pendingFont_.number >= 0) {
+    const int number = pendingFont_.number;
+    if (number >= 0) {
+        int codePage = pendingFont_.codePage > 0 ? pendingFont_.codePage : 0;
+        if (codePage == 0 && pendingFont_.charset >= 0)
+            codePage = CodePageOfCharset(pendingFont_.charset);
         QByteArray name = pendingFont_.name.trimmed();
-        if (!name.isEmpty())
-            fonts_.insert(pendingFont_.number, FromWindows1252(name));
+        // Only the Symbol face reads as Greek and signs; other symbol
+        // fonts (Wingdings) have no letters of their own.
+        if (name.compare("Symbol", Qt::CaseInsensitive) == 0)
+            codePage = kSymbolCodePage;
+        else if (codePage == kSymbolCodePage)
+            codePage = kDefaultCodePage;
+        if (!name.isEmpty()) {
+            QString face;
+            if (codePage > 0 && codePage != kDefaultCodePage) {
+                CodePageDecoder names;
+                names.setCodePage(codePage);
+                names.decode(name.constData(), name.size(), &face);
+            } else {
+                face = FromWindows1252(name);
+            }
+            fonts_.insert(number, face);
+        }
+        if (codePage != 0)
+            fontCodePages_.insert(number, codePage);
+        else
+            fontCodePages_.remove(number);
+        families_.remove(number);
     }
     pendingFont_ = FontEntry();
+}
+
+void Reader::commitLevelText()
+{
+    // The first character counts the characters of the level's text; those
+    // below ten stand for the numbers of levels ("\'02\'00." is "1.").
+    if (levelText_.isEmpty())
+        return;
+    const int length = levelText_.at(0).unicode();
+    QString body = levelText_.mid(1, qMax(0, length));
+    const qsizetype semicolon = body.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0 && semicolon >= length)
+        body.truncate(semicolon);
+    qsizetype firstPlace = -1;
+    qsizetype lastPlace = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body.at(i).unicode() < 10) {
+            if (firstPlace < 0)
+                firstPlace = i;
+            lastPlace = i;
+        }
+    }
+    if (firstPlace < 0)
+        return; // a bullet
+    pendingLevel_.prefix = body.left(firstPlace);
+    pendingLevel_.suffix = body.mid(lastPlace + 1);
+    levelText_.clear();
+}
+
+int Reader::codePageOf(const CharState &c) const
+{
+    const int codePage = fontCodePages_.value(c.font >= 0 ? c.font : defaultFont_, 0);
+    return codePage != 0 ? codePage : ansiCodePage_;
+}
+
+bool Reader::isSymbolFont(int font) const
+{
+    return fontCodePages_.value(font, 0) == kSymbolCodePage;
+}
+
+QStringList Reader::familiesOf(int font)
+{
+    const auto cached = families_.constFind(font);
+    if (cached != families_.constEnd())
+        return *cached;
+    QStringList families;
+    // The Symbol font's letters are read as the characters they show, which
+    // the font of the text around them displays.
+    int face = font;
+    if (isSymbolFont(face))
+        face = isSymbolFont(defaultFont_) ? -1 : defaultFont_;
+    const auto name = fonts_.constFind(face);
+    if (name != fonts_.constEnd())
+        families = FontFamiliesForFace(name.value());
+    families_.insert(font, families);
+    return families;
 }
 
 QColor Reader::colourAt(int index) const
@@ -184,14 +284,18 @@ bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
 {
     QTextListFormat::Style style = ref.style;
     int start = ref.start;
+    QString prefix = ref.prefix;
+    QString suffix = ref.suffix;
     if (!ref.fromPn) {
         const int id = overrides_.value(ref.ls, ref.ls);
         const auto levels = listLevels_.constFind(id);
         if (levels != listLevels_.constEnd() && !levels->isEmpty()) {
-            const int nfc = levels->value(qMin(ref.level, int(levels->size()) - 1));
-            if (!ListStyleOfNfc(nfc, &style))
+            const LevelDef &level = levels->at(qMin(ref.level, int(levels->size()) - 1));
+            if (!ListStyleOfNfc(level.nfc, &style))
                 return false;
-            start = listStarts_.value(id, 1);
+            start = level.start;
+            prefix = level.prefix;
+            suffix = level.suffix;
         } else if (ref.ls <= 0) {
             return false; // \ls0 means no list
         } else {
@@ -202,12 +306,10 @@ bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
     format->setIndent(ref.level + 1);
     if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
         && style != QTextListFormat::ListSquare) {
-        // Lists count from one: the start number is not kept.
-        Q_UNUSED(start);
-        if (ref.fromPn) {
-            format->setNumberPrefix(ref.prefix);
-            format->setNumberSuffix(ref.suffix);
-        }
+        format->setNumberPrefix(prefix);
+        format->setNumberSuffix(suffix);
+        if (start != 1)
+            format->setProperty(kRtfListStartProperty, start);
     }
     return true;
 }

@@ -41,15 +41,15 @@ bool IsSkippedDestination(const QByteArray &word)
 {
     static const QSet<QByteArray> words = {
         "stylesheet", "info",        "header",      "headerl",      "headerr",      "headerf",
-        "footer",     "footerl",     "footerr",     "footerf",      "footnote",     "annotation",
+        "footer",     "footerl",     "footerr",     "footerf",           "annotation",
         "atnid",      "atnauthor",   "objdata",     "objclass",     "objname",      "xe",
         "tc",         "txe",         "rxe",         "pntext",       "listtext",     "pnseclvl",
         "revtbl",     "rsidtbl",     "filetbl",     "nonshppict",   "fldinst",      "themedata",
         "colorschememapping",        "datastore",   "latentstyles", "generator",    "mmathPr",
         "bkmkstart",  "bkmkend",     "template",    "userprops",    "docvar",       "xmlnstbl",
-        "pgdsctbl",   "private",     "shpinst",     "shptxt",       "sp",           "sn",
+        "pgdsctbl",   "private",                 "sp",           "sn",
         "sv",         "do",          "ftnsep",      "ftnsepc",      "aftnsep",      "aftnsepc",
-        "listpicture", "leveltext",  "levelnumbers", "listname",    "upr",          "ud",
+        "listpicture",   "levelnumbers", "listname",              
         "picprop",    "blipuid",     "author",      "operator",     "title",        "subject",
         "keywords",   "comment",     "doccomm",     "company",      "buptim",       "creatim",
         "revtim",     "printim",     "hlinkbase",   "protusertbl",  "passwordhash", "wgrffmtfilter",
@@ -112,6 +112,13 @@ bool ApplyCharacterWord(CharState &c, int defaultFont, const QByteArray &w, bool
         c.vertical = 2;
     } else if (w == "nosupersub") {
         c.vertical = 0;
+    } else if (w == "up") {
+        // Raised by half-points, as LibreOffice writes superscript.
+        c.vertical = (has ? p : 6) > 0 ? 1 : 0;
+    } else if (w == "dn") {
+        c.vertical = (has ? p : 6) > 0 ? 2 : 0;
+    } else if (w == "caps") {
+        c.caps = on;
     } else {
         return false;
     }
@@ -140,6 +147,10 @@ bool ApplyParagraphWord(ParaState &a, const QByteArray &w, int p)
         a.before = std::clamp(p, 0, kMaxTwips);
     } else if (w == "sa") {
         a.after = std::clamp(p, 0, kMaxTwips);
+    } else if (w == "sl") {
+        a.lineSpacing = ClampTwips(p);
+    } else if (w == "slmult") {
+        a.lineMultiple = p != 0;
     } else if (w == "tqr") {
         a.nextTabType = QTextOption::RightTab;
     } else if (w == "tqc") {

@@ -1,11 +1,14 @@
 #include "platform/richedit/RtfWriter.h"
 
 #include "platform/richedit/RtfImages.h"
+#include "platform/richedit/RtfPicture.h"
+#include "platform/richedit/RtfProperties.h"
 #include "platform/richedit/RtfUnits.h"
 #include "platform/richedit/Windows1252.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +31,7 @@ struct RunProps
     int colour = 0;
     int background = 0;
     int vertical = 0;
+    bool caps = false;
 };
 
 int Twips(double pixels)
@@ -39,6 +43,80 @@ bool IsBulletStyle(QTextListFormat::Style style)
 {
     return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
         || style == QTextListFormat::ListSquare;
+}
+
+int ListStart(const QTextListFormat &f)
+{
+    return f.hasProperty(kRtfListStartProperty) ? f.intProperty(kRtfListStartProperty) : 1;
+}
+
+QString Roman(int n, bool upper)
+{
+    static const struct
+    {
+        int value;
+        const char *digits;
+    } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                  {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},   {4, "iv"},  {1, "i"}};
+    if (n <= 0 || n >= 5000)
+        return QString::number(n);
+    QString out;
+    for (const auto &r : kRoman) {
+        while (n >= r.value) {
+            out += QLatin1String(r.digits);
+            n -= r.value;
+        }
+    }
+    return upper ? out.toUpper() : out;
+}
+
+QString Letters(int n, bool upper)
+{
+    if (n <= 0)
+        return QString::number(n);
+    QString out;
+    while (n > 0) {
+        --n;
+        out.prepend(QChar((upper ? 'A' : 'a') + n % 26));
+        n /= 26;
+    }
+    return out;
+}
+
+// The number of an item as the list shows it, without prefix and suffix.
+QString ItemNumber(QTextListFormat::Style style, int n)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return Letters(n, false);
+    case QTextListFormat::ListUpperAlpha:
+        return Letters(n, true);
+    case QTextListFormat::ListLowerRoman:
+        return Roman(n, false);
+    case QTextListFormat::ListUpperRoman:
+        return Roman(n, true);
+    default:
+        return QString::number(n);
+    }
+}
+
+// \levelnfc of a list style.
+int NfcOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDecimal:
+        return 0;
+    default:
+        return 23;
+    }
 }
 
 QString FaceOf(const QTextCharFormat &f, const QString &fallback)
@@ -70,7 +148,10 @@ private:
     void text(QStringView s);
     void block(const QTextBlock &b);
     void listPrefix(const QTextBlock &b, QTextList *list);
+    void listTable(QByteArray *head);
     void picture(const QTextImageFormat &f);
+    void keptPicture(const QTextCharFormat &f);
+    void placeholderText(const QTextCharFormat &f, const QString &text);
     void header();
 
     const QTextDocument &doc_;
@@ -79,17 +160,25 @@ private:
     QString defaultFace_;
     double defaultPoints_ = 12;
     QStringList faces_;
+    QHash<QString, int> faceIndex_;
     QList<QColor> colours_;
+    QHash<QRgb, int> colourIndex_;
     int symbolFont_ = -1;
     RunProps current_;
+    // Lists in the order the text meets them (their \ls numbers count from
+    // one), and the items of each written so far.
+    QList<QTextList *> lists_;
+    QHash<QTextList *, int> listIds_;
+    QHash<QTextList *, int> listItems_;
 };
 
 int Writer::fontIndex(const QString &face)
 {
-    const int i = faces_.indexOf(face);
-    if (i >= 0)
-        return i;
+    const auto found = faceIndex_.constFind(face);
+    if (found != faceIndex_.constEnd())
+        return *found;
     faces_.append(face);
+    faceIndex_.insert(face, int(faces_.size()) - 1);
     return int(faces_.size()) - 1;
 }
 
@@ -100,10 +189,11 @@ int Writer::colourIndex(const QBrush &brush, bool background)
         return 0;
     const QColor c = brush.color().toRgb();
     const QColor opaque(c.red(), c.green(), c.blue());
-    const int i = int(colours_.indexOf(opaque));
-    if (i >= 0)
-        return i + 1;
+    const auto found = colourIndex_.constFind(opaque.rgb());
+    if (found != colourIndex_.constEnd())
+        return *found;
     colours_.append(opaque);
+    colourIndex_.insert(opaque.rgb(), int(colours_.size()));
     return int(colours_.size());
 }
 
@@ -132,6 +222,7 @@ RunProps Writer::propsOf(const QTextCharFormat &f)
         p.vertical = 1;
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         p.vertical = 2;
+    p.caps = f.fontCapitalization() == QFont::AllUppercase;
     return p;
 }
 
@@ -142,6 +233,10 @@ void Writer::collect()
         if (QTextList *list = b.textList()) {
             if (IsBulletStyle(list->format().style()) && symbolFont_ < 0)
                 symbolFont_ = -2; // placed after the text faces
+            if (!listIds_.contains(list)) {
+                lists_.append(list);
+                listIds_.insert(list, int(lists_.size()));
+            }
         }
         // The tables list what the text uses, in the order it uses them; a
         // paragraph's own format is written only for an empty paragraph.
@@ -249,6 +344,8 @@ void Writer::switchTo(const RunProps &p)
         word("highlight", p.background);
     if (p.vertical != c.vertical)
         word(p.vertical == 1 ? "super" : p.vertical == 2 ? "sub" : "nosupersub");
+    if (p.caps != c.caps)
+        p.caps ? word("caps") : word("caps", 0);
     c = p;
 }
 
@@ -287,14 +384,91 @@ void Writer::picture(const QTextImageFormat &f)
     needSpace_ = false;
 }
 
+void Writer::keptPicture(const QTextCharFormat &f)
+{
+    const QByteArray data = f.property(kRtfPictureDataProperty).toByteArray();
+    const QList<int> sizes = f.property(kRtfPictureSizesProperty).value<QList<int>>();
+    const auto size = [&sizes](int i) { return QByteArray::number(qMax(0, sizes.value(i))); };
+    out_.append("{\\pict");
+    switch (RtfPictureKind(f.intProperty(kRtfPictureKindProperty))) {
+    case RtfPictureKind::Png:
+        out_.append("\\pngblip");
+        break;
+    case RtfPictureKind::Jpeg:
+        out_.append("\\jpegblip");
+        break;
+    case RtfPictureKind::Dib:
+        out_.append("\\dibitmap0");
+        break;
+    case RtfPictureKind::Wmf:
+        out_.append("\\wmetafile" + (sizes.value(4) > 0 ? size(4) : QByteArray("8")));
+        break;
+    case RtfPictureKind::Emf:
+        out_.append("\\emfblip");
+        break;
+    case RtfPictureKind::DeviceBitmap:
+        out_.append("\\wbitmap0");
+        break;
+    case RtfPictureKind::Unknown:
+        break;
+    }
+    out_.append("\\picw" + size(0) + "\\pich" + size(1));
+    if (sizes.value(2) > 0 && sizes.value(3) > 0)
+        out_.append("\\picwgoal" + size(2) + "\\pichgoal" + size(3));
+    out_.append('\n');
+    const QByteArray hex = data.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out_.append(hex.mid(i, 128));
+        out_.append('\n');
+    }
+    out_.append('}');
+    needSpace_ = false;
+}
+
+void Writer::placeholderText(const QTextCharFormat &f, const QString &s)
+{
+    // The placeholder of a picture that was not shown stands for the
+    // picture: the picture is written in its place; text typed beside it
+    // (which takes its format) stays text.
+    const QString marks[] = {RtfPictureTooLargeText(), RtfPictureNotDrawnText()};
+    qsizetype from = 0;
+    while (from < s.size()) {
+        qsizetype at = -1;
+        qsizetype length = 0;
+        for (const QString &mark : marks) {
+            const qsizetype i = s.indexOf(mark, from);
+            if (i >= 0 && (at < 0 || i < at)) {
+                at = i;
+                length = mark.size();
+            }
+        }
+        if (at < 0) {
+            text(QStringView(s).mid(from));
+            return;
+        }
+        text(QStringView(s).mid(from, at - from));
+        keptPicture(f);
+        from = at + length;
+    }
+}
+
 void Writer::listPrefix(const QTextBlock &b, QTextList *list)
 {
+    // Each list is written twice: as \pn for RichEdit 2.0 (WordPad), and as
+    // \ls and \ilvl into the list table, which Word and LibreOffice read and
+    // which keep levels and first numbers.
     const QTextListFormat lf = list->format();
+    const int level = qBound(0, lf.indent() - 1, 8);
+    const int id = listIds_.value(list);
+    const int number = ListStart(lf) + listItems_[list]++;
+    Q_UNUSED(b);
     if (IsBulletStyle(lf.style())) {
         out_.append("{\\pntext\\f" + QByteArray::number(symbolFont_) + "\\'B7\\tab}");
-        out_.append("{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(symbolFont_)
-                    + "\\pnindent0{\\pntxtb\\'B7}}");
+        out_.append("{\\*\\pn" + (level > 0 ? "\\pnlvl" + QByteArray::number(level + 1) : QByteArray()) + "\\pnlvlblt\\pnf"
+                    + QByteArray::number(symbolFont_) + "\\pnindent0{\\pntxtb\\'B7}}");
         needSpace_ = false;
+        word("ls", id);
+        word("ilvl", level);
         return;
     }
     const char *kind = "pndec";
@@ -314,20 +488,71 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     default:
         break;
     }
+    // A list that names no suffix shows Qt's default one, the full stop.
+    const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
     out_.append("{\\pntext\\f0 ");
     needSpace_ = false;
-    text(list->itemText(b));
+    text(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix);
     word("tab");
     out_.append('}');
-    out_.append(QByteArray("{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\") + kind);
+    out_.append("{\\*\\pn" + (level > 0 ? "\\pnlvl" + QByteArray::number(level + 1) : QByteArray("\\pnlvlbody"))
+                + "\\pnf0\\pnindent0\\pnstart" + QByteArray::number(ListStart(lf)) + '\\' + kind);
     out_.append("{\\pntxtb ");
     needSpace_ = false;
     text(lf.numberPrefix());
     out_.append("}{\\pntxta ");
     needSpace_ = false;
-    // A list that names no suffix shows Qt's default one, the full stop.
-    text(lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral("."));
+    text(suffix);
     out_.append("}}");
+    needSpace_ = false;
+    word("ls", id);
+    word("ilvl", level);
+}
+
+void Writer::listTable(QByteArray *head)
+{
+    if (lists_.isEmpty())
+        return;
+    QByteArray saved;
+    saved.swap(out_);
+    out_.append("{\\*\\listtable\n");
+    for (int i = 0; i < lists_.size(); ++i) {
+        const QTextListFormat lf = lists_.at(i)->format();
+        const bool bullet = IsBulletStyle(lf.style());
+        const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple0");
+        // Every level of a list looks alike: in the document a level is a
+        // list of its own.
+        for (int level = 0; level < 9; ++level) {
+            out_.append("{\\listlevel\\levelnfc" + QByteArray::number(NfcOf(lf.style())) + "\\levelnfcn"
+                        + QByteArray::number(NfcOf(lf.style())) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat"
+                        + QByteArray::number(ListStart(lf)));
+            if (bullet) {
+                out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+            } else {
+                const QString prefix = lf.numberPrefix();
+                const int length = int(prefix.size() + 1 + suffix.size());
+                out_.append("{\\leveltext\\'" + QByteArray::number(qMin(length, 255), 16).rightJustified(2, '0'));
+                needSpace_ = false;
+                text(prefix);
+                out_.append("\\'0" + QByteArray::number(level));
+                needSpace_ = false;
+                text(suffix);
+                out_.append(";}{\\levelnumbers\\'" + QByteArray::number(prefix.size() + 1, 16).rightJustified(2, '0')
+                            + ";}");
+            }
+            out_.append("\\fi-360\\li" + QByteArray::number(360 * (level + 1)) + "}");
+        }
+        out_.append("{\\listname ;}\\listid" + QByteArray::number(i + 1) + "}\n");
+    }
+    out_.append("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < lists_.size(); ++i) {
+        out_.append("{\\listoverride\\listid" + QByteArray::number(i + 1) + "\\listoverridecount0\\ls"
+                    + QByteArray::number(i + 1) + "}");
+    }
+    out_.append("}\n");
+    saved.swap(out_);
+    head->append(saved);
     needSpace_ = false;
 }
 
@@ -359,6 +584,24 @@ void Writer::block(const QTextBlock &b)
         word("sb", Twips(bf.topMargin()));
     if (Twips(bf.bottomMargin()) != 0)
         word("sa", Twips(bf.bottomMargin()));
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(bf.lineHeight()) != 100) {
+            word("sl", qRound(bf.lineHeight() * 240 / 100));
+            word("slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        word("sl", -qMax(1, Twips(bf.lineHeight())));
+        word("slmult", 0);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        word("sl", qMax(1, Twips(bf.lineHeight())));
+        word("slmult", 0);
+        break;
+    default:
+        break;
+    }
     for (const QTextOption::Tab &tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             word("tqr");
@@ -382,11 +625,21 @@ void Writer::block(const QTextBlock &b)
             continue;
         }
         switchTo(propsOf(f));
-        text(fragment.text());
+        if (f.hasProperty(kRtfPictureDataProperty))
+            placeholderText(f, fragment.text());
+        else
+            text(fragment.text());
         empty = false;
     }
     if (empty)
         switchTo(propsOf(b.charFormat()));
+    if (current_.vertical != 0) {
+        // Super- and subscript end with their paragraph: LibreOffice would
+        // carry them into the next one.
+        RunProps plain = current_;
+        plain.vertical = 0;
+        switchTo(plain);
+    }
     word("par");
     out_.append('\n');
     needSpace_ = false;
@@ -414,6 +667,7 @@ void Writer::header()
                     + QByteArray::number(c.blue()) + ';');
     }
     head.append("}\n");
+    listTable(&head);
     const int deftab = qRound(doc_.defaultTextOption().tabStopDistance() * kTwipsPerPixel);
     head.append("\\viewkind4\\uc1\\deftab" + QByteArray::number(qBound(15, deftab, 31680)) + '\n');
     out_.prepend(head);
