@@ -45,18 +45,22 @@ Note BigNote()
           "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
           "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
           "{\\levelnumbers;}\\fi-360\\li1440}\\listid1}}\n"
-          "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n"
-          "\\viewkind4\\uc1\\f0\\fs20\n";
+          "{\\*\\listoverridetable";
+    // Each section's list is a list of its own, numbered from one.
+    for (int i = 1; i <= 1000; ++i)
+        rtf += "{\\listoverride\\listid1\\listoverridecount0\\ls" + QByteArray::number(i) + "}";
+    rtf += "}\n\\viewkind4\\uc1\\f0\\fs20\n";
     static const char *const kOn[] = {"\\b ", "\\i ", "\\cf1 "};
     static const char *const kOff[] = {"\\b0 ", "\\i0 ", "\\cf0 "};
     int section = 0;
     while (note.listItems < 20000) {
-        rtf += "\\pard\\sb120 Visit " + QByteArray::number(section++) + ": \\b mood\\b0  low, improving\\par\n";
+        rtf += "\\pard\\sb120 Visit " + QByteArray::number(++section) + ": \\b mood\\b0  low, improving\\par\n";
         note.formatChanges += 2;
         for (int item = 0; item < 20 && note.listItems < 20000; ++item) {
             const int level = item % 2;
             rtf += level ? "{\\listtext\\f1\\'b7\\tab}" : "{\\listtext " + QByteArray::number(item / 2 + 1) + ".\\tab}";
-            rtf += "\\pard\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls1\\ilvl"
+            rtf += "\\pard\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" + QByteArray::number(section)
+                + "\\ilvl"
                 + QByteArray::number(level) + ' ';
             rtf += level ? "effect " : "drug ";
             if (item % 4 != 3) {

@@ -181,7 +181,7 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     const bool starred = sawStar_;
     sawStar_ = false;
 
-    if (w == "bin") {
+    if (Is(w, "bin")) {
         // The payload is raw bytes wherever it stands, also in a skipped
         // destination: it must never be read as rich text.
         const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
@@ -193,7 +193,7 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     if (skipChars_ > 0 && g.dest != Dest::Skip) {
         // A fallback of a \u escape: control words count as one character,
         // except those that end the fallback early.
-        if (w != "par" && w != "line" && w != "tab") {
+        if (!Is(w, "par") && !Is(w, "line") && !Is(w, "tab")) {
             --skipChars_;
             return;
         }
@@ -201,83 +201,83 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     }
 
     if (g.dest == Dest::Skip) {
-        if (w == "ud" && g.uprBranch) {
+        if (Is(w, "ud") && g.uprBranch) {
             g.dest = Dest::Body;
             g.uprBranch = false;
         }
         return;
     }
-    if (w == "upr") {
+    if (Is(w, "upr")) {
         g.upr = true;
         return;
     }
-    if (w == "ud")
+    if (Is(w, "ud"))
         return; // outside \upr its text is simply text
 
     // Words that open a destination when they begin a group.
-    if (w == "fonttbl") {
+    if (Is(w, "fonttbl")) {
         startDestination(Dest::FontTable);
         return;
     }
-    if (w == "colortbl") {
+    if (Is(w, "colortbl")) {
         startDestination(Dest::ColorTable);
         colourSet_ = false;
         return;
     }
-    if (w == "listtable") {
+    if (Is(w, "listtable")) {
         startDestination(Dest::ListTable);
         return;
     }
-    if (w == "listoverridetable") {
+    if (Is(w, "listoverridetable")) {
         startDestination(Dest::ListOverrideTable);
         return;
     }
-    if (w == "pict") {
+    if (Is(w, "pict")) {
         pict_ = PictState();
         ++pictDepth_;
         startDestination(Dest::Pict, Opened::Pict);
         return;
     }
-    if (w == "object") {
+    if (Is(w, "object")) {
         startDestination(Dest::ObjectShell);
         return;
     }
-    if (w == "shp") {
+    if (Is(w, "shp")) {
         startDestination(Dest::ShapeShell);
         return;
     }
-    if (w == "result" || w == "shprslt") {
+    if (Is(w, "result") || Is(w, "shprslt")) {
         if (g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell)
             startDestination(Dest::Body);
         else
             startDestination(Dest::Skip);
         return;
     }
-    if (w == "shppict" || w == "fldrslt" || w == "field") {
+    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field")) {
         return; // their content is body text
     }
-    if (w == "shpinst") {
+    if (Is(w, "shpinst")) {
         // The shape's properties; of them only a text box's text is read.
         startDestination(Dest::ShapeShell);
         return;
     }
-    if ((w == "footnote" || w == "shptxt") && g.dest != Dest::Note) {
+    if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
         noteText_.clear();
-        if (w == "footnote")
+        if (Is(w, "footnote"))
             ++noteCount_;
         startDestination(Dest::Note, Opened::Note);
         return;
     }
-    if (w == "leveltext" && g.dest != Dest::ListLevel) {
+    if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
         startDestination(Dest::Skip);
         return;
     }
-    if (w == "nonesttables") {
+    if (Is(w, "nonesttables")) {
         // Plain text for readers without nested tables: the cells are read.
         startDestination(Dest::Skip);
         return;
     }
-    if (w == "pn" && (g.dest == Dest::Body)) {
+    if (Is(w, "pn") && (g.dest == Dest::Body)) {
         pendingPn_ = ListRef();
         pendingPn_.active = true;
         pendingPn_.fromPn = true;
@@ -299,16 +299,16 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     }
     if (g.dest == Dest::Note) {
         // A footnote or text box keeps its text, not its formatting.
-        if (w == "par" || w == "line" || w == "row" || w == "sect" || w == "page" || w == "nestrow")
+        if (Is(w, "par") || Is(w, "line") || Is(w, "row") || Is(w, "sect") || Is(w, "page") || Is(w, "nestrow"))
             noteText_.append(QLatin1Char('\n'));
-        else if (w == "tab" || w == "cell" || w == "nestcell")
+        else if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell"))
             noteText_.append(QLatin1Char('\t'));
-        else if (w == "chftn")
+        else if (Is(w, "chftn"))
             noteText_.append(QString::number(noteCount_));
-        else if (w == "u") {
+        else if (Is(w, "u")) {
             unicodeChar(p);
             skipChars_ = g.uc;
-        } else if (w == "uc")
+        } else if (Is(w, "uc"))
             g.uc = std::clamp(p, 0, 10);
         else if (const char16_t special = SpecialCharacter(w))
             character(QChar(special));
@@ -316,46 +316,48 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
             ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
         return;
     }
-    if (w == "par" || w == "sect" || w == "page" || w == "row" || w == "nestrow") {
+    if (Is(w, "par") || Is(w, "sect") || Is(w, "page") || Is(w, "row") || Is(w, "nestrow")) {
         endParagraph();
         return;
     }
-    if (w == "line") {
+    if (Is(w, "line")) {
         character(QChar::LineSeparator);
         return;
     }
-    if (w == "tab" || w == "cell" || w == "nestcell") {
+    if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell")) {
         character(QLatin1Char('\t'));
         return;
     }
-    if (w == "chftn") {
+    if (Is(w, "chftn")) {
         // The footnote's number; the note itself follows its paragraph.
         appendText(QString::number(noteCount_ + 1));
         return;
     }
-    if (w == "ansicpg") {
+    if (Is(w, "ansicpg")) {
         if (p > 0)
             ansiCodePage_ = p;
         return;
     }
-    if (w == "mac" || w == "pc" || w == "pca") {
-        ansiCodePage_ = w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+    if (Is(w, "mac") || Is(w, "pc") || Is(w, "pca")) {
+        ansiCodePage_ = Is(w, "mac") ? 10000 : Is(w, "pc") ? 437 : 850;
         return;
     }
-    if (w == "u") {
+    if (Is(w, "u")) {
         unicodeChar(p);
         skipChars_ = g.uc;
         return;
     }
-    if (w == "uc") {
+    if (Is(w, "uc")) {
         g.uc = std::clamp(p, 0, 10);
         return;
     }
-    if (w == "deff") {
+    if (Is(w, "deff")) {
         defaultFont_ = p;
+        formatCache_.clear();
+        families_.clear();
         return;
     }
-    if (w == "deftab") {
+    if (Is(w, "deftab")) {
         if (p > 0) {
             QTextOption option = doc_->defaultTextOption();
             option.setTabStopDistance(std::clamp(p, 15, kMaxTwips) / kTwipsPerPixel);
@@ -486,6 +488,7 @@ void Reader::text(const QByteArray &bytes)
             if (bytes.at(i) != ';')
                 continue;
             colours_.append(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+            formatCache_.clear();
             colourSet_ = false;
             red_ = green_ = blue_ = 0;
         }

@@ -22,6 +22,11 @@ namespace corvane::rtf {
 
 QTextCharFormat Reader::charFormat(const CharState &c)
 {
+    // Text switches among a few formats: the last ones made are kept.
+    for (const auto &made : qAsConst(formatCache_)) {
+        if (made.first == c)
+            return made.second;
+    }
     QTextCharFormat f;
     const QStringList families = familiesOf(c.font >= 0 ? c.font : defaultFont_);
     if (!families.isEmpty())
@@ -43,6 +48,9 @@ QTextCharFormat Reader::charFormat(const CharState &c)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.vertical == 2)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (formatCache_.size() >= 16)
+        formatCache_.removeFirst();
+    formatCache_.append({c, f});
     return f;
 }
 
@@ -166,7 +174,9 @@ void Reader::placeParagraph(const ParaState &p, const CharState &c)
     QTextListFormat listFormat;
     const bool inList = p.list.active && resolveList(p.list, &listFormat);
     cursor_.setBlockFormat(blockFormat(p, inList ? &listFormat : nullptr));
-    cursor_.setBlockCharFormat(charFormat(c));
+    // The paragraph's own character format matters only while it is empty.
+    if (!blockHasContent_)
+        cursor_.setBlockCharFormat(charFormat(c));
     if (inList) {
         addToList(p.list, listFormat);
     } else if (!p.list.active || p.list.fromPn) {

@@ -79,6 +79,7 @@ private:
     QMap<int, QString> fonts_;
     QHash<int, int> fontCodePages_; // font -> code page, when it names one
     QHash<int, QStringList> families_;
+    QList<std::pair<CharState, QTextCharFormat>> formatCache_;
     int defaultFont_ = -1;
     int ansiCodePage_ = kDefaultCodePage;
     CodePageDecoder decoder_;

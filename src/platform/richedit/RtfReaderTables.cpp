@@ -18,27 +18,27 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
 {
     switch (g.dest) {
     case Dest::FontTable:
-        if (w == "f") {
+        if (Is(w, "f")) {
             commitFont();
             pendingFont_.number = p;
             if (first)
                 g.opened = Opened::FontEntry;
-        } else if (w == "fcharset") {
+        } else if (Is(w, "fcharset")) {
             pendingFont_.charset = p;
-        } else if (w == "cpg") {
+        } else if (Is(w, "cpg")) {
             pendingFont_.codePage = p;
         } else if (starred && first) {
             startDestination(Dest::Skip);
         }
         return true;
     case Dest::ColorTable:
-        if (w == "red") {
+        if (Is(w, "red")) {
             red_ = std::clamp(p, 0, 255);
             colourSet_ = true;
-        } else if (w == "green") {
+        } else if (Is(w, "green")) {
             green_ = std::clamp(p, 0, 255);
             colourSet_ = true;
-        } else if (w == "blue") {
+        } else if (Is(w, "blue")) {
             blue_ = std::clamp(p, 0, 255);
             colourSet_ = true;
         } else if (starred && first) {
@@ -46,7 +46,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListTable:
-        if (w == "list" && first) {
+        if (Is(w, "list") && first) {
             pendingLevels_.clear();
             pendingListId_ = 0;
             startDestination(Dest::List, Opened::List);
@@ -55,21 +55,21 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::List:
-        if (w == "listlevel" && first) {
+        if (Is(w, "listlevel") && first) {
             pendingLevel_ = LevelDef();
             startDestination(Dest::ListLevel, Opened::ListLevel);
-        } else if (w == "listid") {
+        } else if (Is(w, "listid")) {
             pendingListId_ = p;
         } else if (first) {
             startDestination(Dest::Skip);
         }
         return true;
     case Dest::ListLevel:
-        if (w == "levelnfc" || w == "levelnfcn") {
+        if (Is(w, "levelnfc") || Is(w, "levelnfcn")) {
             pendingLevel_.nfc = p;
-        } else if (w == "levelstartat") {
+        } else if (Is(w, "levelstartat")) {
             pendingLevel_.start = std::clamp(p, 0, 32767);
-        } else if (w == "leveltext" && first) {
+        } else if (Is(w, "leveltext") && first) {
             levelText_.clear();
             startDestination(Dest::LevelText, Opened::LevelText);
         } else if (first) {
@@ -77,7 +77,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::LevelText:
-        if (w == "u") {
+        if (Is(w, "u")) {
             character(QChar(char16_t(p & 0xFFFF)));
             skipChars_ = g.uc;
         } else if (first) {
@@ -85,7 +85,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListOverrideTable:
-        if (w == "listoverride" && first) {
+        if (Is(w, "listoverride") && first) {
             pendingOverrideList_ = 0;
             pendingOverrideLs_ = 0;
             startDestination(Dest::ListOverride, Opened::ListOverride);
@@ -94,9 +94,9 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListOverride:
-        if (w == "listid")
+        if (Is(w, "listid"))
             pendingOverrideList_ = p;
-        else if (w == "ls")
+        else if (Is(w, "ls"))
             pendingOverrideLs_ = p;
         else if (first)
             startDestination(Dest::Skip);
@@ -104,31 +104,31 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
     case Dest::Pn:
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
-        if (w == "pnlvlblt") {
+        if (Is(w, "pnlvlblt")) {
             pendingPn_.style = QTextListFormat::ListDisc;
-        } else if (w == "pnlvlbody") {
+        } else if (Is(w, "pnlvlbody")) {
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlvlcont") {
+        } else if (Is(w, "pnlvlcont")) {
             pendingPn_.active = false;
-        } else if (w == "pnlvl") {
+        } else if (Is(w, "pnlvl")) {
             pendingPn_.level = std::clamp(p - 1, 0, 8);
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pndec") {
+        } else if (Is(w, "pndec")) {
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlcltr") {
+        } else if (Is(w, "pnlcltr")) {
             pendingPn_.style = QTextListFormat::ListLowerAlpha;
-        } else if (w == "pnucltr") {
+        } else if (Is(w, "pnucltr")) {
             pendingPn_.style = QTextListFormat::ListUpperAlpha;
-        } else if (w == "pnlcrm") {
+        } else if (Is(w, "pnlcrm")) {
             pendingPn_.style = QTextListFormat::ListLowerRoman;
-        } else if (w == "pnucrm") {
+        } else if (Is(w, "pnucrm")) {
             pendingPn_.style = QTextListFormat::ListUpperRoman;
-        } else if (w == "pnstart") {
+        } else if (Is(w, "pnstart")) {
             pendingPn_.start = std::clamp(p, 0, 32767);
-        } else if (w == "pntxta" && first) {
+        } else if (Is(w, "pntxta") && first) {
             pnText_.clear();
             startDestination(Dest::PnTextAfter);
-        } else if (w == "pntxtb" && first) {
+        } else if (Is(w, "pntxtb") && first) {
             pnText_.clear();
             startDestination(Dest::PnTextBefore);
         } else if (starred && first) {
@@ -136,31 +136,31 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::Pict:
-        if (w == "pngblip")
+        if (Is(w, "pngblip"))
             pict_.kind = RtfPictureKind::Png;
-        else if (w == "jpegblip")
+        else if (Is(w, "jpegblip"))
             pict_.kind = RtfPictureKind::Jpeg;
-        else if (w == "dibitmap")
+        else if (Is(w, "dibitmap"))
             pict_.kind = RtfPictureKind::Dib;
-        else if (w == "wbitmap")
+        else if (Is(w, "wbitmap"))
             pict_.kind = RtfPictureKind::DeviceBitmap;
-        else if (w == "wmetafile") {
+        else if (Is(w, "wmetafile")) {
             pict_.kind = RtfPictureKind::Wmf;
             pict_.wmfMode = std::clamp(p, 0, 99);
         }
-        else if (w == "emfblip")
+        else if (Is(w, "emfblip"))
             pict_.kind = RtfPictureKind::Emf;
-        else if (w == "picw")
+        else if (Is(w, "picw"))
             pict_.picw = std::clamp(p, 0, 1000000);
-        else if (w == "pich")
+        else if (Is(w, "pich"))
             pict_.pich = std::clamp(p, 0, 1000000);
-        else if (w == "picwgoal")
+        else if (Is(w, "picwgoal"))
             pict_.goalw = std::clamp(p, 0, 1000000);
-        else if (w == "pichgoal")
+        else if (Is(w, "pichgoal"))
             pict_.goalh = std::clamp(p, 0, 1000000);
-        else if (w == "picscalex")
+        else if (Is(w, "picscalex"))
             pict_.scalex = std::clamp(p, 1, 1000);
-        else if (w == "picscaley")
+        else if (Is(w, "picscaley"))
             pict_.scaley = std::clamp(p, 1, 1000);
         else if (first && (starred || g.opened != Opened::Pict))
             startDestination(Dest::Skip);
@@ -213,6 +213,7 @@ void Reader::commitFont()
         else
             fontCodePages_.remove(number);
         families_.remove(number);
+        formatCache_.clear();
     }
     pendingFont_ = FontEntry();
 }

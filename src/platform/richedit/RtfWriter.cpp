@@ -142,6 +142,8 @@ private:
     int fontIndex(const QString &face);
     int colourIndex(const QBrush &brush, bool background);
     RunProps propsOf(const QTextCharFormat &f);
+    // The same for a format of the document, made once per format.
+    RunProps propsAt(int formatIndex, const QTextCharFormat &f);
     void switchTo(const RunProps &p);
     void word(const char *w);
     void word(const char *w, int value);
@@ -170,7 +172,18 @@ private:
     QList<QTextList *> lists_;
     QHash<QTextList *, int> listIds_;
     QHash<QTextList *, int> listItems_;
+    QHash<int, RunProps> propsAt_;
 };
+
+RunProps Writer::propsAt(int formatIndex, const QTextCharFormat &f)
+{
+    const auto found = propsAt_.constFind(formatIndex);
+    if (found != propsAt_.constEnd())
+        return *found;
+    const RunProps p = propsOf(f);
+    propsAt_.insert(formatIndex, p);
+    return p;
+}
 
 int Writer::fontIndex(const QString &face)
 {
@@ -243,8 +256,12 @@ void Writer::collect()
         if (b.length() <= 1)
             propsOf(b.charFormat());
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (!it.fragment().charFormat().isImageFormat())
-                propsOf(it.fragment().charFormat());
+            const QTextFragment fragment = it.fragment();
+            if (!propsAt_.contains(fragment.charFormatIndex())) {
+                const QTextCharFormat f = fragment.charFormat();
+                if (!f.isImageFormat())
+                    propsAt(fragment.charFormatIndex(), f);
+            }
         }
     }
     if (symbolFont_ == -2)
@@ -513,37 +530,35 @@ void Writer::listTable(QByteArray *head)
 {
     if (lists_.isEmpty())
         return;
+    // Each list of the document is a list of one level, numbered on its
+    // own; the paragraph's \ilvl and indents place it.
     QByteArray saved;
     saved.swap(out_);
     out_.append("{\\*\\listtable\n");
     for (int i = 0; i < lists_.size(); ++i) {
         const QTextListFormat lf = lists_.at(i)->format();
-        const bool bullet = IsBulletStyle(lf.style());
-        const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
-        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple0");
-        // Every level of a list looks alike: in the document a level is a
-        // list of its own.
-        for (int level = 0; level < 9; ++level) {
-            out_.append("{\\listlevel\\levelnfc" + QByteArray::number(NfcOf(lf.style())) + "\\levelnfcn"
-                        + QByteArray::number(NfcOf(lf.style())) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat"
-                        + QByteArray::number(ListStart(lf)));
-            if (bullet) {
-                out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
-            } else {
-                const QString prefix = lf.numberPrefix();
-                const int length = int(prefix.size() + 1 + suffix.size());
-                out_.append("{\\leveltext\\'" + QByteArray::number(qMin(length, 255), 16).rightJustified(2, '0'));
-                needSpace_ = false;
-                text(prefix);
-                out_.append("\\'0" + QByteArray::number(level));
-                needSpace_ = false;
-                text(suffix);
-                out_.append(";}{\\levelnumbers\\'" + QByteArray::number(prefix.size() + 1, 16).rightJustified(2, '0')
-                            + ";}");
-            }
-            out_.append("\\fi-360\\li" + QByteArray::number(360 * (level + 1)) + "}");
+        const QByteArray nfc = QByteArray::number(NfcOf(lf.style()));
+        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple1{\\listlevel\\levelnfc" + nfc
+                    + "\\levelnfcn" + nfc + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat"
+                    + QByteArray::number(ListStart(lf)));
+        if (IsBulletStyle(lf.style())) {
+            out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+        } else {
+            const QString prefix = lf.numberPrefix();
+            const QString suffix =
+                lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+            const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
+            out_.append("{\\leveltext\\'" + QByteArray::number(length, 16).rightJustified(2, '0'));
+            needSpace_ = false;
+            text(prefix);
+            out_.append("\\'00");
+            needSpace_ = false;
+            text(suffix);
+            out_.append(";}{\\levelnumbers\\'" + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
+                        + ";}");
         }
-        out_.append("{\\listname ;}\\listid" + QByteArray::number(i + 1) + "}\n");
+        out_.append("\\fi-360\\li" + QByteArray::number(360 * qBound(1, lf.indent(), 9)) + "}\\listid"
+                    + QByteArray::number(i + 1) + "}\n");
     }
     out_.append("}\n{\\*\\listoverridetable");
     for (int i = 0; i < lists_.size(); ++i) {
@@ -624,7 +639,7 @@ void Writer::block(const QTextBlock &b)
             empty = false;
             continue;
         }
-        switchTo(propsOf(f));
+        switchTo(propsAt(fragment.charFormatIndex(), f));
         if (f.hasProperty(kRtfPictureDataProperty))
             placeholderText(f, fragment.text());
         else
