@@ -530,35 +530,41 @@ void Writer::listTable(QByteArray *head)
 {
     if (lists_.isEmpty())
         return;
-    // Each list of the document is a list of one level, numbered on its
-    // own; the paragraph's \ilvl and indents place it.
+    // Each list of the document is a list of its own, numbered on its own;
+    // the paragraph's \ilvl and indents place it.
     QByteArray saved;
     saved.swap(out_);
     out_.append("{\\*\\listtable\n");
     for (int i = 0; i < lists_.size(); ++i) {
         const QTextListFormat lf = lists_.at(i)->format();
         const QByteArray nfc = QByteArray::number(NfcOf(lf.style()));
-        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple1{\\listlevel\\levelnfc" + nfc
-                    + "\\levelnfcn" + nfc + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat"
-                    + QByteArray::number(ListStart(lf)));
-        if (IsBulletStyle(lf.style())) {
-            out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
-        } else {
-            const QString prefix = lf.numberPrefix();
-            const QString suffix =
-                lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
-            const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
-            out_.append("{\\leveltext\\'" + QByteArray::number(length, 16).rightJustified(2, '0'));
-            needSpace_ = false;
-            text(prefix);
-            out_.append("\\'00");
-            needSpace_ = false;
-            text(suffix);
-            out_.append(";}{\\levelnumbers\\'" + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
-                        + ";}");
+        // Readers take the look of an item from the level its \ilvl names:
+        // every level up to the list's own looks like the list.
+        const int levels = qBound(1, lf.indent(), 9);
+        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + (levels == 1 ? "\\listsimple1" : "\\listsimple0"));
+        for (int level = 0; level < levels; ++level) {
+            out_.append("{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc
+                        + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + QByteArray::number(ListStart(lf)));
+            if (IsBulletStyle(lf.style())) {
+                out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+            } else {
+                const QString prefix = lf.numberPrefix();
+                const QString suffix =
+                    lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+                const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
+                out_.append("{\\leveltext\\'" + QByteArray::number(length, 16).rightJustified(2, '0'));
+                needSpace_ = false;
+                text(prefix);
+                out_.append("\\'0" + QByteArray::number(level));
+                needSpace_ = false;
+                text(suffix);
+                out_.append(";}{\\levelnumbers\\'"
+                            + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
+                            + ";}");
+            }
+            out_.append("\\fi-360\\li" + QByteArray::number(360 * (level + 1)) + "}");
         }
-        out_.append("\\fi-360\\li" + QByteArray::number(360 * qBound(1, lf.indent(), 9)) + "}\\listid"
-                    + QByteArray::number(i + 1) + "}\n");
+        out_.append("\\listid" + QByteArray::number(i + 1) + "}\n");
     }
     out_.append("}\n{\\*\\listoverridetable");
     for (int i = 0; i < lists_.size(); ++i) {
