@@ -45,6 +45,13 @@ bool IsBulletStyle(QTextListFormat::Style style)
         || style == QTextListFormat::ListSquare;
 }
 
+// Appends the parts one after the other, without joining them first.
+template<typename... Parts>
+void Put(QByteArray &out, const Parts &...parts)
+{
+    (out.append(parts), ...);
+}
+
 int ListStart(const QTextListFormat &f)
 {
     return f.hasProperty(kRtfListStartProperty) ? f.intProperty(kRtfListStartProperty) : 1;
@@ -480,9 +487,10 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     const int number = ListStart(lf) + listItems_[list]++;
     Q_UNUSED(b);
     if (IsBulletStyle(lf.style())) {
-        out_.append("{\\pntext\\f" + QByteArray::number(symbolFont_) + "\\'B7\\tab}");
-        out_.append("{\\*\\pn" + (level > 0 ? "\\pnlvl" + QByteArray::number(level + 1) : QByteArray()) + "\\pnlvlblt\\pnf"
-                    + QByteArray::number(symbolFont_) + "\\pnindent0{\\pntxtb\\'B7}}");
+        Put(out_, "{\\pntext\\f", QByteArray::number(symbolFont_), "\\'B7\\tab}{\\*\\pn");
+        if (level > 0)
+            Put(out_, "\\pnlvl", QByteArray::number(level + 1));
+        Put(out_, "\\pnlvlblt\\pnf", QByteArray::number(symbolFont_), "\\pnindent0{\\pntxtb\\'B7}}");
         needSpace_ = false;
         word("ls", id);
         word("ilvl", level);
@@ -512,8 +520,12 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     text(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix);
     word("tab");
     out_.append('}');
-    out_.append("{\\*\\pn" + (level > 0 ? "\\pnlvl" + QByteArray::number(level + 1) : QByteArray("\\pnlvlbody"))
-                + "\\pnf0\\pnindent0\\pnstart" + QByteArray::number(ListStart(lf)) + '\\' + kind);
+    out_.append("{\\*\\pn");
+    if (level > 0)
+        Put(out_, "\\pnlvl", QByteArray::number(level + 1));
+    else
+        out_.append("\\pnlvlbody");
+    Put(out_, "\\pnf0\\pnindent0\\pnstart", QByteArray::number(ListStart(lf)), '\\', kind);
     out_.append("{\\pntxtb ");
     needSpace_ = false;
     text(lf.numberPrefix());
@@ -541,10 +553,10 @@ void Writer::listTable(QByteArray *head)
         // Readers take the look of an item from the level its \ilvl names:
         // every level up to the list's own looks like the list.
         const int levels = qBound(1, lf.indent(), 9);
-        out_.append("{\\list\\listtemplateid" + QByteArray::number(i + 1) + (levels == 1 ? "\\listsimple1" : "\\listsimple0"));
+        Put(out_, "{\\list\\listtemplateid", QByteArray::number(i + 1), levels == 1 ? "\\listsimple1" : "\\listsimple0");
         for (int level = 0; level < levels; ++level) {
-            out_.append("{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc
-                        + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + QByteArray::number(ListStart(lf)));
+            Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc, "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat",
+                QByteArray::number(ListStart(lf)));
             if (IsBulletStyle(lf.style())) {
                 out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
             } else {
@@ -552,24 +564,24 @@ void Writer::listTable(QByteArray *head)
                 const QString suffix =
                     lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
                 const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
-                out_.append("{\\leveltext\\'" + QByteArray::number(length, 16).rightJustified(2, '0'));
+                Put(out_, "{\\leveltext\\'", QByteArray::number(length, 16).rightJustified(2, '0'));
                 needSpace_ = false;
                 text(prefix);
-                out_.append("\\'0" + QByteArray::number(level));
+                Put(out_, "\\'0", QByteArray::number(level));
                 needSpace_ = false;
                 text(suffix);
                 out_.append(";}{\\levelnumbers\\'"
                             + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
                             + ";}");
             }
-            out_.append("\\fi-360\\li" + QByteArray::number(360 * (level + 1)) + "}");
+            Put(out_, "\\fi-360\\li", QByteArray::number(360 * (level + 1)), "}");
         }
-        out_.append("\\listid" + QByteArray::number(i + 1) + "}\n");
+        Put(out_, "\\listid", QByteArray::number(i + 1), "}\n");
     }
     out_.append("}\n{\\*\\listoverridetable");
     for (int i = 0; i < lists_.size(); ++i) {
-        out_.append("{\\listoverride\\listid" + QByteArray::number(i + 1) + "\\listoverridecount0\\ls"
-                    + QByteArray::number(i + 1) + "}");
+        const QByteArray id = QByteArray::number(i + 1);
+        Put(out_, "{\\listoverride\\listid", id, "\\listoverridecount0\\ls", id, "}");
     }
     out_.append("}\n");
     saved.swap(out_);
