@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane {
 
 void FillPairedLists(QListWidget *visible, QListWidget *hidden, int id)
@@ -71,9 +73,20 @@ void FillTableList(QTreeWidget *list, const MedicationTable &table)
     SetReportColumns(list, table.columns, table.widths);
     QList<QTreeWidgetItem *> items;
     items.reserve(table.rows.size());
-    for (const QStringList &row : table.rows)
-        items.append(new QTreeWidgetItem(row));
+    for (const QStringList &row : table.rows) {
+        auto *item = new QTreeWidgetItem(row);
+        for (int c = 0; c < row.size(); ++c)
+            item->setToolTip(c, row.at(c));
+        items.append(item);
+    }
     list->addTopLevelItems(items);
+    // A column is never narrower than its widest text, so doses and side
+    // effects are read whole; the list scrolls sideways instead.
+    for (int c = 0; c + 1 < list->columnCount(); ++c) {
+        const int width = list->columnWidth(c);
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::max(width, list->columnWidth(c)));
+    }
 }
 
 namespace {

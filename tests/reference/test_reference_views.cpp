@@ -390,7 +390,7 @@ void TestReferenceViews::conditionsSwitchPanes()
     QVERIFY(!view.treatmentTable()->isHidden());
     QVERIFY(view.pairedLists()->isHidden());
     QCOMPARE(view.treatmentTable()->columnCount(), 6);
-    QCOMPARE(view.treatmentTable()->columnWidth(4), 500);
+    QVERIFY(view.treatmentTable()->columnWidth(4) >= 500);
     QTreeWidgetItem *tramadol = FindRow(view.treatmentTable(), 1, QStringLiteral("Tramadol"));
     Select(view.treatmentTable(), tramadol);
     QCOMPARE(view.medicationCaption()->text(), QStringLiteral("Tramadol"));
