@@ -2,6 +2,7 @@
 
 #include "patients/CAddNewChartEntry.h"
 #include "patients/CAddNewPatientDlg.h"
+#include "patients/CNoteOutput.h"
 #include "patients/CPatients.h"
 #include "patients/CustomHeader.h"
 #include "patients/EntryDateTime.h"
@@ -68,6 +69,7 @@ COverView::COverView(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
@@ -141,11 +143,7 @@ void COverView::refreshAvailability()
                       checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
-    // Printing, e-mail and the spelling check arrive with their screens.
-    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
-        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
-            button->setEnabled(false);
-    }
+    // The spelling check arrives with its screen.
     checkSpelling_->setEnabled(false);
     showDictionary_->setEnabled(false);
 }
