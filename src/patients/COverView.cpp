@@ -12,9 +12,11 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SetupPhysicianHeader.h"
+#include "patients/SpellingScreen.h"
 #include "platform/Messages.h"
 #include "platform/richedit/CRichEditCtrl.h"
 #include "platform/richedit/CRulerRichEditCtrl.h"
+#include "platform/spelling/SpellingSession.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -70,6 +72,10 @@ COverView::COverView(QWidget *parent)
     buildWindow();
 
     checkType(NoteType::SoapNote);
+    spelling_ = new SpellingScreen({this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_,
+                                    dictionaryArea_},
+                                   SpellingSession::Shared(), this);
+    spelling_->PrepareSpelling();
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     connect(&edit, &CRichEditCtrl::contentChanged, this, &COverView::markUnsaved);
     connect(&edit, &CRichEditCtrl::keyReleased, this, &COverView::markUnsaved);
@@ -141,13 +147,11 @@ void COverView::refreshAvailability()
                       checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
-    // Printing, e-mail and the spelling check arrive with their screens.
+    // Printing and e-mail arrive with their screens.
     for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
         if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
             button->setEnabled(false);
     }
-    checkSpelling_->setEnabled(false);
-    showDictionary_->setEnabled(false);
 }
 
 void COverView::runAction(OverViewAction action)

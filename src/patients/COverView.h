@@ -20,6 +20,7 @@ namespace corvane {
 
 class CRichEditCtrl;
 class CRulerRichEditCtrl;
+class SpellingScreen;
 struct PatientBlockValues;
 enum class OverViewAction;
 
@@ -79,6 +80,7 @@ public:
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
     PatientBlockValues patientBlock() const;
+    SpellingScreen *spelling() const { return spelling_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -126,6 +128,8 @@ private:
     QCheckBox *checkSpelling_ = nullptr;
     QCheckBox *showDictionary_ = nullptr;
     QGroupBox *dictionaryArea_ = nullptr;
+    QLabel *spellingStatus_ = nullptr;
+    SpellingScreen *spelling_ = nullptr;
 
     NoteType checkedType_ = NoteType::SoapNote;
     bool initialising_ = true;
