@@ -340,6 +340,9 @@ void SpellingScreen::DeletePersonalWord(const QString &word)
     // again, the word included.
     if (!RewritePersonalDictionary(session_.personalDictionaryPath(), words, &error))
         ShowImportantMessage(error);
+    // An empty lookup makes the engine read the rewritten file, so that the
+    // deleted word is unknown at the next check.
+    session_.LookUpInEngine(QString());
     LoadPersonalList();
 }
 

@@ -17,6 +17,8 @@ namespace {
 struct EngineState
 {
     HunspellEngine engine{HunspellEngine::DefaultSystemFolder()};
+    QByteArray mainPath;
+    QByteArray personalPath;
     QString missedWord;
     QStringList guesses;
     bool guessesMade = false;
@@ -48,12 +50,23 @@ int edxDicLookupWord(const char *word, char *result, int size, const char *mainD
                      const char *personalDictionary)
 {
     EngineState &s = engineState();
-    const QString main = QFile::decodeName(mainDictionary ? mainDictionary : "");
-    const QString personal = QFile::decodeName(personalDictionary ? personalDictionary : "");
+    const char *main = mainDictionary ? mainDictionary : "";
+    const char *personal = personalDictionary ? personalDictionary : "";
+    const QString w = FromAnsiBytes(QByteArray(word ? word : ""));
     QString error;
-    const bool same = s.engine.IsLoaded() && main == s.engine.mainDictionary()
-        && personal == s.engine.personalDictionary();
-    if (!(same ? s.engine.Sync(&error) : s.engine.Load(main, personal, &error))) {
+    bool loaded = true;
+    if (s.engine.IsLoaded() && qstrcmp(main, s.mainPath.constData()) == 0
+        && qstrcmp(personal, s.personalPath.constData()) == 0) {
+        // An empty word (the screen opening, a rewritten personal
+        // dictionary) takes up changes of the word list files.
+        if (w.isEmpty())
+            loaded = s.engine.Sync(&error, true);
+    } else {
+        s.mainPath = QByteArray(main);
+        s.personalPath = QByteArray(personal);
+        loaded = s.engine.Load(QFile::decodeName(main), QFile::decodeName(personal), &error);
+    }
+    if (!loaded) {
         writeText(result, size, error.toLocal8Bit());
         return kEdxError;
     }
@@ -61,7 +74,6 @@ int edxDicLookupWord(const char *word, char *result, int size, const char *mainD
     s.missedWord.clear();
     s.guesses.clear();
     s.guessesMade = false;
-    const QString w = FromAnsiBytes(QByteArray(word ? word : ""));
     if (w.isEmpty())
         return kEdxNotFound;
     if (s.engine.Contains(w))

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 
@@ -46,6 +48,7 @@ bool HunspellEngine::Load(const QString &mainDictionary, const QString &personal
     personalDictionary_ = personalDictionary;
     personalWords_.clear();
     personalStamp_ = {};
+    known_.clear();
 
     const QString affix = systemFolder_ + u'/' + QLatin1String(kAffixFile);
     const QString english = systemFolder_ + u'/' + QLatin1String(kEnglishList);
@@ -58,13 +61,55 @@ bool HunspellEngine::Load(const QString &mainDictionary, const QString &personal
             return false;
         }
     }
-    hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(affix).constData(),
-                                           QFile::encodeName(english).constData());
+    QTemporaryFile rules(QDir::tempPath() + QStringLiteral("/corvane-spelling-XXXXXX.aff"));
+    if (!writeSuggestionAffixFile(affix, &rules, error))
+        return false;
+    const QByteArray rulesPath = QFile::encodeName(rules.fileName());
+    hunspell_ = std::make_unique<Hunspell>(rulesPath.constData(), QFile::encodeName(english).constData());
+    // The extra lists are read with the same rules (the file must still be there).
     hunspell_->add_dic(QFile::encodeName(medical).constData());
     hunspell_->add_dic(QFile::encodeName(mainDictionary).constData());
     utf8_ = hunspell_->get_dict_encoding() == "UTF-8";
     mainStamp_ = stampOf(mainDictionary);
     loadPersonalWords();
+    return true;
+}
+
+// The affix rules of the English list, tuned for suggestions the clinician
+// does not wait for: Hunspell's n-gram pass compares a misspelt word with
+// every word of the lists (a third of a second with the medical list), so it
+// is left out, and the characters tried in a word are the lower-case letters
+// and the joining marks (the check suggests for lower-cased words).
+bool HunspellEngine::writeSuggestionAffixFile(const QString &affix, QTemporaryFile *file, QString *error) const
+{
+    QFile source(affix);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the word list %1").arg(affix);
+        return false;
+    }
+    QByteArray rules;
+    const QList<QByteArray> lines = source.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("MAXNGRAMSUGS"))
+            continue;
+        if (line.startsWith("TRY ")) {
+            QByteArray tried = "TRY ";
+            for (char c : line.mid(4)) {
+                if ((c >= 'a' && c <= 'z') || c == '-' || c == '\'' || c == '.')
+                    tried.append(c);
+            }
+            rules += tried + '\n';
+            continue;
+        }
+        rules += line + '\n';
+    }
+    rules += "MAXNGRAMSUGS 0\n";
+    if (!file->open() || file->write(rules) != rules.size() || !file->flush()) {
+        if (error)
+            *error = QStringLiteral("Cannot write the spelling rules to %1").arg(file->fileName());
+        return false;
+    }
     return true;
 }
 
@@ -95,7 +140,14 @@ bool HunspellEngine::Contains(const QString &word)
     // Slash-joined words (mg/day, and/or, f/u) are checked word by word.
     if (word.size() > 1 && word.at(0) == u'/')
         return Contains(word.mid(1));
-    return spell(word) || spell(capitalised(word)) || spell(word.toUpper());
+    const auto cached = known_.constFind(word);
+    if (cached != known_.constEnd())
+        return cached.value();
+    const bool found = spell(word) || spell(capitalised(word)) || spell(word.toUpper());
+    if (known_.size() > 200000)
+        known_.clear();
+    known_.insert(word, found);
+    return found;
 }
 
 QStringList HunspellEngine::Suggest(const QString &word)
@@ -110,6 +162,7 @@ QStringList HunspellEngine::Suggest(const QString &word)
 
 void HunspellEngine::addWord(const QString &word)
 {
+    known_.clear();
     hunspell_->add(encode(word));
     const QString lowered = word.toLower();
     if (lowered != word)
@@ -144,11 +197,11 @@ void HunspellEngine::loadPersonalWords()
     }
 }
 
-bool HunspellEngine::Sync(QString *error)
+bool HunspellEngine::Sync(QString *error, bool checkMain)
 {
     if (!hunspell_)
         return false;
-    if (!(stampOf(mainDictionary_) == mainStamp_))
+    if (checkMain && !(stampOf(mainDictionary_) == mainStamp_))
         return Load(mainDictionary_, personalDictionary_, error);
     syncPersonalDictionary();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class Hunspell;
+class QTemporaryFile;
 
 namespace corvane {
 
@@ -50,7 +52,8 @@ public:
     // Takes up changes of the word list files made by others: the screen
     // rewrites the personal dictionary when a word is deleted; a changed or
     // removed main dictionary is read again (false when that fails).
-    bool Sync(QString *error);
+    // The main dictionary is looked at only when checkMain is true.
+    bool Sync(QString *error, bool checkMain = true);
 
 private:
     struct FileStamp
@@ -65,6 +68,7 @@ private:
         }
     };
     static FileStamp stampOf(const QString &path);
+    bool writeSuggestionAffixFile(const QString &affix, QTemporaryFile *file, QString *error) const;
     bool spell(const QString &word) const;
     std::string encode(const QString &word) const;
     QString decode(const std::string &word) const;
@@ -80,6 +84,9 @@ private:
     std::unique_ptr<Hunspell> hunspell_;
     bool utf8_ = true;
     QStringList personalWords_;
+    // Words looked up since the lists last changed; a note repeats most of
+    // its words.
+    QHash<QString, bool> known_;
     FileStamp personalStamp_;
     FileStamp mainStamp_;
 };

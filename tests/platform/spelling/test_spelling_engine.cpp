@@ -226,11 +226,14 @@ void TestSpellingEngine::personalWordsAreAddedAndForgotten()
     // The screen rewrites the file without a word: the engine forgets it.
     QString error;
     QVERIFY(RewritePersonalDictionary(data_->file(kPersonal), {QStringLiteral("Zentrix")}, &error));
+    QVERIFY(session_->LookUpWord(u"Okafor"_s).found); // until the file is read again
+    QCOMPARE(session_->LookUpInEngine(QString()), SpellingSession::Lookup::NotFound);
     QVERIFY(!session_->LookUpWord(QStringLiteral("Okafor")).found);
     QVERIFY(session_->LookUpWord(QStringLiteral("zentrix")).found);
     QVERIFY(session_->LookUpWord(QStringLiteral("the")).found);
     // A word made by another hand into the file is taken up as well.
     QVERIFY(test::WriteAll(data_->file(kPersonal), "\n\n\n\nZentrix\nQuorvane\n"));
+    QCOMPARE(session_->LookUpInEngine(QString()), SpellingSession::Lookup::NotFound);
     QVERIFY(session_->LookUpWord(QStringLiteral("quorvane")).found);
 }
 
