@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "app/LinksCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 
@@ -110,6 +111,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
 
     ConnectPatientRecords(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
+    ConnectLinksAndBackup(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
         if (QAction *item = viewItem(number)) {

@@ -5,6 +5,7 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "patients/CChangePhysicianRecordHeader.h"
+#include "patients/CMentalStatusExam.h"
 #include "patients/COverView.h"
 #include "patients/PatientScreenServices.h"
 
@@ -21,6 +22,10 @@ void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow)
     s.sendCommand = [d](int command) {
         if (d)
             d->dispatch(command);
+    };
+    s.openMentalStatusExam = [](QWidget *screen) {
+        if (auto *overView = qobject_cast<COverView *>(screen))
+            CMentalStatusExam::Open(overView);
     };
     s.showTimedInfo = [](const QString &text) { ShowTimedInfoBox(text); };
     s.openHelpTopic = [d](const QString &topic) {

@@ -7,6 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/Messages.h"
+#include "platform/mail/MailService.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ int RunOrvik(int argc, char **argv)
         ShowImportantMessage(lock.refusalText());
         return 1;
     }
+    // Attachments handed to the mail program last time are no longer needed.
+    CleanMailAttachmentFolder(MailAttachmentFolder(DataFolder()));
 
     InstallFontSubstitutions();
     QApplication::setFont(InterfaceFont());

@@ -2,6 +2,7 @@
 
 #include "patients/CAddNewChartEntry.h"
 #include "patients/CAddNewPatientDlg.h"
+#include "patients/CNoteOutput.h"
 #include "patients/CPatients.h"
 #include "patients/CustomHeader.h"
 #include "patients/EntryDateTime.h"
@@ -70,6 +71,7 @@ COverView::COverView(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
     spelling_ = new SpellingScreen({this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_,
@@ -147,11 +149,6 @@ void COverView::refreshAvailability()
                       checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
-    // Printing and e-mail arrive with their screens.
-    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"}) {
-        if (auto *button = findChild<QPushButton *>(QString::fromLatin1(name)))
-            button->setEnabled(false);
-    }
 }
 
 void COverView::runAction(OverViewAction action)

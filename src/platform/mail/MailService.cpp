@@ -1,0 +1,232 @@
+#include "platform/mail/MailService.h"
+
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+const char *const kDefaultMailProgram = "xdg-email";
+const char *const kAttachmentFolderName = ".outgoing-mail";
+// Longest file name most Linux file systems take, in bytes.
+constexpr int kMaxFileNameBytes = 255;
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+} // namespace
+
+// ---- the runner over QProcess ------------------------------------------------
+
+void ProcessMailProgramRunner::Start(const QString &program, const QStringList &arguments, Finished finished)
+{
+    // The process has no parent and is deleted when it has ended: a mail
+    // program still open when Orvik quits must not be killed with it.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    auto reported = std::make_shared<bool>(false);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, finished, reported](int exitCode, QProcess::ExitStatus status) {
+                         if (!*reported) {
+                             *reported = true;
+                             finished(status == QProcess::NormalExit ? exitCode : -1,
+                                      status == QProcess::NormalExit ? QString() : process->errorString());
+                         }
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, finished, reported](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart || *reported)
+                             return;
+                         *reported = true;
+                         finished(-1, process->errorString());
+                         process->deleteLater();
+                     });
+    process->start(program, arguments);
+}
+
+// ---- the service -------------------------------------------------------------
+
+MailService::MailService(const QString &attachmentFolder, std::shared_ptr<MailProgramRunner> runner,
+                         QObject *parent)
+    : QObject(parent)
+    , folder_(attachmentFolder)
+    , runner_(runner ? std::move(runner) : std::make_shared<ProcessMailProgramRunner>())
+{
+}
+
+bool MailService::PrepareAttachmentFolder(QString *error) const
+{
+    const QByteArray native = QFile::encodeName(folder_);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder %1: %2").arg(folder_, systemError(errno));
+        return false;
+    }
+    // Only a real folder of ours will do (not a link to somewhere else).
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (error)
+            *error = QStringLiteral("The folder %1 is not a private folder of this user.").arg(folder_);
+        return false;
+    }
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
+        if (error)
+            *error = QStringLiteral("Cannot make the folder %1 private: %2").arg(folder_, systemError(errno));
+        return false;
+    }
+    return true;
+}
+
+QString MailService::WriteAttachment(const QString &fileName, const QByteArray &bytes, QString *error) const
+{
+    if (!PrepareAttachmentFolder(error))
+        return QString();
+    const QString path = QDir(folder_).filePath(SafeAttachmentFileName(fileName));
+    const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot create the file %1: %2").arg(path, systemError(errno));
+        return QString();
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = errno;
+            ::close(fd);
+            ::unlink(native.constData());
+            if (error)
+                *error = QStringLiteral("Cannot write the file %1: %2").arg(path, systemError(code));
+            return QString();
+        }
+        written += n;
+    }
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(native.constData());
+        if (error)
+            *error = QStringLiteral("Cannot write the file %1: %2").arg(path, systemError(code));
+        return QString();
+    }
+    return path;
+}
+
+QString MailService::MailProgram()
+{
+    const QString configured =
+        SettingValue(QStringLiteral("Mail"), QStringLiteral("Program"), QString()).toString().trimmed();
+    return configured.isEmpty() ? QString::fromLatin1(kDefaultMailProgram) : configured;
+}
+
+QStringList MailService::MailArguments(const QString &subject, const QString &path)
+{
+    QStringList arguments;
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    arguments << QStringLiteral("--attach") << path;
+    return arguments;
+}
+
+QString MailService::FailureMessage(const QString &program, int exitCode, const QString &startError)
+{
+    if (exitCode == 0)
+        return QString();
+    if (exitCode < 0)
+        return QStringLiteral("The mail program \"%1\" could not be started (%2), so nothing was sent. "
+                              "Install a mail program, or name one in the settings (section \"Mail\", "
+                              "key \"Program\").")
+            .arg(program, startError.isEmpty() ? QStringLiteral("not found") : startError);
+    // xdg-email: 3 "a required tool could not be found", 4 "the action failed".
+    if (exitCode == 3 || exitCode == 4)
+        return QStringLiteral("No mail program is set up on this computer, so the message could not be "
+                              "prepared and nothing was sent. Set up a desktop e-mail program, then try again.");
+    return QStringLiteral("The mail program could not prepare the message (error %1), so nothing was sent.")
+        .arg(exitCode);
+}
+
+bool MailService::SendMailAttachment(const QPointer<QObject> &window, const QString &path, const QString &subject,
+                                     std::function<void(const MailResult &)> done)
+{
+    if (path.isEmpty() || window.isNull())
+        return false;
+    const QString program = MailProgram();
+    runner_->Start(program, MailArguments(subject, path),
+                   [program, path, done](int exitCode, const QString &startError) {
+                       MailResult result;
+                       result.ok = exitCode == 0;
+                       result.message = FailureMessage(program, exitCode, startError);
+                       // Nothing will read the file of a failed hand-off.
+                       if (!result.ok)
+                           QFile::remove(path);
+                       if (done)
+                           done(result);
+                   });
+    return true;
+}
+
+// ---- the folder ------------------------------------------------------------
+
+QString MailAttachmentFolder(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QString::fromLatin1(kAttachmentFolderName));
+}
+
+bool CleanMailAttachmentFolder(const QString &folder, QString *error)
+{
+    QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isSymLink() || !info.isDir()) {
+        // Not ours to empty; a link would lead elsewhere.
+        if (error)
+            *error = QStringLiteral("The folder %1 is not a private folder of this user.").arg(folder);
+        return false;
+    }
+    bool all = true;
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        all = QFile::remove(entry.absoluteFilePath()) && all;
+    if (!all && error)
+        *error = QStringLiteral("Some files in %1 could not be removed.").arg(folder);
+    return all;
+}
+
+QString SafeAttachmentFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name)
+        safe.append(c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? QChar(u'-') : c);
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe = QStringLiteral("attachment");
+    if (QFile::encodeName(safe).size() <= kMaxFileNameBytes)
+        return safe;
+    const qsizetype dot = safe.lastIndexOf(u'.');
+    const QString extension = dot > 0 && safe.size() - dot <= 8 ? safe.mid(dot) : QString();
+    QString stem = safe.left(safe.size() - extension.size());
+    while (!stem.isEmpty() && QFile::encodeName(stem + extension).size() > kMaxFileNameBytes)
+        stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    return stem + extension;
+}
+
+} // namespace corvane
