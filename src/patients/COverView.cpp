@@ -13,9 +13,11 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SetupPhysicianHeader.h"
+#include "patients/SpellingScreen.h"
 #include "platform/Messages.h"
 #include "platform/richedit/CRichEditCtrl.h"
 #include "platform/richedit/CRulerRichEditCtrl.h"
+#include "platform/spelling/SpellingSession.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -72,6 +74,10 @@ COverView::COverView(QWidget *parent)
     new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
+    spelling_ = new SpellingScreen({this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_,
+                                    dictionaryArea_},
+                                   SpellingSession::Shared(), this);
+    spelling_->PrepareSpelling();
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     // Only a change of the content (typing, pasting, formatting, an inserted
     // template or exam) is a change; a click or a key that changes nothing
@@ -144,9 +150,6 @@ void COverView::refreshAvailability()
                       checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
-    // The spelling check arrives with its screen.
-    checkSpelling_->setEnabled(false);
-    showDictionary_->setEnabled(false);
 }
 
 void COverView::runAction(OverViewAction action)

@@ -21,6 +21,7 @@ namespace corvane {
 
 class CRichEditCtrl;
 class CRulerRichEditCtrl;
+class SpellingScreen;
 struct PatientBlockValues;
 enum class OverViewAction;
 
@@ -91,6 +92,7 @@ public:
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
     PatientBlockValues patientBlock() const;
+    SpellingScreen *spelling() const { return spelling_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -141,6 +143,8 @@ private:
     QCheckBox *checkSpelling_ = nullptr;
     QCheckBox *showDictionary_ = nullptr;
     QGroupBox *dictionaryArea_ = nullptr;
+    QLabel *spellingStatus_ = nullptr;
+    SpellingScreen *spelling_ = nullptr;
 
     CurrentPatient selection_;
     NoteType checkedType_ = NoteType::SoapNote;

@@ -88,7 +88,8 @@ const char *const kTemplates[] = {"DefaultSoapNote.txt",         "DefaultProgres
                                   "DefaultCustomNote.txt",       "DefaultReferralNote.txt",
                                   "DefaultFiveAxisDSMNote.txt",  "DefaultMedicationsNote.txt",
                                   "DefaultLabResultsNote.txt",   "DefaultAllergiesNote.txt",
-                                  "DefaultMentalStatusExamNote.txt"};
+                                  "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC",
+                                  "EDXMYAUX1DIC.TXT"};
 } // namespace
 
 class TestOverView : public QObject
