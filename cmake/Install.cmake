@@ -52,5 +52,5 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6webenginecore6-bin, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core, hunspell-en-us, xdg-utils")
+    "qt6-qpa-plugins, libqt6webenginecore6-bin, fonts-crosextra-carlito, fonts-liberation2, fonts-dejavu-core, hunspell-en-us, hunspell-en-med, xdg-utils")
 include(CPack)

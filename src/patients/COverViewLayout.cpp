@@ -111,7 +111,12 @@ void COverView::buildWindow()
     right->addWidget(buildFieldsArea());
     checkSpelling_ = new QCheckBox(QStringLiteral("Check Spelling"), this);
     checkSpelling_->setObjectName(QStringLiteral("checkSpellingBox"));
-    right->addWidget(checkSpelling_);
+    spellingStatus_ = new QLabel(this);
+    spellingStatus_->setObjectName(QStringLiteral("spellingStatus"));
+    auto *spellingRow = new QHBoxLayout;
+    spellingRow->addWidget(checkSpelling_);
+    spellingRow->addWidget(spellingStatus_, 1);
+    right->addLayout(spellingRow);
     editor_ = new CRulerRichEditCtrl(this);
     editor_->setObjectName(QStringLiteral("noteEditor"));
     editor_->GetRichEditCtrl().setObjectName(QStringLiteral("noteEdit"));

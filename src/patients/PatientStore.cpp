@@ -1,5 +1,6 @@
 #include "patients/PatientStore.h"
 
+#include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
 #include "platform/Messages.h"
 #include "storage/NumberSource.h"
@@ -101,17 +102,9 @@ void PatientStore::ReloadPatientStore()
 
 bool PatientStore::SavePatientStore()
 {
-    QString error;
-    QString notice;
-    auto tell = [&](bool saved) {
-        const QString &text = saved ? notice : error;
-        if (!text.isEmpty())
-            ShowImportantMessage(text);
-        return saved;
-    };
-    if (!tell(patientFile_.save(patients_, &error, &notice)))
-        return false;
-    return tell(clinicalFile_.save(clinicals_, &error, &notice));
+    // One change: a chart entry never reaches the disk without its clinical
+    // record, nor a patient file without the clinical file it belongs with.
+    return SaveStoreFilesTogether(patientFile_, patients_, clinicalFile_, clinicals_);
 }
 
 QString PatientStore::NewPatientId() const
@@ -194,10 +187,14 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
     if (!checkStorable({ &entry, &clinical }))
         return false;
 
+    // A failed save changes nothing, in memory as on disk, so a retry adds
+    // the patient once.
+    const Snapshot before = snapshot();
     current_ = next;
     patients_.append(entry);
     clinicals_.append(clinical);
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in adding new patient."));
         return false;
     }
@@ -220,9 +217,11 @@ bool PatientStore::AddChartEntry(const QString &date, const QString &time)
     if (!checkStorable({ &entry }))
         return false;
 
+    const Snapshot before = snapshot();
     current_ = next;
     patients_.append(entry);
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in creating new chart entry."));
         return false;
     }
@@ -245,6 +244,16 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         return result;
     }
     result.attempted = true;
+    // A date or time the lists cannot read would sort and list wrongly.
+    QString unreadable;
+    if (!ReadEntryDate(edit.date))
+        unreadable = UnreadableEntryDateMessage(edit.date);
+    else if (!ReadEntryTime(edit.time))
+        unreadable = UnreadableEntryTimeMessage(edit.time);
+    if (!unreadable.isEmpty()) {
+        ShowImportantMessage(unreadable);
+        return result;
+    }
 
     CurrentPatient next = current_;
     next.identity = edit.identity;
@@ -285,6 +294,32 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         result.resultText = QLatin1String(kRecordNotSavedText);
     }
     return result;
+}
+
+PatientStore::Snapshot PatientStore::snapshot() const
+{
+    return { patients_, clinicals_, current_ };
+}
+
+void PatientStore::restore(const Snapshot &before)
+{
+    patients_ = before.patients;
+    clinicals_ = before.clinicals;
+    current_ = before.current;
+}
+
+QString UnreadableEntryDateMessage(const QString &text)
+{
+    return QStringLiteral("The Date: field \"%1\" cannot be read as a date. Nothing was saved. "
+                          "Please enter the date like Tuesday, March 04, 2014, with the weekday of that date.")
+        .arg(text);
+}
+
+QString UnreadableEntryTimeMessage(const QString &text)
+{
+    return QStringLiteral("The Time: field \"%1\" cannot be read as a time. Nothing was saved. "
+                          "Please enter the time like 2:05:33 PM.")
+        .arg(text);
 }
 
 bool PatientStore::SelectChartEntry(int index)
@@ -331,9 +366,12 @@ bool PatientStore::DeleteChartEntry()
               .arg(r.firstName(), r.lastName(), r.date(), r.time());
     if (AskImportantQuestion(question) != Answer::Yes)
         return false;
+    const Snapshot before = snapshot();
     patients_.removeAt(index);
-    if (!SavePatientStore())
+    if (!SavePatientStore()) {
+        restore(before);
         return false;
+    }
     ReloadPatientStore();
     current_.chartIndex = -1;
     current_.unsavedChanges = false;
@@ -353,6 +391,7 @@ bool PatientStore::DeletePatient(const QString &id)
         != Answer::Yes)
         return false;
 
+    const Snapshot before = snapshot();
     const int clinicalIndex = FindClinicalById(id);
     if (clinicalIndex >= 0)
         clinicals_.removeAt(clinicalIndex);
@@ -360,6 +399,7 @@ bool PatientStore::DeletePatient(const QString &id)
                         [&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); }),
         patients_.end());
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
         return false;
     }

@@ -72,6 +72,42 @@ public:
         return saved;
     }
 
+    // The same save as one file of a change of several (SaveFilesSafely):
+    // false with the reason in `error` when the records cannot be stored.
+    // `cut` must outlive the save; call savedTogether() once it succeeded.
+    template <class Records>
+    bool saveStep(const Records &records, bool *cut, SaveFileStep *step, QString *error, QString *notice)
+    {
+        if (notice)
+            notice->clear();
+        if (!CheckTaggedRecords(records, error))
+            return false;
+        if (refused_ && !retryKeepAside(error))
+            return false;
+        *cut = false;
+        step->path = path();
+        step->produce = [&records, cut](SaveSink &sink) {
+            for (const TaggedRecord &r : records) {
+                if (!WriteTaggedRecord(sink, r, cut))
+                    return false;
+            }
+            return true;
+        };
+        step->beforeReplace = [this, cut, notice] {
+            QString refusal;
+            if (!*cut || keptCurrent_ || keepAsideNow(&refusal, notice))
+                return true;
+            present(refusal);
+            return false;
+        };
+        return true;
+    }
+    void savedTogether() { savedSound(); }
+
+    // Shows a text of the forms above through the message seam (nothing for
+    // an empty text).
+    static void present(const QString &text);
+
     // Whether the last load found the file damaged (until a save replaces it).
     bool damaged() const { return damaged_; }
     // Whether saves over the file are refused: it is damaged or unreadable
@@ -102,7 +138,6 @@ private:
     bool keepAsideNow(QString *refusal, QString *notice);
     bool retryKeepAside(QString *error);
     void savedSound();
-    static void present(const QString &text);
 
     QString bareName_;
     int fieldCount_;
@@ -123,5 +158,32 @@ private:
 // hold a second name (no hard links, another file system), the file is
 // copied. Gives an empty text, with the reason in `why`, when it could not.
 QString KeepDamagedFileAside(const QString &path, QString *why = nullptr);
+
+// Writes two store files as one change: both new or both as they were.
+// Shows its messages at once.
+template <class RecordsA, class RecordsB>
+bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB)
+{
+    bool cutA = false;
+    bool cutB = false;
+    SaveFileStep stepA;
+    SaveFileStep stepB;
+    QString error;
+    QString noticeA;
+    QString noticeB;
+    if (!a.saveStep(recordsA, &cutA, &stepA, &error, &noticeA)
+        || !b.saveStep(recordsB, &cutB, &stepB, &error, &noticeB)) {
+        TaggedStoreFile::present(error);
+        return false;
+    }
+    const bool saved = SaveFilesSafely({ stepA, stepB });
+    TaggedStoreFile::present(noticeA);
+    TaggedStoreFile::present(noticeB);
+    if (!saved)
+        return false;
+    a.savedTogether();
+    b.savedTogether();
+    return true;
+}
 
 } // namespace corvane

@@ -82,7 +82,8 @@ private:
 void TestMentalStatusExam::init()
 {
     data_ = new test::TempDataFolder;
-    for (const char *name : {"DefaultSoapNote.txt", "DefaultMentalStatusExamNote.txt"})
+    for (const char *name : {"DefaultSoapNote.txt", "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC",
+                             "EDXMYAUX1DIC.TXT"})
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     messages_ = new ScriptedMessagePresenter;
     clock_ = new ManualClock;

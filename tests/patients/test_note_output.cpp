@@ -125,7 +125,7 @@ private:
 void TestNoteOutput::init()
 {
     data_ = new test::TempDataFolder;
-    for (const char *name : {"DefaultSoapNote.txt", "DefaultLabResultsNote.txt"})
+    for (const char *name : {"DefaultSoapNote.txt", "DefaultLabResultsNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT"})
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     for (const char *name : kPictures)
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));

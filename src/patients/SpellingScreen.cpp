@@ -1,0 +1,386 @@
+#include "patients/SpellingScreen.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Messages.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/spelling/PersonalDictionaryFile.h"
+#include "platform/spelling/SpellingSession.h"
+#include "platform/spelling/SpellingText.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+const char *const kMainDictionaryName = "EDXDIC.DIC";
+const char *const kPersonalDictionaryName = "EDXMYAUX1DIC.TXT";
+// A faulty engine that never stops suggesting must not hang the screen.
+constexpr int kMostSuggestionsRead = 1000;
+
+// The personal list keeps its words in alphabetical order, letter case
+// aside.
+class PersonalWordItem : public QListWidgetItem
+{
+public:
+    explicit PersonalWordItem(const QString &word)
+        : QListWidgetItem(word)
+    {
+    }
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const int c = text().compare(other.text(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text() < other.text();
+    }
+};
+
+QTextCharFormat MarkFormat()
+{
+    QTextCharFormat f;
+    f.setForeground(QColor(255, 0, 0));
+    f.setUnderlineStyle(QTextCharFormat::DotLine);
+    return f;
+}
+
+QTextCharFormat PlainFormat()
+{
+    QTextCharFormat f;
+    f.setForeground(QColor(0, 0, 0));
+    f.setUnderlineStyle(QTextCharFormat::NoUnderline);
+    return f;
+}
+} // namespace
+
+SpellingScreen::SpellingScreen(const SpellingScreenParts &parts, SpellingSession &session, QObject *parent)
+    : QObject(parent)
+    , parts_(parts)
+    , session_(session)
+{
+    setObjectName(QStringLiteral("spellingScreen"));
+    suggestionMenu_ = new QMenu(parts_.window);
+    suggestionMenu_->setObjectName(QStringLiteral("suggestionMenu"));
+    deleteMenu_ = new QMenu(parts_.window);
+    deleteMenu_->setObjectName(QStringLiteral("deleteMenu"));
+    buildDictionaryArea();
+
+    parts_.checkSpelling->setEnabled(false);
+    parts_.showDictionary->setEnabled(false);
+    connect(parts_.checkSpelling, &QCheckBox::clicked, this, &SpellingScreen::CheckSpelling);
+    connect(parts_.showDictionary, &QCheckBox::toggled, this, &SpellingScreen::ShowPersonalDictionary);
+    parts_.editor->installEventFilter(this);
+    parts_.editor->viewport()->installEventFilter(this);
+}
+
+void SpellingScreen::buildDictionaryArea()
+{
+    QGroupBox *area = parts_.dictionaryArea;
+    auto *layout = new QHBoxLayout(area);
+    personalList_ = new QListWidget(area);
+    personalList_->setObjectName(QStringLiteral("personalWordList"));
+    personalList_->setAccessibleName(QStringLiteral("Personal dictionary words"));
+    personalList_->setSortingEnabled(true);
+    personalList_->setFixedHeight(110);
+    layout->addWidget(personalList_, 1);
+    auto *side = new QVBoxLayout;
+    wordField_ = new QLineEdit(area);
+    wordField_->setObjectName(QStringLiteral("personalWordEdit"));
+    wordField_->setAccessibleName(QStringLiteral("Word to add to the personal dictionary"));
+    side->addWidget(wordField_);
+    addWordButton_ = new QPushButton(QStringLiteral("Add Word to Dictionary"), area);
+    addWordButton_->setObjectName(QStringLiteral("addWordButton"));
+    side->addWidget(addWordButton_);
+    side->addStretch(1);
+    layout->addLayout(side, 1);
+
+    connect(addWordButton_, &QPushButton::clicked, this, &SpellingScreen::AddTypedWord);
+    connect(wordField_, &QLineEdit::returnPressed, this, &SpellingScreen::AddTypedWord);
+    connect(personalList_, &QListWidget::itemSelectionChanged, this, &SpellingScreen::personalSelectionChanged);
+}
+
+void SpellingScreen::setStatus(const QString &text)
+{
+    parts_.status->setText(text);
+}
+
+// ---- opening -------------------------------------------------------------
+
+void SpellingScreen::PrepareSpelling()
+{
+    const SpellingSession::Preparation p = session_.Prepare(
+        GetDataFilePath(QString::fromLatin1(kMainDictionaryName)),
+        GetDataFilePath(QString::fromLatin1(kPersonalDictionaryName)));
+    if (p.entryPointsFound)
+        setStatus(QString());
+    for (const QString &message : p.messages)
+        ShowImportantMessage(message);
+    ready_ = p.ready;
+    if (ready_)
+        LoadPersonalList();
+    parts_.checkSpelling->setEnabled(ready_);
+    parts_.showDictionary->setEnabled(ready_);
+}
+
+void SpellingScreen::LoadPersonalList()
+{
+    QStringList words;
+    const QString path = session_.personalDictionaryPath();
+    if (!ReadPersonalDictionary(path, &words)) {
+        ShowImportantMessage(QStringLiteral("Error in opening your personal dictionary file '%1'.").arg(path));
+        return;
+    }
+    const QSignalBlocker block(personalList_);
+    personalList_->clear();
+    for (const QString &word : words)
+        personalList_->addItem(new PersonalWordItem(word));
+}
+
+// ---- the check -------------------------------------------------------------
+
+void SpellingScreen::CheckSpelling(bool checked)
+{
+    if (!ready_)
+        return;
+    CRichEditCtrl &edit = *parts_.editor;
+    if (!checked) {
+        // Every underline and colour of the note goes, also those given by
+        // hand; the selection and the view stay where they were.
+        const QSignalBlocker block(&edit);
+        QTextCursor all(edit.document());
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(PlainFormat());
+        setStatus(QString());
+        return;
+    }
+    setStatus(QStringLiteral(" "));
+    if (edit.GetTextLength() == 0) {
+        ShowImportantMessage(QStringLiteral("First enter some text into the editor."));
+        return;
+    }
+    const int lineCount = edit.GetLineCount();
+    QList<SpellingSession::Mark> marks;
+    bool engineError = false;
+    int offset = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const QString line = edit.GetLine(i);
+        marks += session_.CheckLine(line, offset, &engineError);
+        offset += int(line.size());
+    }
+    if (engineError)
+        ShowImportantMessage(QStringLiteral("EDX_ERROR"));
+    if (marks.isEmpty()) {
+        setStatus(QStringLiteral("Spelling check complete: no errors found."));
+        return;
+    }
+    {
+        const QSignalBlocker block(&edit);
+        QTextCursor cursor(edit.document());
+        cursor.beginEditBlock();
+        const QTextCharFormat mark = MarkFormat();
+        for (const SpellingSession::Mark &m : std::as_const(marks)) {
+            cursor.setPosition(m.start);
+            cursor.setPosition(m.end, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(mark);
+        }
+        cursor.endEditBlock();
+    }
+    // The last marked word stays selected.
+    edit.SetSel(marks.last().start, marks.last().end);
+}
+
+// ---- suggestions -----------------------------------------------------------
+
+void SpellingScreen::ShowSpellingMenu(const QPoint &globalPosition)
+{
+    if (!ready_)
+        return;
+    const QString text = SelectionWordForLookup(parts_.editor->GetSelText());
+    suggestionMenu_->clear();
+    if (text.isEmpty())
+        return;
+    const QString word = LowerCaseAnsi(text);
+    switch (session_.LookUpInEngine(word)) {
+    case SpellingSession::Lookup::EngineError:
+        ShowImportantMessage(QStringLiteral("EDX_ERROR"));
+        break;
+    case SpellingSession::Lookup::Found:
+        setStatus(QStringLiteral("'%1' is spelled correctly.").arg(word));
+        break;
+    case SpellingSession::Lookup::NotFound: {
+        int count = 0;
+        QString suggestion;
+        while (count < kMostSuggestionsRead && session_.NextGuess(&suggestion)) {
+            if (count < kMaxSuggestions) {
+                QString caption = suggestion;
+                QAction *action = suggestionMenu_->addAction(caption.replace(u'&', QLatin1String("&&")));
+                action->setObjectName(QStringLiteral("suggestion%1").arg(7000 + count));
+                connect(action, &QAction::triggered, this, [this, suggestion] { ChooseSuggestion(suggestion); });
+            }
+            ++count;
+        }
+        suggestionMenu_->addSeparator();
+        QAction *add = suggestionMenu_->addAction(QStringLiteral("Add to Dictionary"));
+        add->setObjectName(QStringLiteral("addToDictionary"));
+        connect(add, &QAction::triggered, this, &SpellingScreen::AddSelectionToDictionary);
+        setStatus(count > 0 ? QStringLiteral("'%1' was misspelled: see suggestion(s) on popup menu.'").arg(word)
+                            : QStringLiteral("'%1' was not found in dictionary'").arg(word));
+        break;
+    }
+    }
+    if (!suggestionMenu_->isEmpty())
+        suggestionMenu_->popup(globalPosition);
+}
+
+void SpellingScreen::ChooseSuggestion(const QString &suggestion)
+{
+    if (suggestion.isEmpty())
+        return;
+    CRichEditCtrl &edit = *parts_.editor;
+    const QString replacement = SuggestionForSelection(suggestion, edit.GetSelText());
+    // One undoable step: the mark goes and the word is replaced.
+    QTextCursor cursor = edit.textCursor();
+    cursor.beginEditBlock();
+    QTextCharFormat format;
+    if (cursor.hasSelection()) {
+        cursor.mergeCharFormat(PlainFormat());
+        QTextCursor first(edit.document());
+        first.setPosition(cursor.selectionStart());
+        first.setPosition(cursor.selectionStart() + 1, QTextCursor::KeepAnchor);
+        format = first.charFormat();
+    } else {
+        format = cursor.charFormat();
+    }
+    format.merge(PlainFormat());
+    cursor.insertText(replacement, format);
+    cursor.endEditBlock();
+    edit.setTextCursor(cursor);
+}
+
+// ---- the personal dictionary ---------------------------------------------
+
+void SpellingScreen::AddSelectionToDictionary()
+{
+    const QString text = parts_.editor->GetSelText();
+    if (text.isEmpty())
+        return;
+    ShowImportantMessage(QStringLiteral("Word being added to personal dictionary = %1").arg(text));
+    AddToPersonalDictionary(text);
+}
+
+void SpellingScreen::AddTypedWord()
+{
+    if (!ready_)
+        return;
+    const QString word = wordField_->text();
+    if (word.isEmpty())
+        return;
+    ShowImportantMessage(QStringLiteral("Word being added to personal dictionary = %1").arg(word));
+    AddToPersonalDictionary(word);
+}
+
+void SpellingScreen::AddToPersonalDictionary(const QString &word)
+{
+    if (!session_.AddToEngine(word)) {
+        ShowImportantMessage(QStringLiteral("Error in dictionary."));
+        return;
+    }
+    LoadPersonalList();
+}
+
+void SpellingScreen::personalSelectionChanged()
+{
+    QListWidgetItem *item = personalList_->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    // At the mouse when it is over the list, else beside the chosen word
+    // (a choice made with the keyboard).
+    QPoint at = QCursor::pos();
+    const QPoint local = personalList_->viewport()->mapFromGlobal(at);
+    if (!personalList_->viewport()->rect().contains(local))
+        at = personalList_->viewport()->mapToGlobal(personalList_->visualItemRect(item).bottomLeft());
+    ShowDeleteMenu(item->text(), at);
+}
+
+void SpellingScreen::ShowDeleteMenu(const QString &word, const QPoint &globalPosition)
+{
+    deleteMenu_->clear();
+    QString caption = QStringLiteral("Delete '%1' from Personal Dictionary?").arg(word);
+    QAction *action = deleteMenu_->addAction(caption.replace(u'&', QLatin1String("&&")));
+    action->setObjectName(QStringLiteral("deletePersonalWord"));
+    connect(action, &QAction::triggered, this, [this, word] { DeletePersonalWord(word); });
+    deleteMenu_->popup(globalPosition);
+}
+
+void SpellingScreen::DeletePersonalWord(const QString &word)
+{
+    const QList<QListWidgetItem *> items = personalList_->findItems(word, Qt::MatchExactly);
+    if (items.isEmpty())
+        return;
+    {
+        const QSignalBlocker block(personalList_);
+        delete items.first();
+    }
+    QStringList words;
+    for (int i = 0; i < personalList_->count(); ++i)
+        words.append(personalList_->item(i)->text());
+    QString error;
+    // A failed rewrite leaves the old file whole; the list then shows it
+    // again, the word included.
+    if (!RewritePersonalDictionary(session_.personalDictionaryPath(), words, &error))
+        ShowImportantMessage(error);
+    // An empty lookup makes the engine read the rewritten file, so that the
+    // deleted word is unknown at the next check.
+    session_.LookUpInEngine(QString());
+    LoadPersonalList();
+}
+
+void SpellingScreen::ShowPersonalDictionary(bool show)
+{
+    QWidget *window = parts_.window;
+    QGroupBox *area = parts_.dictionaryArea;
+    if (show == area->isVisible())
+        return;
+    if (show) {
+        cutHeight_ = window->height();
+        area->setVisible(true);
+        const int spacing = window->layout() ? qMax(0, window->layout()->spacing()) : 0;
+        int full = cutHeight_ + area->sizeHint().height() + spacing;
+        if (const QScreen *screen = window->screen()) {
+            const int frame = window->frameGeometry().height() - window->geometry().height();
+            full = qMin(full, screen->availableGeometry().height() - frame);
+        }
+        window->resize(window->width(), qMax(full, cutHeight_));
+    } else {
+        area->setVisible(false);
+        if (cutHeight_ > 0)
+            window->resize(window->width(), cutHeight_);
+    }
+}
+
+// ---- the right mouse button in the editor ---------------------------------
+
+bool SpellingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu
+        && (watched == parts_.editor || watched == parts_.editor->viewport())
+        && parts_.editor->textCursor().hasSelection() && ready_) {
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        ShowSpellingMenu(menuEvent->globalPos());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace corvane
