@@ -346,9 +346,9 @@ QStringList RemoveLeftoverSaveFiles(const QString &folder)
 // ---- several files as one change ---------------------------------------
 
 namespace {
-    void showErrorCode(int error)
+    void showErrorCode(int error, const QString &path)
     {
-        ShowImportantMessage(SaveErrorMessage(error, QString()));
+        ShowImportantMessage(SaveErrorMessage(error, path));
     }
 
     struct PendingFile {
@@ -383,15 +383,18 @@ namespace {
             sys.unlink(file.temp.constData());
             file.temp.clear();
             if (error != 0)
-                showErrorCode(error);
+                showErrorCode(error, step.path);
             return false;
         };
         if (sys.fchmod(fd, 0600) != 0)
             return abandon(errno, true);
         {
-            BufferedSink sink(fd);
-            if (!(step.produce ? step.produce(sink) : true) || !sink.flush())
-                return abandon(0, true); // the message was shown where it failed
+            BufferedSink sink(fd, step.path);
+            if (!(step.produce ? step.produce(sink) : true) || !sink.flush()) {
+                if (!sink.error().isEmpty())
+                    ShowImportantMessage(sink.error());
+                return abandon(0, true);
+            }
         }
         if (sys.fsync(fd) != 0)
             return abandon(errno, true);
@@ -461,7 +464,7 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
                 if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS
                     && error != EMLINK) {
                     rollBack(files);
-                    showErrorCode(error);
+                    showErrorCode(error, QFile::decodeName(f.target));
                     return false;
                 }
             }
@@ -469,7 +472,7 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
         if (sys.rename(f.temp.constData(), f.target.constData()) != 0) {
             const int error = errno;
             rollBack(files);
-            showErrorCode(error);
+            showErrorCode(error, QFile::decodeName(f.target));
             return false;
         }
         f.temp.clear();
@@ -494,7 +497,7 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
         }
         if (error != 0) {
             rollBack(files);
-            showErrorCode(error);
+            showErrorCode(error, QFile::decodeName(folder));
             return false;
         }
     }

@@ -550,7 +550,7 @@ void TestSafeSave::severalFilesAllOrNothing()
     if (failAt == 1 || failAt == 6)
         QCOMPARE(messages.messageTexts().first(), QStringLiteral("Cannot open file %1").arg(failAt == 1 ? a : b));
     else
-        QCOMPARE(messages.messageTexts().first(), QStringLiteral("Error code: %1\n").arg(errorOf(call)));
+        QVERIFY(messages.messageTexts().first().startsWith(QStringLiteral("Error code: %1\n").arg(errorOf(call))));
 
     if (persistent && failAt > firstRename) {
         // Every later call failing too, a file already replaced cannot be
