@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "app/BillingCommands.h"
 #include "app/PatientRecordCommands.h"
 
 #include <QAction>
@@ -108,6 +109,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
     ConnectPatientRecords(dispatcher, frame);
+    ConnectBilling(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
         if (QAction *item = viewItem(number)) {
