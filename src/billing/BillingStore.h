@@ -57,6 +57,8 @@ public:
     void Reset();
 
     TaggedStoreFile &file() { return file_; }
+    // Where the last damaged original was kept.
+    QString keptAsidePath() const { return keptAside_; }
 
 signals:
     // The list changed (loaded, added to, updated, removed from).
@@ -68,6 +70,9 @@ private:
     QList<BillingRecord> records_;
     TaggedStoreFile file_;
     int numberPauseMs_ = 20;
+    bool damaged_ = false;
+    bool keptThisDamage_ = false;
+    QString keptAside_;
 };
 
 } // namespace corvane

@@ -164,6 +164,58 @@ private slots:
         QCOMPARE(QFileInfo(data_->file(QStringLiteral("BillingRecords.txt"))).size(), 0);
     }
 
+    void savedBytesAreTheRecordFileLayout()
+    {
+        // Read bills written back untouched, changed and new ones give the
+        // bytes of the shared record file writer.
+        QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e")),
+                                   bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D"))};
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        BillingStore &store = BillingStore::instance();
+        store.Load();
+        BillingRecord changed = store.at(1);
+        changed.setField(BillingRecord::AdditionalInformation, QStringLiteral("Paid \u20ac 20\r\nthanks"));
+        store.ReplaceContent(1, changed);
+        store.Append(bill(QStringLiteral("3"), QStringLiteral("33333333"), QString()));
+        QVERIFY(store.Save());
+        bills[1] = changed;
+        bills.append(bill(QStringLiteral("3"), QStringLiteral("33333333"), QString()));
+        QByteArray expected;
+        QVERIFY(EncodeTaggedRecords(bills, &expected, nullptr));
+        QCOMPARE(test::ReadAll(data_->file(QStringLiteral("BillingRecords.txt"))), expected);
+    }
+
+    void unstorableTextIsRefused()
+    {
+        ScriptedMessagePresenter messages;
+        BillingStore &store = BillingStore::instance();
+        store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("\u4e2d")));
+        QVERIFY(!store.Save());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(!QFileInfo::exists(data_->file(QStringLiteral("BillingRecords.txt"))));
+    }
+
+    void damagedFileIsKeptAsideBeforeSaving()
+    {
+        QByteArray good;
+        QVERIFY(EncodeTaggedRecords(QList<BillingRecord>{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B"))}, &good, nullptr));
+        const QByteArray damaged = good + "BEGIN\n         9abc";
+        QVERIFY(test::WriteAll(data_->file(QStringLiteral("BillingRecords.txt")), damaged));
+        ScriptedMessagePresenter messages;
+        BillingStore &store = BillingStore::instance();
+        store.Load();
+        QVERIFY(store.size() >= 1);
+        messages.clear();
+        QVERIFY(store.Save());
+        QVERIFY(!store.keptAsidePath().isEmpty());
+        QCOMPARE(test::ReadAll(store.keptAsidePath()), damaged);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messageTexts().first().contains(store.keptAsidePath()));
+        // Once kept, later saves say nothing more.
+        QVERIFY(store.Save());
+        QCOMPARE(messages.messages.size(), 1);
+    }
+
     void newNumbersArePaddedAndFresh()
     {
         BillingStore &store = BillingStore::instance();
