@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "app/SessionTimerCommands.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "patients/COverView.h"
@@ -120,6 +121,7 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
         dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
     dispatcher->setHandler(cmd::Appointments, [this] { CAppointmentsDlg::OpenAppointmentsScreen(this); });
     connectAppointmentLinks(dispatcher);
+    ConnectSessionTimer(dispatcher, this);
     dispatcher->notifyAvailabilityChanged();
 }
 

@@ -6,6 +6,8 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "app/BillingCommands.h"
+#include "app/LinksCommands.h"
+#include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 
 #include <QAction>
@@ -110,6 +112,8 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
 
     ConnectPatientRecords(dispatcher, frame);
     ConnectBilling(dispatcher, frame);
+    ConnectMeasurements(dispatcher, frame);
+    ConnectLinksAndBackup(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
         if (QAction *item = viewItem(number)) {

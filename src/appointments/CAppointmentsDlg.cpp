@@ -4,6 +4,7 @@
 #include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAddAppointment.h"
+#include "appointments/CCalCtrlDlg.h"
 #include "appointments/PatientAppointmentsList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -125,8 +126,6 @@ void CAppointmentsDlg::buildControls()
         viewRow->addWidget(radio);
     }
     views_->button(int(AppointmentView::DaysAgenda))->setChecked(true);
-    // The month calendar is not part of this screen yet.
-    views_->button(int(AppointmentView::Month))->setEnabled(false);
 
     prev_ = named(new QPushButton(QStringLiteral("Prev"), this), "prevButton");
     next_ = named(new QPushButton(QStringLiteral("Next"), this), "nextButton");
@@ -210,6 +209,32 @@ void CAppointmentsDlg::ShowCurrentView()
     // The Month view lives in the month calendar; the grid keeps its content.
     if (view() != AppointmentView::Month)
         showGridView(view());
+    else if (!findChild<CCalCtrlDlg *>()) {
+        CCalCtrlDlg calendar(this);
+        calendar.exec();
+    }
+}
+
+void CAppointmentsDlg::TakeCalendarAppointment(int position)
+{
+    const AppointmentRecord record = AppointmentStore::instance().Records().at(position);
+    selectedPosition_ = position;
+    editValues_ = {record.lastName(), record.firstName(), record.date(), record.time(),
+                   record.length(),   record.type(),      record.comment()};
+    takeFieldsFrom(position);
+    const AppointmentWhen when = AppointmentStore::ParseWhen(record);
+    setDateAndTime(when.date(), QTime(when.hour, when.minute));
+}
+
+void CAppointmentsDlg::TakeCalendarValues(const AppointmentEditValues &values, const QDate &date,
+                                          const QTime &time)
+{
+    fields_.lastName->setText(values.lastName);
+    fields_.firstName->setText(values.firstName);
+    fields_.length->setText(values.length);
+    fields_.comment->setPlainText(CommentForField(values.comment));
+    fields_.type->setCurrentText(values.type);
+    setDateAndTime(date, time);
 }
 
 void CAppointmentsDlg::showGridView(AppointmentView view)

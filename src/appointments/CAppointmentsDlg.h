@@ -60,6 +60,12 @@ public:
     // "Prev" (-1) and "Next" (+1).
     void Step(int direction);
 
+    // The month calendar opens and adds appointments through this screen's
+    // shared values and fields: an appointment opened there becomes the
+    // selected one; the values of one added there fill the fields.
+    void TakeCalendarAppointment(int position);
+    void TakeCalendarValues(const AppointmentEditValues &values, const QDate &date, const QTime &time);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/CommandTable.h"
+#include "reference/ReferenceTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,10 +52,18 @@ void TestDocuments::everyNamedDocumentIsShipped()
 
 void TestDocuments::everyRenderedDocumentIsNamed()
 {
-    // No document is rendered that nothing opens.
+    // No document is rendered that nothing opens: a command or a document
+    // link ("@$name") of a reference text.
     const QByteArray manifest = test::ReadAll(test::SourceDir() + QStringLiteral("/docs-src/documents.txt"));
     QVERIFY(!manifest.isEmpty());
-    const QStringList named = ShippedDocumentNames();
+    QStringList named = ShippedDocumentNames();
+    for (int id : ReferenceTextIds()) {
+        for (const QString &line : ReferenceTextLines(id)) {
+            const qsizetype at = line.indexOf(QStringLiteral("@$"));
+            if (at >= 0)
+                named.append(line.mid(at + 2).trimmed());
+        }
+    }
     for (const QByteArray &line : manifest.split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
         if (name.isEmpty() || name.startsWith(QLatin1Char('#')))

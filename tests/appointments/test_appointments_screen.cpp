@@ -190,7 +190,7 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
     QCOMPARE(screen_->windowTitle(), QStringLiteral("Appointments"));
     QCOMPARE(store().size(), 2);
     QVERIFY(child<QRadioButton>(screen_, "agendaRadio")->isChecked());
-    QVERIFY(!child<QRadioButton>(screen_, "monthRadio")->isEnabled());
+    QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isEnabled());
     QVERIFY(!child<QPushButton>(screen_, "calendarButton")->isEnabled());
     QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->text(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->text(), QStringLiteral("2:05:33 PM"));

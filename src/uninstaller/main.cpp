@@ -1,0 +1,7 @@
+#include "uninstaller/CTamberlowApp.h"
+
+int main(int argc, char *argv[])
+{
+    corvane::uninstaller::CTamberlowApp app(argc, argv);
+    return app.run();
+}

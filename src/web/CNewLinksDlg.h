@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace corvane {
+
+// " Links and Useful Documents": the user's own links and documents of the
+// data folder, opened in the program's web view when chosen.
+class CNewLinksDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // showInBrowser shows an address in the program's web view.
+    explicit CNewLinksDlg(std::function<void(const QString &)> showInBrowser, QWidget *parent = nullptr);
+    ~CNewLinksDlg() override;
+
+    // The open links window, which "Add a Link" windows report to.
+    static CNewLinksDlg *Current();
+
+    void FillLists();
+    void AppendLink(const QString &name, const QString &address);
+    void AddDocument();
+    void DeleteLink();
+    void DeleteDocument();
+    void OpenAddLinkDialog();
+
+    QTreeWidget *linksList() const { return links_; }
+    QTreeWidget *documentsList() const { return documents_; }
+    QLineEdit *documentEdit() const { return documentEdit_; }
+
+private:
+    void openLink(int row);
+    void openDocument(int row);
+
+    std::function<void(const QString &)> showInBrowser_;
+    QTreeWidget *links_ = nullptr;
+    QTreeWidget *documents_ = nullptr;
+    QLineEdit *documentEdit_ = nullptr;
+    bool filling_ = false;
+};
+
+// "Add a Link": a name and an address for the open links window.
+class CAddLinkDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CAddLinkDialog(QWidget *parent = nullptr);
+
+    QLineEdit *nameEdit() const { return name_; }
+    QLineEdit *addressEdit() const { return address_; }
+
+    // "OK": both fields are needed; the link goes to the open links window.
+    void accept() override;
+
+private:
+    QLineEdit *name_ = nullptr;
+    QLineEdit *address_ = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,255 @@
+// The user's links and documents files and their window; backup and restore
+// of the data files, also under an open appointments screen.
+
+#include "TestSupport.h"
+
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "app/LinksCommands.h"
+#include "appointments/AppointmentGrid.h"
+#include "appointments/AppointmentStore.h"
+#include "appointments/CAppointmentsDlg.h"
+#include "platform/Clock.h"
+#include "web/BackupFiles.h"
+#include "web/CBackupRestore.h"
+#include "web/CNewLinksDlg.h"
+#include "web/LinksFiles.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace corvane;
+
+namespace {
+
+QStringList Names(const QList<LinkRow> &rows)
+{
+    QStringList names;
+    for (const LinkRow &r : rows)
+        names.append(r.name);
+    return names;
+}
+
+int Mode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+} // namespace
+
+class TestLinksBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = new test::TempDataFolder;
+        SetMessagePresenter(&messages_);
+        messages_.clear();
+    }
+    void cleanup()
+    {
+        SetMessagePresenter(nullptr);
+        delete folder_;
+    }
+
+    void linkLines()
+    {
+        LinkRow row;
+        QVERIFY(LinkOfLine("PubMed    @https://pubmed.ncbi.nlm.nih.gov/\n", &row));
+        QCOMPARE(row.name, QStringLiteral("PubMed   "));
+        QCOMPARE(row.address, QStringLiteral("https://pubmed.ncbi.nlm.nih.gov/"));
+        QVERIFY(LinkOfLine("NIMH\t@https://www.nimh.nih.gov/\r\n", &row));
+        QCOMPARE(row.name, QStringLiteral("NIMH"));
+        QCOMPARE(row.address, QStringLiteral("https://www.nimh.nih.gov/"));
+        QVERIFY(!LinkOfLine("no address here\n", &row));
+        QCOMPARE(LinkLine(QStringLiteral("APA"), QStringLiteral("https://www.psychiatry.org/")),
+                 QByteArray("APA    @https://www.psychiatry.org/\n"));
+
+        const QByteArray file = "zeta    @z\nAlpha    @a\nnote without address\nbeta    @b\n";
+        QCOMPARE(Names(ReadLinkRows(file)),
+                 (QStringList{QStringLiteral("Alpha   "), QStringLiteral("beta   "), QStringLiteral("zeta   ")}));
+        // Deleting "Lee" keeps "Ann Lee" and the line without an address.
+        const QByteArray lees = "Ann Lee    @x\nLee    @y\nplain note\n";
+        QCOMPARE(WithoutLink(lees, QStringLiteral("Lee   ")), QByteArray("Ann Lee    @x\nplain note\n"));
+
+        // A line longer than 259 bytes is read as several.
+        const QByteArray longLine = QByteArray(300, 'a') + '\n';
+        QCOMPARE(ListFileLines(longLine).size(), 2);
+        QCOMPARE(ListFileLines(longLine).first().size(), 259);
+    }
+
+    void documentLines()
+    {
+        const QByteArray file = "Notes.pdf\nREADME\n\nA guide.htm\n\n";
+        QCOMPARE(ReadDocumentRows(file), (QStringList{QStringLiteral("A guide.htm"), QStringLiteral("Notes.pdf")}));
+        QCOMPARE(WithoutDocument(file, QStringLiteral("Notes.pdf")), QByteArray("README\nA guide.htm\n"));
+    }
+
+    void linksWindow()
+    {
+        QVERIFY(test::WriteAll(folder_->file(QStringLiteral("Links.txt")),
+                               "Lee    @https://example.org/lee\nAnn Lee    @https://example.org/ann\nkeep me\n"));
+        QVERIFY(test::WriteAll(folder_->file(QStringLiteral("UsefulDocuments.txt")),
+                               "Present.htm\nMissing.pdf\nno dot\n"));
+        QVERIFY(test::WriteAll(folder_->file(QStringLiteral("Present.htm")), "<title>x</title>"));
+        QStringList shown;
+        CNewLinksDlg window([&](const QString &a) { shown.append(a); });
+        window.show();
+        QCOMPARE(window.linksList()->topLevelItemCount(), 2);
+        QCOMPARE(window.documentsList()->topLevelItemCount(), 2);
+
+        // A link opens its address; a missing document says so and opens nothing.
+        emit window.linksList()->itemClicked(window.linksList()->topLevelItem(0), 0);
+        QCOMPARE(shown, QStringList{QStringLiteral("https://example.org/ann")});
+        QTreeWidgetItem *missing = window.documentsList()->findItems(QStringLiteral("Missing.pdf"), Qt::MatchExactly).first();
+        emit window.documentsList()->itemClicked(missing, 0);
+        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Can't open Missing.pdf"));
+        QCOMPARE(shown.size(), 1);
+        QTreeWidgetItem *present = window.documentsList()->findItems(QStringLiteral("Present.htm"), Qt::MatchExactly).first();
+        emit window.documentsList()->itemClicked(present, 0);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.last().startsWith(QStringLiteral("file://")));
+
+        // An empty document field adds nothing.
+        const QByteArray before = test::ReadAll(folder_->file(QStringLiteral("UsefulDocuments.txt")));
+        window.AddDocument();
+        QCOMPARE(test::ReadAll(folder_->file(QStringLiteral("UsefulDocuments.txt"))), before);
+        window.documentEdit()->setText(QStringLiteral("Handout.pdf"));
+        window.AddDocument();
+        QCOMPARE(window.documentsList()->topLevelItemCount(), 3);
+
+        // Delete "Lee": asked first, "Ann Lee" and the note survive.
+        window.DeleteLink();
+        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Please choose the item to delete."));
+        window.linksList()->setCurrentItem(window.linksList()->topLevelItem(1));
+        messages_.answerNext(Answer::Yes);
+        window.DeleteLink();
+        QCOMPARE(messages_.questionTexts().last(), QStringLiteral("Are you sure you want to delete item Lee   ?"));
+        QCOMPARE(test::ReadAll(folder_->file(QStringLiteral("Links.txt"))),
+                 QByteArray("Ann Lee    @https://example.org/ann\nkeep me\n"));
+        QCOMPARE(window.linksList()->topLevelItemCount(), 1);
+        QVERIFY(!QFileInfo::exists(folder_->file(QStringLiteral("Dummy.txt"))));
+
+        // "Add a Link" needs both fields and reports to the window.
+        CAddLinkDialog add(&window);
+        add.accept();
+        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Please enter a name for this link"));
+        add.nameEdit()->setText(QStringLiteral("CMS"));
+        add.accept();
+        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Please enter a URL for this link"));
+        add.addressEdit()->setText(QStringLiteral("https://www.cms.gov/"));
+        add.accept();
+        QCOMPARE(window.linksList()->topLevelItemCount(), 2);
+        QVERIFY(test::ReadAll(folder_->file(QStringLiteral("Links.txt"))).endsWith("CMS    @https://www.cms.gov/\n"));
+    }
+
+    void missingListFiles()
+    {
+        CNewLinksDlg window([](const QString &) {});
+        QCOMPARE(messages_.messageTexts(),
+                 (QStringList{QStringLiteral("Can't open Links.txt"), QStringLiteral("Can't open UsefulDocuments.txt")}));
+    }
+
+    void backupAndRestore()
+    {
+        QString error;
+        // A missing working file is reported, never "successfully backed up".
+        QVERIFY(!BackupFiles(BackupKind::Appointments, &error));
+        QVERIFY(error.contains(QStringLiteral("SavedAppointments.txt")));
+
+        const QString working = folder_->file(QStringLiteral("SavedAppointments.txt"));
+        QVERIFY(test::WriteAll(working, "first version"));
+        QVERIFY(BackupFiles(BackupKind::Appointments, &error));
+        const QString copy = QDir(BackupFolder()).filePath(QStringLiteral("SavedAppointments.txt"));
+        QCOMPARE(test::ReadAll(copy), QByteArray("first version"));
+        QCOMPARE(Mode(copy), 0600);
+        QCOMPARE(Mode(BackupFolder()), 0700);
+        QVERIFY(test::WriteAll(working, "second version"));
+        QVERIFY(RestoreFiles(BackupKind::Appointments, &error));
+        QCOMPARE(test::ReadAll(working), QByteArray("first version"));
+
+        // Patient records: with one backup copy missing nothing is replaced.
+        const QString patients = folder_->file(QStringLiteral("SavedPatientRecords.db"));
+        const QString clinicals = folder_->file(QStringLiteral("SavedClinicalRecords.db"));
+        QVERIFY(test::WriteAll(patients, "patients now"));
+        QVERIFY(test::WriteAll(clinicals, "clinicals now"));
+        QVERIFY(test::WriteAll(QDir(BackupFolder()).filePath(QStringLiteral("SavedPatientRecords.db")), "old patients"));
+        QVERIFY(!RestoreFiles(BackupKind::PatientRecords, &error));
+        QCOMPARE(error, QStringLiteral("No files to restore. Have they been backed up?"));
+        QCOMPARE(test::ReadAll(patients), QByteArray("patients now"));
+        QVERIFY(BackupFiles(BackupKind::PatientRecords, &error));
+        QVERIFY(test::WriteAll(patients, "patients later"));
+        QVERIFY(test::WriteAll(clinicals, "clinicals later"));
+        QVERIFY(RestoreFiles(BackupKind::PatientRecords, &error));
+        QCOMPARE(test::ReadAll(patients), QByteArray("patients now"));
+        QCOMPARE(test::ReadAll(clinicals), QByteArray("clinicals now"));
+    }
+
+    void restoreUnderOpenAppointmentsScreen()
+    {
+        ManualClock clock(QDateTime(QDate(2014, 3, 4), QTime(9, 0)));
+        AppointmentStore &store = AppointmentStore::instance();
+        store.Load();
+        const auto record = MakeAppointmentRecord(QStringLiteral("Okafor"), QStringLiteral("Ada"),
+                                                  QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"),
+                                                  QStringLiteral("50"), QString(), QStringLiteral("7"), QString(),
+                                                  QLatin1String(kDefaultAppointmentColour));
+        QVERIFY(store.Append(record));
+        QString error;
+        QVERIFY(BackupFiles(BackupKind::Appointments, &error));
+
+        CAppointmentsDlg *screen = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+        QVERIFY(screen);
+        store.RemoveAt(0);
+        QVERIFY(store.Save());
+        screen->ShowCurrentView();
+        QCOMPARE(store.Records().size(), 0);
+
+        // The restore goes through the program's own command, dialog and hooks.
+        CommandDispatcher dispatcher;
+        QWidget frame;
+        ConnectLinksAndBackup(&dispatcher, &frame);
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<CBackupRestore *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->SelectKind(BackupKind::Appointments);
+            dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
+            acted = true;
+            dialog->reject();
+        });
+        dispatcher.dispatch(cmd::BackupRestore);
+        QVERIFY(acted);
+        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Files successfully restored."));
+        QCOMPARE(store.Records().size(), 1);
+        bool shown = false;
+        for (int r = 0; r < screen->grid()->rowCount() && !shown; ++r) {
+            for (int c = 0; c < screen->grid()->columnCount() && !shown; ++c) {
+                const QTableWidgetItem *item = screen->grid()->item(r, c);
+                shown = item && item->text().contains(QStringLiteral("Okafor"));
+            }
+        }
+        QVERIFY(shown);
+        screen->close();
+        delete screen;
+    }
+
+private:
+    test::TempDataFolder *folder_ = nullptr;
+    ScriptedMessagePresenter messages_;
+};
+
+QTEST_MAIN(TestLinksBackup)
+#include "test_links_backup.moc"
