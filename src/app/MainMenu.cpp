@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "app/BillingCommands.h"
 #include "app/LinksCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
@@ -110,6 +111,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
     ConnectPatientRecords(dispatcher, frame);
+    ConnectBilling(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);

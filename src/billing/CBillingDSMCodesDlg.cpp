@@ -3,10 +3,9 @@
 namespace corvane {
 
 CBillingDSMCodesDlg::CBillingDSMCodesDlg(QWidget *parent)
-    : CTabFormView(parent)
+    : CBillingCodeListView(QStringLiteral("BILLABLE DSM CODES"), 268, parent)
 {
     setObjectName(QStringLiteral("CBillingDSMCodesDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Billable DSM"));
 }
 
 } // namespace corvane

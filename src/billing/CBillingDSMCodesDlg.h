@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "billing/CBillingCodeListView.h"
 
 namespace corvane {
 
-// Tab "Billable DSM" of the main window: the billable DSM codes.
-class CBillingDSMCodesDlg : public CTabFormView
+// Tab "Billable DSM" of the main window: billing with DSM diagnoses, guidance
+// on the web.
+class CBillingDSMCodesDlg : public CBillingCodeListView
 {
     Q_OBJECT
 

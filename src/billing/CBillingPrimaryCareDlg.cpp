@@ -3,10 +3,9 @@
 namespace corvane {
 
 CBillingPrimaryCareDlg::CBillingPrimaryCareDlg(QWidget *parent)
-    : CTabFormView(parent)
+    : CBillingCodeListView(QStringLiteral("PRIMARY CARE BILLING"), 267, parent)
 {
     setObjectName(QStringLiteral("CBillingPrimaryCareDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Primary Care"));
 }
 
 } // namespace corvane

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "billing/CBillingCodeListView.h"
 
 namespace corvane {
 
-// Tab "Primary Care" of the main window: the primary care billing codes.
-class CBillingPrimaryCareDlg : public CTabFormView
+// Tab "Primary Care" of the main window: primary care billing guidance on
+// the web.
+class CBillingPrimaryCareDlg : public CBillingCodeListView
 {
     Q_OBJECT
 

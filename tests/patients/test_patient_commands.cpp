@@ -49,9 +49,8 @@ void TestPatientCommands::patientRecordsOpensANewScreenEachTime()
     item->trigger();
     COverView *second = COverView::Current();
     QVERIFY(second && second != first);
-    // The main window's commands the screen needs but nobody provides yet
-    // leave their buttons disabled.
-    QVERIFY(!second->findChild<QWidget *>(QStringLiteral("superbillButton"))->isEnabled());
+    // The superbill screen exists: its button leads there.
+    QVERIFY(second->findChild<QWidget *>(QStringLiteral("superbillButton"))->isEnabled());
     // The appointments screen exists: its button leads there.
     auto *appointment = second->findChild<QAbstractButton *>(QStringLiteral("appointmentButton"));
     QVERIFY(appointment && appointment->isEnabled());

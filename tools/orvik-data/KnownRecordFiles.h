@@ -13,6 +13,7 @@ inline constexpr KnownRecordFile kKnownRecordFiles[] = {
     { "SavedPatientRecords.db", 30 },
     { "SavedClinicalRecords.db", 11 },
     { "SavedAppointments.txt", 9 },
+    { "BillingRecords.txt", 43 },
 };
 
 } // namespace corvane

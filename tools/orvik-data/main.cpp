@@ -1,6 +1,7 @@
 // orvik-data: generates, dumps and checks the record files of a data folder
 // with the program's own store code.
 #include "appointments/AppointmentDataTool.h"
+#include "billing/BillingDataTool.h"
 #include "KnownRecordFiles.h"
 #include "PracticeGenerator.h"
 
@@ -24,7 +25,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage:\n"
-        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--seed S]\n"
+        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--bills B] [--seed S]\n"
         "      M is the number of chart entries in all, not per patient (the first N go one to each patient)\n"
         "  orvik-data dump FILE --fields N\n"
         "  orvik-data check DIR\n");
@@ -81,6 +82,13 @@ int generate(const QStringList &args)
             return 1;
         }
         std::printf("generated %lld appointments\n", v);
+    }
+    if (option(args, QStringLiteral("--bills"), &v) && v > 0) {
+        if (!GenerateBills(args.at(2), int(v), qMax(1, shape.patients), shape.seed, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %lld bills\n", v);
     }
     return 0;
 }

@@ -1,0 +1,45 @@
+#include "app/BillingCommands.h"
+
+#include "app/CHelpWindow.h"
+#include "app/CMyInfoDialog.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "billing/CBillingCodeListView.h"
+#include "billing/CNewSuperbill.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+void ConnectBilling(CommandDispatcher *dispatcher, QWidget *mainWindow)
+{
+    const QPointer<CommandDispatcher> d(dispatcher);
+    const QPointer<QWidget> frame(mainWindow);
+    dispatcher->setHandler(cmd::Superbill, [d, frame] {
+        SuperbillServices services;
+        services.showTimedInfo = [](const QString &text) { ShowTimedInfoBox(text); };
+        services.openHelpTopic = [d](const QString &topic) {
+            if (d && d->context().openHelp)
+                d->context().openHelp(topic);
+            else
+                OpenHelpTopic(topic);
+        };
+        CNewSuperbill::Open(std::move(services), frame);
+    });
+
+    // The billing code lists show their pages in the main web view, which
+    // arrives with the main window's layout.
+    auto follow = [d, frame] {
+        if (!frame)
+            return;
+        for (CBillingCodeListView *view : frame->findChildren<CBillingCodeListView *>())
+            view->SetNavigate([d](const QString &address) {
+                if (d && d->context().showInBrowser)
+                    d->context().showInBrowser(address);
+            });
+    };
+    QObject::connect(dispatcher, &CommandDispatcher::availabilityChanged, dispatcher, follow);
+    follow();
+}
+
+} // namespace corvane

@@ -1,0 +1,86 @@
+#include "billing/BillingHeader.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Messages.h"
+#include "platform/Windows1252.h"
+#include "storage/SafeSave.h"
+#include "storage/TaggedRecordFile.h"
+#include "storage/Windows1252.h"
+
+#include <QFile>
+
+namespace corvane {
+
+BillingHeader BillingHeader::Sample()
+{
+    BillingHeader h;
+    h.lines = {QStringLiteral("Jordan A. Ellery, MD, PhD"),
+               QStringLiteral("Riverside Mental Health Services"),
+               QStringLiteral("1200 Harbor Avenue, Suite 300"),
+               QStringLiteral("Springfield, IL 62701"),
+               QStringLiteral("(217) 555-0142"),
+               QStringLiteral("PS4821"),
+               QStringLiteral("123-45-6789"),
+               QStringLiteral("1234567893")};
+    return h;
+}
+
+QStringList BillingHeaderDialogLabels()
+{
+    return {QStringLiteral("Name:"),           QStringLiteral("Organization:"),
+            QStringLiteral("Street Address:"), QStringLiteral("City, State, Zip:"),
+            QStringLiteral("Telephone:"),      QStringLiteral("State License Number:"),
+            QStringLiteral("Tax ID Number:"),  QStringLiteral("NPI Number:")};
+}
+
+BillingHeader ParseBillingHeader(const QByteArray &bytes)
+{
+    BillingHeader h;
+    qsizetype pos = 0;
+    for (int i = 0; i < BillingHeader::LineCount && pos < bytes.size(); ++i) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype stop = end;
+        if (stop > pos && bytes.at(stop - 1) == '\r')
+            --stop;
+        h.lines[size_t(i)] = DecodeWindows1252(bytes.mid(pos, stop - pos));
+        pos = end + 1;
+    }
+    return h;
+}
+
+BillingHeader LoadBillingHeader()
+{
+    QFile file(GetDataFilePath(QLatin1String(kBillingHeaderFileName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return BillingHeader::Sample();
+    return ParseBillingHeader(file.readAll());
+}
+
+bool SaveBillingHeader(const BillingHeader &header)
+{
+    QByteArray bytes;
+    QString unstorable;
+    for (const QString &line : header.lines) {
+        // A line break inside a line would move every later line.
+        QString flat = line;
+        flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!AppendWindows1252(bytes, flat))
+            unstorable += UnstorableCharacters(flat);
+        bytes.append('\n');
+    }
+    if (!unstorable.isEmpty()) {
+        ShowImportantMessage(UnstorableTextMessage(unstorable));
+        return false;
+    }
+    return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes);
+}
+
+BillingHeader &CurrentBillingHeader()
+{
+    static BillingHeader header = BillingHeader::Sample();
+    return header;
+}
+
+} // namespace corvane

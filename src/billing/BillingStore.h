@@ -1,0 +1,78 @@
+#pragma once
+
+#include "billing/BillingRecord.h"
+#include "storage/TaggedStoreFile.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+namespace corvane {
+
+// Every bill of the practice, in file order, mirrored by
+// "BillingRecords.txt". One instance for the process; the superbill screens
+// share it and it outlives them. A change is written at once by the caller's
+// Save; a failed save has shown its message and leaves the file as it was.
+class BillingStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static BillingStore &instance();
+
+    const QList<BillingRecord> &Records() const { return records_; }
+    int size() const { return int(records_.size()); }
+    const BillingRecord &at(int position) const { return records_.at(position); }
+
+    // Empties the list and reads every bill of the file, of every patient. A
+    // missing file gives an empty list without a message.
+    void Load();
+    // Empties the list without reading (no patient selected).
+    void Clear();
+    // Rewrites the file from the list; false (the reason shown) when it could
+    // not be written.
+    bool Save();
+    // Adds at the end (no save by itself).
+    void Append(const BillingRecord &record);
+    // Position of the first bill whose billing number is exactly this text
+    // (trailing blanks count), -1 when none.
+    int FindByBillingNumber(const QString &number) const;
+    // Takes a bill out of the list (no save by itself).
+    bool RemoveAt(int position);
+    // Overwrites fields 0 to 40 of the bill at that position; its billing
+    // number and patient ID stay.
+    bool ReplaceContent(int position, const BillingRecord &from);
+
+    // A fresh billing number: the millisecond counter rule, written left
+    // aligned in eight characters ("%-8ld"), never a number in the list or
+    // one given out before in this run. Waits the pause first (20 ms, so two
+    // numbers taken one after the other come from different readings).
+    QString NewBillingNumber() const;
+    static QString FormatBillingNumber(quint32 number);
+    // The pause after taking a number (tests set 0).
+    void SetNumberPause(int milliseconds) { numberPauseMs_ = milliseconds; }
+
+    // Clears the list and the file's memory of damage (tests).
+    void Reset();
+
+    TaggedStoreFile &file() { return file_; }
+    // Where the last damaged original was kept.
+    QString keptAsidePath() const { return keptAside_; }
+
+signals:
+    // The list changed (loaded, added to, updated, removed from).
+    void changed();
+
+private:
+    BillingStore();
+
+    QList<BillingRecord> records_;
+    TaggedStoreFile file_;
+    int numberPauseMs_ = 20;
+    bool damaged_ = false;
+    bool keptThisDamage_ = false;
+    QString keptAside_;
+};
+
+} // namespace corvane

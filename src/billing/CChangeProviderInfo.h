@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QLineEdit;
+
+namespace corvane {
+
+// " Change Provider's Billing Header": eight fields that replace the billing
+// header. The fields open empty. "OK" copies them into the current header
+// and, when the name is filled in, saves it and closes; an empty name is
+// refused with "Please fill out all of the fields." and nothing is written.
+class CChangeProviderInfo : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CChangeProviderInfo(QWidget *parent = nullptr);
+
+    QLineEdit *field(int line) const { return fields_.value(line); }
+
+public slots:
+    void accept() override;
+
+private:
+    QList<QLineEdit *> fields_;
+};
+
+} // namespace corvane

@@ -1,0 +1,817 @@
+#include "billing/CNewSuperbill.h"
+
+#include "billing/BillingDates.h"
+#include "billing/BillingHeader.h"
+#include "billing/BillingMoney.h"
+#include "billing/BillingStore.h"
+#include "billing/CChangeProviderInfo.h"
+#include "billing/CEnterCodeManually.h"
+#include "billing/CNewPrintSuperbill.h"
+#include "billing/Invoice.h"
+#include "patients/EntryDateTime.h"
+#include "patients/PatientStore.h"
+#include "platform/DataFolder.h"
+#include "platform/Messages.h"
+#include "platform/mail/MailService.h"
+#include "platform/mail/MailWindowCloser.h"
+#include "platform/richedit/CAutoRichEditCtrl.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+const QColor kScreenBlue(211, 231, 251);
+
+QPointer<CNewSuperbill> &latestScreen()
+{
+    static QPointer<CNewSuperbill> latest;
+    return latest;
+}
+
+QTreeWidget *makeList(QWidget *parent, const QString &name, const QList<QPair<QString, int>> &columns,
+                      const QColor &text)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAllColumnsShowFocus(true);
+    QStringList labels;
+    for (const auto &c : columns)
+        labels.append(c.first);
+    list->setHeaderLabels(labels);
+    for (int i = 0; i < columns.size(); ++i)
+        list->setColumnWidth(i, columns.at(i).second);
+    QPalette p = list->palette();
+    p.setColor(QPalette::Text, text);
+    list->setPalette(p);
+    return list;
+}
+
+QList<QPair<QString, int>> patientColumns(bool records)
+{
+    return {{QStringLiteral("Last Name"), 110}, {QStringLiteral("First Name"), 90},
+            {QStringLiteral("Day of Week"), 75}, {QStringLiteral("Month"), 60},
+            {QStringLiteral("Day"), 35}, {QStringLiteral("Year"), 50},
+            {QStringLiteral("Time"), 10}, {QStringLiteral("ID"), 60},
+            {records ? QStringLiteral("Age") : QStringLiteral("DOB"), 60},
+            {QStringLiteral("Address"), 160}, {QStringLiteral("Occupation"), 160},
+            {QStringLiteral("Phone"), 100}, {QStringLiteral("Date Seen"), 160},
+            {QStringLiteral("Insurance ID"), 160}, {QStringLiteral("Billing #"), 160},
+            {QStringLiteral("Total Fee"), 160}, {QStringLiteral("Amount Paid"), 160}};
+}
+
+QList<QPair<QString, int>> chargeColumns()
+{
+    return {{QStringLiteral("Code"), 110}, {QStringLiteral("Service"), 200}, {QStringLiteral("Fee"), 85}};
+}
+
+int selectedRowOf(const QTreeWidget *list)
+{
+    const QList<QTreeWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.first());
+}
+} // namespace
+
+QList<BillingCharge> SuperbillCatalogue()
+{
+    static const char *const rows[][3] = {
+        {"90801", "Diagnostic Evaluation", "$144.31"},
+        {"90804", "Individual psychotherapy", "$66.22"},
+        {"90805", "Individual psychotherapy and medical evaluation and management", "$72.60"},
+        {"90806", "Individual psychotherapy", "$99.09"},
+        {"90807", "Counseling & medical evaluation and management", "$105.40"},
+        {"90831", "Telephone consult ", "$50"},
+        {"90847", "Family psychotherapy ", "$150"},
+        {"90853", "Group psychotherapy", "$150"},
+        {"90862", "Medical / Pharmacological Management", "$52.25"},
+        {"99204", "Initial Evaluation: Comprehensive", "$136.44"},
+        {"99212", "Straightforward follow-up", "$37.86"},
+        {"99213", "Low complexity follow-up", "$53.07"},
+        {"99214", "Moderate complexity follow-up", "$82.80"},
+        {"99215", "Complex follow-up", "$120.99"},
+    };
+    QList<BillingCharge> out;
+    for (const auto &r : rows)
+        out.append({QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2])});
+    return out;
+}
+
+QString ChargeLimitMessage()
+{
+    return QStringLiteral("The maximum number of charges per invoice is %1.\nPlease submit an additional invoice if you have\nmore chares than that.")
+        .arg(BillingRecord::kMaxCharges);
+}
+
+CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
+    : QWidget(parent)
+    , services_(std::move(services))
+{
+    setObjectName(QStringLiteral("CNewSuperbill"));
+    setWindowTitle(QStringLiteral(" Superbill, Codes, Services, Fees, and Payments"));
+    QPalette blue = palette();
+    blue.setColor(QPalette::Window, kScreenBlue);
+    setPalette(blue);
+    setAutoFillBackground(true);
+
+    CurrentBillingHeader() = LoadBillingHeader();
+
+    // Patient block.
+    auto *patientGrid = new QGridLayout;
+    auto place = [this, patientGrid](QWidget *field, const QString &label, int row, int column) {
+        auto *l = new QLabel(label, this);
+        l->setBuddy(field);
+        field->setAccessibleName(label);
+        patientGrid->addWidget(l, row, column * 2);
+        patientGrid->addWidget(field, row, column * 2 + 1);
+    };
+    name_ = edit(QStringLiteral("patientName"), QStringLiteral("Patient's Name:"));
+    address_ = edit(QStringLiteral("address"), QStringLiteral("Address:"));
+    phone_ = edit(QStringLiteral("phone"), QStringLiteral("Phone:"));
+    dob_ = edit(QStringLiteral("dob"), QStringLiteral("DOB:"));
+    insurance_ = edit(QStringLiteral("insuranceId"), QStringLiteral("Insurance ID #:"));
+    servicesDate_ = edit(QStringLiteral("dateServicesRendered"), QStringLiteral("Date Services Rendered:"));
+    diagnosis_ = edit(QStringLiteral("primaryDiagnosis"), QStringLiteral("Primary Diagnosis:"));
+    billingDate_ = new QDateEdit(QDate::currentDate(), this);
+    billingDate_->setObjectName(QStringLiteral("billingDate"));
+    billingDate_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    billingDate_->setDisplayFormat(QStringLiteral("dddd, MMMM dd, yyyy"));
+    billingDate_->setCalendarPopup(true);
+    billingDate_->setAlignment(Qt::AlignRight);
+    place(name_, QStringLiteral("Patient's &Name:"), 0, 0);
+    place(address_, QStringLiteral("A&ddress:"), 1, 0);
+    place(phone_, QStringLiteral("P&hone:"), 2, 0);
+    place(dob_, QStringLiteral("D&OB:"), 3, 0);
+    place(insurance_, QStringLiteral("&Insurance ID #:"), 0, 1);
+    place(billingDate_, QStringLiteral("&Billing Date:"), 1, 1);
+    place(servicesDate_, QStringLiteral("Date &Services Rendered:"), 2, 1);
+    place(diagnosis_, QStringLiteral("Primary Dia&gnosis:"), 3, 1);
+    billingDate_->setAccessibleName(QStringLiteral("Billing Date:"));
+    name_->setAccessibleName(QStringLiteral("Patient's Name:"));
+
+    // The lists on the left.
+    patients_ = makeList(this, QStringLiteral("patientsList"), patientColumns(false), Qt::blue);
+    records_ = makeList(this, QStringLiteral("recordsList"), patientColumns(true), Qt::red);
+    patients_->setAccessibleName(QStringLiteral("Select a Patient"));
+    records_->setAccessibleName(QStringLiteral("Select a Record"));
+    auto pictureLabel = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setStyleSheet(QStringLiteral("QLabel { color: white; background: #1f497d; font-weight: bold;"
+                                        " padding: 2px 10px; border-radius: 3px; }"));
+        l->setBuddy(buddy);
+        return l;
+    };
+    addNew_ = button(QStringLiteral("addNewButton"), QStringLiteral("&Add New"));
+    addNew_->setToolTip(QStringLiteral("Add New Bill for this patient"));
+    auto *changeInfo = button(QStringLiteral("changeProviderButton"), QStringLiteral("Change Provider's Info"));
+    update_ = button(QStringLiteral("updateButton"), QStringLiteral("&Update Record"));
+    delete_ = button(QStringLiteral("deleteButton"), QStringLiteral("De&lete Record"));
+    auto *patientsHead = new QHBoxLayout;
+    patientsHead->addWidget(pictureLabel(QStringLiteral("Select a &Patient"), patients_));
+    patientsHead->addWidget(addNew_);
+    patientsHead->addStretch();
+    patientsHead->addWidget(changeInfo);
+    auto *recordsHead = new QHBoxLayout;
+    recordsHead->addWidget(pictureLabel(QStringLiteral("Select a &Record"), records_));
+    recordsHead->addStretch();
+    recordsHead->addWidget(update_);
+    recordsHead->addWidget(delete_);
+    auto *left = new QVBoxLayout;
+    left->addLayout(patientGrid);
+    left->addLayout(patientsHead);
+    left->addWidget(patients_, 3);
+    left->addLayout(recordsHead);
+    left->addWidget(records_, 2);
+
+    // The invoice side.
+    invoice_ = makeList(this, QStringLiteral("invoiceList"), chargeColumns(), Qt::red);
+    catalogue_ = makeList(this, QStringLiteral("catalogueList"), chargeColumns(), Qt::black);
+    auto *invoiceCaption = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
+    invoiceCaption->setBuddy(invoice_);
+    invoice_->setAccessibleName(invoiceCaption->text());
+    catalogue_->setAccessibleName(QStringLiteral("Codes"));
+    auto *clear = button(QStringLiteral("clearButton"), QStringLiteral("&Clear"));
+    total_ = edit(QStringLiteral("totalBilled"), QStringLiteral("Total Billed:"));
+    reimbursed_ = edit(QStringLiteral("reimbursed"), QStringLiteral("Reimbursed:"));
+    due_ = edit(QStringLiteral("due"), QStringLiteral("Due:"));
+    for (QLineEdit *money : {total_, reimbursed_, due_}) {
+        QPalette p = money->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        money->setPalette(p);
+        money->setMinimumWidth(110);
+    }
+    total_->setReadOnly(true);
+    due_->setReadOnly(true);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(clear);
+    totals->addStretch();
+    auto addTotal = [this, totals](const QString &text, QLineEdit *field) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(field);
+        totals->addWidget(l);
+        totals->addWidget(field);
+    };
+    addTotal(QStringLiteral("&Total Billed:"), total_);
+    addTotal(QStringLiteral("R&eimbursed:"), reimbursed_);
+    addTotal(QStringLiteral("D&ue:"), due_);
+    auto *manual = button(QStringLiteral("manualButton"), QStringLiteral("Enter Code details &manually"));
+    auto *manualRow = new QHBoxLayout;
+    auto *clickText = new QLabel(QStringLiteral("Click a Code to add to the invoice above, or:"), this);
+    clickText->setBuddy(catalogue_);
+    manualRow->addWidget(clickText);
+    manualRow->addWidget(manual);
+    manualRow->addStretch();
+    information_ = new QPlainTextEdit(this);
+    information_->setObjectName(QStringLiteral("additionalInformation"));
+    information_->setTabChangesFocus(true);
+    auto *infoLabel = new QLabel(QStringLiteral("Additional In&formation:"), this);
+    infoLabel->setBuddy(information_);
+    information_->setAccessibleName(QStringLiteral("Additional Information:"));
+    auto *preview = button(QStringLiteral("previewButton"), QStringLiteral("Pre&view Invoice"));
+    auto *print = button(QStringLiteral("printButton"), QStringLiteral("Print / Fa&x Invoice"));
+    auto *help = button(QStringLiteral("helpButton"), QStringLiteral("Help"));
+    auto *email = button(QStringLiteral("emailButton"), QStringLiteral("Emai&l Invoice"));
+    auto *actions = new QHBoxLayout;
+    for (QPushButton *b : {preview, print, help, email})
+        actions->addWidget(b);
+    auto *right = new QVBoxLayout;
+    right->addWidget(invoiceCaption);
+    right->addWidget(invoice_, 3);
+    right->addLayout(totals);
+    right->addLayout(manualRow);
+    right->addWidget(catalogue_, 4);
+    right->addWidget(infoLabel);
+    right->addWidget(information_, 2);
+    right->addLayout(actions);
+
+    auto *main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(right, 1);
+
+    // Not shown: the field the invoice text is built in, and the view that
+    // prints it.
+    invoiceField_ = new CAutoRichEditCtrl(this);
+    invoiceField_->setObjectName(QStringLiteral("invoiceField"));
+    invoiceField_->setLineWrapMode(QTextEdit::NoWrap);
+    invoiceField_->hide();
+    invoiceView_ = new CNewPrintSuperbill([this] { return BuildInvoiceText(); }, this);
+
+    connect(patients_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(patients_);
+        if (row >= 0)
+            SelectPatient(row);
+    });
+    connect(records_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(records_);
+        if (row >= 0)
+            SelectRecord(row);
+    });
+    connect(catalogue_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(catalogue_);
+        if (row >= 0)
+            AddCatalogueCharge(row);
+    });
+    connect(manual, &QPushButton::clicked, this, &CNewSuperbill::AddManualCharge);
+    connect(clear, &QPushButton::clicked, this, &CNewSuperbill::ClearCharges);
+    connect(addNew_, &QPushButton::clicked, this, &CNewSuperbill::AddNewBill);
+    connect(update_, &QPushButton::clicked, this, &CNewSuperbill::UpdateBill);
+    connect(delete_, &QPushButton::clicked, this, &CNewSuperbill::DeleteBill);
+    connect(changeInfo, &QPushButton::clicked, this, &CNewSuperbill::ChangeProviderInfo);
+    connect(preview, &QPushButton::clicked, this, &CNewSuperbill::PreviewInvoice);
+    connect(print, &QPushButton::clicked, this, &CNewSuperbill::PrintInvoice);
+    connect(email, &QPushButton::clicked, this, &CNewSuperbill::EmailInvoice);
+    help->setEnabled(bool(services_.openHelpTopic));
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (services_.openHelpTopic)
+            services_.openHelpTopic(QStringLiteral("BILLINGINVOICE.HTM"));
+    });
+
+    showBillButtons(false, false);
+    fillPatients();
+    fillCatalogue();
+    latestScreen() = this;
+}
+
+CNewSuperbill::~CNewSuperbill()
+{
+    if (latestScreen() == this)
+        latestScreen() = nullptr;
+}
+
+CNewSuperbill *CNewSuperbill::Open(SuperbillServices services, QWidget *parent)
+{
+    auto *screen = new CNewSuperbill(std::move(services), parent);
+    screen->setWindowFlag(Qt::Window);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->resize(1260, 690);
+    screen->show();
+    return screen;
+}
+
+CNewSuperbill *CNewSuperbill::Latest()
+{
+    return latestScreen();
+}
+
+QLineEdit *CNewSuperbill::edit(const QString &objectName, const QString &label)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(objectName);
+    e->setAccessibleName(label);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    e->setPalette(p);
+    return e;
+}
+
+QPushButton *CNewSuperbill::button(const QString &objectName, const QString &text)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void CNewSuperbill::fillPatients()
+{
+    const QSignalBlocker block(patients_);
+    patients_->clear();
+    for (const PatientRecord &p : PatientStore::instance().Patients()) {
+        const EntryDateTime when = ParseEntryDateTime(p.date(), p.time());
+        QStringList row(ColumnCount);
+        row[LastNameCol] = p.lastName();
+        row[FirstNameCol] = p.firstName();
+        row[WeekdayCol] = when.weekdayText;
+        row[MonthCol] = when.monthText;
+        row[DayCol] = when.dayText;
+        row[YearCol] = when.yearText;
+        row[IdCol] = p.id();
+        row[DobCol] = p.text(PatientRecord::Dob);
+        row[AddressCol] = p.text(PatientRecord::Address);
+        row[OccupationCol] = p.text(PatientRecord::Occupation);
+        row[PhoneCol] = p.text(PatientRecord::Telephone);
+        row[DateSeenCol] = p.date();
+        patients_->addTopLevelItem(new QTreeWidgetItem(row));
+    }
+}
+
+void CNewSuperbill::fillCatalogue()
+{
+    for (const BillingCharge &c : SuperbillCatalogue())
+        catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList{c.code, c.service, c.fee}));
+}
+
+void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
+{
+    invoice_->addTopLevelItem(new QTreeWidgetItem(QStringList{charge.code, charge.service, charge.fee}));
+}
+
+int CNewSuperbill::ChargeCount() const
+{
+    return invoice_->topLevelItemCount();
+}
+
+void CNewSuperbill::showBillButtons(bool addNew, bool updateDelete)
+{
+    addNew_->setVisible(addNew);
+    update_->setVisible(updateDelete);
+    delete_->setVisible(updateDelete);
+}
+
+bool CNewSuperbill::askAboutChanges()
+{
+    if (!changed_)
+        return true;
+    changed_ = false;
+    return AskImportantQuestion(QStringLiteral("Save any changes made to your records?")) == Answer::No;
+}
+
+void CNewSuperbill::SelectPatient(int row)
+{
+    QTreeWidgetItem *item = patients_->topLevelItem(row);
+    if (!item || !askAboutChanges())
+        return;
+    selectedRow_ = row;
+    patientId_ = item->text(IdCol);
+    name_->setText(item->text(FirstNameCol) + QLatin1Char(' ') + item->text(LastNameCol));
+    address_->setText(item->text(AddressCol));
+    phone_->setText(item->text(PhoneCol));
+    dob_->setText(item->text(DobCol));
+    servicesDate_->clear();
+    insurance_->clear();
+    reimbursed_->clear();
+    showBillButtons(true, false);
+    {
+        const QSignalBlocker block(records_);
+        records_->clear();
+    }
+    LoadPatientBills();
+}
+
+void CNewSuperbill::LoadPatientBills()
+{
+    BillingStore &store = BillingStore::instance();
+    store.Clear();
+    const int row = selectedRowOf(patients_);
+    QTreeWidgetItem *patient = patients_->topLevelItem(row);
+    if (!patient || !QFile::exists(store.file().path()))
+        return;
+    QStringList columns;
+    for (int c = 0; c < BillingNumberCol; ++c)
+        columns.append(patient->text(c));
+    const QString id = patient->text(IdCol);
+    invoice_->clear();
+    store.Load();
+    const QSignalBlocker block(records_);
+    records_->clear();
+    for (const BillingRecord &bill : store.Records()) {
+        if (!bill.fieldIs(BillingRecord::PatientId, id))
+            continue;
+        name_->setText(bill.field(BillingRecord::PatientName));
+        address_->setText(bill.field(BillingRecord::Address));
+        phone_->setText(bill.field(BillingRecord::Telephone));
+        dob_->setText(bill.field(BillingRecord::DateOfBirth));
+        insurance_->setText(bill.field(BillingRecord::InsuranceId));
+        servicesDate_->setText(bill.field(BillingRecord::DateServicesRendered));
+        diagnosis_->setText(bill.field(BillingRecord::PrimaryDiagnosis));
+        invoice_->clear();
+        for (const BillingCharge &c : ChargesOf(bill))
+            addInvoiceRow(c);
+        QStringList line = columns;
+        line << bill.billingNumber() << bill.field(BillingRecord::TotalBilled)
+             << bill.field(BillingRecord::AmountPaid);
+        records_->addTopLevelItem(new QTreeWidgetItem(line));
+    }
+}
+
+void CNewSuperbill::SelectRecord(int row)
+{
+    QTreeWidgetItem *item = records_->topLevelItem(row);
+    if (!item || !askAboutChanges())
+        return;
+    selectedRow_ = row;
+    BillingStore &store = BillingStore::instance();
+    const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
+    if (at < 0)
+        return;
+    const BillingRecord &bill = store.at(at);
+    name_->setText(bill.field(BillingRecord::PatientName));
+    address_->setText(bill.field(BillingRecord::Address));
+    phone_->setText(bill.field(BillingRecord::Telephone));
+    dob_->setText(bill.field(BillingRecord::DateOfBirth));
+    servicesDate_->setText(bill.field(BillingRecord::DateServicesRendered));
+    insurance_->setText(bill.field(BillingRecord::InsuranceId));
+    reimbursed_->setText(bill.field(BillingRecord::AmountPaid));
+    diagnosis_->setText(bill.field(BillingRecord::PrimaryDiagnosis));
+    QString info = bill.field(BillingRecord::AdditionalInformation);
+    info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    information_->setPlainText(info);
+    const QDate date = ParseBillingDate(bill.field(BillingRecord::BillingDate));
+    if (date.isValid())
+        billingDate_->setDate(date);
+    invoice_->clear();
+    for (const BillingCharge &c : ChargesOf(bill))
+        addInvoiceRow(c);
+    CollectInvoice();
+    showBillButtons(false, true);
+}
+
+bool CNewSuperbill::addCharge(const BillingCharge &charge)
+{
+    if (ChargeCount() >= BillingRecord::kMaxCharges) {
+        ShowImportantMessage(ChargeLimitMessage());
+        return false;
+    }
+    addInvoiceRow(charge);
+    RecomputeTotals();
+    changed_ = true;
+    return true;
+}
+
+void CNewSuperbill::AddCatalogueCharge(int row)
+{
+    QTreeWidgetItem *item = catalogue_->topLevelItem(row);
+    if (!item)
+        return;
+    if (ChargeCount() >= BillingRecord::kMaxCharges) {
+        ShowImportantMessage(ChargeLimitMessage());
+        return;
+    }
+    if (!item->text(0).isEmpty())
+        addInvoiceRow({item->text(0), item->text(1), item->text(2)});
+    RecomputeTotals();
+    changed_ = true;
+}
+
+void CNewSuperbill::AddManualCharge()
+{
+    BillingCharge charge;
+    const bool ok = services_.enterCodeManually ? services_.enterCodeManually(this, &charge)
+                                                : CEnterCodeManually::Ask(this, &charge);
+    if (ok)
+        addCharge(charge);
+}
+
+void CNewSuperbill::ClearCharges()
+{
+    invoice_->clear();
+    reimbursed_->clear();
+    total_->clear();
+    due_->clear();
+    information_->clear();
+    chargeCount_ = 0;
+    changed_ = false;
+}
+
+void CNewSuperbill::RecomputeTotals()
+{
+    chargeCount_ = ChargeCount();
+    double total = 0;
+    for (int i = 0; i < chargeCount_; ++i)
+        total += ParseAmount(invoice_->topLevelItem(i)->text(2));
+    const double paid = ParseAmount(reimbursed_->text());
+    const double due = total - paid;
+    Invoice &inv = CurrentInvoice();
+    inv.totalBilled = DisplayMoney(total);
+    inv.amountPaid = DisplayMoney(paid);
+    inv.amountDue = DisplayMoney(due);
+    total_->setText(inv.totalBilled);
+    reimbursed_->setText(inv.amountPaid);
+    due_->setText(inv.amountDue);
+}
+
+void CNewSuperbill::CollectInvoice()
+{
+    billingDateText_ = FormatBillingDate(billingDate_->date());
+    Invoice &inv = CurrentInvoice();
+    inv.billingDate = billingDateText_;
+    inv.header = CurrentBillingHeader();
+    inv.patientName = name_->text();
+    inv.address = address_->text();
+    inv.dateOfBirth = dob_->text();
+    inv.insuranceId = insurance_->text();
+    inv.dateServicesRendered = servicesDate_->text();
+    inv.primaryDiagnosis = diagnosis_->text();
+    inv.additionalInformation = information_->toPlainText();
+    inv.charges.clear();
+    for (int i = 0; i < ChargeCount(); ++i) {
+        const QTreeWidgetItem *item = invoice_->topLevelItem(i);
+        inv.charges.append({item->text(0), item->text(1), item->text(2)});
+    }
+    RecomputeTotals();
+}
+
+BillingRecord CNewSuperbill::recordFromScreen() const
+{
+    BillingRecord r;
+    r.setField(BillingRecord::PatientName, name_->text());
+    r.setField(BillingRecord::Address, address_->text());
+    r.setField(BillingRecord::Telephone, phone_->text());
+    r.setField(BillingRecord::DateOfBirth, dob_->text());
+    r.setField(BillingRecord::InsuranceId, insurance_->text());
+    r.setField(BillingRecord::DateServicesRendered, servicesDate_->text());
+    r.setField(BillingRecord::PrimaryDiagnosis, diagnosis_->text());
+    for (int i = 0; i < ChargeCount() && i < BillingRecord::kMaxCharges; ++i) {
+        const QTreeWidgetItem *item = invoice_->topLevelItem(i);
+        r.setCharge(i + 1, item->text(0), item->text(1), item->text(2));
+    }
+    r.setField(BillingRecord::TotalBilled, CurrentInvoice().totalBilled);
+    r.setField(BillingRecord::AmountPaid, reimbursed_->text());
+    QString info = information_->toPlainText();
+    info.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    r.setField(BillingRecord::AdditionalInformation, info);
+    r.setField(BillingRecord::BillingDate, FormatBillingDate(billingDate_->date()));
+    return r;
+}
+
+void CNewSuperbill::AddNewBill()
+{
+    if (AskImportantQuestion(QStringLiteral("Is all the information for the new billing record current?")) == Answer::No)
+        return;
+    CollectInvoice();
+    BillingStore &store = BillingStore::instance();
+    BillingRecord r = recordFromScreen();
+    r.setField(BillingRecord::BillingNumber, store.NewBillingNumber());
+    r.setField(BillingRecord::PatientId, patientId_);
+    store.Append(r);
+    if (!store.Save()) {
+        // The failure has been shown; the list goes back to what the file holds.
+        store.RemoveAt(store.size() - 1);
+        return;
+    }
+    LoadPatientBills();
+    changed_ = false;
+    if (services_.showTimedInfo)
+        services_.showTimedInfo(QStringLiteral("Record saved."));
+}
+
+void CNewSuperbill::UpdateBill()
+{
+    QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
+    if (!item)
+        return;
+    BillingStore &store = BillingStore::instance();
+    const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
+    if (at < 0)
+        return;
+    RecomputeTotals();
+    const BillingRecord before = store.at(at);
+    store.ReplaceContent(at, recordFromScreen());
+    if (!store.Save()) {
+        store.ReplaceContent(at, before);
+        return;
+    }
+    changed_ = false;
+    if (services_.showTimedInfo)
+        services_.showTimedInfo(QStringLiteral("Record Updated."));
+}
+
+void CNewSuperbill::emptyPatientFields()
+{
+    for (QLineEdit *e : {name_, address_, phone_, dob_, insurance_, servicesDate_, diagnosis_, reimbursed_, total_, due_})
+        e->clear();
+    information_->clear();
+    invoice_->clear();
+    chargeCount_ = 0;
+    changed_ = false;
+}
+
+void CNewSuperbill::DeleteBill()
+{
+    if (records_->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
+    if (item && AskImportantQuestion(QStringLiteral("Are you sure you want to delete this record?")) == Answer::Yes) {
+        BillingStore &store = BillingStore::instance();
+        const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
+        if (at >= 0) {
+            store.RemoveAt(at);
+            if (!store.Save()) {
+                store.Load();
+                return;
+            }
+            LoadPatientBills();
+        }
+    }
+    emptyPatientFields();
+}
+
+void CNewSuperbill::ChangeProviderInfo()
+{
+    CChangeProviderInfo dialog(this);
+    dialog.exec();
+}
+
+QStringList CNewSuperbill::AdditionalInformationLines() const
+{
+    QStringList lines;
+    const QTextDocument *doc = information_->document();
+    if (information_->toPlainText().isEmpty())
+        return lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() <= 1) {
+            lines.append(text);
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append(text.mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines;
+}
+
+QString CNewSuperbill::BuildInvoiceText(int *length)
+{
+    CAutoRichEditCtrl &field = *invoiceField_;
+    field.SetRTF(QString());
+    QTextCursor cursor(field.document());
+    cursor.movePosition(QTextCursor::End);
+    const QList<InvoiceRun> runs = BuildInvoiceRuns(CurrentInvoice(), AdditionalInformationLines());
+    for (const InvoiceRun &run : runs) {
+        QTextCharFormat format;
+        format.setFontFamilies({QStringLiteral("Courier New")});
+        format.setFontPointSize(9);
+        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(run.italic);
+        format.setFontUnderline(false);
+        cursor.insertText(run.text, format);
+    }
+    if (length)
+        *length = field.GetTextLength();
+    return field.GetRTF();
+}
+
+MailService &CNewSuperbill::mail()
+{
+    if (!services_.mail)
+        services_.mail = std::make_shared<MailService>(MailAttachmentFolder(DataFolder()));
+    return *services_.mail;
+}
+
+QString CNewSuperbill::invoiceDocumentName() const
+{
+    return QStringLiteral("Invoice for %1").arg(name_->text().trimmed());
+}
+
+bool CNewSuperbill::PrintInvoice()
+{
+    CollectInvoice();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(&printer, invoiceDocumentName());
+    const int pages = invoiceView_->CountPages(&printer);
+    const QString suggested =
+        QDir::home().filePath(SafeAttachmentFileName(invoiceDocumentName() + QStringLiteral(".pdf")));
+    if (!ChoosePrinter(services_.print, &printer, pages, suggested, this))
+        return false;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (!invoiceView_->Paint(&printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0)) {
+        const QString message = printer.outputFormat() == QPrinter::PdfFormat
+            ? QStringLiteral("The invoice could not be saved as PDF: the file %1 could not be written.")
+                  .arg(QDir::toNativeSeparators(printer.outputFileName()))
+            : QStringLiteral("The invoice could not be printed: the printer \"%1\" could not be opened.")
+                  .arg(printer.printerName());
+        if (services_.print.showMessage)
+            services_.print.showMessage(message);
+        return false;
+    }
+    return true;
+}
+
+void CNewSuperbill::PreviewInvoice()
+{
+    CollectInvoice();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(&printer, invoiceDocumentName());
+    RunPrintPreview(services_.print, &printer, this, [this](QPrinter *target) { invoiceView_->Paint(target); });
+}
+
+bool CNewSuperbill::EmailInvoice()
+{
+    CollectInvoice();
+    CAutoRichEditCtrl &field = *invoiceField_;
+    const QString kept = field.GetRTF();
+    const QString patient = name_->text();
+    const QString subject =
+        InvoiceEmailSubject(CurrentBillingHeader().line(BillingHeader::Name), patient, billingDate_->text());
+    const QString invoiceText = BuildInvoiceText();
+
+    // The letterhead picture, an empty line, then the invoice.
+    field.SetRTF(QString());
+    if (!field.InsertPictureFile(GetDataFilePath(QStringLiteral("Invoice.bmp"))))
+        ShowImportantMessage(QStringLiteral("Load Bitmap failed"));
+    field.SetSel(field.GetTextLength(), -1);
+    field.ReplaceSel(QStringLiteral("\n"), false);
+    field.SetSel(2, -1);
+    field.ReplaceSel(QStringLiteral("\n"), false);
+    field.SetSel(field.GetTextLength(), -1);
+    field.ReplaceSelRTF(invoiceText);
+    const QByteArray document = field.GetRTF().toLatin1();
+    field.SetRTF(kept);
+
+    const QString number = BillingStore::instance().NewBillingNumber();
+    QString error;
+    const QString path = mail().WriteAttachment(
+        QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"), document, &error);
+    if (path.isEmpty()) {
+        ShowImportantMessage(error);
+        return false;
+    }
+    lastAttachment_ = path;
+    lastSubject_ = subject;
+    const bool started = mail().SendMailAttachment(this, path, subject, [](const MailResult &result) {
+        if (!result.ok)
+            ShowImportantMessage(result.message);
+    });
+    if (!started) {
+        QFile::remove(path);
+        return false;
+    }
+    MailWindowCloser::StartFor(this);
+    return true;
+}
+
+} // namespace corvane

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "billing/BillingRecord.h"
+#include "platform/print/PrintServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTreeWidget;
+
+namespace corvane {
+
+class CAutoRichEditCtrl;
+class CNewPrintSuperbill;
+class MailService;
+
+// What the superbill screen reaches outside billing. The main window fills
+// these in; tests hand in their own.
+struct SuperbillServices
+{
+    PrintServices print = PrintServices::Defaults();
+    // Null: the data folder's attachment folder and the real mail program.
+    std::shared_ptr<MailService> mail;
+    std::function<void(const QString &text)> showTimedInfo;
+    std::function<void(const QString &topic)> openHelpTopic;
+    // The manual charge dialog; true with the charge on "OK".
+    std::function<bool(QWidget *parent, BillingCharge *charge)> enterCodeManually;
+};
+
+// The built-in fee schedule the screen offers, in its order.
+QList<BillingCharge> SuperbillCatalogue();
+
+// The limit message for an eleventh charge.
+QString ChargeLimitMessage();
+
+// " Superbill, Codes, Services, Fees, and Payments": a bill for a patient of
+// the patient store. The user picks the patient, lists the services from the
+// fee schedule or by hand (at most ten), enters what was reimbursed, and
+// saves the bill, previews, prints or e-mails it as an invoice. The
+// patient's earlier bills are listed and can be opened, updated and
+// deleted. A modeless window; several may be open.
+class CNewSuperbill : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CNewSuperbill(SuperbillServices services = {}, QWidget *parent = nullptr);
+    ~CNewSuperbill() override;
+
+    // Opens a new screen as a window of its own.
+    static CNewSuperbill *Open(SuperbillServices services, QWidget *parent = nullptr);
+    // The screen opened last that is still open.
+    static CNewSuperbill *Latest();
+
+    // Patients list columns (records list likewise).
+    enum Column {
+        LastNameCol = 0, FirstNameCol, WeekdayCol, MonthCol, DayCol, YearCol, TimeCol, IdCol,
+        DobCol, AddressCol, OccupationCol, PhoneCol, DateSeenCol, InsuranceCol, BillingNumberCol,
+        TotalFeeCol, AmountPaidCol, ColumnCount
+    };
+
+    // The operations of the screen's controls.
+    void SelectPatient(int row);
+    void SelectRecord(int row);
+    void AddCatalogueCharge(int row);
+    void AddManualCharge();
+    void ClearCharges();
+    void AddNewBill();
+    void UpdateBill();
+    void DeleteBill();
+    void CollectInvoice();
+    void RecomputeTotals();
+    void LoadPatientBills();
+
+    // Fills the hidden field with the invoice text; its length in characters.
+    QString BuildInvoiceText(int *length = nullptr);
+    // The lines of "Additional Information:" as the field shows them.
+    QStringList AdditionalInformationLines() const;
+
+    bool PrintInvoice();
+    void PreviewInvoice();
+    bool EmailInvoice();
+    void ChangeProviderInfo();
+
+    int ChargeCount() const;
+    bool IsChanged() const { return changed_; }
+    QString SelectedPatientId() const { return patientId_; }
+    CAutoRichEditCtrl &InvoiceField() const { return *invoiceField_; }
+    CNewPrintSuperbill &InvoiceView() const { return *invoiceView_; }
+    // The attachment and subject of the last e-mail, for tests.
+    QString LastAttachmentPath() const { return lastAttachment_; }
+    QString LastSubject() const { return lastSubject_; }
+
+    QTreeWidget *patientsList() const { return patients_; }
+    QTreeWidget *recordsList() const { return records_; }
+    QTreeWidget *invoiceList() const { return invoice_; }
+    QTreeWidget *catalogueList() const { return catalogue_; }
+    QDateEdit *billingDatePicker() const { return billingDate_; }
+
+private:
+    QLineEdit *edit(const QString &objectName, const QString &label);
+    QPushButton *button(const QString &objectName, const QString &text);
+    void fillPatients();
+    void fillCatalogue();
+    void addInvoiceRow(const BillingCharge &charge);
+    bool addCharge(const BillingCharge &charge);
+    bool askAboutChanges();
+    BillingRecord recordFromScreen() const;
+    void showBillButtons(bool addNew, bool updateDelete);
+    void emptyPatientFields();
+    MailService &mail();
+    QString invoiceDocumentName() const;
+
+    SuperbillServices services_;
+    QLineEdit *name_ = nullptr;
+    QLineEdit *address_ = nullptr;
+    QLineEdit *phone_ = nullptr;
+    QLineEdit *dob_ = nullptr;
+    QLineEdit *insurance_ = nullptr;
+    QLineEdit *servicesDate_ = nullptr;
+    QLineEdit *diagnosis_ = nullptr;
+    QLineEdit *total_ = nullptr;
+    QLineEdit *reimbursed_ = nullptr;
+    QLineEdit *due_ = nullptr;
+    QDateEdit *billingDate_ = nullptr;
+    QPlainTextEdit *information_ = nullptr;
+    QTreeWidget *patients_ = nullptr;
+    QTreeWidget *records_ = nullptr;
+    QTreeWidget *invoice_ = nullptr;
+    QTreeWidget *catalogue_ = nullptr;
+    QPushButton *addNew_ = nullptr;
+    QPushButton *update_ = nullptr;
+    QPushButton *delete_ = nullptr;
+    CAutoRichEditCtrl *invoiceField_ = nullptr;
+    CNewPrintSuperbill *invoiceView_ = nullptr;
+    int chargeCount_ = 0;
+    int selectedRow_ = -1;
+    bool changed_ = false;
+    QString patientId_;
+    QString billingDateText_;
+    QString lastAttachment_;
+    QString lastSubject_;
+};
+
+} // namespace corvane

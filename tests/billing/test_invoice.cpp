@@ -1,0 +1,149 @@
+// The invoice text: its lines in order, the column of every value, the
+// formats, the charges and the additional information lines.
+#include "billing/Invoice.h"
+
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+Invoice sample(int charges)
+{
+    Invoice inv;
+    inv.billingDate = QStringLiteral("Monday, March 05, 2012");
+    inv.header = BillingHeader::Sample();
+    inv.patientName = QStringLiteral("Ana Abbott");
+    inv.address = QStringLiteral("12 Elm Street");
+    inv.dateOfBirth = QStringLiteral("04/12/1970");
+    inv.insuranceId = QStringLiteral("XK-7");
+    inv.dateServicesRendered = QStringLiteral("03/04/2012");
+    inv.primaryDiagnosis = QStringLiteral("296.32");
+    for (int i = 0; i < charges; ++i)
+        inv.charges.append({QStringLiteral("9080%1").arg(i), QStringLiteral("Service %1").arg(i), QStringLiteral("$%1.00").arg(10 + i)});
+    inv.totalBilled = QStringLiteral("$   243.40");
+    inv.amountPaid = QStringLiteral("$   100.00");
+    inv.amountDue = QStringLiteral("$   143.40");
+    return inv;
+}
+
+QString at(int column, const QString &label, const QString &value)
+{
+    return label + QString(column - label.size(), QLatin1Char(' ')) + value;
+}
+} // namespace
+
+class TestInvoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesAndColumns()
+    {
+        const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(1), {QStringLiteral("Thank you.")});
+        const QStringList lines = InvoicePlainText(runs).split(QLatin1Char('\n'));
+        const QString blank40(40, QLatin1Char(' '));
+        const QStringList expected{
+            QString(),
+            blank40,
+            at(40, QStringLiteral("Billing Date:"), QStringLiteral("Monday, March 05, 2012")),
+            blank40,
+            at(40, QStringLiteral("Physician Name:"), QStringLiteral("Jordan A. Ellery, MD, PhD")),
+            at(41, QStringLiteral("Organization:"), QStringLiteral("Riverside Mental Health Services")),
+            at(41, QStringLiteral("Address:"), QStringLiteral("1200 Harbor Avenue, Suite 300")),
+            at(41, QStringLiteral("City, State, Zip:"), QStringLiteral("Springfield, IL 62701")),
+            at(41, QStringLiteral("Telephone:."), QStringLiteral("(217) 555-0142")),
+            at(41, QStringLiteral("State License #:"), QStringLiteral("PS4821")),
+            at(41, QStringLiteral("Tax ID #:"), QStringLiteral("123-45-6789")),
+            at(41, QStringLiteral("NPI #:"), QStringLiteral("1234567893")),
+            blank40,
+            at(40, QStringLiteral("Patient Name:"), QStringLiteral("Ana Abbott")),
+            at(41, QStringLiteral("Address:"), QStringLiteral("12 Elm Street")),
+            at(41, QStringLiteral("DOB:"), QStringLiteral("04/12/1970")),
+            at(41, QStringLiteral("Date Service Rendered:"), QStringLiteral("03/04/2012")),
+            at(41, QStringLiteral("Insurance ID #:"), QStringLiteral("XK-7")),
+            blank40,
+            at(40, QStringLiteral("Primary DSM-IV Diagnosis:"), QStringLiteral("296.32")),
+            blank40,
+            at(40, QStringLiteral("Codes, Services, & Fees:"), QString()),
+            QString(),
+            at(40, QString(), QStringLiteral("CPT Code:  90800")),
+            at(100, QString(), QStringLiteral("Service:  Service 0")),
+            at(40, QString(), QStringLiteral("Fee:  $10.00")),
+            QString(),
+            QString(),
+            at(40, QStringLiteral("Current Invoice:"), QStringLiteral("$   243.40")),
+            blank40,
+            at(40, QStringLiteral("Amount Paid:"), QStringLiteral("$   100.00")),
+            blank40,
+            at(40, QStringLiteral("Balance Due:"), QStringLiteral("$   143.40")),
+            blank40,
+            at(40, QStringLiteral("Additional Information:"), QString()),
+            QString(),
+            at(100, QString(), QStringLiteral("Thank you.")),
+            QString(),
+        };
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), expected.at(i));
+    }
+
+    void formats()
+    {
+        const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(1), {});
+        auto formatOf = [&runs](const QString &text) {
+            for (const InvoiceRun &r : runs)
+                if (r.text.contains(text))
+                    return QPair<bool, bool>(r.bold, r.italic);
+            return QPair<bool, bool>(false, false);
+        };
+        QCOMPARE(formatOf(QStringLiteral("Billing Date:")), qMakePair(true, false));
+        QCOMPARE(formatOf(QStringLiteral("Organization:")), qMakePair(false, false));
+        QCOMPARE(formatOf(QStringLiteral("CPT Code:")), qMakePair(false, true));
+        QCOMPARE(formatOf(QStringLiteral("Service:  ")), qMakePair(false, false));
+        QCOMPARE(formatOf(QStringLiteral("Balance Due:")), qMakePair(true, false));
+    }
+
+    void noChargesGoStraightToTotals()
+    {
+        const QStringList lines = InvoicePlainText(BuildInvoiceRuns(sample(0), {})).split(QLatin1Char('\n'));
+        const int codes = int(lines.indexOf(QRegularExpression(QStringLiteral("Codes, Services, & Fees:.*"))));
+        QVERIFY(codes > 0);
+        QVERIFY(lines.at(codes + 1).isEmpty());
+        QVERIFY(lines.at(codes + 2).isEmpty());
+        QVERIFY(lines.at(codes + 3).startsWith(QStringLiteral("Current Invoice:")));
+    }
+
+    void informationLinesAreCutAt85()
+    {
+        const QString hundred = QString(100, QLatin1Char('x'));
+        const QStringList lines =
+            InvoicePlainText(BuildInvoiceRuns(sample(0), {hundred, QString(), QStringLiteral("end")})).split(QLatin1Char('\n'));
+        const int info = int(lines.indexOf(QRegularExpression(QStringLiteral("Additional Information:.*"))));
+        QCOMPARE(lines.at(info + 2), QString(100, QLatin1Char(' ')) + QString(85, QLatin1Char('x')));
+        QCOMPARE(lines.at(info + 3), QString(100, QLatin1Char(' ')));
+        QCOMPARE(lines.at(info + 4), QString(100, QLatin1Char(' ')) + QStringLiteral("end"));
+    }
+
+    void tenChargesInOrder()
+    {
+        const QString text = InvoicePlainText(BuildInvoiceRuns(sample(10), {}));
+        qsizetype last = -1;
+        for (int i = 0; i < 10; ++i) {
+            const qsizetype pos = text.indexOf(QStringLiteral("CPT Code:  9080%1").arg(i));
+            QVERIFY(pos > last);
+            last = pos;
+        }
+    }
+
+    void subject()
+    {
+        QCOMPARE(InvoiceEmailSubject(QStringLiteral("Dr. A"), QStringLiteral("Ana Abbott"), QStringLiteral("Monday, March 05, 2012")),
+                 QStringLiteral("Invoice from Dr. A for Ana Abbott attached. Date = Monday, March 05, 2012"));
+        // Percent signs in names stay as typed.
+        QCOMPARE(InvoiceEmailSubject(QStringLiteral("%2"), QStringLiteral("%1"), QStringLiteral("x")),
+                 QStringLiteral("Invoice from %2 for %1 attached. Date = x"));
+    }
+};
+
+QTEST_MAIN(TestInvoice)
+#include "test_invoice.moc"

@@ -1,0 +1,415 @@
+// The superbill screen on its real window: patients, charges and totals,
+// saving, opening, updating and deleting bills, and the invoice printed,
+// previewed and e-mailed.
+#include "PdfText.h"
+#include "TestSupport.h"
+
+#include "billing/BillingStore.h"
+#include "billing/CEnterCodeManually.h"
+#include "billing/CNewPrintSuperbill.h"
+#include "billing/CNewSuperbill.h"
+#include "billing/Invoice.h"
+#include "patients/PatientStore.h"
+#include "platform/mail/MailService.h"
+#include "platform/richedit/CAutoRichEditCtrl.h"
+#include "storage/TaggedRecordFile.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+class RecordingRunner : public MailProgramRunner
+{
+public:
+    void Start(const QString &program, const QStringList &arguments, Finished finished) override
+    {
+        calls.append(QStringList{program} + arguments);
+        finished(0, QString());
+    }
+    QList<QStringList> calls;
+};
+
+PatientRecord entry(const QString &id, const QString &first, const QString &last)
+{
+    PatientRecord p;
+    p.setText(PatientRecord::Id, id);
+    p.setText(PatientRecord::FirstName, first);
+    p.setText(PatientRecord::LastName, last);
+    p.setText(PatientRecord::Dob, QStringLiteral("04/12/1970"));
+    p.setText(PatientRecord::Address, QStringLiteral("12 Elm Street"));
+    p.setText(PatientRecord::Telephone, QStringLiteral("555-0100"));
+    p.setText(PatientRecord::Date, QStringLiteral("Tuesday, March 04, 2014"));
+    p.setText(PatientRecord::Time, QStringLiteral("2:05:33 PM"));
+    return p;
+}
+
+BillingRecord storedBill(const QString &patientId, const QString &number, const QString &date)
+{
+    BillingRecord r;
+    r.setField(BillingRecord::PatientName, QStringLiteral("Ana Abbott"));
+    r.setField(BillingRecord::InsuranceId, QStringLiteral("XK-1"));
+    r.setField(BillingRecord::PrimaryDiagnosis, QStringLiteral("296.32"));
+    r.setCharge(1, QStringLiteral("90801"), QStringLiteral("Diagnostic Evaluation"), QStringLiteral("$144.31"));
+    r.setCharge(2, QStringLiteral("90806"), QStringLiteral("Individual psychotherapy"), QStringLiteral("$99.09"));
+    r.setField(BillingRecord::TotalBilled, QStringLiteral("$   243.40"));
+    r.setField(BillingRecord::AmountPaid, QStringLiteral("$   100.00"));
+    r.setField(BillingRecord::AdditionalInformation, QStringLiteral("Line one\r\nLine two"));
+    r.setField(BillingRecord::BillingDate, date);
+    r.setField(BillingRecord::BillingNumber, number);
+    r.setField(BillingRecord::PatientId, patientId);
+    return r;
+}
+} // namespace
+
+class TestSuperbill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        data_ = std::make_unique<test::TempDataFolder>();
+        messages_ = std::make_unique<ScriptedMessagePresenter>();
+        BillingStore::instance().Reset();
+        BillingStore::instance().SetNumberPause(0);
+        PatientStore &patients = PatientStore::instance();
+        patients.Reset();
+        patients.MutablePatients() = {entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")),
+                                      entry(QStringLiteral("1002"), QStringLiteral("Brian"), QStringLiteral("Baptiste")),
+                                      entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott"))};
+        runner_ = std::make_shared<RecordingRunner>();
+        SuperbillServices services;
+        services.mail = std::make_shared<MailService>(MailAttachmentFolder(data_->path()), runner_);
+        services.showTimedInfo = [this](const QString &text) { infos_ << text; };
+        services.openHelpTopic = [this](const QString &topic) { topics_ << topic; };
+        services.enterCodeManually = [this](QWidget *, BillingCharge *charge) {
+            if (manual_.isEmpty())
+                return false;
+            *charge = manual_.takeFirst();
+            return true;
+        };
+        services.print.showMessage = [this](const QString &text) { printMessages_ << text; };
+        services.print.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+        services.print.runPrintDialog = [this](QPrinter *printer, int pages, QWidget *) {
+            dialogPages_ = pages;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf_);
+            return true;
+        };
+        screen_ = new CNewSuperbill(services);
+        screen_->resize(1260, 690);
+        screen_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen_));
+    }
+    void cleanup()
+    {
+        delete screen_;
+        messages_.reset();
+        BillingStore::instance().Reset();
+        PatientStore::instance().Reset();
+        data_.reset();
+        infos_.clear();
+        topics_.clear();
+        manual_.clear();
+        printMessages_.clear();
+    }
+
+    void opensWithPatientsAndCatalogue()
+    {
+        QCOMPARE(screen_->windowTitle(), QStringLiteral(" Superbill, Codes, Services, Fees, and Payments"));
+        QCOMPARE(screen_->patientsList()->topLevelItemCount(), 3);
+        QCOMPARE(screen_->patientsList()->topLevelItem(0)->text(CNewSuperbill::LastNameCol), QStringLiteral("Abbott"));
+        QCOMPARE(screen_->patientsList()->topLevelItem(0)->text(CNewSuperbill::WeekdayCol), QStringLiteral("Tuesday"));
+        QCOMPARE(screen_->patientsList()->topLevelItem(0)->text(CNewSuperbill::IdCol), QStringLiteral("1001"));
+        QCOMPARE(screen_->patientsList()->headerItem()->text(8), QStringLiteral("DOB"));
+        QCOMPARE(screen_->recordsList()->headerItem()->text(8), QStringLiteral("Age"));
+        QCOMPARE(screen_->catalogueList()->topLevelItemCount(), 14);
+        QCOMPARE(screen_->catalogueList()->topLevelItem(5)->text(1), QStringLiteral("Telephone consult "));
+        QVERIFY(button("addNewButton")->isHidden());
+        QVERIFY(button("updateButton")->isHidden());
+        QVERIFY(button("deleteButton")->isHidden());
+        QVERIFY(screen_->width() <= 1280 && screen_->height() <= 720);
+        button("helpButton")->click();
+        QCOMPARE(topics_, QStringList{QStringLiteral("BILLINGINVOICE.HTM")});
+    }
+
+    void totalsOfTwoCodesAndReimbursement()
+    {
+        pickCatalogue(0);
+        pickCatalogue(3);
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   243.40"));
+        field("reimbursed")->setText(QStringLiteral("100"));
+        screen_->RecomputeTotals();
+        QCOMPARE(field("reimbursed")->text(), QStringLiteral("$   100.00"));
+        QCOMPARE(field("due")->text(), QStringLiteral("$   143.40"));
+        QVERIFY(screen_->IsChanged());
+        // A paid amount with its thousands comma reads back as itself.
+        field("reimbursed")->setText(QStringLiteral("1234.5"));
+        screen_->RecomputeTotals();
+        QCOMPARE(field("reimbursed")->text(), QStringLiteral("$  1,234.50"));
+        screen_->RecomputeTotals();
+        QCOMPARE(field("reimbursed")->text(), QStringLiteral("$  1,234.50"));
+        QCOMPARE(CurrentInvoice().amountPaid, QStringLiteral("$  1,234.50"));
+    }
+
+    void manualFees_data()
+    {
+        QTest::addColumn<QString>("fee");
+        QTest::newRow("plain") << "75";
+        QTest::newRow("dollar") << "$75";
+    }
+    void manualFees()
+    {
+        QFETCH(QString, fee);
+        manual_ << BillingCharge{QStringLiteral("90899"), QStringLiteral("Unlisted service"), fee};
+        button("manualButton")->click();
+        QCOMPARE(screen_->ChargeCount(), 1);
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$    75.00"));
+        QCOMPARE(screen_->invoiceList()->topLevelItem(0)->text(2), fee);
+    }
+
+    void eleventhChargeIsRefused()
+    {
+        for (int i = 0; i < 10; ++i)
+            pickCatalogue(i % 2);
+        QCOMPARE(screen_->ChargeCount(), 10);
+        QVERIFY(messages_->messages.isEmpty());
+        pickCatalogue(4);
+        QCOMPARE(screen_->ChargeCount(), 10);
+        QCOMPARE(messages_->messageTexts(), QStringList{ChargeLimitMessage()});
+        QVERIFY(ChargeLimitMessage().startsWith(QStringLiteral("The maximum number of charges per invoice is 10.\n")));
+        manual_ << BillingCharge{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        button("manualButton")->click();
+        QCOMPARE(screen_->ChargeCount(), 10);
+        QCOMPARE(messages_->messages.size(), 2);
+    }
+
+    void sameCatalogueRowTwiceAddsOnce()
+    {
+        pickCatalogue(2);
+        screen_->catalogueList()->setCurrentItem(screen_->catalogueList()->topLevelItem(2));
+        QCOMPARE(screen_->ChargeCount(), 1);
+    }
+
+    void manualDialogNamesTheFirstEmptyField()
+    {
+        CEnterCodeManually dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Billing Code, Service Provided, and Fee"));
+        dialog.accept();
+        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Oops! Please enter a value for the code.")});
+        dialog.codeField()->setText(QStringLiteral("90801"));
+        dialog.accept();
+        QCOMPARE(messages_->messageTexts().last(), QStringLiteral("Oops! Please enter a description of the service provided."));
+        dialog.serviceField()->setPlainText(QStringLiteral("Evaluation"));
+        dialog.accept();
+        QCOMPARE(messages_->messageTexts().last(), QStringLiteral("Oops! Please enter a value for the fee to be charged."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.feeField()->setText(QStringLiteral("$10"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Charge(), (BillingCharge{QStringLiteral("90801"), QStringLiteral("Evaluation"), QStringLiteral("$10")}));
+    }
+
+    void patientWithoutBills()
+    {
+        selectPatient(1);
+        QCOMPARE(field("patientName")->text(), QStringLiteral("Brian Baptiste"));
+        QCOMPARE(field("phone")->text(), QStringLiteral("555-0100"));
+        QCOMPARE(screen_->recordsList()->topLevelItemCount(), 0);
+        QVERIFY(field("insuranceId")->text().isEmpty());
+        QVERIFY(field("dateServicesRendered")->text().isEmpty());
+        QVERIFY(field("reimbursed")->text().isEmpty());
+        QVERIFY(!button("addNewButton")->isHidden());
+        QVERIFY(button("updateButton")->isHidden());
+    }
+
+    void newBillAfterClearHasOneCharge()
+    {
+        selectPatient(1);
+        pickCatalogue(0);
+        pickCatalogue(1);
+        button("clearButton")->click();
+        QCOMPARE(screen_->ChargeCount(), 0);
+        QVERIFY(!screen_->IsChanged());
+        pickCatalogue(3);
+        field("dateServicesRendered")->setText(QStringLiteral("03/04/2014"));
+        messages_->answerNext(Answer::Yes);
+        button("addNewButton")->click();
+        QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Is all the information for the new billing record current?")});
+        QCOMPARE(infos_, QStringList{QStringLiteral("Record saved.")});
+        QVERIFY(!screen_->IsChanged());
+
+        const QList<TaggedRecord> file = ReadTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), 43);
+        QCOMPARE(file.size(), 1);
+        const BillingRecord bill{TaggedRecord(file.at(0))};
+        QCOMPARE(bill.patientId(), QStringLiteral("1002"));
+        QCOMPARE(bill.chargeCode(1), QStringLiteral("90806"));
+        QCOMPARE(ChargesOf(bill).size(), 1);
+        for (int i = 2; i <= 10; ++i)
+            QVERIFY(bill.chargeCode(i).isEmpty() && bill.chargeService(i).isEmpty() && bill.chargeFee(i).isEmpty());
+        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$    99.09"));
+        QCOMPARE(bill.billingNumber().size(), 8);
+        QCOMPARE(screen_->recordsList()->topLevelItemCount(), 1);
+        QCOMPARE(screen_->recordsList()->topLevelItem(0)->text(CNewSuperbill::BillingNumberCol), bill.billingNumber());
+
+        // Answered No: nothing is added.
+        messages_->answerNext(Answer::No);
+        button("addNewButton")->click();
+        QCOMPARE(BillingStore::instance().size(), 1);
+    }
+
+    void openUpdateAndDelete()
+    {
+        QList<BillingRecord> bills{storedBill(QStringLiteral("1001"), QStringLiteral("5123456 "), QStringLiteral("Monday, March 05, 2012")),
+                                   storedBill(QStringLiteral("1002"), QStringLiteral("22222222"), QStringLiteral("Friday, June 01, 2012")),
+                                   storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012"))};
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        selectPatient(0);
+        QCOMPARE(BillingStore::instance().size(), 3);
+        QCOMPARE(screen_->recordsList()->topLevelItemCount(), 2);
+        QCOMPARE(field("insuranceId")->text(), QStringLiteral("XK-1"));
+        QCOMPARE(screen_->ChargeCount(), 2);
+
+        screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
+        QCOMPARE(screen_->billingDatePicker()->date(), QDate(2012, 3, 5));
+        QCOMPARE(field("reimbursed")->text(), QStringLiteral("$   100.00"));
+        QCOMPARE(screen_->findChild<QPlainTextEdit *>(QStringLiteral("additionalInformation"))->toPlainText(),
+                 QStringLiteral("Line one\nLine two"));
+        QVERIFY(button("addNewButton")->isHidden());
+        QVERIFY(!button("updateButton")->isHidden());
+
+        field("primaryDiagnosis")->setText(QStringLiteral("F33.1"));
+        button("updateButton")->click();
+        QCOMPARE(infos_, QStringList{QStringLiteral("Record Updated.")});
+        BillingStore::instance().Load();
+        const int at = BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 "));
+        QCOMPARE(at, 0);
+        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));
+        QCOMPARE(BillingStore::instance().at(0).patientId(), QStringLiteral("1001"));
+        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::AdditionalInformation), QStringLiteral("Line one\r\nLine two"));
+
+        // Delete answered No keeps the bill but still empties the screen.
+        messages_->answerNext(Answer::No);
+        button("deleteButton")->click();
+        QCOMPARE(messages_->questionTexts().last(), QStringLiteral("Are you sure you want to delete this record?"));
+        QCOMPARE(BillingStore::instance().size(), 3);
+        QVERIFY(field("patientName")->text().isEmpty());
+        QVERIFY(field("totalBilled")->text().isEmpty());
+        QCOMPARE(screen_->ChargeCount(), 0);
+
+        messages_->answerNext(Answer::Yes);
+        button("deleteButton")->click();
+        QCOMPARE(BillingStore::instance().size(), 2);
+        QCOMPARE(BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 ")), -1);
+        QCOMPARE(screen_->recordsList()->topLevelItemCount(), 1);
+        screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
+        // A picture of the screen with a bill open, for whoever asks for one.
+        if (qEnvironmentVariableIsSet("ORVIK_SCREENSHOT_DIR"))
+            screen_->grab().save(QDir(qEnvironmentVariable("ORVIK_SCREENSHOT_DIR")).filePath(QStringLiteral("superbill.png")));
+    }
+
+    void unsavedChargesAreAskedAbout()
+    {
+        pickCatalogue(0);
+        messages_->answerNext(Answer::Yes);
+        selectPatient(1);
+        QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+        // Yes: the user saves first; the screen stays as it was.
+        QCOMPARE(screen_->ChargeCount(), 1);
+        QVERIFY(field("patientName")->text().isEmpty());
+    }
+
+    void invoicePrintsToPdf()
+    {
+        fillInvoice(2);
+        pdf_ = data_->file(QStringLiteral("invoice.pdf"));
+        QVERIFY(screen_->PrintInvoice());
+        QVERIFY(printMessages_.isEmpty());
+        const QString text = test::PdfText(pdf_);
+        QVERIFY2(text.contains(QStringLiteral("Billing Date:")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Jordan A. Ellery, MD, PhD")));
+        QVERIFY(text.contains(QStringLiteral("Diagnostic Evaluation")));
+        QVERIFY(text.contains(QStringLiteral("$   243.40")) || text.contains(QStringLiteral("243.40")));
+        QVERIFY(test::PdfWords(pdf_).contains(QStringLiteral("Insurance")));
+        QCOMPARE(dialogPages_, 1);
+    }
+
+    void longInvoicePrintsEveryPage()
+    {
+        fillInvoice(10);
+        QString info;
+        for (int i = 0; i < 60; ++i)
+            info += QStringLiteral("Session note %1 for the insurer.\n").arg(i);
+        screen_->findChild<QPlainTextEdit *>(QStringLiteral("additionalInformation"))->setPlainText(info);
+        pdf_ = data_->file(QStringLiteral("long.pdf"));
+        QVERIFY(screen_->PrintInvoice());
+        QVERIFY(dialogPages_ >= 2);
+        const QString last = test::PdfText(pdf_, dialogPages_);
+        QVERIFY2(last.contains(QStringLiteral("Session note 59")), qPrintable(last));
+        QCOMPARE(screen_->InvoiceView().PageStarts().size(), dialogPages_);
+    }
+
+    void invoiceGoesByMail()
+    {
+        fillInvoice(1);
+        QVERIFY(screen_->EmailInvoice());
+        QCOMPARE(runner_->calls.size(), 1);
+        QVERIFY(screen_->LastSubject().startsWith(QStringLiteral("Invoice from Jordan A. Ellery, MD, PhD for Ana Abbott attached. Date = ")));
+        const QString name = QFileInfo(screen_->LastAttachmentPath()).fileName();
+        QVERIFY2(name.startsWith(QStringLiteral("Invoice for Ana Abbott")) && name.endsWith(QStringLiteral(".rtf")), qPrintable(name));
+        const QByteArray rtf = test::ReadAll(screen_->LastAttachmentPath());
+        QVERIFY(rtf.startsWith("{\\rtf"));
+        QVERIFY(rtf.contains("Diagnostic Evaluation"));
+        // No letterhead picture in this data folder: said once, mail goes out.
+        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Load Bitmap failed")});
+    }
+
+private:
+    QPushButton *button(const char *name) const
+    {
+        return screen_->findChild<QPushButton *>(QLatin1String(name));
+    }
+    QLineEdit *field(const char *name) const
+    {
+        return screen_->findChild<QLineEdit *>(QLatin1String(name));
+    }
+    void pickCatalogue(int row)
+    {
+        QTreeWidget *list = screen_->catalogueList();
+        list->clearSelection();
+        list->setCurrentItem(list->topLevelItem(row));
+    }
+    void selectPatient(int row)
+    {
+        screen_->patientsList()->setCurrentItem(screen_->patientsList()->topLevelItem(row));
+    }
+    void fillInvoice(int charges)
+    {
+        selectPatient(0);
+        for (int i = 0; i < charges; ++i)
+            pickCatalogue(i % 2 == 0 ? 0 : 3);
+        field("insuranceId")->setText(QStringLiteral("XK-7"));
+        field("primaryDiagnosis")->setText(QStringLiteral("296.32 Major depressive disorder"));
+    }
+
+    std::unique_ptr<test::TempDataFolder> data_;
+    std::unique_ptr<ScriptedMessagePresenter> messages_;
+    std::shared_ptr<RecordingRunner> runner_;
+    CNewSuperbill *screen_ = nullptr;
+    QStringList infos_;
+    QStringList topics_;
+    QStringList printMessages_;
+    QList<BillingCharge> manual_;
+    QString pdf_;
+    int dialogPages_ = 0;
+};
+
+QTEST_MAIN(TestSuperbill)
+#include "test_superbill.moc"
