@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
+#include "app/ProgramExit.h"
 #include "app/SessionTimerCommands.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
@@ -36,6 +37,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 {
     gMainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
+    setProperty(kClosesOtherWindowsProperty, true);
     setWindowTitle(QStringLiteral("Corvane - Full Version"));
     resize(1200, 800);
 
@@ -211,7 +213,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes) {
+    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes
+        || !CloseOtherWindows(this)) {
         event->ignore();
         return;
     }

@@ -30,6 +30,11 @@ struct AppointmentEditValues
 // the system's language, so that what they show is what the store reads.
 void SetUpDateField(QDateEdit *field);
 void SetUpTimeField(QTimeEdit *field);
+// A time typed the short way, "3:00 p", "3 pm", "3:00:00 p.m.", written out
+// the way the time fields show it ("3:00:00 PM"), so that "p" never ends as
+// a morning time. False (text unchanged) for anything else.
+bool ExpandShortTime(QString *text);
+
 // The Type list: the empty entry, then the visit types, sorted; editable.
 void SetUpTypeList(QComboBox *list);
 

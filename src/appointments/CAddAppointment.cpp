@@ -71,9 +71,14 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
     if (mode_ == Mode::Add) {
         delete_->setEnabled(false);
         update_->setEnabled(false);
+        // The moment the screen shows, so that a clinician who moved to
+        // another day books on that day; now when the screen gave none.
         const QDateTime now = Clock::instance().now();
-        fields_.date->setDate(now.date());
-        fields_.time->setTime(now.time());
+        const QDate date = ReadAppointmentDate(values.dateText);
+        int hour = 0, minute = 0, second = 0;
+        const bool timeRead = ReadAppointmentTime(values.timeText, &hour, &minute, &second);
+        fields_.date->setDate(date.isValid() ? date : now.date());
+        fields_.time->setTime(timeRead ? QTime(hour, minute, second) : now.time());
     } else {
         add_->setEnabled(false);
         fields_.firstName->setText(values.firstName);
@@ -152,6 +157,7 @@ void CAddAppointment::chooseColour()
 void CAddAppointment::setChosenColour(const QColor &colour)
 {
     *currentColour_ = QString::number(ColorToStored(colour));
+    colourChosen_ = true;
 }
 
 } // namespace corvane

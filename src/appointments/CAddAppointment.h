@@ -26,7 +26,10 @@ public:
     // What exec() gives.
     enum Result { Cancelled = QDialog::Rejected, Added = QDialog::Accepted, Updated, Deleted };
 
-    // `currentColour` is the screen's colour text that "Color" changes.
+    // `currentColour` is the screen's colour text that "Color" changes. In
+    // add mode the date and time start at values.dateText and
+    // values.timeText when they can be read (the moment chosen on the
+    // screen), otherwise at now.
     CAddAppointment(Mode mode, const AppointmentEditValues &values, QString *currentColour,
                     QWidget *parent = nullptr);
 
@@ -39,6 +42,8 @@ public:
 
     // What "Color" does once the user has confirmed a colour.
     void setChosenColour(const QColor &colour);
+    // Whether the user confirmed a colour in this dialog.
+    bool colourChosen() const { return colourChosen_; }
 
 private:
     void add();
@@ -49,6 +54,7 @@ private:
     Mode mode_;
     AppointmentEditValues values_;
     QString *currentColour_;
+    bool colourChosen_ = false;
 
     AppointmentFieldWidgets fields_;
     QPushButton *add_;

@@ -296,10 +296,15 @@ void CAppointmentsDlg::Step(int direction)
 
 AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number) const
 {
+    return recordFromFields(number, currentColour_);
+}
+
+AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number, const QString &colour) const
+{
     return MakeAppointmentRecord(fields_.lastName->text(), fields_.firstName->text(),
                                  ScreenTimeText(fields_.time->time()), ScreenDateText(fields_.date->date()),
                                  fields_.length->text(), fields_.type->currentText(), number,
-                                 CommentToStored(fields_.comment->toPlainText()), currentColour_);
+                                 CommentToStored(fields_.comment->toPlainText()), colour);
 }
 
 void CAppointmentsDlg::AddNewAppointment()
@@ -313,19 +318,26 @@ void CAppointmentsDlg::AddNewAppointment()
     };
     if (refusedAt(fields_.date->date(), fields_.time->time()))
         return;
+    // The dialog starts at the date and time chosen on the screen.
+    AppointmentEditValues start;
+    start.dateText = ScreenDateText(fields_.date->date());
+    start.timeText = ScreenTimeText(fields_.time->time());
     QPointer<CAddAppointment> dialog =
-        new CAddAppointment(CAddAppointment::Mode::Add, AppointmentEditValues(), &currentColour_, this);
-    const int result = dialog->exec();
+        new CAddAppointment(CAddAppointment::Mode::Add, start, &currentColour_, this);
+    // The user may move the date or time in the dialog: a clash found then
+    // is shown and the dialog comes back with everything typed.
+    int result = CAddAppointment::Cancelled;
+    do {
+        result = dialog ? dialog->exec() : int(CAddAppointment::Cancelled);
+    } while (dialog && result == CAddAppointment::Added && refusedAt(dialog->date(), dialog->time()));
+    if (!dialog || result != CAddAppointment::Added) {
+        delete dialog;
+        return;
+    }
     const AppointmentEditValues values = dialog->values();
     const QDate date = dialog->date();
     const QTime time = dialog->time();
     delete dialog;
-    if (result != CAddAppointment::Added)
-        return;
-    // The dialog starts at the current date and time, not at the one checked
-    // above, so the hour it returns is checked as well.
-    if (refusedAt(date, time))
-        return;
 
     editValues_ = values;
     fields_.lastName->setText(values.lastName);
@@ -403,6 +415,8 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
     const AppointmentEditValues values = dialog->values();
     const QDate date = dialog->date();
     const QTime time = dialog->time();
+    // The appointment keeps its own colour unless the user picked one here.
+    const QString colour = dialog && dialog->colourChosen() ? currentColour_ : record.colour();
     delete dialog;
 
     if (result == CAddAppointment::Updated) {
@@ -420,7 +434,7 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
         store.RemoveAt(selectedPosition_);
         // When the new record cannot be saved the file still holds the old
         // one, and the reload below brings it back.
-        store.Append(recordFromFields(store.NewNumber()));
+        store.Append(recordFromFields(store.NewNumber(), colour));
     } else if (result == CAddAppointment::Deleted) {
         store.RemoveAt(selectedPosition_);
         store.Save();

@@ -76,6 +76,7 @@ private:
     void emptyFields();
     void setDateAndTime(const QDate &date, const QTime &time);
     AppointmentRecord recordFromFields(const QString &number) const;
+    AppointmentRecord recordFromFields(const QString &number, const QString &colour) const;
     void askForNewChart();
     void openChartEntrySelected();
 

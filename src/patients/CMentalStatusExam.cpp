@@ -122,7 +122,7 @@ void CMentalStatusExam::GenerateMentalStatusReport()
                     false);
     }
     const QString report = editor.GetRTF() + QStringLiteral(" \n");
-    PatientStore::instance().Current().setNote(NoteType::MentalStatusExam, report);
+    screen_->KeepNoteText(NoteType::MentalStatusExam, report);
     // Putting the report into the editor counts as an edit: the screen asks
     // before it is dropped and saves it with "Update Record".
     editor.SetRTF(report);

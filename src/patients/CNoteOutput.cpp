@@ -81,8 +81,9 @@ bool CNoteOutput::prepare()
     if (!screen_->AskToSaveChanges())
         return false;
     const NoteType type = screen_->checkedNoteType();
-    const CurrentPatient &cur = PatientStore::instance().Current();
-    view_->FormatNote(type, screen_->patientBlock(), cur.note(type));
+    // The note of the patient this screen shows (another screen may show
+    // another patient).
+    view_->FormatNote(type, screen_->patientBlock(), screen_->selection().note(type));
     return true;
 }
 
@@ -131,7 +132,7 @@ bool CNoteOutput::EmailNote()
     editor.SetRTF(QString());
     InsertHeaderPicture(editor, type);
     const QString picturePart = editor.GetRTF();
-    view_->FormatNote(type, screen_->patientBlock(), PatientStore::instance().Current().note(type));
+    view_->FormatNote(type, screen_->patientBlock(), screen_->selection().note(type));
     const QString notePart = editor.GetRTF();
 
     // An empty line, the picture, a line break and the formatted note.

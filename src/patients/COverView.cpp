@@ -73,9 +73,10 @@ COverView::COverView(QWidget *parent)
 
     checkType(NoteType::SoapNote);
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
+    // Only a change of the content (typing, pasting, formatting, an inserted
+    // template or exam) is a change; a click or a key that changes nothing
+    // is not, so the question is asked only when there is something to save.
     connect(&edit, &CRichEditCtrl::contentChanged, this, &COverView::markUnsaved);
-    connect(&edit, &CRichEditCtrl::keyReleased, this, &COverView::markUnsaved);
-    connect(&edit, &CRichEditCtrl::leftButtonClicked, this, &COverView::markUnsaved);
     setEditorText(QString::fromLatin1(kStartupText));
     CurrentCustomHeader() = ReadCustomHeaderFile();
 
@@ -241,6 +242,36 @@ void COverView::pickDrugAndOpen(QString (*address)(const QString &))
         openInPopupBrowser(address(drug));
 }
 
+// ---- this window's selection --------------------------------------------
+
+// Makes this window's chart entry the store's current selection for an
+// operation, with its indexes found again: another window's operation may
+// have moved the records since.
+CurrentPatient &COverView::useSelection()
+{
+    CurrentPatient &cur = current();
+    cur = selection_;
+    const bool entryShown = selection_.chartIndex >= 0 && !selection_.id.isEmpty();
+    cur.chartIndex = entryShown ? store().FindChartEntry(selection_.id, selection_.date, selection_.time) : -1;
+    cur.clinicalIndex = selection_.id.isEmpty() ? -1 : store().FindClinicalById(selection_.id);
+    cur.unsavedChanges = unsaved_;
+    return cur;
+}
+
+void COverView::KeepNoteText(NoteType type, const QString &text)
+{
+    selection_.setNote(type, text);
+    if (current().id == selection_.id)
+        current().setNote(type, text);
+}
+
+// Takes the store's current selection, as an operation of this window left
+// it, as the window's own.
+void COverView::keepSelection()
+{
+    selection_ = current();
+}
+
 // ---- the note editor and the unsaved-changes question ------------------
 
 void COverView::markUnsaved()
@@ -294,19 +325,25 @@ void COverView::SwitchNoteType(NoteType type)
         return;
     }
     checkType(type);
-    setEditorText(current().note(type));
+    setEditorText(selection_.note(type));
 }
 
 // ---- showing a chart entry ---------------------------------------------
 
-bool COverView::ShowChartEntry(const QString &id, const QString &date, const QString &time)
+bool COverView::ShowChartEntry(const QString &idIn, const QString &dateIn, const QString &timeIn)
 {
+    // Copies: the caller may pass the store's selection, which a save of
+    // this window's changes replaces.
+    const QString id = idIn;
+    const QString date = dateIn;
+    const QString time = timeIn;
     if (!AskToSaveChanges())
         return false;
     const int index = store().FindChartEntry(id, date, time);
     if (index < 0)
         return false;
     store().SelectChartEntry(index);
+    keepSelection();
     showCurrentSelection();
     fillChartEntryList();
     showPhoto();
@@ -317,7 +354,7 @@ bool COverView::ShowChartEntry(const QString &id, const QString &date, const QSt
 
 void COverView::showCurrentSelection()
 {
-    CurrentPatient &cur = current();
+    CurrentPatient &cur = selection_;
     if (cur.clinicalIndex < 0) {
         // A patient without a clinical record must not show (and later save)
         // the notes of the patient shown before.
@@ -342,11 +379,13 @@ void COverView::fillChartEntryList()
 {
     const QSignalBlocker block(chartList_);
     chartList_->clear();
-    QStringList texts = store().ListChartEntries(fields_[FirstName]->text(), fields_[LastName]->text());
+    // The entries of the patient shown, by identifier: another patient may
+    // have the same first and last name.
+    const CurrentPatient &cur = selection_;
+    QStringList texts = store().ListChartEntriesOf(cur.id);
     // The listing stops at 199 entries; the entry shown must still be there,
     // or it could not be chosen again nor updated (its note not saved).
-    const CurrentPatient &cur = current();
-    if (current().chartIndex >= 0 && !cur.date.isEmpty()) {
+    if (cur.chartIndex >= 0 && !cur.date.isEmpty()) {
         bool listed = false;
         for (const QString &text : texts)
             listed = listed || (text.contains(cur.date) && text.contains(cur.time));
@@ -367,7 +406,7 @@ void COverView::fillChartEntryList()
 void COverView::selectShownEntryInList()
 {
     const QSignalBlocker block(chartList_);
-    const CurrentPatient &cur = current();
+    const CurrentPatient &cur = selection_;
     int position = -1;
     for (int i = 0; i < chartList_->count(); ++i) {
         const QString text = chartList_->itemText(i);
@@ -382,7 +421,7 @@ void COverView::selectShownEntryInList()
 
 void COverView::showPhoto()
 {
-    const QString &photo = current().photo;
+    const QString &photo = selection_.photo;
     if (photo.isEmpty()) {
         photoBox_->SetRTF(QString());
         photoHint_->setVisible(true);
@@ -393,20 +432,18 @@ void COverView::showPhoto()
 }
 
 // The entry of the patient shown that a chart-entry list text names. Only
-// that patient's entries count: another patient may have been seen at the
-// same date and time.
+// that patient's entries count (by identifier): another patient may have
+// been seen at the same date and time, or share the name.
 int COverView::findShownPatientEntry(const QString &entryText) const
 {
     QString datePart;
     QString timePart;
-    if (!SplitChartEntryText(entryText, &datePart, &timePart))
+    if (selection_.id.isEmpty() || !SplitChartEntryText(entryText, &datePart, &timePart))
         return -1;
-    const QString first = fields_[FirstName]->text();
-    const QString last = fields_[LastName]->text();
     const QList<PatientRecord> &patients = store().Patients();
     for (int i = 0; i < patients.size(); ++i) {
         const PatientRecord &r = patients.at(i);
-        if (r.firstName() == first && r.lastName() == last && datePart.contains(r.date())
+        if (r.fieldEquals(PatientRecord::Id, selection_.id) && datePart.contains(r.date())
             && timePart.contains(r.time()))
             return i;
     }
@@ -418,11 +455,15 @@ void COverView::ChooseChartEntry(int position)
     if (position < 0 || position >= chartList_->count())
         return;
     const QString text = chartList_->itemText(position);
-    if (!AskToSaveChanges()) {
+    // The list has already moved to the choice. Nothing moves before the
+    // question is answered: the list shows the entry on the screen again,
+    // and a Yes saves the note to the visit it was typed for.
+    {
         const QSignalBlocker block(chartList_);
         chartList_->setCurrentIndex(listPosition_);
-        return;
     }
+    if (!AskToSaveChanges())
+        return;
     // A save may have rewritten the list; find the chosen text again.
     fillChartEntryList();
     const int index = findShownPatientEntry(text);
@@ -431,6 +472,7 @@ void COverView::ChooseChartEntry(int position)
         return;
     }
     store().SelectChartEntry(index);
+    keepSelection();
     showCurrentSelection();
     showPhoto();
     selectShownEntryInList();
@@ -456,9 +498,10 @@ void COverView::AddNewPatient()
     CAddNewPatientDlg dialog(this);
     // A failed save keeps the dialog open with what was typed.
     while (dialog.exec() == QDialog::Accepted) {
+        useSelection();
         if (store().AddPatient(dialog.identity(), dialog.dateText(), dialog.timeText())) {
-            const CurrentPatient &cur = current();
-            ShowChartEntry(cur.id, cur.date, cur.time);
+            const CurrentPatient added = current();
+            ShowChartEntry(added.id, added.date, added.time);
             return;
         }
         resyncAfterFailedSave();
@@ -467,7 +510,7 @@ void COverView::AddNewPatient()
 
 void COverView::AddNewChartEntry()
 {
-    const CurrentPatient &cur = current();
+    const CurrentPatient &cur = selection_;
     if (cur.date.isEmpty() || cur.time.isEmpty() || cur.id.isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please select a patient to create a new chart entry for."));
         return;
@@ -478,10 +521,12 @@ void COverView::AddNewChartEntry()
     while (dialog.exec() == QDialog::Accepted) {
         const QString date = dialog.dateText();
         const QString time = dialog.timeText();
+        const QString id = selection_.id;
+        useSelection();
         if (store().AddChartEntry(date, time)) {
             fields_[Date]->setText(date);
             fields_[Time]->setText(time);
-            ShowChartEntry(current().id, date, time);
+            ShowChartEntry(id, date, time);
             return;
         }
         resyncAfterFailedSave();
@@ -490,8 +535,17 @@ void COverView::AddNewChartEntry()
 
 bool COverView::UpdateRecord()
 {
+    useSelection();
+    return saveShownEntry();
+}
+
+// Saves the screen to the chart entry it shows (whatever the chart-entry
+// list shows at the moment), with the store's selection made this window's.
+bool COverView::saveShownEntry()
+{
     ChartEntryEdit edit;
-    edit.selectedEntryText = chartList_->currentIndex() >= 0 ? chartList_->currentText() : QString();
+    const bool entryShown = selection_.chartIndex >= 0 && chartList_->currentIndex() >= 0;
+    edit.selectedEntryText = entryShown ? ChartEntryText(selection_.date, selection_.time) : QString();
     PatientIdentity &p = edit.identity;
     p.firstName = fields_[FirstName]->text();
     p.lastName = fields_[LastName]->text();
@@ -513,6 +567,7 @@ bool COverView::UpdateRecord()
     if (!result.attempted)
         return false; // nothing selected: the store has beeped
     if (result.saved) {
+        keepSelection();
         setUnsaved(false);
         // The entry's date or time may have changed with the update.
         fillChartEntryList();
@@ -523,7 +578,7 @@ bool COverView::UpdateRecord()
         setUnsaved(true);
     }
     const PatientScreenServices &s = PatientScreenServicesInstance();
-    if (s.showTimedInfo)
+    if (s.showTimedInfo && !result.resultText.isEmpty())
         s.showTimedInfo(result.resultText);
     return result.saved;
 }
@@ -532,7 +587,9 @@ void COverView::DeleteChartEntry()
 {
     if (!AskToSaveChanges())
         return;
+    useSelection();
     if (store().DeleteChartEntry()) {
+        keepSelection();
         clearScreen();
         return;
     }
@@ -541,13 +598,16 @@ void COverView::DeleteChartEntry()
 
 void COverView::DeletePatient()
 {
-    if (store().DeletePatient(idLabel_->text())) {
+    // The question names this window's patient, and only its records go.
+    useSelection();
+    if (store().DeletePatient(selection_.id)) {
         clearScreen();
         // The patient is gone: nothing is left to add a chart entry to.
         CurrentPatient &cur = current();
         cur.id.clear();
         cur.date.clear();
         cur.time.clear();
+        selection_ = cur;
         return;
     }
     resyncAfterFailedSave();
@@ -559,10 +619,10 @@ void COverView::AddPhoto()
         ShowImportantMessage(QStringLiteral("Please select a patient record."));
         return;
     }
-    current().photo = photoBox_->GetRTF() + QStringLiteral(" \n");
+    useSelection().photo = photoBox_->GetRTF() + QStringLiteral(" \n");
     ShowImportantMessage(QStringLiteral("Got photo OK"));
     photoHint_->setVisible(false);
-    UpdateRecord();
+    saveShownEntry();
 }
 
 void COverView::EditPhysicianHeader()
@@ -594,12 +654,8 @@ void COverView::clearScreen()
 // that memory matches the disk and a retry does not add twice.
 void COverView::resyncAfterFailedSave()
 {
-    const QString id = idLabel_->text();
     store().ReloadPatientStore();
-    const int index = chartList_->currentIndex() >= 0 ? findShownPatientEntry(chartList_->currentText()) : -1;
-    if (index >= 0 && store().Patients().at(index).id() == id)
-        store().SelectChartEntry(index);
-    current().unsavedChanges = unsaved_;
+    useSelection();
 }
 
 // ---- output --------------------------------------------------------------
@@ -623,7 +679,7 @@ bool COverView::FormatNoteForOutput()
     if (!AskToSaveChanges())
         return false;
     corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
-                                 current().note(checkedType_));
+                                 selection_.note(checkedType_));
     // The formatted note is output, not an edit of the record.
     setUnsaved(false);
     return true;
@@ -647,7 +703,10 @@ void COverView::closeEvent(QCloseEvent *event)
 
 bool COverView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mainWindow_ && event->type() == QEvent::Close && !AskToSaveChanges()) {
+    // A main window that closes the other windows itself, once the program
+    // question is answered, lets this screen ask then, in its own close.
+    if (watched == mainWindow_ && event->type() == QEvent::Close
+        && !mainWindow_->property(kClosesOtherWindowsProperty).toBool() && !AskToSaveChanges()) {
         event->ignore();
         return true;
     }

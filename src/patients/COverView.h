@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patients/CurrentPatient.h"
 #include "patients/NoteType.h"
 
 #include <QWidget>
@@ -22,6 +23,11 @@ class CRichEditCtrl;
 class CRulerRichEditCtrl;
 struct PatientBlockValues;
 enum class OverViewAction;
+
+// Set (true) on a main window that closes every other window itself after
+// its own close question; the screen then asks about unsaved changes in its
+// own close instead of before that question.
+inline constexpr const char *kClosesOtherWindowsProperty = "closesOtherWindows";
 
 // "Patient Record": where the practice selects a patient, adds patients and
 // chart entries, edits the identity and the notes, and reaches the other
@@ -76,6 +82,12 @@ public:
     bool patientSelected() const { return patientSelected_; }
     bool hasUnsavedChanges() const { return unsaved_; }
     CRulerRichEditCtrl *noteEditor() const { return editor_; }
+    // The chart entry and patient this window shows; each window keeps its
+    // own, so another window's selection never reaches it.
+    const CurrentPatient &selection() const { return selection_; }
+    // Keeps a note text produced for this screen's patient (the mental
+    // status exam report) until it is saved or replaced.
+    void KeepNoteText(NoteType type, const QString &text);
     CRichEditCtrl *photoBox() const { return photoBox_; }
     QComboBox *chartEntryList() const { return chartList_; }
     PatientBlockValues patientBlock() const;
@@ -99,6 +111,9 @@ private:
     void setCommandEnabled(const char *objectName, bool enabled);
     void runAction(OverViewAction action);
 
+    CurrentPatient &useSelection();
+    void keepSelection();
+    bool saveShownEntry();
     void markUnsaved();
     void setUnsaved(bool unsaved);
     void setEditorText(const QString &text);
@@ -127,6 +142,7 @@ private:
     QCheckBox *showDictionary_ = nullptr;
     QGroupBox *dictionaryArea_ = nullptr;
 
+    CurrentPatient selection_;
     NoteType checkedType_ = NoteType::SoapNote;
     bool initialising_ = true;
     bool patientSelected_ = false;

@@ -1,5 +1,7 @@
 #include "patients/EntryDateTime.h"
 
+#include <QRegularExpression>
+
 #include <tuple>
 
 namespace corvane {
@@ -72,6 +74,33 @@ EntryDateTime ParseEntryDateTime(const QString &date, const QString &time)
         out.hour = 0;
     }
     return out;
+}
+
+bool ReadEntryDate(const QString &text, QDate *date)
+{
+    const EntryDateTime parsed = ParseEntryDateTime(text, QString());
+    const QDate d(parsed.year, parsed.month, parsed.day);
+    if (!d.isValid() || parsed.year < 1000 || FormatEntryDate(d) != text)
+        return false;
+    if (date)
+        *date = d;
+    return true;
+}
+
+bool ReadEntryTime(const QString &text, QTime *time)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2}):(\\d{2}) (AM|PM)$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int hour12 = m.captured(1).toInt();
+    const QTime t(hour12 % 12 + (m.captured(4) == QLatin1String("PM") ? 12 : 0), m.captured(2).toInt(),
+        m.captured(3).toInt());
+    if (hour12 < 1 || hour12 > 12 || !t.isValid() || FormatEntryTime(t) != text)
+        return false;
+    if (time)
+        *time = t;
+    return true;
 }
 
 QString FormatEntryDate(const QDate &date)

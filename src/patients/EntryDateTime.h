@@ -26,6 +26,12 @@ struct EntryDateTime {
 
 EntryDateTime ParseEntryDateTime(const QString &date, const QString &time);
 
+// Strict readers of the entry texts: true only for a text in exactly the
+// form the pickers write ("Tuesday, March 04, 2014" with the right weekday;
+// "2:05:33 PM"), so a stored text always sorts and lists as it reads.
+bool ReadEntryDate(const QString &text, QDate *date = nullptr);
+bool ReadEntryTime(const QString &text, QTime *time = nullptr);
+
 // The entry texts of a date and a time, with English day and month names.
 QString FormatEntryDate(const QDate &date);
 QString FormatEntryTime(const QTime &time);

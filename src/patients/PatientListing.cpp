@@ -87,10 +87,10 @@ QList<QStringList> PatientStore::ListPatients() const
     listed.reserve(patients_.size());
     QByteArray key;
     for (const PatientRecord &r : patients_) {
+        // One row per patient identifier: two patients may share a name.
         // Compared in their stored form: only the listed rows are decoded.
         key.clear();
-        r.appendFieldKey(PatientRecord::LastName, key);
-        r.appendFieldKey(PatientRecord::FirstName, key);
+        r.appendFieldKey(PatientRecord::Id, key);
         const qsizetype before = listed.size();
         listed.insert(key);
         if (listed.size() == before)
@@ -109,14 +109,26 @@ QList<QStringList> PatientStore::ListPatients() const
 
 QStringList PatientStore::ListChartEntries(const QString &firstName, const QString &lastName) const
 {
+    return listEntries([&firstName, &lastName](const PatientRecord &r) {
+        return r.fieldEquals(PatientRecord::FirstName, firstName)
+            && r.fieldEquals(PatientRecord::LastName, lastName);
+    });
+}
+
+QStringList PatientStore::ListChartEntriesOf(const QString &id) const
+{
+    return listEntries([&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); });
+}
+
+QStringList PatientStore::listEntries(const std::function<bool(const PatientRecord &)> &take) const
+{
     struct Entry {
         EntryDateTime when;
         QString text;
     };
     std::vector<Entry> entries;
     for (const PatientRecord &r : patients_) {
-        if (!r.fieldEquals(PatientRecord::FirstName, firstName)
-            || !r.fieldEquals(PatientRecord::LastName, lastName))
+        if (!take(r))
             continue;
         const QString date = r.date();
         const QString time = r.time();

@@ -1,5 +1,6 @@
 #include "patients/PatientStore.h"
 
+#include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
 #include "platform/Messages.h"
 #include "storage/NumberSource.h"
@@ -93,9 +94,9 @@ void PatientStore::ReloadPatientStore()
 
 bool PatientStore::SavePatientStore()
 {
-    if (!patientFile_.save(patients_))
-        return false;
-    return clinicalFile_.save(clinicals_);
+    // One change: a chart entry never reaches the disk without its clinical
+    // record, nor a patient file without the clinical file it belongs with.
+    return SaveStoreFilesTogether(patientFile_, patients_, clinicalFile_, clinicals_);
 }
 
 QString PatientStore::NewPatientId() const
@@ -178,10 +179,14 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
     if (!checkStorable({ &entry, &clinical }))
         return false;
 
+    // A failed save changes nothing, in memory as on disk, so a retry adds
+    // the patient once.
+    const Snapshot before = snapshot();
     current_ = next;
     patients_.append(entry);
     clinicals_.append(clinical);
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in adding new patient."));
         return false;
     }
@@ -204,9 +209,11 @@ bool PatientStore::AddChartEntry(const QString &date, const QString &time)
     if (!checkStorable({ &entry }))
         return false;
 
+    const Snapshot before = snapshot();
     current_ = next;
     patients_.append(entry);
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in creating new chart entry."));
         return false;
     }
@@ -229,6 +236,16 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         return result;
     }
     result.attempted = true;
+    // A date or time the lists cannot read would sort and list wrongly.
+    QString unreadable;
+    if (!ReadEntryDate(edit.date))
+        unreadable = UnreadableEntryDateMessage(edit.date);
+    else if (!ReadEntryTime(edit.time))
+        unreadable = UnreadableEntryTimeMessage(edit.time);
+    if (!unreadable.isEmpty()) {
+        ShowImportantMessage(unreadable);
+        return result;
+    }
 
     CurrentPatient next = current_;
     next.identity = edit.identity;
@@ -268,6 +285,32 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         result.resultText = QStringLiteral("Record Not Saved (Bad Vector Index, line 3129");
     }
     return result;
+}
+
+PatientStore::Snapshot PatientStore::snapshot() const
+{
+    return { patients_, clinicals_, current_ };
+}
+
+void PatientStore::restore(const Snapshot &before)
+{
+    patients_ = before.patients;
+    clinicals_ = before.clinicals;
+    current_ = before.current;
+}
+
+QString UnreadableEntryDateMessage(const QString &text)
+{
+    return QStringLiteral("The Date: field \"%1\" cannot be read as a date. Nothing was saved. "
+                          "Please enter the date like Tuesday, March 04, 2014, with the weekday of that date.")
+        .arg(text);
+}
+
+QString UnreadableEntryTimeMessage(const QString &text)
+{
+    return QStringLiteral("The Time: field \"%1\" cannot be read as a time. Nothing was saved. "
+                          "Please enter the time like 2:05:33 PM.")
+        .arg(text);
 }
 
 bool PatientStore::SelectChartEntry(int index)
@@ -314,9 +357,12 @@ bool PatientStore::DeleteChartEntry()
               .arg(r.firstName(), r.lastName(), r.date(), r.time());
     if (AskImportantQuestion(question) != Answer::Yes)
         return false;
+    const Snapshot before = snapshot();
     patients_.removeAt(index);
-    if (!SavePatientStore())
+    if (!SavePatientStore()) {
+        restore(before);
         return false;
+    }
     ReloadPatientStore();
     current_.chartIndex = -1;
     current_.unsavedChanges = false;
@@ -336,6 +382,7 @@ bool PatientStore::DeletePatient(const QString &id)
         != Answer::Yes)
         return false;
 
+    const Snapshot before = snapshot();
     const int clinicalIndex = FindClinicalById(id);
     if (clinicalIndex >= 0)
         clinicals_.removeAt(clinicalIndex);
@@ -343,6 +390,7 @@ bool PatientStore::DeletePatient(const QString &id)
                         [&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); }),
         patients_.end());
     if (!SavePatientStore()) {
+        restore(before);
         ShowImportantMessage(QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
         return false;
     }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace corvane {
 
 inline constexpr const char *kPatientFileName = "SavedPatientRecords.db";
@@ -64,12 +66,15 @@ public:
     int FindPatientById(const QString &id) const;
     int FindClinicalById(const QString &id) const;
 
-    // One row per patient (first and last name), from the earliest entry in
+    // One row per patient (identifier), from the earliest entry in
     // list order: LastName, FirstName, weekday, month, day, year, Time, Id,
     // Dob, Address, Occupation, Telephone, Date.
     QList<QStringList> ListPatients() const;
     // The chart-entry list texts of a patient, earliest first, at most 199.
     QStringList ListChartEntries(const QString &firstName, const QString &lastName) const;
+    // The same for the patient with that identifier, whatever the names:
+    // two patients may share a first and last name.
+    QStringList ListChartEntriesOf(const QString &id) const;
 
     // A new patient with a fresh identifier, its first chart entry and its
     // clinical record, notes from the templates. Shows "Error in adding new
@@ -110,6 +115,17 @@ private:
     PatientRecord buildPatientRecord(const CurrentPatient &from) const;
     ClinicalRecord buildClinicalRecord(const CurrentPatient &from) const;
     void resetNotes(CurrentPatient &target, bool perVisitOnly) const;
+
+    // What an operation puts back when its save fails, so that memory keeps
+    // mirroring the files.
+    struct Snapshot {
+        QList<PatientRecord> patients;
+        QList<ClinicalRecord> clinicals;
+        CurrentPatient current;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot &before);
+    QStringList listEntries(const std::function<bool(const PatientRecord &)> &take) const;
     int findEntryOf(const QString &id, const QString &datePart, const QString &timePart) const;
 
     QList<PatientRecord> patients_;
@@ -123,6 +139,11 @@ private:
 // tab, the time part after the tab and one more character. False when the
 // text has no tab.
 bool SplitChartEntryText(const QString &text, QString *datePart, QString *timePart);
+
+// The messages for a chart entry's date or time text that cannot be read;
+// UpdateChartEntry shows them and saves nothing.
+QString UnreadableEntryDateMessage(const QString &text);
+QString UnreadableEntryTimeMessage(const QString &text);
 
 // A chart-entry list text: the date, a tab, blanks up to 40 characters, the
 // time, a tab.

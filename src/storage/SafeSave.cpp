@@ -202,4 +202,163 @@ bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &
     return true;
 }
 
+// ---- several files as one change ---------------------------------------
+
+namespace {
+    struct PendingFile {
+        QByteArray target;
+        QByteArray folder;
+        QByteArray temp;
+        QByteArray previous; // the old file's second name, empty for none
+        bool hadOld = false;
+        bool replaced = false;
+    };
+
+    // Writes one new file beside its target, synced and closed. On failure
+    // nothing of it is left and the message has been shown.
+    bool writePending(const SaveFileStep &step, PendingFile &file)
+    {
+        SystemCalls &sys = SystemCalls::instance();
+        int fd = -1;
+        for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+            file.temp = siblingName(step.path, "saving");
+            fd = sys.open(file.temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0) {
+            file.temp.clear();
+            ShowImportantMessage(QStringLiteral("Cannot open file %1").arg(step.path));
+            return false;
+        }
+        auto abandon = [&](int error, bool fdOpen) {
+            if (fdOpen)
+                sys.close(fd);
+            sys.unlink(file.temp.constData());
+            file.temp.clear();
+            if (error != 0)
+                showErrorCode(error);
+            return false;
+        };
+        if (sys.fchmod(fd, 0600) != 0)
+            return abandon(errno, true);
+        {
+            BufferedSink sink(fd);
+            if (!(step.produce ? step.produce(sink) : true) || !sink.flush())
+                return abandon(0, true); // the message was shown where it failed
+        }
+        if (sys.fsync(fd) != 0)
+            return abandon(errno, true);
+        if (sys.close(fd) != 0)
+            return abandon(errno, false);
+        return true;
+    }
+
+    // Puts back the old contents of every file already replaced and removes
+    // what is left of the others.
+    void rollBack(QList<PendingFile> &files)
+    {
+        SystemCalls &sys = SystemCalls::instance();
+        for (qsizetype i = files.size() - 1; i >= 0; --i) {
+            PendingFile &f = files[i];
+            if (f.replaced) {
+                if (!f.previous.isEmpty()) {
+                    if (sys.rename(f.previous.constData(), f.target.constData()) == 0)
+                        f.previous.clear();
+                } else if (!f.hadOld) {
+                    sys.unlink(f.target.constData());
+                }
+            } else if (!f.temp.isEmpty()) {
+                sys.unlink(f.temp.constData());
+            }
+            if (!f.replaced && !f.previous.isEmpty())
+                sys.unlink(f.previous.constData());
+        }
+    }
+} // namespace
+
+bool SaveFilesSafely(const QList<SaveFileStep> &steps)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    QList<PendingFile> files;
+    files.reserve(steps.size());
+    for (const SaveFileStep &step : steps) {
+        PendingFile f;
+        f.target = QFile::encodeName(step.path);
+        f.folder = QFile::encodeName(QFileInfo(step.path).absolutePath());
+        files.append(f);
+    }
+
+    // 1. Every new file complete and on disk, the old ones untouched.
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!writePending(steps.at(i), files[i])) {
+            rollBack(files);
+            return false;
+        }
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps.at(i).beforeReplace && !steps.at(i).beforeReplace()) {
+            rollBack(files);
+            return false;
+        }
+    }
+
+    // 2. Each renamed over its old file, the old one kept under a second
+    // name until all are in place.
+    for (PendingFile &f : files) {
+        f.hadOld = exists(f.target);
+        if (f.hadOld) {
+            f.previous = siblingName(QFile::decodeName(f.target), "previous");
+            if (sys.link(f.target.constData(), f.previous.constData()) != 0) {
+                const int error = errno;
+                f.previous.clear();
+                if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS
+                    && error != EMLINK) {
+                    rollBack(files);
+                    showErrorCode(error);
+                    return false;
+                }
+            }
+        }
+        if (sys.rename(f.temp.constData(), f.target.constData()) != 0) {
+            const int error = errno;
+            rollBack(files);
+            showErrorCode(error);
+            return false;
+        }
+        f.temp.clear();
+        f.replaced = true;
+    }
+
+    // 3. The renames on disk: every folder involved synced.
+    QList<QByteArray> folders;
+    for (const PendingFile &f : files) {
+        if (!folders.contains(f.folder))
+            folders.append(f.folder);
+    }
+    for (const QByteArray &folder : folders) {
+        int error = 0;
+        const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (dirFd < 0) {
+            error = errno;
+        } else {
+            if (sys.fsync(dirFd) != 0)
+                error = errno;
+            sys.close(dirFd);
+        }
+        if (error != 0) {
+            rollBack(files);
+            showErrorCode(error);
+            return false;
+        }
+    }
+
+    // 4. Tidying: the old files' second names go.
+    for (const PendingFile &f : files) {
+        if (!f.previous.isEmpty())
+            sys.unlink(f.previous.constData());
+    }
+    return true;
+}
+
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,21 @@ public:
 // save the same way.
 bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
     const std::function<bool()> &beforeReplace = {});
+
+// One file of a save that changes several files together.
+struct SaveFileStep {
+    QString path;
+    std::function<bool(SaveSink &)> produce;
+    std::function<bool()> beforeReplace; // optional, as for SaveFileSafely
+};
+
+// Replaces several files as one change, as far as the next reading of them
+// can tell: every new file is written and synced beside its old one first;
+// only when all are complete are they renamed over the old ones, in order.
+// When a rename or the folder sync fails, the files already replaced get
+// their old contents back, so the files stay all old (false) or all new
+// (true). Messages as for SaveFileSafely, one per failure.
+bool SaveFilesSafely(const QList<SaveFileStep> &steps);
 
 // Writes all bytes to an open file, retrying short writes; on failure shows
 // "Error code: %d\n" with the error number and gives false.

@@ -49,6 +49,32 @@ public:
         return saved;
     }
 
+    // The same save as one file of a change of several (SaveFilesSafely):
+    // false (message shown) when a record cannot be written at all. `cut`
+    // must outlive the save; call savedTogether() once it succeeded.
+    template <class Records> bool saveStep(const Records &records, bool *cut, SaveFileStep *step)
+    {
+        QString error;
+        for (const TaggedRecord &r : records) {
+            if (!CheckTaggedRecord(r, &error)) {
+                ShowEncodeError(error);
+                return false;
+            }
+        }
+        *cut = false;
+        step->path = path();
+        step->produce = [&records, cut](SaveSink &sink) {
+            for (const TaggedRecord &r : records) {
+                if (!WriteTaggedRecord(sink, r, cut))
+                    return false;
+            }
+            return true;
+        };
+        step->beforeReplace = [this, cut] { return !((damaged_ || *cut) && !keptThisDamage_) || keepAside(); };
+        return true;
+    }
+    void savedTogether() { damaged_ = false; }
+
     bool damaged() const { return damaged_; }
     // Where the last damaged original was kept.
     QString keptAsidePath() const { return keptAside_; }
@@ -62,6 +88,23 @@ private:
     bool keptThisDamage_ = false;
     QString keptAside_;
 };
+
+// Writes two store files as one change: both new or both as they were.
+template <class RecordsA, class RecordsB>
+bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB)
+{
+    bool cutA = false;
+    bool cutB = false;
+    SaveFileStep stepA;
+    SaveFileStep stepB;
+    if (!a.saveStep(recordsA, &cutA, &stepA) || !b.saveStep(recordsB, &cutB, &stepB))
+        return false;
+    if (!SaveFilesSafely({ stepA, stepB }))
+        return false;
+    a.savedTogether();
+    b.savedTogether();
+    return true;
+}
 
 // Gives a damaged file a second name "<name>.damaged-<yyyyMMdd-HHmmss>" in
 // its folder (readable by the owner only) and gives that path, or an empty

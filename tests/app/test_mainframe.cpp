@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
 #include "app/StartupOptions.h"
 #include "app/CTabWindow.h"
@@ -12,8 +13,13 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/richedit/CRichEditCtrl.h"
+#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "web/CTestBrowser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,6 +40,13 @@ private slots:
     void menuCommandsReachTheLayout();
     void closeQuestionYesStoresPlacement();
     void closeIgnoredWhileBlocked();
+    void closeNoKeepsEveryWindowOpen();
+    void windowsAskAfterTheProgramQuestion();
+    // Runs the application's event loop; kept last.
+    void closeYesEndsTheProgramWithOtherWindowsOpen();
+
+private:
+    void openOtherWindows(CMainFrame &frame);
 };
 
 void TestMainFrame::init()
@@ -176,6 +189,92 @@ void TestMainFrame::closeIgnoredWhileBlocked()
     frame.unblockClosing();
     seam.answerNext(Answer::Yes);
     QVERIFY(frame.close());
+}
+
+// The help window, the pop-up browser, a patient record and an
+// appointments screen, all open beside the main window.
+void TestMainFrame::openOtherWindows(CMainFrame &frame)
+{
+    OpenHelpTopic(QStringLiteral("PATIENTRECORDTOOLS.HTM"));
+    ShowInPopupBrowser(QStringLiteral("about:blank"));
+    COverView::Open(&frame);
+    CAppointmentsDlg::OpenAppointmentsScreen(&frame);
+    QTRY_VERIFY(CHelpWindow::instance() && CHelpWindow::instance()->isVisible());
+}
+
+void TestMainFrame::closeNoKeepsEveryWindowOpen()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    openOtherWindows(frame);
+    const int open = int(QApplication::topLevelWidgets().size());
+    QList<QWidget *> visible;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            visible.append(w);
+    }
+    QVERIFY(visible.size() >= 5);
+    seam.answerNext(Answer::No);
+    QVERIFY(!frame.close());
+    for (QWidget *w : visible)
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), open);
+    seam.answerNext(Answer::Yes);
+    QVERIFY(frame.close());
+}
+
+// The program question comes first; then each window asks its own, and one
+// that cannot close keeps the program open.
+void TestMainFrame::windowsAskAfterTheProgramQuestion()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    COverView *records = COverView::Open(&frame);
+    QTest::keyClicks(&records->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
+
+    // Yes to saving, but no chart entry is shown to save to: the window
+    // stays, and so does the program.
+    seam.answerNext(Answer::Yes);
+    seam.answerNext(Answer::Yes);
+    QVERIFY(!frame.close());
+    QCOMPARE(seam.questionTexts(),
+             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
+    QVERIFY(frame.isVisible());
+    QVERIFY(records->isVisible());
+    QVERIFY(records->hasUnsavedChanges());
+
+    seam.clear();
+    seam.answerNext(Answer::Yes);
+    seam.answerNext(Answer::No);
+    QVERIFY(frame.close());
+    QCOMPARE(seam.questionTexts(),
+             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
+}
+
+// After Yes every other window closes as well, so the event loop ends (and
+// with it the process and its hold on the data folder).
+void TestMainFrame::closeYesEndsTheProgramWithOtherWindowsOpen()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter seam;
+    CMainFrame frame;
+    frame.show();
+    openOtherWindows(frame);
+    seam.answerNext(Answer::Yes);
+    QTimer::singleShot(0, &frame, [&frame] { frame.close(); });
+    // A program that does not end is stopped here with another code.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(3); });
+    guard.start(20000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(seam.questionTexts(), QStringList{"Close the Corvane Program?"});
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QLatin1Char(' ') + w->windowTitle()));
 }
 
 QTEST_MAIN(TestMainFrame)

@@ -111,6 +111,11 @@ private slots:
     void newChartQuestionUsesLinks();
     void patientListOpensChartEntry();
     void weekScreenshot();
+    void addStartsAtTheChosenMoment();
+    void clashAfterAddThenCorrected();
+    void editKeepsTheColour();
+    void shortPmTimeIsAfternoon_data();
+    void shortPmTimeIsAfternoon();
 
 private:
     CAppointmentsDlg *openScreen();
@@ -273,11 +278,33 @@ void TestAppointmentsScreen::clashIsRefused()
     QVERIFY(!screen_->findChild<CAddAppointment *>());
 
     // 3:00 PM is free; but the dialog's own date and time are checked too.
+    // After the message the dialog comes back with what was typed.
     messages_->clear();
     child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(15, 0));
     auto done = whenDialogOpens(fillAndPress("Roe", "Rick", kToday, QTime(14, 50), "30", "addButton"));
+    auto back = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [back, this] {
+        // Armed once the first dialog has been answered.
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, back, this] {
+            auto *d = qobject_cast<CAddAppointment *>(QApplication::activeModalWidget());
+            if (!d || messages_->messages.isEmpty())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QCOMPARE(child<QLineEdit>(d, "lastNameEdit")->text(), QStringLiteral("Roe"));
+            QCOMPARE(child<QLineEdit>(d, "firstNameEdit")->text(), QStringLiteral("Rick"));
+            QCOMPARE(child<QLineEdit>(d, "lengthEdit")->text(), QStringLiteral("30"));
+            QCOMPARE(child<QTimeEdit>(d, "timeEdit")->time(), QTime(14, 50));
+            child<QPushButton>(d, "cancelButton")->click();
+            *back = true;
+        });
+        poll->start();
+    });
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
+    QTRY_VERIFY(*back);
     QCOMPARE(messages_->messageTexts(), QStringList{kClash});
     QCOMPARE(store().size(), 1);
 
@@ -594,6 +621,128 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     QVERIFY(patientScreen.isVisible());
     QVERIFY(shown.isEmpty());
     QTRY_COMPARE(shown, (QStringList{"77", "Monday, March 03, 2014", "4:40:00 PM"}));
+}
+
+// A clinician who moved the screen to next Tuesday 10:30 books there.
+void TestAppointmentsScreen::addStartsAtTheChosenMoment()
+{
+    openScreen();
+    const QDate nextTuesday = kToday.addDays(7);
+    child<QDateEdit>(screen_, "dateEdit")->setDate(nextTuesday);
+    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(10, 30));
+    QDate shownDate;
+    QTime shownTime;
+    auto done = whenDialogOpens([&](CAddAppointment &d) {
+        shownDate = child<QDateEdit>(&d, "dateEdit")->date();
+        shownTime = child<QTimeEdit>(&d, "timeEdit")->time();
+        child<QLineEdit>(&d, "lastNameEdit")->setText(QStringLiteral("Doe"));
+        child<QLineEdit>(&d, "firstNameEdit")->setText(QStringLiteral("Ann"));
+        child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("50"));
+        child<QPushButton>(&d, "addButton")->click();
+    });
+    child<QPushButton>(screen_, "addButton")->click();
+    QTRY_VERIFY(*done);
+    QCOMPARE(shownDate, nextTuesday);
+    QCOMPARE(shownTime, QTime(10, 30));
+    QCOMPARE(store().size(), 1);
+    QCOMPARE(store().Records().at(0).date(), QStringLiteral("Tuesday, March 11, 2014"));
+    QCOMPARE(store().Records().at(0).time(), QStringLiteral("10:30:00 AM"));
+}
+
+// A clash found after "Add": the message, then the dialog again with
+// everything typed; moving the time there books it.
+void TestAppointmentsScreen::clashAfterAddThenCorrected()
+{
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5")));
+    openScreen();
+    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(16, 0));
+    int opened = 0;
+    auto *timer = new QTimer(screen_);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [&opened, timer] {
+        auto *d = qobject_cast<CAddAppointment *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (++opened == 1) {
+            child<QLineEdit>(d, "lastNameEdit")->setText(QStringLiteral("Roe"));
+            child<QLineEdit>(d, "firstNameEdit")->setText(QStringLiteral("Rick"));
+            child<QLineEdit>(d, "lengthEdit")->setText(QStringLiteral("30"));
+            child<QPlainTextEdit>(d, "commentEdit")->setPlainText(QStringLiteral("bring forms"));
+            child<QTimeEdit>(d, "timeEdit")->setTime(QTime(14, 10));
+        } else {
+            QCOMPARE(child<QLineEdit>(d, "lastNameEdit")->text(), QStringLiteral("Roe"));
+            QCOMPARE(child<QPlainTextEdit>(d, "commentEdit")->toPlainText(), QStringLiteral("bring forms"));
+            child<QTimeEdit>(d, "timeEdit")->setTime(QTime(13, 10));
+            timer->stop();
+        }
+        child<QPushButton>(d, "addButton")->click();
+    });
+    timer->start();
+    child<QPushButton>(screen_, "addButton")->click();
+    QCOMPARE(opened, 2);
+    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(store().size(), 2);
+    QCOMPARE(store().Records().at(1).lastName(), QStringLiteral("Roe"));
+    QCOMPARE(store().Records().at(1).time(), QStringLiteral("1:10:00 PM"));
+    QCOMPARE(store().Records().at(1).comment(), QStringLiteral("bring forms"));
+}
+
+// Editing keeps the appointment's own colour unless the user picks one.
+void TestAppointmentsScreen::editKeepsTheColour()
+{
+    AppointmentRecord red = stored("Doe", kToday, QTime(9, 0), "5");
+    red.setText(AppointmentRecord::Colour, QStringLiteral("255"));
+    QVERIFY(store().Append(red));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    screen_->SetCurrentColour(QStringLiteral("65280")); // green, from an earlier booking
+
+    auto done = whenDialogOpens([](CAddAppointment &d) {
+        child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("40"));
+        child<QPushButton>(&d, "updateButton")->click();
+    });
+    pressGridRow(18);
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().size(), 1);
+    QCOMPARE(store().Records().at(0).length(), QStringLiteral("40"));
+    QCOMPARE(store().Records().at(0).colour(), QStringLiteral("255"));
+
+    done = whenDialogOpens([](CAddAppointment &d) {
+        d.setChosenColour(QColor(0, 0, 255));
+        child<QPushButton>(&d, "updateButton")->click();
+    });
+    pressGridRow(18);
+    QTRY_VERIFY(*done);
+    QCOMPARE(store().Records().at(0).colour(), QString::number(255 * 65536));
+    QCOMPARE(screen_->CurrentColour(), QString::number(255 * 65536));
+}
+
+void TestAppointmentsScreen::shortPmTimeIsAfternoon_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("expected");
+    QTest::newRow("3:00 p") << "3:00 p" << QTime(15, 0);
+    QTest::newRow("3:00 pm") << "3:00 pm" << QTime(15, 0);
+    QTest::newRow("3:00 P") << "3:00 P" << QTime(15, 0);
+    QTest::newRow("3:00 a") << "3:00 a" << QTime(3, 0);
+    QTest::newRow("1:15 p") << "1:15 p" << QTime(13, 15);
+    QTest::newRow("12 p") << "12 p" << QTime(12, 0);
+    QTest::newRow("3:00:00 PM") << "3:00:00 PM" << QTime(15, 0);
+}
+
+void TestAppointmentsScreen::shortPmTimeIsAfternoon()
+{
+    QFETCH(QString, typed);
+    QFETCH(QTime, expected);
+    openScreen();
+    auto *time = child<QTimeEdit>(screen_, "timeEdit");
+    time->setTime(QTime(9, 0));
+    // As a user who tabbed into the field: its hour is selected.
+    time->setFocus(Qt::TabFocusReason);
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(time, typed);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QCOMPARE(time->time(), expected);
 }
 
 void TestAppointmentsScreen::weekScreenshot()

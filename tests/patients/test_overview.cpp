@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QGroupBox>
 #include <QTextBlock>
@@ -119,7 +120,19 @@ private slots:
     void formattedNote();
     void headerPicture();
 
+    void choosingAnotherVisitKeepsBothVisits();
+    void typedNoteGoesToItsOwnVisit();
+    void aClickIsNotAChange();
+    void eachWindowActsOnItsOwnPatient();
+    void patientsSharingAName();
+    void unreadableDateOrTimeIsRefused_data();
+    void unreadableDateOrTimeIsRefused();
+    void failedAddLeavesBothFilesAsTheyWere();
+    void twoVisitsScreenshot();
+
 private:
+    void addChartEntryAt(COverView *screen, const QDateTime &when);
+    QComboBox *chooseEntryByKeyboard(COverView *screen, int key);
     COverView *openScreen();
     void addPatient(COverView *screen, const QString &first, const QString &last);
     QString editorText(COverView *screen) const;
@@ -860,6 +873,416 @@ void TestOverView::headerPicture()
     QVERIFY(!screen->InsertHeaderPicture());
     QCOMPARE(messages_->messageTexts(),
              (QStringList{QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed")}));
+}
+
+void TestOverView::addChartEntryAt(COverView *screen, const QDateTime &when)
+{
+    clock_->setNow(when);
+    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) { clickOk(d); });
+    button(screen, "addChartEntryButton")->click();
+}
+
+// Moves the chart-entry list as the user does with the keyboard: the list's
+// selection moves first, then the screen hears of the choice.
+QComboBox *TestOverView::chooseEntryByKeyboard(COverView *screen, int key)
+{
+    QComboBox *list = screen->chartEntryList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key(key));
+    return list;
+}
+
+namespace {
+const QString kFirstVisit = QStringLiteral("Tuesday, March 04, 2014");
+const QString kSecondVisit = QStringLiteral("Wednesday, March 05, 2014");
+
+TaggedRecord entryOn(const QString &date)
+{
+    for (const TaggedRecord &r : fileRecords(kPatientFileName, PatientRecord::FieldCount)) {
+        if (r.text(PatientRecord::Date) == date)
+            return r;
+    }
+    return TaggedRecord();
+}
+} // namespace
+
+// Two saved visits; the first chosen, one click in its note, the second
+// chosen: each visit keeps its own date, time and note.
+void TestOverView::choosingAnotherVisitKeepsBothVisits()
+{
+    COverView *screen = openScreen();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    addPatient(screen, QStringLiteral("Lea"), QStringLiteral("Holm"));
+    QTRY_VERIFY(screen->patientSelected());
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("first visit note"));
+    button(screen, "updateRecordButton")->click();
+    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("second visit note"));
+    button(screen, "updateRecordButton")->click();
+    QCOMPARE(infoTexts_, (QStringList{QStringLiteral("Record Saved."), QStringLiteral("Record Saved.")}));
+    QCOMPARE(screen->chartEntryList()->currentIndex(), 1);
+
+    chooseEntryByKeyboard(screen, Qt::Key_Up);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), kFirstVisit);
+    QVERIFY(editorText(screen).contains(QStringLiteral("first visit note")));
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    messages_->answerNext(Answer::Yes); // the question's default, should it come
+    chooseEntryByKeyboard(screen, Qt::Key_Down);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), kSecondVisit);
+    QVERIFY(editorText(screen).contains(QStringLiteral("second visit note")));
+
+    const QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 2);
+    const TaggedRecord first = entryOn(kFirstVisit);
+    const TaggedRecord second = entryOn(kSecondVisit);
+    QCOMPARE(first.text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QVERIFY(first.text(PatientRecord::SoapNote).contains(QStringLiteral("first visit note")));
+    QVERIFY(!first.text(PatientRecord::SoapNote).contains(QStringLiteral("second visit note")));
+    QCOMPARE(second.text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
+    QVERIFY(second.text(PatientRecord::SoapNote).contains(QStringLiteral("second visit note")));
+    QVERIFY(!second.text(PatientRecord::SoapNote).contains(QStringLiteral("first visit note")));
+}
+
+// Typing in one visit's note and choosing another: the question comes
+// while the screen still shows the visit typed for, and Yes saves there.
+void TestOverView::typedNoteGoesToItsOwnVisit()
+{
+    COverView *screen = openScreen();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    addPatient(screen, QStringLiteral("Max"), QStringLiteral("Orr"));
+    QTRY_VERIFY(screen->patientSelected());
+    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
+
+    chooseEntryByKeyboard(screen, Qt::Key_Up);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("addendum for March 4"));
+    // What the screen shows while the question is up.
+    struct Watching : ScriptedMessagePresenter {
+        std::function<void()> seen;
+        Answer askQuestion(const QString &caption, const QString &text) override
+        {
+            seen();
+            return ScriptedMessagePresenter::askQuestion(caption, text);
+        }
+    };
+    QString listShownWhenAsked;
+    QString dateShownWhenAsked;
+    {
+        Watching watching;
+        watching.seen = [&] {
+            listShownWhenAsked = screen->chartEntryList()->currentText();
+            dateShownWhenAsked = screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text();
+        };
+        watching.answerNext(Answer::Yes);
+        chooseEntryByKeyboard(screen, Qt::Key_Down);
+        QCOMPARE(watching.questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    }
+    QVERIFY(listShownWhenAsked.startsWith(kFirstVisit));
+    QCOMPARE(dateShownWhenAsked, kFirstVisit);
+
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), kSecondVisit);
+    QCOMPARE(screen->chartEntryList()->currentIndex(), 1);
+    QVERIFY(!editorText(screen).contains(QStringLiteral("addendum")));
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
+    QVERIFY(entryOn(kFirstVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum for March 4")));
+    QCOMPARE(entryOn(kFirstVisit).text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QVERIFY(!entryOn(kSecondVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum")));
+    QCOMPARE(entryOn(kSecondVisit).text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
+}
+
+void TestOverView::aClickIsNotAChange()
+{
+    COverView *screen = openScreen();
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    addPatient(screen, QStringLiteral("Ned"), QStringLiteral("Pyle"));
+    QTRY_VERIFY(screen->patientSelected());
+
+    // Clicks, arrow keys and a selection change nothing.
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QTest::keyClick(&editor, Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(!screen->hasUnsavedChanges());
+    QVERIFY(!PatientStore::instance().Current().unsavedChanges);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
+    QVERIFY(messages_->questions.isEmpty());
+
+    // Formatting is a change.
+    editor.selectAll();
+    screen->noteEditor()->DoBold();
+    QVERIFY(screen->hasUnsavedChanges());
+    messages_->answerNext(Answer::No);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
+    QCOMPARE(messages_->questions.size(), 1);
+
+    // Typing and pasting are changes.
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QVERIFY(screen->hasUnsavedChanges());
+    messages_->answerNext(Answer::No);
+    screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    editor.paste();
+    QVERIFY(screen->hasUnsavedChanges());
+}
+
+// Window A shows patient X; window B then selects patient Y. Everything A
+// does concerns X.
+void TestOverView::eachWindowActsOnItsOwnPatient()
+{
+    COverView *a = openScreen();
+    addPatient(a, QStringLiteral("Xia"), QStringLiteral("Park"));
+    QTRY_VERIFY(a->patientSelected());
+    const QString xId = a->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+    COverView *b = openScreen();
+    clock_->advance(7);
+    addPatient(b, QStringLiteral("Yul"), QStringLiteral("Tam"));
+    QTRY_VERIFY(b->patientSelected());
+    const QString yId = b->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+    QVERIFY(xId != yId);
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(1)); });
+    button(b, "selectPatientButton")->click();
+    QTRY_COMPARE(b->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), yId);
+
+    // Switching the note type in A shows X's note; what is typed is X's.
+    a->findChild<QRadioButton *>(QStringLiteral("noteType10"))->click();
+    QCOMPARE(editorText(a), QStringLiteral("Data not yet entered."));
+    QCOMPARE(a->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Xia"));
+    CRichEditCtrl &editorA = a->noteEditor()->GetRichEditCtrl();
+    editorA.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editorA, QStringLiteral(" Xia's scratchpad"));
+    messages_->answerNext(Answer::Yes);
+    a->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
+    QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
+    const int xAt = PatientStore::instance().FindPatientById(xId);
+    const int yAt = PatientStore::instance().FindPatientById(yId);
+    QVERIFY(PatientStore::instance().Patients().at(xAt).text(PatientRecord::ScratchpadNote)
+                .contains(QStringLiteral("Xia's scratchpad")));
+    QVERIFY(!PatientStore::instance().Patients().at(yAt).text(PatientRecord::ScratchpadNote)
+                 .contains(QStringLiteral("Xia's scratchpad")));
+    a->findChild<QRadioButton *>(QStringLiteral("noteType10"))->click();
+    QVERIFY(editorText(a).contains(QStringLiteral("Xia's scratchpad")));
+
+    // A chart entry added in A is X's.
+    addChartEntryAt(a, QDateTime(QDate(2014, 3, 6), QTime(10, 0, 0)));
+    QTRY_COMPARE(a->chartEntryList()->count(), 2);
+    QCOMPARE(PatientStore::instance().ListChartEntriesOf(xId).size(), 2);
+    QCOMPARE(PatientStore::instance().ListChartEntriesOf(yId).size(), 1);
+
+    // Delete Patient in A asks about X and deletes X only.
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    button(a, "deletePatientButton")->click();
+    QCOMPARE(messages_->questionTexts(),
+             QStringList{QStringLiteral("Are you sure you want to delete all of the chart records for Xia Park?")});
+    const QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().text(PatientRecord::Id), yId);
+    const QList<TaggedRecord> clinicals = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount);
+    QCOMPARE(clinicals.size(), 1);
+    QCOMPARE(clinicals.first().text(ClinicalRecord::Id), yId);
+    // B still shows Y and saves to Y.
+    QCOMPARE(b->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), yId);
+    QTest::keyClicks(&b->noteEditor()->GetRichEditCtrl(), QStringLiteral("Yul's note"));
+    button(b, "updateRecordButton")->click();
+    QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
+    QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
+                .first()
+                .text(PatientRecord::SoapNote)
+                .contains(QStringLiteral("Yul's note")));
+}
+
+// Two patients named Ann Lee: two rows in "Select Patient", each with only
+// her own chart entries, and choosing an entry never changes the patient.
+void TestOverView::patientsSharingAName()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ann"), QStringLiteral("Lee"));
+    QTRY_VERIFY(screen->patientSelected());
+    const QString firstAnn = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 10), QTime(11, 0, 0)));
+    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
+    clock_->setNow(QDateTime(QDate(2014, 3, 7), QTime(15, 30, 0)));
+    clock_->advance(11);
+    addPatient(screen, QStringLiteral("Ann"), QStringLiteral("Lee"));
+    QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text() != firstAnn);
+    const QString secondAnn = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+
+    // The second Ann has one entry only.
+    QCOMPARE(screen->chartEntryList()->count(), 1);
+
+    QStringList listedIds;
+    onNextDialog<CPatients>([&listedIds](CPatients *d) {
+        for (int i = 0; i < d->list()->topLevelItemCount(); ++i)
+            listedIds.append(d->list()->topLevelItem(i)->text(7));
+        d->list()->setCurrentItem(d->list()->topLevelItem(0));
+    });
+    button(screen, "selectPatientButton")->click();
+    QTRY_COMPARE(listedIds, (QStringList{firstAnn, secondAnn}));
+    QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
+    QComboBox *list = screen->chartEntryList();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:33 PM")));
+    QCOMPARE(list->itemText(1), ChartEntryText(QStringLiteral("Monday, March 10, 2014"),
+                                               QStringLiteral("11:00:00 AM")));
+    for (int key : {Qt::Key_Up, Qt::Key_Down}) {
+        chooseEntryByKeyboard(screen, key);
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
+    }
+
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(1)); });
+    button(screen, "selectPatientButton")->click();
+    QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), secondAnn);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 07, 2014"),
+                                               QStringLiteral("3:30:00 PM")));
+}
+
+void TestOverView::unreadableDateOrTimeIsRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString date = QStringLiteral("dateEdit");
+    const QString time = QStringLiteral("timeEdit");
+    QTest::newRow("letter after the year") << date << "Monday, December 14, 2026x"
+                                           << UnreadableEntryDateMessage("Monday, December 14, 2026x");
+    QTest::newRow("unknown month") << date << "Monday, Decembre 14, 2026"
+                                   << UnreadableEntryDateMessage("Monday, Decembre 14, 2026");
+    QTest::newRow("wrong weekday") << date << "Sunday, December 14, 2026"
+                                   << UnreadableEntryDateMessage("Sunday, December 14, 2026");
+    QTest::newRow("no such day") << date << "Monday, February 30, 2026"
+                                 << UnreadableEntryDateMessage("Monday, February 30, 2026");
+    QTest::newRow("no AM or PM") << time << "3:00:00" << UnreadableEntryTimeMessage("3:00:00");
+    QTest::newRow("hour 13") << time << "13:00:00 PM" << UnreadableEntryTimeMessage("13:00:00 PM");
+    QTest::newRow("letters") << time << "noon" << UnreadableEntryTimeMessage("noon");
+    QTest::newRow("readable") << date << "Monday, December 14, 2026" << QString();
+}
+
+void TestOverView::unreadableDateOrTimeIsRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Oda"), QStringLiteral("Rask"));
+    QTRY_VERIFY(screen->patientSelected());
+    const QByteArray before = test::ReadAll(data_->file(QLatin1String(kPatientFileName)));
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
+    screen->findChild<QLineEdit *>(field)->setText(text);
+    messages_->clear();
+    infoTexts_.clear();
+    button(screen, "updateRecordButton")->click();
+    if (message.isEmpty()) {
+        QVERIFY(messages_->messages.isEmpty());
+        QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+        QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Date), text);
+        return;
+    }
+    QCOMPARE(messages_->messageTexts(), QStringList{message});
+    QVERIFY(message.contains(field == QLatin1String("dateEdit") ? QStringLiteral("Date:") : QStringLiteral("Time:")));
+    QVERIFY(infoTexts_.isEmpty());
+    QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), before);
+    QVERIFY(screen->hasUnsavedChanges());
+    QCOMPARE(screen->findChild<QLineEdit *>(field)->text(), text);
+    QVERIFY(editorText(screen).contains(QStringLiteral("typed")));
+}
+
+namespace {
+// Fails the calls that touch the clinical file, leaving the patient file's.
+class ClinicalFileFails : public SystemCalls
+{
+public:
+    explicit ClinicalFileFails(const char *call) : call_(call) { SystemCalls::setInstance(this); }
+    ~ClinicalFileFails() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *path, int flags, mode_t mode) override
+    {
+        if (fails("open", path))
+            return -1;
+        return SystemCalls::open(path, flags, mode);
+    }
+    int rename(const char *from, const char *to) override
+    {
+        if (fails("rename", to))
+            return -1;
+        return SystemCalls::rename(from, to);
+    }
+
+private:
+    bool fails(const char *call, const char *path)
+    {
+        if (qstrcmp(call, call_) != 0 || !QByteArray(path).contains("SavedClinicalRecords.db"))
+            return false;
+        errno = EIO;
+        return true;
+    }
+    const char *call_;
+};
+} // namespace
+
+// Adding a patient whose clinical file cannot be written leaves both files
+// as they were; the retry adds the patient once.
+void TestOverView::failedAddLeavesBothFilesAsTheyWere()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Pia"), QStringLiteral("Salo"));
+    QTRY_VERIFY(screen->patientSelected());
+    const QByteArray patients = test::ReadAll(data_->file(QLatin1String(kPatientFileName)));
+    const QByteArray clinicals = test::ReadAll(data_->file(QLatin1String(kClinicalFileName)));
+    for (const char *call : {"open", "rename"}) {
+        ClinicalFileFails failing(call);
+        messages_->clear();
+        int shown = 0;
+        std::function<void(CAddNewPatientDlg *)> fill = [&shown, &fill](CAddNewPatientDlg *d) {
+            if (++shown == 1) {
+                setField(d, "firstNameEdit", QStringLiteral("Rui"));
+                setField(d, "lastNameEdit", QStringLiteral("Tan"));
+                onNextDialog<CAddNewPatientDlg>(fill);
+                clickOk(d);
+            } else {
+                d->reject();
+            }
+        };
+        onNextDialog<CAddNewPatientDlg>(fill);
+        button(screen, "addPatientButton")->click();
+        QCOMPARE(shown, 2);
+        QVERIFY(messages_->messageTexts().contains(QStringLiteral("Error in adding new patient.")));
+        QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), patients);
+        QCOMPARE(test::ReadAll(data_->file(QLatin1String(kClinicalFileName))), clinicals);
+        QCOMPARE(PatientStore::instance().Patients().size(), 1);
+
+        // A chart entry likewise.
+        onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) {
+            onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *again) { again->reject(); });
+            clickOk(d);
+        });
+        button(screen, "addChartEntryButton")->click();
+        QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), patients);
+        QCOMPARE(test::ReadAll(data_->file(QLatin1String(kClinicalFileName))), clinicals);
+    }
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Saved")),
+             QStringList());
+    clock_->advance(3);
+    addPatient(screen, QStringLiteral("Rui"), QStringLiteral("Tan"));
+    QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Rui"));
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
+    QCOMPARE(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
+}
+
+void TestOverView::twoVisitsScreenshot()
+{
+    const QString path = qEnvironmentVariable("ORVIK_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("set ORVIK_SCREENSHOT to a file name to save the screen with two visits");
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ann"), QStringLiteral("Lee"));
+    QTRY_VERIFY(screen->patientSelected());
+    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
+    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("Second visit: sleeping better."));
+    QVERIFY(screen->grab().save(path));
 }
 
 QTEST_MAIN(TestOverView)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QAbstractButton>
 #include <QtTest>
@@ -84,15 +85,23 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
     CMainFrame frame;
     frame.show();
     QVERIFY(SendCommand(32799));
-    COverView *screen = COverView::Current();
+    QPointer<COverView> screen = COverView::Current();
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
     QVERIFY(PatientStore::instance().Current().unsavedChanges);
-    messages.answerNext(Answer::No); // do not save (there is no chart entry)
-    messages.answerNext(Answer::No); // do not close the program
+    // The program's question comes first; No keeps everything, the note
+    // still unsaved.
+    messages.answerNext(Answer::No);
     QVERIFY(!frame.close());
-    QCOMPARE(messages.questionTexts(), (QStringList{QStringLiteral("Save any changes made to your records?"),
-                                                    QStringLiteral("Close the Corvane Program?")}));
-    delete screen;
+    QCOMPARE(messages.questionTexts(), QStringList{QStringLiteral("Close the Corvane Program?")});
+    QVERIFY(screen && screen->hasUnsavedChanges());
+    // Yes: then the screen asks about its note.
+    messages.clear();
+    messages.answerNext(Answer::Yes);
+    messages.answerNext(Answer::No); // do not save (there is no chart entry)
+    QVERIFY(frame.close());
+    QCOMPARE(messages.questionTexts(), (QStringList{QStringLiteral("Close the Corvane Program?"),
+                                                    QStringLiteral("Save any changes made to your records?")}));
+    delete screen.data();
 }
 
 QTEST_MAIN(TestPatientCommands)

@@ -63,6 +63,9 @@ private slots:
     void failedSavesShowTheirMessages();
     void unstorableNameIsRefused();
     void damagedStoreIsKeptAside();
+    void patientsSharingANameListApart();
+    void failingClinicalFileChangesNothing_data();
+    void failingClinicalFileChangesNothing();
 
 private:
     PatientStore &store() { return PatientStore::instance(); }
@@ -484,6 +487,99 @@ void TestPatientStore::damagedStoreIsKeptAside()
     messages_->clear();
     QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM"));
     QVERIFY(messages_->messages.isEmpty());
+}
+
+void TestPatientStore::patientsSharingANameListApart()
+{
+    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    const QString first = store().Current().id;
+    QVERIFY(store().AddChartEntry("Monday, March 10, 2014", "11:00:00 AM"));
+    clock_->advance(9);
+    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Friday, March 07, 2014", "3:30:00 PM"));
+    const QString second = store().Current().id;
+    QVERIFY(first != second);
+    const QList<QStringList> rows = store().ListPatients();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).at(7), first);
+    QCOMPARE(rows.at(1).at(7), second);
+    QCOMPARE(store().ListChartEntriesOf(first),
+        (QStringList { ChartEntryText("Tuesday, March 04, 2014", "2:05:33 PM"),
+            ChartEntryText("Monday, March 10, 2014", "11:00:00 AM") }));
+    QCOMPARE(store().ListChartEntriesOf(second),
+        QStringList { ChartEntryText("Friday, March 07, 2014", "3:30:00 PM") });
+}
+
+namespace {
+// Fails one kind of call, only where it touches the clinical file.
+class ClinicalFileFails : public SystemCalls {
+public:
+    explicit ClinicalFileFails(const QString &call)
+        : call_(call)
+    {
+        SystemCalls::setInstance(this);
+    }
+    ~ClinicalFileFails() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *path, int flags, mode_t mode) override
+    {
+        return fails("open", path) ? -1 : SystemCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void *bytes, size_t count) override
+    {
+        // The clinical file is written second.
+        if (call_ == QLatin1String("write") && ++writes_ == 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return SystemCalls::write(fd, bytes, count);
+    }
+    int rename(const char *from, const char *to) override
+    {
+        return fails("rename", to) ? -1 : SystemCalls::rename(from, to);
+    }
+
+private:
+    bool fails(const char *call, const char *path)
+    {
+        if (call_ != QLatin1String(call) || !QByteArray(path).contains(kClinicalFileName))
+            return false;
+        errno = EIO;
+        return true;
+    }
+    QString call_;
+    int writes_ = 0;
+};
+} // namespace
+
+void TestPatientStore::failingClinicalFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("clinical file cannot be created") << "open";
+    QTest::newRow("clinical file cannot be written") << "write";
+    QTest::newRow("clinical file cannot replace the old one") << "rename";
+}
+
+// The patient file and the clinical file are one change: when the clinical
+// file fails, the patient file stays as it was, and so does memory, so a
+// retry adds once.
+void TestPatientStore::failingClinicalFileChangesNothing()
+{
+    QFETCH(QString, call);
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
+    const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
+    {
+        ClinicalFileFails failing(call);
+        QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+        QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
+        QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
+        QCOMPARE(store().Patients().size(), 1);
+        QCOMPARE(store().Clinicals().size(), 1);
+        QCOMPARE(store().Current().identity.lastName, QStringLiteral("Doe"));
+    }
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+    QCOMPARE(readFile(kPatientFileName, PatientRecord::FieldCount).size(), 2);
+    QCOMPARE(readFile(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPatientStore)

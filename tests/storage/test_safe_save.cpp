@@ -119,6 +119,9 @@ private slots:
     void ownerOnlyWhateverTheUmask_data();
     void ownerOnlyWhateverTheUmask();
     void recordFileKeepsOldOnFailure();
+    void severalFilesCallSequence();
+    void severalFilesAllOrNothing_data();
+    void severalFilesAllOrNothing();
 };
 
 void TestSafeSave::callSequence_data()
@@ -272,6 +275,117 @@ void TestSafeSave::recordFileKeepsOldOnFailure()
     QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }));
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Error code: %1\n").arg(ENOSPC) });
+}
+
+namespace {
+const QStringList kCallsForTwoOldFiles = { QStringLiteral("open"), QStringLiteral("fchmod"),
+    QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"),
+    QStringLiteral("fchmod"), QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"),
+    QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("link"), QStringLiteral("rename"),
+    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink"),
+    QStringLiteral("unlink") };
+
+QList<SaveFileStep> twoSteps(const QString &first, const QByteArray &firstBytes, const QString &second,
+    const QByteArray &secondBytes)
+{
+    auto step = [](const QString &path, const QByteArray &bytes) {
+        SaveFileStep s;
+        s.path = path;
+        s.produce = [bytes](SaveSink &sink) { return sink.write(bytes.constData(), bytes.size()); };
+        return s;
+    };
+    return { step(first, firstBytes), step(second, secondBytes) };
+}
+} // namespace
+
+// The failure table below relies on this exact order of calls: both new
+// files complete before either old one is replaced.
+void TestSafeSave::severalFilesCallSequence()
+{
+    test::TempDataFolder folder;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    QVERIFY(WriteAll(a, "old a"));
+    QVERIFY(WriteAll(b, "old b"));
+    FailingCalls calls;
+    QVERIFY(SaveFilesSafely(twoSteps(a, "new a", b, "new b")));
+    QCOMPARE(calls.calls, kCallsForTwoOldFiles);
+    QCOMPARE(ReadAll(a), QByteArray("new a"));
+    QCOMPARE(ReadAll(b), QByteArray("new b"));
+    QCOMPARE(filesIn(folder.path()).size(), 2);
+}
+
+void TestSafeSave::severalFilesAllOrNothing_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<bool>("persistent");
+    for (int i = 1; i <= kCallsForTwoOldFiles.size(); ++i) {
+        for (bool persistent : { false, true }) {
+            QTest::addRow("call %d %s %s", i, qPrintable(kCallsForTwoOldFiles.at(i - 1)),
+                persistent ? "from then on" : "once")
+                << i << persistent;
+        }
+    }
+}
+
+// Whichever call fails, the next reading finds both files old or both new.
+void TestSafeSave::severalFilesAllOrNothing()
+{
+    QFETCH(int, failAt);
+    QFETCH(bool, persistent);
+    const int firstRename = 12;
+    const bool tidyingOnly = failAt >= 17; // the folder is synced by then
+
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    const QByteArray oldA("old patients");
+    const QByteArray oldB("old clinicals");
+    const QByteArray newA(70000, 'a');
+    const QByteArray newB(90000, 'b');
+    QVERIFY(WriteAll(a, oldA));
+    QVERIFY(WriteAll(b, oldB));
+
+    bool saved = false;
+    {
+        FailingCalls calls;
+        calls.failAt = failAt;
+        calls.persistent = persistent;
+        saved = SaveFilesSafely(twoSteps(a, newA, b, newB));
+    }
+    if (tidyingOnly) {
+        QVERIFY(saved);
+        QCOMPARE(ReadAll(a), newA);
+        QCOMPARE(ReadAll(b), newB);
+        QVERIFY(messages.messages.isEmpty());
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(messages.messages.size(), 1);
+    const QString call = kCallsForTwoOldFiles.at(failAt - 1);
+    if (failAt == 1 || failAt == 6)
+        QCOMPARE(messages.messageTexts().first(), QStringLiteral("Cannot open file %1").arg(failAt == 1 ? a : b));
+    else
+        QCOMPARE(messages.messageTexts().first(), QStringLiteral("Error code: %1\n").arg(errorOf(call)));
+
+    if (persistent && failAt > firstRename) {
+        // Every later call failing too, a file already replaced cannot be
+        // put back; its old contents are still in the folder under a
+        // second name.
+        for (const QByteArray &old : { oldA, oldB }) {
+            bool kept = false;
+            for (const QString &name : filesIn(folder.path()))
+                kept = kept || ReadAll(folder.file(name)) == old;
+            QVERIFY(kept);
+        }
+        return;
+    }
+    QCOMPARE(ReadAll(a), oldA);
+    QCOMPARE(ReadAll(b), oldB);
+    if (!persistent)
+        QCOMPARE(filesIn(folder.path()), (QStringList { QStringLiteral("SavedClinicalRecords.db"),
+                                               QStringLiteral("SavedPatientRecords.db") }));
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)
