@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <utility>
+
 namespace corvane {
 
 namespace {
@@ -71,6 +73,7 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCursor(Qt::PointingHandCursor);
         const HomeButton *entry = &b;
+        button->setProperty("homeButtonIndex", int(&b - HomeButtons().data()));
         connect(button, &QPushButton::clicked, this, [this, entry] { press(*entry); });
         buttons_.append(button);
     }
@@ -144,6 +147,62 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
     grid->setRowStretch(webRow + 4, 1);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
+
+    followDispatcher();
+}
+
+void CChoiceDlg::followDispatcher()
+{
+    CommandDispatcher *dispatcher = CommandDispatcher::current();
+    if (dispatcher != followed_) {
+        if (followed_)
+            disconnect(followed_, nullptr, this, nullptr);
+        followed_ = dispatcher;
+        if (dispatcher)
+            connect(dispatcher, &CommandDispatcher::availabilityChanged, this, &CChoiceDlg::updateAvailability);
+    }
+    updateAvailability();
+}
+
+void CChoiceDlg::showEvent(QShowEvent *event)
+{
+    followDispatcher();
+    QWidget::showEvent(event);
+}
+
+bool CChoiceDlg::IsButtonAvailable(const HomeButton &button, const CommandDispatcher *dispatcher)
+{
+    if (!dispatcher)
+        return false;
+    const CommandContext &context = dispatcher->context();
+    switch (button.kind) {
+    case ButtonKind::Commands:
+        for (int number : button.commands) {
+            if (number != 0 && dispatcher->isAvailable(number))
+                return true;
+        }
+        return false;
+    case ButtonKind::Popup:
+        for (const PopupItem &item : HomePopupMenu(QString::fromLatin1(button.argument))) {
+            if (dispatcher->isAvailable(item.command))
+                return true;
+        }
+        return false;
+    case ButtonKind::LocalPage:
+        return bool(context.showLocalPage);
+    case ButtonKind::WebAddress:
+        return bool(context.showInBrowser);
+    }
+    return false;
+}
+
+void CChoiceDlg::updateAvailability()
+{
+    const std::vector<HomeButton> &table = HomeButtons();
+    for (QPushButton *b : std::as_const(buttons_)) {
+        const int index = b->property("homeButtonIndex").toInt();
+        b->setEnabled(IsButtonAvailable(table[size_t(index)], followed_));
+    }
 }
 
 QPushButton *CChoiceDlg::button(const QString &text) const
@@ -191,6 +250,8 @@ QMenu *CChoiceDlg::BuildPopupMenu(const QString &name, QWidget *parent)
     for (const PopupItem &item : HomePopupMenu(name)) {
         QAction *action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.command);
+        const CommandDispatcher *dispatcher = CommandDispatcher::current();
+        action->setEnabled(dispatcher && dispatcher->isAvailable(item.command));
     }
     return menu;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -8,6 +9,7 @@ class QPushButton;
 
 namespace corvane {
 
+class CommandDispatcher;
 struct HomeButton;
 
 // The home panel, tab "Choose the Desired Function": a launcher whose
@@ -27,15 +29,32 @@ public:
     // Builds the pop-up menu of a home-panel menu name ("Medications",
     // "Assessment", "Psychotherapies", "CPT"); each item carries its command
     // number as data. The caller owns the menu.
+    // Items whose command the current dispatcher cannot carry out (a screen
+    // that does not exist yet) are disabled, like their menu items.
     static QMenu *BuildPopupMenu(const QString &name, QWidget *parent = nullptr);
 
+    // Whether a button would do something through the dispatcher: one of
+    // its commands or pop-up items is available, or the page service it
+    // needs is there. Without a dispatcher nothing is.
+    static bool IsButtonAvailable(const HomeButton &button, const CommandDispatcher *dispatcher);
+
+    // Enables the buttons that would do something and disables the others;
+    // runs by itself whenever the dispatcher's availability changes.
+    void updateAvailability();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void followDispatcher();
+
     void press(const HomeButton &button);
     void showPopup(const QString &name);
 
     QList<QPushButton *> buttons_;
     QWidget *picture_ = nullptr;
     QLabel *icon_ = nullptr;
+    QPointer<CommandDispatcher> followed_;
 };
 
 } // namespace corvane

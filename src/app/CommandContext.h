@@ -34,6 +34,8 @@ struct CommandContext
     std::function<bool(const QString &path)> openDocument;
     std::function<void(const QString &topic)> openHelp;
     std::function<void()> showAbout;
+    // Tells the user something that went wrong (an outside program not found).
+    std::function<void(const QString &text)> showMessage;
 };
 
 } // namespace corvane

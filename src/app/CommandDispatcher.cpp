@@ -5,6 +5,7 @@
 #include "app/CommandTable.h"
 #include "app/OutsidePrograms.h"
 #include "platform/DataFolder.h"
+#include "platform/Messages.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -138,10 +139,13 @@ bool CommandDispatcher::run(int number)
         return true;
     case CommandAction::StartProgram:
     case CommandAction::StartCalendar: {
-        // A program that is not installed ends the attempt quietly.
+        // A program that is not installed is named, with the setting that
+        // chooses another.
         const ProgramCommand program = ResolveOutsideProgram(arg(entry));
         if (!program.isEmpty())
             c.startProgram(program.program, program.arguments);
+        else if (c.showMessage)
+            c.showMessage(MissingProgramMessage(arg(entry)));
         return true;
     }
     case CommandAction::OpenHelp:
@@ -191,6 +195,7 @@ void InstallDefaultServices(CommandContext &context)
     };
     context.openHelp = [](const QString &topic) { OpenHelpTopic(topic); };
     context.showAbout = [] { ShowAboutBox(); };
+    context.showMessage = [](const QString &text) { ShowImportantMessage(text); };
 }
 
 } // namespace corvane

@@ -22,6 +22,7 @@ public:
     ~CommandDispatcher() override;
 
     CommandContext &context() { return context_; }
+    const CommandContext &context() const { return context_; }
 
     // Connects (or, with an empty handler, disconnects) a command that opens
     // a screen; a handler also overrides the table's own action.

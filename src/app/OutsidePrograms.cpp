@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 
 #include <QFileInfo>
+#include <utility>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -46,6 +47,23 @@ ProgramCommand FindProgram(const QString &commandLine)
     if (found.isEmpty())
         return {};
     return {found, parts};
+}
+
+QString MissingProgramMessage(const QString &key)
+{
+    QStringList looked;
+    const QString configured = SettingValue(QStringLiteral("OutsidePrograms"), key, QString()).toString();
+    QStringList lines = DefaultProgramCandidates(key);
+    if (!configured.trimmed().isEmpty())
+        lines.prepend(configured);
+    for (const QString &line : std::as_const(lines)) {
+        const QStringList parts = QProcess::splitCommand(line.trimmed());
+        if (!parts.isEmpty() && !looked.contains(parts.first()))
+            looked.append(parts.first());
+    }
+    return QStringLiteral("No program for %1 was found.\nLooked for: %2.\n"
+                          "Choose one with the setting \"OutsidePrograms/%1\" (a command line).")
+        .arg(key, looked.isEmpty() ? QStringLiteral("nothing") : looked.join(QStringLiteral(", ")));
 }
 
 ProgramCommand ResolveOutsideProgram(const QString &key)

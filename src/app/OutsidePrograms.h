@@ -22,6 +22,11 @@ ProgramCommand ResolveOutsideProgram(const QString &key);
 // The built-in candidates for a key, in order of preference.
 QStringList DefaultProgramCandidates(const QString &key);
 
+// What the user is told when ResolveOutsideProgram finds nothing for a key:
+// the programs looked for (the configured one first) and the setting that
+// chooses one.
+QString MissingProgramMessage(const QString &key);
+
 // Splits a command line and finds its program (on the search path, or as an
 // absolute path). Empty when the program does not exist.
 ProgramCommand FindProgram(const QString &commandLine);

@@ -1,6 +1,7 @@
 #include "web/CManageURLs.h"
 
 #include "platform/DataFolder.h"
+#include "platform/Messages.h"
 #include "web/SavedUrls.h"
 #include "web/WebNavigator.h"
 
@@ -83,7 +84,9 @@ void CManageURLs::SaveUrl()
     const QString address = urlEdit_->text();
     if (address.isEmpty())
         return;
-    AppendSavedUrl(GetDataFilePath(QLatin1String(kSavedUrlsFile)), address);
+    QString error;
+    if (!AppendSavedUrl(GetDataFilePath(QLatin1String(kSavedUrlsFile)), address, &error))
+        ShowImportantMessage(error);
     refillList();
 }
 

@@ -27,7 +27,8 @@ CWebBrowser2::CWebBrowser2(QWidget *parent)
                 if (awaitingStart_)
                     return;
                 emit DocumentComplete(info.url().toString(),
-                                      info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                                      info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
+                                      info.status() == QWebEngineLoadingInfo::LoadFailedStatus);
             });
 }
 

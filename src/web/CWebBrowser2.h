@@ -29,8 +29,9 @@ public:
 
 signals:
     // The navigation started by Navigate() (or a later one) has finished,
-    // whether it succeeded, failed or was stopped.
-    void DocumentComplete(const QString &address, bool succeeded);
+    // whether it succeeded, failed or was stopped. failed: the page could
+    // not be loaded (an error, not a stop or a load replaced by another).
+    void DocumentComplete(const QString &address, bool succeeded, bool failed);
 
 private:
     CWebPage *page_;

@@ -1,6 +1,8 @@
 #include "web/SavedUrls.h"
 
 #include "platform/DataFolder.h"
+#include "platform/Windows1252.h"
+#include "storage/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +19,12 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
+// The file is Windows-1252, like every other text file of the data folder.
 QString WithoutLineEnd(QByteArray line)
 {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    return QString::fromUtf8(line);
+    return DecodeWindows1252(line);
 }
 } // namespace
 
@@ -45,6 +48,13 @@ bool AppendSavedUrl(const QString &path, const QString &address, QString *error)
         SetError(error, QStringLiteral("empty address"));
         return false;
     }
+    const QByteArray stored = EncodeWindows1252(address);
+    if (stored.isNull()) {
+        SetError(error, QStringLiteral("The address cannot be saved: the favourites file cannot hold "
+                                       "the characters \"%1\".")
+                            .arg(UnstorableCharacters(address)));
+        return false;
+    }
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {
@@ -60,7 +70,7 @@ bool AppendSavedUrl(const QString &path, const QString &address, QString *error)
             bytes += '\n';
     }
     file.seek(file.size());
-    bytes += address.toUtf8() + '\n';
+    bytes += stored + '\n';
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         SetError(error, file.errorString());
         return false;

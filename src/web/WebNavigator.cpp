@@ -20,6 +20,12 @@ namespace {
 WebNavigator *gNavigator = nullptr;
 constexpr int kProgressRange = 100000;
 constexpr int kProgressStepMs = 50;
+
+// How an address is shown in the status text: local documents by their path.
+QString StatusAddress(const QUrl &url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
 } // namespace
 
 WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane,
@@ -59,9 +65,16 @@ WebNavigator *WebNavigator::instance()
     return gNavigator;
 }
 
-void WebNavigator::onDocumentComplete()
+void WebNavigator::onDocumentComplete(const QString &address, bool succeeded, bool failed)
 {
     loading_ = false;
+    lastLoadFailed_ = failed;
+    if (historyMove_ && waits_ == 0) {
+        historyMove_ = false;
+        const QString shown = StatusAddress(QUrl(address));
+        setStatusText(succeeded || !failed ? QStringLiteral("  Web Page Loaded:    %1").arg(shown)
+                                           : QStringLiteral("  Web Page failed:    %1").arg(shown));
+    }
     emit loadingCleared();
 }
 
@@ -103,6 +116,8 @@ void WebNavigator::ShowInBrowser(const QString &address)
         progress_->show();
     }
     loading_ = true;
+    historyMove_ = false;
+    lastLoadFailed_ = false;
 
     // The wait runs the event loop, so the interface stays live and other
     // commands (a second navigation with its own wait among them) can run.
@@ -136,11 +151,16 @@ void WebNavigator::ShowInBrowser(const QString &address)
     limit.stop();
     --waits_;
 
-    if (timedOut && view_) {
-        browser->Stop();
+    // A failed page is replaced like one that never came; the browser's
+    // error page is not left standing under a "loaded" status.
+    const bool failed = !timedOut && lastLoadFailed_;
+    if ((timedOut || failed) && view_) {
+        if (timedOut)
+            browser->Stop();
         loading_ = false;
         if (pagesShown_ < 2 && home_ && !recovering_) {
-            // The start page; it is never itself replaced on a time-out.
+            // The start page; it is never itself replaced on a time-out
+            // or a failure.
             recovering_ = true;
             home_();
             recovering_ = false;
@@ -152,11 +172,15 @@ void WebNavigator::ShowInBrowser(const QString &address)
     }
     if (progress_ && waits_ == 0)
         progress_->hide();
-    setStatusText(timedOut ? QStringLiteral("  Web Page timed out:    %1").arg(address)
-                           : QStringLiteral("  Web Page Loaded:    %1").arg(address));
+    if (timedOut)
+        setStatusText(QStringLiteral("  Web Page timed out:    %1").arg(address));
+    else if (failed)
+        setStatusText(QStringLiteral("  Web Page failed:    %1").arg(address));
+    else
+        setStatusText(QStringLiteral("  Web Page Loaded:    %1").arg(address));
     currentAddress_ = address;
     ++pagesShown_;
-    emit pageShown(address, timedOut);
+    emit pageShown(address, timedOut || failed);
 }
 
 void WebNavigator::ShowLocalPage(const QString &bareName)
@@ -173,7 +197,7 @@ bool WebNavigator::GoToPreviousPage()
 {
     if (!view_ || pagesShown_ <= 1)
         return false;
-    view_->browser()->GoBack();
+    moveInHistory(true);
     return true;
 }
 
@@ -181,8 +205,24 @@ bool WebNavigator::GoToNextPage()
 {
     if (!view_ || pagesShown_ <= 1)
         return false;
-    view_->browser()->GoForward();
+    moveInHistory(false);
     return true;
+}
+
+void WebNavigator::moveInHistory(bool back)
+{
+    CWebBrowser2 *browser = view_->browser();
+    QWebEngineHistory *history = browser->history();
+    const bool can = back ? history->canGoBack() : history->canGoForward();
+    if (can) {
+        const QUrl target = back ? history->backItem().url() : history->forwardItem().url();
+        setStatusText(QStringLiteral("  Loading URL %1:     ").arg(StatusAddress(target)));
+        historyMove_ = true;
+    }
+    if (back)
+        browser->GoBack();
+    else
+        browser->GoForward();
 }
 
 void ShowInBrowser(const QString &address)

@@ -18,8 +18,10 @@ namespace corvane {
 // shows the progress in the status bar and waits for the page while the
 // interface keeps running (other commands, and other navigations with their
 // own waits, may run meanwhile). A page that does not complete within the
-// time limit (setting "Web/PageTimeoutMs") is stopped; the previous page or,
-// early on, the start page is shown instead.
+// time limit (setting "Web/PageTimeoutMs") is stopped, and a page that fails
+// to load (missing document, no network, unknown host) is not left on its
+// error page: the previous page or, early on, the start page is shown
+// instead.
 class WebNavigator : public QObject
 {
     Q_OBJECT
@@ -50,7 +52,8 @@ public:
     bool isWaiting() const { return waits_ > 0; }
 
     // The toolbar's Previous and Next: only once more than one page has
-    // been shown. They return whether the view moved.
+    // been shown. They return whether the view moved. The status text
+    // follows the move: loading, then loaded or failed.
     bool GoToPreviousPage();
     bool GoToNextPage();
 
@@ -63,12 +66,14 @@ public:
     QString statusText() const;
 
 signals:
-    // One ShowInBrowser call has finished its wait.
+    // One ShowInBrowser call has finished its wait. timedOut is also set
+    // for a page that failed to load: both are replaced the same way.
     void pageShown(const QString &address, bool timedOut);
 
 private:
-    void onDocumentComplete();
+    void onDocumentComplete(const QString &address, bool succeeded, bool failed);
     void setStatusText(const QString &text);
+    void moveInHistory(bool back);
 
     QPointer<CWebPageForm> view_;
     QPointer<QLabel> textPane_;
@@ -80,6 +85,10 @@ private:
     int waits_ = 0;
     bool loading_ = false;
     bool recovering_ = false;
+    // Whether the last finished load failed (an error, not a stop).
+    bool lastLoadFailed_ = false;
+    // Set while a Previous/Next move is loading outside any wait.
+    bool historyMove_ = false;
 
 signals:
     void loadingCleared();

@@ -40,6 +40,7 @@ public:
         };
         c.openHelp = text("help:");
         c.showAbout = plain("about");
+        c.showMessage = text("message:");
         QObject::connect(&dispatcher, &CommandDispatcher::commandDispatched, &dispatcher,
                          [this](int number, bool handled) {
                              events << QStringLiteral("cmd:%1%2").arg(number).arg(handled ? "" : " (not handled)");

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 using namespace corvane;
 using corvane::test::CommandRecorder;
 
@@ -74,10 +76,11 @@ private slots:
     void buttonsAndLook();
     void buttonActions_data();
     void buttonActions();
+    void buttonsFollowAvailability();
+    void popupItemsFollowAvailability();
     void popupMenus_data();
     void popupMenus();
     void dismissedPopupSendsNothing();
-    void screenshot();
 };
 
 void TestChoiceDlg::init()
@@ -121,18 +124,19 @@ void TestChoiceDlg::buttonActions_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("events");
-    // The Billing button shows the billing lists before it asks for the
+    // A button whose screen does not exist yet is disabled and sends
+    // nothing (empty events). The Billing button shows the billing lists before it asks for the
     // superbill screen.
     QTest::newRow("Billing") << "Billing" << QStringList{"group:Billing", "cmd:32792", "cmd:380 (not handled)"};
-    QTest::newRow("Appointments") << "Appointments" << QStringList{"cmd:4423 (not handled)"};
-    QTest::newRow("Patient Records") << "Patient Records" << QStringList{"cmd:32799 (not handled)"};
-    QTest::newRow("Prescription") << "Prescription" << QStringList{"cmd:32774 (not handled)"};
+    QTest::newRow("Appointments") << "Appointments" << QStringList{};
+    QTest::newRow("Patient Records") << "Patient Records" << QStringList{};
+    QTest::newRow("Prescription") << "Prescription" << QStringList{};
     QTest::newRow("DSM Codes") << "DSM Codes" << QStringList{"group:DSM", "cmd:32789"};
-    QTest::newRow("Decision Trees") << "Decision Trees" << QStringList{"cmd:6002 (not handled)"};
-    QTest::newRow("Measurements") << "Measurements" << QStringList{"cmd:32796 (not handled)"};
-    QTest::newRow("Links") << "Links" << QStringList{"cmd:32795 (not handled)"};
-    QTest::newRow("Translate") << "Translate" << QStringList{"cmd:32886 (not handled)"};
-    QTest::newRow("Session Timer") << "Session Timer" << QStringList{"cmd:4422 (not handled)"};
+    QTest::newRow("Decision Trees") << "Decision Trees" << QStringList{};
+    QTest::newRow("Measurements") << "Measurements" << QStringList{};
+    QTest::newRow("Links") << "Links" << QStringList{};
+    QTest::newRow("Translate") << "Translate" << QStringList{};
+    QTest::newRow("Session Timer") << "Session Timer" << QStringList{};
     QTest::newRow("Home") << "Home" << QStringList{"group:Choice", "page:Test_Web_Page.htm", "cmd:32831"};
     QTest::newRow("Dictate") << "Dictate" << QStringList{"page:Dictation.htm"};
     QTest::newRow("Email") << "Email" << QStringList{"page:EMailTest.htm"};
@@ -157,8 +161,58 @@ void TestChoiceDlg::buttonActions()
     CChoiceDlg panel;
     QPushButton *b = panel.button(button);
     QVERIFY(b);
+    QCOMPARE(b->isEnabled(), !events.isEmpty());
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(recorder.events, events);
+}
+
+void TestChoiceDlg::buttonsFollowAvailability()
+{
+    // No dispatcher yet: nothing would happen, so nothing is enabled.
+    {
+        CChoiceDlg lonely;
+        for (QPushButton *b : lonely.buttons())
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+    }
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    CChoiceDlg panel;
+    QPushButton *appointments = panel.button(QStringLiteral("Appointments"));
+    QVERIFY(!appointments->isEnabled());
+    // The screen lands: the button comes alive at once, and goes when the
+    // screen goes.
+    int opened = 0;
+    dispatcher.setHandler(cmd::Appointments, [&] { ++opened; });
+    QVERIFY(appointments->isEnabled());
+    QTest::mouseClick(appointments, Qt::LeftButton);
+    QCOMPARE(opened, 1);
+    dispatcher.setHandler(cmd::Appointments, {});
+    QVERIFY(!appointments->isEnabled());
+    // A service filled in later counts once the dispatcher says so.
+    dispatcher.context().showLocalPage = nullptr;
+    dispatcher.notifyAvailabilityChanged();
+    QVERIFY(!panel.button(QStringLiteral("Glossary"))->isEnabled());
+    QVERIFY(panel.button(QStringLiteral("MedScape"))->isEnabled());
+}
+
+void TestChoiceDlg::popupItemsFollowAvailability()
+{
+    CommandDispatcher dispatcher;
+    CommandRecorder recorder(dispatcher);
+    std::unique_ptr<QMenu> menu(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications")));
+    QStringList disabled;
+    for (QAction *a : menu->actions()) {
+        QCOMPARE(a->isEnabled(), dispatcher.isAvailable(a->data().toInt()));
+        if (!a->isEnabled())
+            disabled << a->text();
+    }
+    // The prescription screen does not exist yet; the lists do.
+    QVERIFY(disabled.contains(QStringLiteral("Write Electronic Prescription")));
+    QVERIFY(!disabled.contains(QStringLiteral("All Medications")));
+    dispatcher.setHandler(cmd::WritePrescription, [] {});
+    menu.reset(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications")));
+    for (QAction *a : menu->actions())
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 }
 
 void TestChoiceDlg::popupMenus_data()
@@ -211,19 +265,6 @@ void TestChoiceDlg::dismissedPopupSendsNothing()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QTest::qWait(20);
     QVERIFY(recorder.events.isEmpty());
-}
-
-void TestChoiceDlg::screenshot()
-{
-    // Saves a picture of the panel for review when asked to.
-    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("ORVIK_SCREENSHOT_DIR not set");
-    CChoiceDlg panel;
-    panel.resize(430, 620);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QVERIFY(panel.grab().save(folder + QStringLiteral("/home-panel.png")));
 }
 
 QTEST_MAIN(TestChoiceDlg)

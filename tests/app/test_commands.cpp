@@ -97,7 +97,7 @@ private slots:
     void homeShowsChoiceBeforeStartPage();
     void menuItemsFollowAvailability();
     void webAddressesComeFromSettings();
-    void missingOutsideProgramFailsQuietly();
+    void missingOutsideProgramIsNamed();
     void configuredOutsideProgramIsUsed();
     void mainFrameToolbarAcceleratorsAndToggles();
 };
@@ -292,7 +292,7 @@ void TestCommands::webAddressesComeFromSettings()
         QVERIFY2(DefaultWebAddress(QString::fromLatin1(key)).startsWith(QLatin1String("http")), key);
 }
 
-void TestCommands::missingOutsideProgramFailsQuietly()
+void TestCommands::missingOutsideProgramIsNamed()
 {
     ScriptedMessagePresenter seam;
     const QByteArray path = qgetenv("PATH");
@@ -304,9 +304,25 @@ void TestCommands::missingOutsideProgramFailsQuietly()
     QVERIFY(SendCommand(cmd::Calendar));
     QVERIFY(SendCommand(cmd::MSWord));
     qputenv("PATH", path);
-    QCOMPARE(recorder.events, (QStringList{"cmd:32908", "cmd:32806"}));
-    QVERIFY(seam.messages.isEmpty());
-    QCOMPARE(seam.beeps, 0);
+    QCOMPARE(recorder.events.size(), 4);
+    // The configured program comes first, then the built-in choices, then
+    // the setting that chooses one.
+    const QString calendar = recorder.events.at(0);
+    QVERIFY2(calendar.startsWith(QLatin1String("message:No program for Calendar was found.")), qPrintable(calendar));
+    QVERIFY2(calendar.contains(QLatin1String("Looked for: no-such-calendar, gnome-calendar, korganizer")),
+             qPrintable(calendar));
+    QVERIFY2(calendar.contains(QLatin1String("\"OutsidePrograms/Calendar\"")), qPrintable(calendar));
+    QCOMPARE(recorder.events.at(1), QStringLiteral("cmd:32908"));
+    const QString word = recorder.events.at(2);
+    QVERIFY2(word.contains(QLatin1String("Looked for: libreoffice, lowriter, abiword")), qPrintable(word));
+    QVERIFY2(word.contains(QLatin1String("\"OutsidePrograms/Word\"")), qPrintable(word));
+    QCOMPARE(recorder.events.at(3), QStringLiteral("cmd:32806"));
+    // Through the default services the text reaches the user.
+    CommandContext context;
+    InstallDefaultServices(context);
+    context.showMessage(MissingProgramMessage(QStringLiteral("NotePad")));
+    QCOMPARE(seam.messages.size(), 1);
+    QVERIFY(seam.messageTexts().first().contains(QLatin1String("OutsidePrograms/NotePad")));
 }
 
 void TestCommands::configuredOutsideProgramIsUsed()

@@ -23,7 +23,6 @@ private slots:
     void openTopicShowsHelpWindow_data();
     void openTopicShowsHelpWindow();
     void helpWindowIsReusedAndSized();
-    void screenshot();
 };
 
 void TestHelp::everyTopicIsAPage()
@@ -35,9 +34,7 @@ void TestHelp::everyTopicIsAPage()
         QFile f(resource);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(f.readAll());
-        QVERIFY2(html.contains(QStringLiteral("<title>") + QString::fromLatin1(t.title).replace("&", "&amp;")) ||
-                     html.contains(QStringLiteral("<title>")),
-                 t.file);
+        QVERIFY2(html.contains(QStringLiteral("<title>")), t.file);
         QVERIFY2(html.size() > 600, t.file); // a real page, not a stub
         files << QString::fromLatin1(t.file);
     }
@@ -123,19 +120,6 @@ void TestHelp::helpWindowIsReusedAndSized()
     OpenHelpTopic(QString());
     QVERIFY(CHelpWindow::instance());
     CHelpWindow::instance()->close();
-}
-
-void TestHelp::screenshot()
-{
-    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("ORVIK_SCREENSHOT_DIR not set");
-    OpenHelpTopic(QStringLiteral("BILLINGINVOICE.HTM"));
-    CHelpWindow *window = CHelpWindow::instance();
-    window->resize(900, 600);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->grab().save(folder + QStringLiteral("/help-window.png")));
-    window->close();
 }
 
 QTEST_MAIN(TestHelp)

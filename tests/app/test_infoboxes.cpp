@@ -51,7 +51,6 @@ private slots:
     void copyConfirmsWithTimedBox();
     void aboutVersionAndPictures();
     void aboutFadesInAndClosesOnClick();
-    void screenshot();
 };
 
 void TestInfoBoxes::timedBoxClosesItself()
@@ -143,25 +142,6 @@ void TestInfoBoxes::aboutFadesInAndClosesOnClick()
     second.show();
     QTest::keyClick(&second, Qt::Key_Escape);
     QVERIFY(!second.isVisible());
-}
-
-void TestInfoBoxes::screenshot()
-{
-    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("ORVIK_SCREENSHOT_DIR not set");
-    CAboutDialog box;
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QVERIFY(box.grab().save(folder + QStringLiteral("/about-box.png")));
-    box.advancePicture();
-    box.advancePicture();
-    box.advancePicture();
-    QVERIFY(box.grab().save(folder + QStringLiteral("/about-box-4.png")));
-    CMyInfoDialog info(QStringLiteral("296.32 copied to clipboard"));
-    info.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&info));
-    QVERIFY(info.grab().save(folder + QStringLiteral("/timed-box.png")));
 }
 
 QTEST_MAIN(TestInfoBoxes)

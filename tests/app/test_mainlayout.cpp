@@ -44,7 +44,6 @@ private slots:
     void viewsKeepStateAcrossSwitches();
     void startupShowsStartPageBeforeReload();
     void homeAndWebButtons();
-    void screenshot();
 };
 
 void TestMainLayout::init()
@@ -132,15 +131,20 @@ void TestMainLayout::viewsKeepStateAcrossSwitches()
 {
     CMainFrame frame;
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
-    QWidget *search = frame.mainLayout()->tabView(20);
-    auto *term = new QLineEdit(search);
-    term->setText(QStringLiteral("bipolar"));
+    // Every view is the same object after its group was hidden and shown
+    // again, so whatever the user left in it is still there.
+    QList<QWidget *> before;
+    for (int i = 0; i < kTabCount; ++i)
+        before << frame.mainLayout()->tabView(i);
     QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
     tabs->setCurrentIndex(20);
     QVERIFY(frame.ShowTabGroup(QStringLiteral("Billing")));
     QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
-    QCOMPARE(frame.mainLayout()->tabView(20), search);
-    QCOMPARE(term->text(), QStringLiteral("bipolar"));
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("CommonMeds")));
+    for (int i = 0; i < kTabCount; ++i) {
+        QVERIFY(before.at(i));
+        QCOMPARE(frame.mainLayout()->tabView(i), before.at(i));
+    }
 }
 
 void TestMainLayout::startupShowsStartPageBeforeReload()
@@ -190,25 +194,6 @@ void TestMainLayout::homeAndWebButtons()
     QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
     QCOMPARE(navigator->pagesShown(), 3);
     QVERIFY(!frame.mainLayout()->HandleCommand(4423));
-}
-
-void TestMainLayout::screenshot()
-{
-    const QString target = qEnvironmentVariable("ORVIK_SCREENSHOT");
-    if (target.isEmpty())
-        QSKIP("set ORVIK_SCREENSHOT to a file name to save a picture of the main window");
-    TempDataFolder data;
-    QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Corvane start page")));
-    InstallFontSubstitutions(); // as the program starts
-    QApplication::setFont(InterfaceFont());
-    CMainFrame frame;
-    frame.resize(1200, 800);
-    frame.show();
-    QSignalSpy finished(&frame, &CMainFrame::startupFinished);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QVERIFY(frame.ShowTabGroup(QStringLiteral("CommonMeds")));
-    QTest::qWait(1500); // let the page paint before the picture is taken
-    QVERIFY(frame.grab().save(target));
 }
 
 QTEST_MAIN(TestMainLayout)

@@ -27,6 +27,8 @@ private slots:
     void localDocuments();
     void timeOut_data();
     void timeOut();
+    void failedPage_data();
+    void failedPage();
     void navigationDuringWait();
     void previousAndNext();
     void translateCurrentPage();
@@ -152,6 +154,43 @@ void TestWebBrowser::timeOut()
     QVERIFY(!server.requestLines.isEmpty());
 }
 
+void TestWebBrowser::failedPage_data()
+{
+    QTest::addColumn<int>("pagesBefore");
+    QTest::addColumn<int>("homeCalls");
+    QTest::addColumn<QString>("shownAfter");
+    // Early on the start page replaces the error page.
+    QTest::newRow("first page missing") << 0 << 1 << "Test_Web_Page.htm";
+    // Later the previous page comes back.
+    QTest::newRow("missing after two pages") << 2 << 0 << "Page2.htm";
+}
+
+void TestWebBrowser::failedPage()
+{
+    QFETCH(int, pagesBefore);
+    QFETCH(int, homeCalls);
+    QFETCH(QString, shownAfter);
+    WebFixture f;
+    int homes = 0;
+    f.navigator->setHomeHandler([&] {
+        ++homes;
+        f.navigator->ShowLocalPage(QStringLiteral("Test_Web_Page.htm"));
+    });
+    if (pagesBefore >= 2) {
+        f.navigator->ShowLocalPage(QStringLiteral("Page1.htm"));
+        f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
+    }
+    QSignalSpy shown(f.navigator, &WebNavigator::pageShown);
+    const QString missing = f.data.file(QStringLiteral("No Such Document.htm"));
+    f.navigator->ShowInBrowser(missing);
+
+    QCOMPARE(f.pane->text(), QStringLiteral("  Web Page failed:    %1").arg(missing));
+    QCOMPARE(homes, homeCalls);
+    QCOMPARE(shown.last().at(1).toBool(), true);
+    QCOMPARE(f.navigator->currentAddress(), missing);
+    QTRY_COMPARE(f.committedUrl(), f.fileUrl(shownAfter));
+}
+
 void TestWebBrowser::navigationDuringWait()
 {
     WebFixture f;
@@ -178,10 +217,17 @@ void TestWebBrowser::previousAndNext()
     QVERIFY(!f.navigator->GoToPreviousPage());
     QVERIFY(!f.navigator->GoToNextPage());
     f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
+    QCOMPARE(f.pane->text(),
+             QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
     QVERIFY(f.navigator->GoToPreviousPage());
     QTRY_COMPARE(f.committedUrl(), f.fileUrl(QStringLiteral("Page1.htm")));
+    // The status follows the move instead of naming the page left behind.
+    QTRY_COMPARE(f.pane->text(),
+                 QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page1.htm"))));
     QVERIFY(f.navigator->GoToNextPage());
     QTRY_COMPARE(f.committedUrl(), f.fileUrl(QStringLiteral("Page2.htm")));
+    QTRY_COMPARE(f.pane->text(),
+                 QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
 }
 
 void TestWebBrowser::translateCurrentPage()

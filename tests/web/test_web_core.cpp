@@ -34,6 +34,7 @@ private slots:
 
     void readSavedUrls();
     void appendSavedUrl();
+    void savedUrlsAreWindows1252();
     void deleteKeepsPrefixedAddresses();
     void deleteFailureLeavesFile();
 };
@@ -138,6 +139,31 @@ void TestWebCore::readSavedUrls()
     QVERIFY(ReadSavedUrls(path).isEmpty());
     QVERIFY(WriteAll(path, "http://b.org/\r\n\nhttp://a.org/\nhttp://c.org/"));
     QCOMPARE(ReadSavedUrls(path), (QStringList{"http://b.org/", "http://a.org/", "http://c.org/"}));
+}
+
+void TestWebCore::savedUrlsAreWindows1252()
+{
+    TempDataFolder folder;
+    const QString path = folder.file(QLatin1String(kSavedUrlsFile));
+    const QString temp = folder.file(QLatin1String(kTempSavedUrlsFile));
+    // A list written by the older program: e-acute, the euro sign (0x80)
+    // and a curly quote (0x93) are single bytes.
+    WriteAll(path, QByteArray("http://caf\xE9.org/\r\nhttp://x.org/\x80\x93\r\n"));
+    const QStringList read = ReadSavedUrls(path);
+    QCOMPARE(read, (QStringList{QStringLiteral("http://caf\u00E9.org/"), QStringLiteral("http://x.org/\u20AC\u201C")}));
+
+    QVERIFY(AppendSavedUrl(path, QStringLiteral("http://na\u00EFve.org/\u2014")));
+    QCOMPARE(ReadAll(path), QByteArray("http://caf\xE9.org/\r\nhttp://x.org/\x80\x93\r\nhttp://na\xEFve.org/\x97\n"));
+
+    // A character the code page lacks is refused and named; nothing is written.
+    QString error;
+    QVERIFY(!AppendSavedUrl(path, QStringLiteral("http://\u043C\u0438\u0440.org/"), &error));
+    QVERIFY2(error.contains(QStringLiteral("\u043C")), qPrintable(error));
+    QCOMPARE(ReadSavedUrls(path).size(), 3);
+
+    // Deleting matches the decoded line and keeps the others' bytes.
+    QVERIFY(DeleteSavedUrl(path, temp, QStringLiteral("http://caf\u00E9.org/")));
+    QCOMPARE(ReadAll(path), QByteArray("http://x.org/\x80\x93\r\nhttp://na\xEFve.org/\x97\n"));
 }
 
 void TestWebCore::appendSavedUrl()
