@@ -6,6 +6,7 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "app/LinksCommands.h"
+#include "app/DecisionTreeCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 
@@ -111,6 +112,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
 
     ConnectPatientRecords(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
+    ConnectDecisionTrees(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
