@@ -1,6 +1,7 @@
 #include "app/TabViews.h"
 
 #include "app/TabTable.h"
+#include "app/ReferenceViewServices.h"
 #include "app/CChoiceDlg.h"
 #include "billing/CBillingDSMCodesDlg.h"
 #include "billing/CBillingPrimaryCareDlg.h"
@@ -26,6 +27,7 @@
 #include "reference/CommonStimulantsRxDlg.h"
 
 #include <array>
+#include <type_traits>
 
 namespace corvane {
 
@@ -33,7 +35,12 @@ namespace {
 template <typename View>
 QWidget *Make(QWidget *parent)
 {
-    return new View(parent);
+    // Views that reach the web view or the clipboard get the main window's
+    // services.
+    if constexpr (std::is_constructible_v<View, const ReferenceServices &, QWidget *>)
+        return new View(MainWindowReferenceServices(), parent);
+    else
+        return new View(parent);
 }
 
 using Factory = QWidget *(*)(QWidget *);

@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CAnxietyDisordersDlg::CAnxietyDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CAnxietyDisordersDlg", "ANXIETY DISORDER MEDICATIONS", "    Disorder selected:", 275, false };
+} // namespace
+
+CAnxietyDisordersDlg::CAnxietyDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CAnxietyDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Anxiety"));
 }
 
 } // namespace corvane

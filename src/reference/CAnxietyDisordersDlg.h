@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Anxiety" of the main window: all medications for anxiety disorders.
-class CAnxietyDisordersDlg : public CTabFormView
+// Tab "Anxiety" (AllMeds): "ANXIETY DISORDER MEDICATIONS", reference text 275 in paired lists.
+class CAnxietyDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CAnxietyDisordersDlg(QWidget *parent = nullptr);
+    explicit CAnxietyDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

@@ -1,16 +1,26 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/CDsmCodeListView.h"
 
 namespace corvane {
 
-// Tab "DSM-V Category" of the main window: the proposed DSM-5 diagnoses by category.
-class CCategoryDlg : public CTabFormView
+// Tab "DSM-V Category": the proposed DSM-5 disorder categories (text 269)
+// in ascending order. Selecting one shows its page and puts its link into
+// the caption.
+class CCategoryDlg : public CDsmView
 {
     Q_OBJECT
 
 public:
-    explicit CCategoryDlg(QWidget *parent = nullptr);
+    explicit CCategoryDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
+    QTreeWidget *categoryList() const { return list_; }
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    void OnCategorySelected();
+    QTreeWidget *list_;
 };
 
 } // namespace corvane

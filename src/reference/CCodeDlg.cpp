@@ -2,11 +2,14 @@
 
 namespace corvane {
 
-CCodeDlg::CCodeDlg(QWidget *parent)
-    : CTabFormView(parent)
+CCodeDlg::CCodeDlg(const ReferenceServices &services, QWidget *parent)
+    : CDsmCodeListView(services, QStringLiteral("CCodeDlg"), QStringLiteral("DSM-IV-TR DIAGNOSTIC CODES"), parent)
 {
-    setObjectName(QStringLiteral("CCodeDlg"));
-    ShowPlaceholderTitle(QStringLiteral("DSM Codes"));
+}
+
+void CCodeDlg::OnInitialUpdate()
+{
+    FillDsmCodeList();
 }
 
 } // namespace corvane

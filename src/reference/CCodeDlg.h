@@ -1,16 +1,19 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/CDsmCodeListView.h"
 
 namespace corvane {
 
-// Tab "DSM Codes" of the main window: the DSM diagnoses by code.
-class CCodeDlg : public CTabFormView
+// Tab "DSM Codes": every DSM-IV-TR code in one list.
+class CCodeDlg : public CDsmCodeListView
 {
     Q_OBJECT
 
 public:
-    explicit CCodeDlg(QWidget *parent = nullptr);
+    explicit CCodeDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
+
+protected:
+    void OnInitialUpdate() override;
 };
 
 } // namespace corvane

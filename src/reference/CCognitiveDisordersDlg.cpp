@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CCognitiveDisordersDlg::CCognitiveDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CCognitiveDisordersDlg", "COGNITIVE DISORDER MEDICATIONS", "    Disorder selected:", 271, false };
+} // namespace
+
+CCognitiveDisordersDlg::CCognitiveDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CCognitiveDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Cognitive"));
 }
 
 } // namespace corvane

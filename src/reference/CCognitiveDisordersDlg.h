@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Cognitive" of the main window: all medications for cognitive disorders.
-class CCognitiveDisordersDlg : public CTabFormView
+// Tab "Cognitive": "COGNITIVE DISORDER MEDICATIONS", reference text 271 in paired lists.
+class CCognitiveDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CCognitiveDisordersDlg(QWidget *parent = nullptr);
+    explicit CCognitiveDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

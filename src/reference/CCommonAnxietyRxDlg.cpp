@@ -1,12 +1,16 @@
 #include "reference/CCommonAnxietyRxDlg.h"
 
+#include "reference/MedicationTables.h"
+
 namespace corvane {
 
-CCommonAnxietyRxDlg::CCommonAnxietyRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const TwoListViewSpec kSpec = { "CCommonAnxietyRxDlg", "COMMON ANTI-ANXIETY MEDICATIONS", &AntiAnxietyTable, "Commonly Used Tranquilizers", 263 };
+} // namespace
+
+CCommonAnxietyRxDlg::CCommonAnxietyRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CTwoListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CCommonAnxietyRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Anxiety"));
 }
 
 } // namespace corvane

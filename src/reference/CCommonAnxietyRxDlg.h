@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Anxiety" of the main window: the commonly used anxiety medications.
-class CCommonAnxietyRxDlg : public CTabFormView
+// Tab "Anxiety" (CommonMeds): "COMMON ANTI-ANXIETY MEDICATIONS", a built-in table above and reference text 263 below.
+class CCommonAnxietyRxDlg : public CTwoListView
 {
     Q_OBJECT
 
 public:
-    explicit CCommonAnxietyRxDlg(QWidget *parent = nullptr);
+    explicit CCommonAnxietyRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

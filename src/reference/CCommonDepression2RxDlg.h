@@ -1,16 +1,24 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Mood 2" of the main window: the commonly used mood medications (second list).
-class CCommonDepression2RxDlg : public CTabFormView
+// Tab "Mood 2": the classified anti-depressant table. At its initial update
+// it also writes the table to "MoodMedications.txt" in the data folder.
+class CCommonDepression2RxDlg : public CReferenceView
 {
     Q_OBJECT
 
 public:
-    explicit CCommonDepression2RxDlg(QWidget *parent = nullptr);
+    explicit CCommonDepression2RxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
+    QTreeWidget *tableList() const { return table_; }
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    QTreeWidget *table_;
 };
 
 } // namespace corvane

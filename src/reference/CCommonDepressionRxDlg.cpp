@@ -1,12 +1,16 @@
 #include "reference/CCommonDepressionRxDlg.h"
 
+#include "reference/MedicationTables.h"
+
 namespace corvane {
 
-CCommonDepressionRxDlg::CCommonDepressionRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const TwoListViewSpec kSpec = { "CCommonDepressionRxDlg", "COMMON ANTI-DEPRESSANT MEDICATIONS (1)", &AntiDepressantTable, "Commonly Used Anti-Depressants", 261 };
+} // namespace
+
+CCommonDepressionRxDlg::CCommonDepressionRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CTwoListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CCommonDepressionRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Mood 1"));
 }
 
 } // namespace corvane

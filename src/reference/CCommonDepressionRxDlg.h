@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Mood 1" of the main window: the commonly used mood medications (first list).
-class CCommonDepressionRxDlg : public CTabFormView
+// Tab "Mood 1": "COMMON ANTI-DEPRESSANT MEDICATIONS (1)", a built-in table above and reference text 261 below.
+class CCommonDepressionRxDlg : public CTwoListView
 {
     Q_OBJECT
 
 public:
-    explicit CCommonDepressionRxDlg(QWidget *parent = nullptr);
+    explicit CCommonDepressionRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

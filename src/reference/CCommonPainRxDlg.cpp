@@ -1,12 +1,16 @@
 #include "reference/CCommonPainRxDlg.h"
 
+#include "reference/MedicationTables.h"
+
 namespace corvane {
 
-CCommonPainRxDlg::CCommonPainRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const TwoListViewSpec kSpec = { "CCommonPainRxDlg", "COMMON PAIN MEDICATIONS", &PainTable, "Commonly Used Pain Medications", 297 };
+} // namespace
+
+CCommonPainRxDlg::CCommonPainRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CTwoListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CCommonPainRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Pain"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Pain" of the main window: the commonly used pain medications.
-class CCommonPainRxDlg : public CTabFormView
+// Tab "Pain" (CommonMeds): "COMMON PAIN MEDICATIONS", a built-in table above and reference text 297 below.
+class CCommonPainRxDlg : public CTwoListView
 {
     Q_OBJECT
 
 public:
-    explicit CCommonPainRxDlg(QWidget *parent = nullptr);
+    explicit CCommonPainRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

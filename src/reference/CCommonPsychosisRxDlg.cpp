@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CCommonPsychosisRxDlg::CCommonPsychosisRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CCommonPsychosisRxDlg", "COMMON ANTI-PSYCHOTIC MEDICATIONS", "    Medication selected:", 262, false };
+} // namespace
+
+CCommonPsychosisRxDlg::CCommonPsychosisRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CCommonPsychosisRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Psychosis"));
 }
 
 } // namespace corvane

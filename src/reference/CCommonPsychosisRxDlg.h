@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Psychosis" of the main window: the commonly used antipsychotic medications.
-class CCommonPsychosisRxDlg : public CTabFormView
+// Tab "Psychosis" (CommonMeds): "COMMON ANTI-PSYCHOTIC MEDICATIONS", reference text 262 in paired lists.
+class CCommonPsychosisRxDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CCommonPsychosisRxDlg(QWidget *parent = nullptr);
+    explicit CCommonPsychosisRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

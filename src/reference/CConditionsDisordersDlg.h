@@ -1,16 +1,42 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
+
+class QPlainTextEdit;
 
 namespace corvane {
 
-// Tab "Conditions / Disorders" of the main window: the conditions and disorders with their treatments.
-class CConditionsDisordersDlg : public CTabFormView
+// Tab "Conditions / Disorders": suggested treatment per condition. Below the
+// condition list one of three panes is shown: a treatment table, a text
+// read from the data folder ("Anxiety", "OCD"), or the lines of reference
+// text 273 ("Psychosis").
+class CConditionsDisordersDlg : public CReferenceView
 {
     Q_OBJECT
 
 public:
-    explicit CConditionsDisordersDlg(QWidget *parent = nullptr);
+    explicit CConditionsDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
+
+    QTreeWidget *conditionList() const { return conditions_; }
+    QTreeWidget *treatmentTable() const { return table_; }
+    QPlainTextEdit *textPane() const { return text_; }
+    CPairedLists *pairedLists() const { return paired_; }
+    QLabel *medicationCaption() const { return medicationCaption_; }
+
+    // SelectCondition for a condition name.
+    void SelectCondition(const QString &name);
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    void ShowOnly(QWidget *pane);
+
+    QTreeWidget *conditions_;
+    QTreeWidget *table_;
+    QPlainTextEdit *text_;
+    CPairedLists *paired_;
+    QLabel *medicationCaption_;
 };
 
 } // namespace corvane

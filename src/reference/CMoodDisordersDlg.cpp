@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CMoodDisordersDlg::CMoodDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CMoodDisordersDlg", "MOOD DISORDER MEDICATIONS", "    Disorder selected:", 272, false };
+} // namespace
+
+CMoodDisordersDlg::CMoodDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CMoodDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Mood"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Mood" of the main window: all medications for mood disorders.
-class CMoodDisordersDlg : public CTabFormView
+// Tab "Mood" (AllMeds): "MOOD DISORDER MEDICATIONS", reference text 272 in paired lists.
+class CMoodDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CMoodDisordersDlg(QWidget *parent = nullptr);
+    explicit CMoodDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

@@ -1,16 +1,39 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/CDsmCodeListView.h"
+
+class QLineEdit;
 
 namespace corvane {
 
-// Tab "Search" of the main window: the search of the DSM diagnoses by name.
-class CNameDlg : public CTabFormView
+// Tab "Search": finds a term (case-insensitively) anywhere in the DSM code
+// list, code, condition and address alike. Selecting a match shows its
+// page.
+class CNameDlg : public CDsmView
 {
     Q_OBJECT
 
 public:
-    explicit CNameDlg(QWidget *parent = nullptr);
+    explicit CNameDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
+
+    QLineEdit *termEdit() const { return term_; }
+    QPushButton *searchButton() const { return search_; }
+    QListWidget *visibleList() const { return visible_; }
+    QListWidget *hiddenList() const { return hidden_; }
+
+    // The "Search" button (SearchDsmCodes).
+    void SearchDsmCodes();
+
+protected:
+    void OnInitialUpdate() override;
+
+private:
+    void OnResultSelected(int row);
+
+    QLineEdit *term_;
+    QPushButton *search_;
+    QListWidget *visible_;
+    QListWidget *hidden_;
 };
 
 } // namespace corvane

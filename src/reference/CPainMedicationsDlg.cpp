@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CPainMedicationsDlg::CPainMedicationsDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CPainMedicationsDlg", "PAIN MEDICATIONS", "Medication selected:", 297, true };
+} // namespace
+
+CPainMedicationsDlg::CPainMedicationsDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CPainMedicationsDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Pain"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Pain" of the main window: all pain medications.
-class CPainMedicationsDlg : public CTabFormView
+// Tab "Pain" (AllMeds): "PAIN MEDICATIONS", reference text 297 in paired lists; its document links open from the data folder.
+class CPainMedicationsDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CPainMedicationsDlg(QWidget *parent = nullptr);
+    explicit CPainMedicationsDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

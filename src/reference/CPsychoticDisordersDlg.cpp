@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CPsychoticDisordersDlg::CPsychoticDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CPsychoticDisordersDlg", "PSYCHOTIC DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+} // namespace
+
+CPsychoticDisordersDlg::CPsychoticDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CPsychoticDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Psychosis"));
 }
 
 } // namespace corvane

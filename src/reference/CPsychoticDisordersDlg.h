@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Psychosis" of the main window: all medications for psychotic disorders.
-class CPsychoticDisordersDlg : public CTabFormView
+// Tab "Psychosis" (AllMeds): "PSYCHOTIC DISORDER MEDICATIONS", reference text 273 in paired lists.
+class CPsychoticDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CPsychoticDisordersDlg(QWidget *parent = nullptr);
+    explicit CPsychoticDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

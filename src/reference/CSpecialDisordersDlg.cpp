@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CSpecialDisordersDlg::CSpecialDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CSpecialDisordersDlg", "SPECIAL DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+} // namespace
+
+CSpecialDisordersDlg::CSpecialDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CSpecialDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Special"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Special" of the main window: the medications for special disorders.
-class CSpecialDisordersDlg : public CTabFormView
+// Tab "Special": "SPECIAL DISORDER MEDICATIONS", reference text 273 in paired lists.
+class CSpecialDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CSpecialDisordersDlg(QWidget *parent = nullptr);
+    explicit CSpecialDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

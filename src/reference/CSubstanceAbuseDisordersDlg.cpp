@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CSubstanceAbuseDisordersDlg::CSubstanceAbuseDisordersDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CSubstanceAbuseDisordersDlg", "SUBSTANCE ABUSE DISORDER MEDICATIONS", "    Disorder selected:", 274, false };
+} // namespace
+
+CSubstanceAbuseDisordersDlg::CSubstanceAbuseDisordersDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CSubstanceAbuseDisordersDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Substance Abuse"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Substance Abuse" of the main window: all medications for substance abuse.
-class CSubstanceAbuseDisordersDlg : public CTabFormView
+// Tab "Substance Abuse": "SUBSTANCE ABUSE DISORDER MEDICATIONS", reference text 274 in paired lists.
+class CSubstanceAbuseDisordersDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CSubstanceAbuseDisordersDlg(QWidget *parent = nullptr);
+    explicit CSubstanceAbuseDisordersDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CommonStabilizersRxDlg::CommonStabilizersRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CommonStabilizersRxDlg", "COMMON STABILIZER MEDICATIONS", "    Medication selected:", 264, false };
+} // namespace
+
+CommonStabilizersRxDlg::CommonStabilizersRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CommonStabilizersRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Stabilizers"));
 }
 
 } // namespace corvane

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Stabilizers" of the main window: the commonly used mood stabilizers.
-class CommonStabilizersRxDlg : public CTabFormView
+// Tab "Stabilizers": "COMMON STABILIZER MEDICATIONS", reference text 264 in paired lists.
+class CommonStabilizersRxDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CommonStabilizersRxDlg(QWidget *parent = nullptr);
+    explicit CommonStabilizersRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

@@ -2,11 +2,13 @@
 
 namespace corvane {
 
-CommonStimulantsRxDlg::CommonStimulantsRxDlg(QWidget *parent)
-    : CTabFormView(parent)
+namespace {
+const PairedViewSpec kSpec = { "CommonStimulantsRxDlg", "COMMON STIMULANT MEDICATIONS", "    Medication selected:", 265, false };
+} // namespace
+
+CommonStimulantsRxDlg::CommonStimulantsRxDlg(const ReferenceServices &services, QWidget *parent)
+    : CPairedListView(services, kSpec, parent)
 {
-    setObjectName(QStringLiteral("CommonStimulantsRxDlg"));
-    ShowPlaceholderTitle(QStringLiteral("Stimulants"));
 }
 
 } // namespace corvane

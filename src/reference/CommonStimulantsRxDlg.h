@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceWidgets.h"
 
 namespace corvane {
 
-// Tab "Stimulants" of the main window: the commonly used stimulants.
-class CommonStimulantsRxDlg : public CTabFormView
+// Tab "Stimulants": "COMMON STIMULANT MEDICATIONS", reference text 265 in paired lists.
+class CommonStimulantsRxDlg : public CPairedListView
 {
     Q_OBJECT
 
 public:
-    explicit CommonStimulantsRxDlg(QWidget *parent = nullptr);
+    explicit CommonStimulantsRxDlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 };
 
 } // namespace corvane

@@ -3,7 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Windows1252.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QUrl>
 
 namespace corvane {
@@ -348,9 +348,11 @@ QByteArray MoodMedicationsText(const MedicationTable &table)
 
 bool WriteMoodMedications(QString *error)
 {
-    QSaveFile file(GetDataFilePath(QStringLiteral("MoodMedications.txt")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(MoodMedicationsText(ClassifiedAntiDepressantTable())) < 0
-        || !file.commit()) {
+    // An export rewritten at every start: no sync needed, and a half-written
+    // file is replaced at the next start.
+    QFile file(GetDataFilePath(QStringLiteral("MoodMedications.txt")));
+    const QByteArray text = MoodMedicationsText(ClassifiedAntiDepressantTable());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
         if (error)
             *error = file.errorString();
         return false;

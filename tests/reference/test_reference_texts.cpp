@@ -66,6 +66,7 @@ private slots:
     void splitDsmCodeLine();
 
     void dsmCodesAscendAndHaveValidShape();
+    void dsmCodesAreIcd9CmCodes();
     void categoryTextsAgreeWithCodeList();
     void letterV();
     void letterAOrderedByCode();
@@ -340,6 +341,42 @@ void TestReferenceTexts::dsmCodesAscendAndHaveValidShape()
     QCOMPARE(rows.size(), lines.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         QCOMPARE(rows.at(i), SplitDsmCodeLine(lines.at(i)));
+}
+
+void TestReferenceTexts::dsmCodesAreIcd9CmCodes()
+{
+    // The diagnosis codes of the list, each looked up in the final ICD-9-CM
+    // diagnosis code list (version 32, the last before ICD-10-CM) as a valid
+    // code. A code added to the list must be looked up and added here.
+    static const QString checked = QStringLiteral(
+        "290.40 290.41 290.42 290.43 291.0 291.1 291.2 291.3 291.5 291.81 291.89 291.9 292.0 292.11 292.12 "
+        "292.81 292.82 292.83 292.84 292.89 292.9 293.0 293.81 293.82 293.83 293.84 293.89 293.9 294.0 294.10 "
+        "294.11 294.8 294.9 295.10 295.20 295.30 295.40 295.60 295.70 295.90 296.00 296.01 296.02 296.03 "
+        "296.04 296.05 296.06 296.20 296.21 296.22 296.23 296.24 296.25 296.26 296.30 296.31 296.32 296.33 "
+        "296.34 296.35 296.36 296.40 296.41 296.42 296.43 296.44 296.45 296.46 296.50 296.51 296.52 296.53 "
+        "296.54 296.55 296.56 296.60 296.61 296.62 296.63 296.64 296.65 296.66 296.7 296.80 296.89 296.90 "
+        "297.1 297.3 298.8 298.9 299.00 299.10 299.80 300.00 300.01 300.02 300.11 300.12 300.13 300.14 300.15 "
+        "300.16 300.19 300.21 300.22 300.23 300.29 300.3 300.4 300.6 300.7 300.81 300.82 300.9 301.0 301.13 "
+        "301.20 301.22 301.4 301.50 301.6 301.7 301.81 301.82 301.83 301.9 302.2 302.3 302.4 302.6 302.70 "
+        "302.71 302.72 302.73 302.74 302.75 302.76 302.79 302.81 302.82 302.83 302.84 302.85 302.89 302.9 "
+        "303.00 303.90 304.00 304.10 304.20 304.30 304.40 304.50 304.60 304.80 304.90 305.00 305.1 305.20 "
+        "305.30 305.40 305.50 305.60 305.70 305.90 306.51 307.0 307.1 307.20 307.21 307.22 307.23 307.3 "
+        "307.42 307.44 307.45 307.46 307.47 307.50 307.51 307.52 307.53 307.59 307.6 307.7 307.80 307.89 "
+        "307.9 308.3 309.0 309.21 309.24 309.28 309.3 309.4 309.81 309.9 310.1 311 312.30 312.31 312.32 "
+        "312.33 312.34 312.39 312.81 312.82 312.89 312.9 313.23 313.81 313.82 313.89 313.9 314.00 314.01 "
+        "314.9 315.00 315.1 315.2 315.31 315.32 315.39 315.4 315.9 316 317 318.0 318.1 318.2 319 332.1 333.1 "
+        "333.72 333.85 333.90 333.92 333.99 347.00 347.01 607.84 608.89 625.0 625.8 780.09 780.52 780.54 "
+        "780.59 780.93 787.60 799.9 995.20 995.52 995.53 995.54 995.81 995.83 V15.81 V61.10 V61.12 V61.20 "
+        "V61.21 V61.8 V61.9 V62.29 V62.3 V62.4 V62.81 V62.82 V62.83 V62.89 V65.2 V71.01 V71.02 V71.09 ");
+    const QStringList list = checked.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QSet<QString> valid(list.begin(), list.end());
+    QSet<QString> used;
+    for (const QString &line : ReferenceTextLines(kDsmCodeText)) {
+        const QString code = SplitDsmCodeLine(line).code;
+        QVERIFY2(valid.contains(code), qPrintable(line));
+        used.insert(code);
+    }
+    QCOMPARE(used, valid);
 }
 
 void TestReferenceTexts::categoryTextsAgreeWithCodeList()

@@ -8,9 +8,7 @@ namespace corvane {
 
 namespace {
 
-// Pictures larger than this in either direction are refused before decoding:
-// a note never holds one, and a forged header must not claim gigabytes.
-constexpr int kMaxPictureSide = 12000;
+constexpr int kMaxPictureSide = kRtfMaxPictureSide;
 
 quint32 U32(const QByteArray &d, qsizetype at)
 {
@@ -26,7 +24,7 @@ quint16 U16(const QByteArray &d, qsizetype at)
     return qFromLittleEndian<quint16>(d.constData() + at);
 }
 
-QImage ReadImage(const QByteArray &data, const char *format)
+QImage ReadImage(const QByteArray &data, const char *format, qint64 limitBytes)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -35,6 +33,11 @@ QImage ReadImage(const QByteArray &data, const char *format)
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide))
         return {};
+    if (limitBytes >= 0) {
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 > limitBytes)
+            return {};
+        reader.setAllocationLimit(int(qMin<qint64>((limitBytes >> 20) + 1, 1024)));
+    }
     QImage image;
     if (!reader.read(&image))
         return {};
@@ -68,7 +71,7 @@ QByteArray DibOfWmfRecord(const QByteArray &wmf, qsizetype record, quint32 recor
 
 } // namespace
 
-QImage DecodeWmf(const QByteArray &data)
+QImage DecodeWmf(const QByteArray &data, qint64 limitBytes)
 {
     qsizetype pos = 0;
     if (U32(data, 0) == 0x9AC6CDD7u)
@@ -87,7 +90,7 @@ QImage DecodeWmf(const QByteArray &data)
             break;
         const QByteArray dib = DibOfWmfRecord(data, pos, quint32(bytes), function);
         if (!dib.isEmpty()) {
-            const QImage image = DecodeDib(dib);
+            const QImage image = DecodeDib(dib, limitBytes);
             if (!image.isNull())
                 return image;
         }
@@ -96,7 +99,7 @@ QImage DecodeWmf(const QByteArray &data)
     return {};
 }
 
-QImage DecodeEmf(const QByteArray &data)
+QImage DecodeEmf(const QByteArray &data, qint64 limitBytes)
 {
     qsizetype pos = 0;
     while (pos + 8 <= data.size()) {
@@ -130,7 +133,7 @@ QImage DecodeEmf(const QByteArray &data)
                 && quint64(bitsAt) + bitsSize <= size) {
                 QByteArray dib = data.mid(pos + bmiAt, bmiSize);
                 dib.append(data.mid(pos + bitsAt, bitsSize));
-                const QImage image = DecodeDib(dib);
+                const QImage image = DecodeDib(dib, limitBytes);
                 if (!image.isNull())
                     return image;
             }
@@ -142,7 +145,7 @@ QImage DecodeEmf(const QByteArray &data)
     return {};
 }
 
-QImage DecodeDib(const QByteArray &dib)
+QImage DecodeDib(const QByteArray &dib, qint64 limitBytes)
 {
     const quint32 headerSize = U32(dib, 0);
     if (headerSize < 12 || headerSize > quint32(dib.size()))
@@ -176,31 +179,102 @@ QImage DecodeDib(const QByteArray &dib)
     qToLittleEndian<quint32>(offset, header.data() + 8);
     file.append(header);
     file.append(dib);
-    return ReadImage(file, "BMP");
+    return ReadImage(file, "BMP", limitBytes);
 }
 
-QImage DecodeRtfPicture(RtfPictureKind kind, const QByteArray &data)
+namespace {
+
+QSize DibSize(const QByteArray &dib)
+{
+    const quint32 headerSize = U32(dib, 0);
+    if (headerSize > quint32(dib.size()))
+        return {}; // not a bitmap: there is nothing to decode
+    if (headerSize == 12)
+        return QSize(U16(dib, 4), U16(dib, 6));
+    if (headerSize < 40)
+        return {};
+    const qint64 height = qAbs(qint64(qint32(U32(dib, 8))));
+    return QSize(qint32(U32(dib, 4)), int(qMin<qint64>(height, kMaxPictureSide + 1)));
+}
+
+QSize ReaderSize(const QByteArray &data, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
+}
+
+// The first bitmap record of a metafile, for its size.
+QByteArray FirstWmfDib(const QByteArray &data)
+{
+    qsizetype pos = 0;
+    if (U32(data, 0) == 0x9AC6CDD7u)
+        pos = 22;
+    const quint16 headerWords = U16(data, pos + 2);
+    if (headerWords < 9)
+        return {};
+    pos += qsizetype(headerWords) * 2;
+    while (pos + 6 <= data.size()) {
+        const quint32 words = U32(data, pos);
+        const quint16 function = U16(data, pos + 4);
+        if (words < 3 || function == 0)
+            break;
+        const quint64 bytes = quint64(words) * 2;
+        if (bytes > quint64(data.size() - pos))
+            break;
+        const QByteArray dib = DibOfWmfRecord(data, pos, quint32(bytes), function);
+        if (!dib.isEmpty())
+            return dib;
+        pos += qsizetype(bytes);
+    }
+    return {};
+}
+
+} // namespace
+
+QSize RtfPictureSize(RtfPictureKind kind, const QByteArray &data)
+{
+    switch (kind) {
+    case RtfPictureKind::Png:
+        return ReaderSize(data, "PNG");
+    case RtfPictureKind::Jpeg:
+        return ReaderSize(data, "JPEG");
+    case RtfPictureKind::Dib:
+        return DibSize(data);
+    case RtfPictureKind::Wmf:
+        return DibSize(FirstWmfDib(data));
+    case RtfPictureKind::Emf:
+    case RtfPictureKind::DeviceBitmap:
+        return {};
+    case RtfPictureKind::Unknown:
+        break;
+    }
+    return ReaderSize(data, nullptr);
+}
+
+QImage DecodeRtfPicture(RtfPictureKind kind, const QByteArray &data, qint64 limitBytes)
 {
     if (data.isEmpty())
         return {};
     switch (kind) {
     case RtfPictureKind::Png:
-        return ReadImage(data, "PNG");
+        return ReadImage(data, "PNG", limitBytes);
     case RtfPictureKind::Jpeg:
-        return ReadImage(data, "JPEG");
+        return ReadImage(data, "JPEG", limitBytes);
     case RtfPictureKind::Dib:
-        return DecodeDib(data);
+        return DecodeDib(data, limitBytes);
     case RtfPictureKind::Wmf:
-        return DecodeWmf(data);
+        return DecodeWmf(data, limitBytes);
     case RtfPictureKind::Emf:
-        return DecodeEmf(data);
+        return DecodeEmf(data, limitBytes);
     case RtfPictureKind::DeviceBitmap:
     case RtfPictureKind::Unknown:
         break;
     }
     // Unknown kinds: let the data speak for itself (some writers omit the
     // blip word for PNG and JPEG).
-    return ReadImage(data, nullptr);
+    return ReadImage(data, nullptr, limitBytes);
 }
 
 } // namespace corvane

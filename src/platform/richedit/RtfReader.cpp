@@ -39,6 +39,9 @@ void Reader::run()
     QTextOption option = doc_->defaultTextOption();
     option.setTabStopDistance(720 / kTwipsPerPixel);
     doc_->setDefaultTextOption(option);
+    // One edit block for the whole text: the document is laid out once, at
+    // its end, instead of after every run.
+    cursor_.beginEditBlock();
     for (;;) {
         const RtfTokenizer::Token t = tokens_.next();
         switch (t.kind) {
@@ -86,6 +89,14 @@ void Reader::pushGroup()
     g.opened = Opened::Nothing;
     g.first = true;
     g.starred = false;
+    g.uprBranch = false;
+    if (g.upr) {
+        // The first branch of \upr spells the text in the code page, the
+        // second (\*\ud) in Unicode: only the second is read.
+        g.dest = Dest::Skip;
+        g.uprBranch = true;
+    }
+    g.upr = false;
     stack_.append(g);
 }
 
@@ -104,15 +115,20 @@ void Reader::popGroup()
         commitFont();
         break;
     case Opened::ListLevel:
-        if (!stack_.isEmpty() && stack_.last().dest == Dest::List)
-            pendingLevels_.append(pendingLevelNfc_);
-        if (pendingLevels_.size() == 1)
-            listStarts_[-1] = pendingLevelStart_;
+        if (!stack_.isEmpty() && stack_.last().dest == Dest::List && pendingLevels_.size() < 9)
+            pendingLevels_.append(pendingLevel_);
+        break;
+    case Opened::LevelText:
+        commitLevelText();
         break;
     case Opened::List:
         listLevels_.insert(pendingListId_, pendingLevels_);
-        listStarts_.insert(pendingListId_, listStarts_.value(-1, 1));
         pendingLevels_.clear();
+        break;
+    case Opened::Note:
+        if (!noteText_.trimmed().isEmpty() && notes_.size() < 10000)
+            notes_.append(noteText_);
+        noteText_.clear();
         break;
     case Opened::ListOverride:
         overrides_.insert(pendingOverrideLs_, pendingOverrideList_);
@@ -165,7 +181,7 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     const bool starred = sawStar_;
     sawStar_ = false;
 
-    if (w == "bin") {
+    if (Is(w, "bin")) {
         // The payload is raw bytes wherever it stands, also in a skipped
         // destination: it must never be read as rich text.
         const QByteArray bytes = tokens_.readBinary(has ? qMax(0, p) : 0);
@@ -177,59 +193,91 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     if (skipChars_ > 0 && g.dest != Dest::Skip) {
         // A fallback of a \u escape: control words count as one character,
         // except those that end the fallback early.
-        if (w != "par" && w != "line" && w != "tab") {
+        if (!Is(w, "par") && !Is(w, "line") && !Is(w, "tab")) {
             --skipChars_;
             return;
         }
         skipChars_ = 0;
     }
 
-    if (g.dest == Dest::Skip)
+    if (g.dest == Dest::Skip) {
+        if (Is(w, "ud") && g.uprBranch) {
+            g.dest = Dest::Body;
+            g.uprBranch = false;
+        }
         return;
+    }
+    if (Is(w, "upr")) {
+        g.upr = true;
+        return;
+    }
+    if (Is(w, "ud"))
+        return; // outside \upr its text is simply text
 
     // Words that open a destination when they begin a group.
-    if (w == "fonttbl") {
+    if (Is(w, "fonttbl")) {
         startDestination(Dest::FontTable);
         return;
     }
-    if (w == "colortbl") {
+    if (Is(w, "colortbl")) {
         startDestination(Dest::ColorTable);
         colourSet_ = false;
         return;
     }
-    if (w == "listtable") {
+    if (Is(w, "listtable")) {
         startDestination(Dest::ListTable);
         return;
     }
-    if (w == "listoverridetable") {
+    if (Is(w, "listoverridetable")) {
         startDestination(Dest::ListOverrideTable);
         return;
     }
-    if (w == "pict") {
+    if (Is(w, "pict")) {
         pict_ = PictState();
         ++pictDepth_;
         startDestination(Dest::Pict, Opened::Pict);
         return;
     }
-    if (w == "object") {
+    if (Is(w, "object")) {
         startDestination(Dest::ObjectShell);
         return;
     }
-    if (w == "shp") {
+    if (Is(w, "shp")) {
         startDestination(Dest::ShapeShell);
         return;
     }
-    if (w == "result" || w == "shprslt") {
+    if (Is(w, "result") || Is(w, "shprslt")) {
         if (g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell)
             startDestination(Dest::Body);
         else
             startDestination(Dest::Skip);
         return;
     }
-    if (w == "shppict" || w == "fldrslt" || w == "field") {
+    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field")) {
         return; // their content is body text
     }
-    if (w == "pn" && (g.dest == Dest::Body)) {
+    if (Is(w, "shpinst")) {
+        // The shape's properties; of them only a text box's text is read.
+        startDestination(Dest::ShapeShell);
+        return;
+    }
+    if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
+        noteText_.clear();
+        if (Is(w, "footnote"))
+            ++noteCount_;
+        startDestination(Dest::Note, Opened::Note);
+        return;
+    }
+    if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
+        startDestination(Dest::Skip);
+        return;
+    }
+    if (Is(w, "nonesttables")) {
+        // Plain text for readers without nested tables: the cells are read.
+        startDestination(Dest::Skip);
+        return;
+    }
+    if (Is(w, "pn") && (g.dest == Dest::Body)) {
         pendingPn_ = ListRef();
         pendingPn_.active = true;
         pendingPn_.fromPn = true;
@@ -249,32 +297,67 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Skip);
         return;
     }
-    if (w == "par" || w == "sect" || w == "page" || w == "row") {
+    if (g.dest == Dest::Note) {
+        // A footnote or text box keeps its text, not its formatting.
+        if (Is(w, "par") || Is(w, "line") || Is(w, "row") || Is(w, "sect") || Is(w, "page") || Is(w, "nestrow"))
+            noteText_.append(QLatin1Char('\n'));
+        else if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell"))
+            noteText_.append(QLatin1Char('\t'));
+        else if (Is(w, "chftn"))
+            noteText_.append(QString::number(noteCount_));
+        else if (Is(w, "u")) {
+            unicodeChar(p);
+            skipChars_ = g.uc;
+        } else if (Is(w, "uc"))
+            g.uc = std::clamp(p, 0, 10);
+        else if (const char16_t special = SpecialCharacter(w))
+            character(QChar(special));
+        else
+            ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
+        return;
+    }
+    if (Is(w, "par") || Is(w, "sect") || Is(w, "page") || Is(w, "row") || Is(w, "nestrow")) {
         endParagraph();
         return;
     }
-    if (w == "line") {
+    if (Is(w, "line")) {
         character(QChar::LineSeparator);
         return;
     }
-    if (w == "tab" || w == "cell") {
+    if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell")) {
         character(QLatin1Char('\t'));
         return;
     }
-    if (w == "u") {
+    if (Is(w, "chftn")) {
+        // The footnote's number; the note itself follows its paragraph.
+        appendText(QString::number(noteCount_ + 1));
+        return;
+    }
+    if (Is(w, "ansicpg")) {
+        if (p > 0)
+            ansiCodePage_ = p;
+        return;
+    }
+    if (Is(w, "mac") || Is(w, "pc") || Is(w, "pca")) {
+        ansiCodePage_ = Is(w, "mac") ? 10000 : Is(w, "pc") ? 437 : 850;
+        return;
+    }
+    if (Is(w, "u")) {
         unicodeChar(p);
         skipChars_ = g.uc;
         return;
     }
-    if (w == "uc") {
+    if (Is(w, "uc")) {
         g.uc = std::clamp(p, 0, 10);
         return;
     }
-    if (w == "deff") {
+    if (Is(w, "deff")) {
         defaultFont_ = p;
+        formatCache_.clear();
+        families_.clear();
         return;
     }
-    if (w == "deftab") {
+    if (Is(w, "deftab")) {
         if (p > 0) {
             QTextOption option = doc_->defaultTextOption();
             option.setTabStopDistance(std::clamp(p, 15, kMaxTwips) / kTwipsPerPixel);
@@ -339,13 +422,32 @@ void Reader::hexByte(unsigned char byte)
         pendingFont_.name.append(char(byte));
         return;
     }
-    character(Windows1252ToUnicode(byte));
+    if (dest == Dest::Body) {
+        appendBytes(reinterpret_cast<const char *>(&byte), 1);
+        return;
+    }
+    if (dest == Dest::LevelText) {
+        // Below ten: the place of a level's number.
+        levelText_.append(Windows1252ToUnicode(byte));
+        return;
+    }
+    QString decoded;
+    decoder_.setCodePage(codePageOf(top().chr));
+    decoder_.decode(reinterpret_cast<const char *>(&byte), 1, &decoded);
+    for (const QChar ch : qAsConst(decoded))
+        character(ch);
 }
 
 void Reader::unicodeChar(int value)
 {
     // \u takes a signed 16-bit number; values outside are taken modulo 2^16.
-    const char16_t unit = char16_t(value & 0xFFFF);
+    char16_t unit = char16_t(value & 0xFFFF);
+    // Word spells the Symbol font's letters in the private use area.
+    if (unit >= 0xF020 && unit <= 0xF0FF && top().dest != Dest::FontTable) {
+        const CharState &c = top().chr;
+        if (isSymbolFont(c.font >= 0 ? c.font : defaultFont_))
+            unit = SymbolFontCharacter(static_cast<unsigned char>(unit - 0xF000));
+    }
     character(QChar(unit));
 }
 
@@ -386,6 +488,7 @@ void Reader::text(const QByteArray &bytes)
             if (bytes.at(i) != ';')
                 continue;
             colours_.append(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+            formatCache_.clear();
             colourSet_ = false;
             red_ = green_ = blue_ = 0;
         }
@@ -412,17 +515,22 @@ void Reader::text(const QByteArray &bytes)
         return;
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
-        for (qsizetype i = from; i < bytes.size(); ++i)
-            pnText_.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
+        decoder_.setCodePage(codePageOf(g.chr));
+        decoder_.decode(bytes.constData() + from, bytes.size() - from, &pnText_);
         return;
-    case Dest::Body: {
-        QString s;
-        s.reserve(bytes.size() - from);
-        for (qsizetype i = from; i < bytes.size(); ++i)
-            s.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
-        appendText(s);
+    case Dest::Note:
+        if (!g.chr.hidden && noteText_.size() < (qsizetype(1) << 24)) {
+            decoder_.setCodePage(codePageOf(g.chr));
+            decoder_.decode(bytes.constData() + from, bytes.size() - from, &noteText_);
+        }
         return;
-    }
+    case Dest::LevelText:
+        for (qsizetype i = from; i < bytes.size(); ++i)
+            levelText_.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
+        return;
+    case Dest::Body:
+        appendBytes(bytes.constData() + from, bytes.size() - from);
+        return;
     }
 }
 
@@ -433,6 +541,11 @@ void Reader::character(QChar ch)
         appendText(QString(ch));
     } else if (dest == Dest::PnTextAfter || dest == Dest::PnTextBefore) {
         pnText_.append(ch);
+    } else if (dest == Dest::Note) {
+        if (!top().chr.hidden)
+            noteText_.append(ch);
+    } else if (dest == Dest::LevelText) {
+        levelText_.append(ch);
     } else if (dest == Dest::FontTable) {
         // Non-ASCII face names arrive as \'hh or \u; keep them as text.
         const int b = UnicodeToWindows1252(ch);
@@ -479,8 +592,15 @@ bool RtfReader::Read(const QByteArray &rtf, QTextDocument *doc, QString *error)
         return false;
     }
     const qsizetype start = rtf.indexOf('{');
-    Reader reader(rtf.mid(start), doc);
-    reader.run();
+    // Reading replaces the content: it is no step to undo, and keeping its
+    // thousands of edits for undo would cost more than the text itself.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    {
+        Reader reader(rtf.mid(start), doc);
+        reader.run();
+    }
+    doc->setUndoRedoEnabled(undo);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 // The reader's machinery, shared by its source files.
 
+#include "platform/richedit/RtfCodePages.h"
 #include "platform/richedit/RtfReaderState.h"
 #include "platform/richedit/RtfTokenizer.h"
 
@@ -47,15 +48,24 @@ private:
     bool tableWord(Group &g, const QByteArray &w, int p, bool first, bool starred);
 
     void appendText(const QString &s);
+    void appendBytes(const char *bytes, qsizetype size);
     void flushText();
     QTextCharFormat charFormat(const CharState &c);
-    QTextBlockFormat blockFormat(const ParaState &p) const;
+    QTextBlockFormat blockFormat(const ParaState &p, const QTextListFormat *list) const;
+    void placeParagraph(const ParaState &p, const CharState &c);
+    void addToList(const ListRef &ref, const QTextListFormat &format);
     void endParagraph();
+    void placeNotes();
     void finish();
     void insertPicture();
+    void insertPicturePlaceholder(const QString &text);
     void commitFont();
+    void commitLevelText();
     QColor colourAt(int index) const;
     bool resolveList(const ListRef &ref, QTextListFormat *format) const;
+    int codePageOf(const CharState &c) const;
+    bool isSymbolFont(int font) const;
+    QStringList familiesOf(int font);
 
     RtfTokenizer tokens_;
     QTextDocument *doc_;
@@ -67,16 +77,20 @@ private:
 
     // Tables.
     QMap<int, QString> fonts_;
+    QHash<int, int> fontCodePages_; // font -> code page, when it names one
+    QHash<int, QStringList> families_;
+    QList<std::pair<CharState, QTextCharFormat>> formatCache_;
     int defaultFont_ = -1;
+    int ansiCodePage_ = kDefaultCodePage;
+    CodePageDecoder decoder_;
     FontEntry pendingFont_;
     QList<QColor> colours_;
     bool colourSet_ = false;
     int red_ = 0, green_ = 0, blue_ = 0;
-    QHash<int, QList<int>> listLevels_; // list id -> nfc per level
-    QHash<int, int> listStarts_;
-    QList<int> pendingLevels_;
-    int pendingLevelNfc_ = 0;
-    int pendingLevelStart_ = 1;
+    QHash<int, QList<LevelDef>> listLevels_; // list id -> its levels
+    QList<LevelDef> pendingLevels_;
+    LevelDef pendingLevel_;
+    QString levelText_;
     int pendingListId_ = 0;
     QHash<int, int> overrides_; // ls -> list id
     int pendingOverrideList_ = 0;
@@ -93,10 +107,30 @@ private:
     bool havePending_ = false;
     bool blockHasContent_ = false;
     bool sawPar_ = false;
-    QTextList *lastList_ = nullptr;
-    ListRef lastListRef_;
     bool ended_ = false;
     Group outermost_;
+
+    // Lists being numbered: per list (its \ls, or a run of \pn paragraphs)
+    // and level, the Qt list that takes the next item.
+    struct OpenList
+    {
+        QTextList *list = nullptr;
+        int count = 0;
+        int start = 1;
+        QTextListFormat::Style style = QTextListFormat::ListDisc;
+        QString prefix;
+        QString suffix;
+    };
+    QHash<qint64, OpenList> openLists_;
+    int pnRun_ = 0;
+
+    // Footnotes and text boxes: their text follows the paragraph that
+    // holds them.
+    QString noteText_;
+    QStringList notes_;
+    int noteCount_ = 0;
+
+    qint64 pictureMemory_ = 0;
 };
 
 } // namespace corvane::rtf

@@ -42,10 +42,12 @@ enum class Dest {
     Pict,
     ObjectShell,
     ShapeShell,
+    LevelText,
+    Note,
 };
 
 // What a group opened, so that its end can complete it.
-enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict };
+enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict, LevelText, Note };
 
 struct CharState
 {
@@ -59,12 +61,14 @@ struct CharState
     int background = 0;
     int vertical = 0; // 1 superscript, 2 subscript
     bool hidden = false; // \v: text Word keeps out of sight (field codes)
+    bool caps = false;
 
     bool operator==(const CharState &o) const
     {
         return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
             && strike == o.strike && underline == o.underline && colour == o.colour
-            && background == o.background && vertical == o.vertical && hidden == o.hidden;
+            && background == o.background && vertical == o.vertical && hidden == o.hidden
+            && caps == o.caps;
     }
 };
 
@@ -94,6 +98,8 @@ struct ParaState
     int first = 0;
     int before = 0;
     int after = 0;
+    int lineSpacing = 0; // \sl: at least this many twips, or exactly when negative
+    bool lineMultiple = false; // \slmult1: \sl counts in 240ths of a single line
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     ListRef list;
@@ -108,12 +114,25 @@ struct Group
     int uc = 1;
     bool first = true; // no control word read yet in this group
     bool starred = false; // the group began with \*
+    bool upr = false; // \upr: of its two branches only the Unicode one is read
+    bool uprBranch = false; // a branch of \upr, skipped unless it is \ud
 };
 
 struct FontEntry
 {
     int number = -1;
+    int charset = -1;
+    int codePage = 0;
     QByteArray name;
+};
+
+// One level of a list of the list table.
+struct LevelDef
+{
+    int nfc = 0;
+    int start = 1;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
 };
 
 struct PictState
@@ -127,6 +146,7 @@ struct PictState
     int goalh = 0;
     int scalex = 100;
     int scaley = 100;
+    int wmfMode = 0; // \wmetafileN
 };
 
 } // namespace corvane::rtf

@@ -2,7 +2,9 @@
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfUnits.h"
+#include "platform/richedit/RtfProperties.h"
 #include "platform/richedit/RtfWords.h"
+#include "platform/richedit/Windows1252.h"
 
 #include <QTextList>
 #include <QTextListFormat>
@@ -16,23 +18,27 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
 {
     switch (g.dest) {
     case Dest::FontTable:
-        if (w == "f") {
+        if (Is(w, "f")) {
             commitFont();
             pendingFont_.number = p;
             if (first)
                 g.opened = Opened::FontEntry;
+        } else if (Is(w, "fcharset")) {
+            pendingFont_.charset = p;
+        } else if (Is(w, "cpg")) {
+            pendingFont_.codePage = p;
         } else if (starred && first) {
             startDestination(Dest::Skip);
         }
         return true;
     case Dest::ColorTable:
-        if (w == "red") {
+        if (Is(w, "red")) {
             red_ = std::clamp(p, 0, 255);
             colourSet_ = true;
-        } else if (w == "green") {
+        } else if (Is(w, "green")) {
             green_ = std::clamp(p, 0, 255);
             colourSet_ = true;
-        } else if (w == "blue") {
+        } else if (Is(w, "blue")) {
             blue_ = std::clamp(p, 0, 255);
             colourSet_ = true;
         } else if (starred && first) {
@@ -40,7 +46,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListTable:
-        if (w == "list" && first) {
+        if (Is(w, "list") && first) {
             pendingLevels_.clear();
             pendingListId_ = 0;
             startDestination(Dest::List, Opened::List);
@@ -49,26 +55,37 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::List:
-        if (w == "listlevel" && first) {
-            pendingLevelNfc_ = 0;
-            pendingLevelStart_ = 1;
+        if (Is(w, "listlevel") && first) {
+            pendingLevel_ = LevelDef();
             startDestination(Dest::ListLevel, Opened::ListLevel);
-        } else if (w == "listid") {
+        } else if (Is(w, "listid")) {
             pendingListId_ = p;
         } else if (first) {
             startDestination(Dest::Skip);
         }
         return true;
     case Dest::ListLevel:
-        if (w == "levelnfc" || w == "levelnfcn")
-            pendingLevelNfc_ = p;
-        else if (w == "levelstartat")
-            pendingLevelStart_ = p;
-        else if (first)
+        if (Is(w, "levelnfc") || Is(w, "levelnfcn")) {
+            pendingLevel_.nfc = p;
+        } else if (Is(w, "levelstartat")) {
+            pendingLevel_.start = std::clamp(p, 0, 32767);
+        } else if (Is(w, "leveltext") && first) {
+            levelText_.clear();
+            startDestination(Dest::LevelText, Opened::LevelText);
+        } else if (first) {
             startDestination(Dest::Skip);
+        }
+        return true;
+    case Dest::LevelText:
+        if (Is(w, "u")) {
+            character(QChar(char16_t(p & 0xFFFF)));
+            skipChars_ = g.uc;
+        } else if (first) {
+            startDestination(Dest::Skip);
+        }
         return true;
     case Dest::ListOverrideTable:
-        if (w == "listoverride" && first) {
+        if (Is(w, "listoverride") && first) {
             pendingOverrideList_ = 0;
             pendingOverrideLs_ = 0;
             startDestination(Dest::ListOverride, Opened::ListOverride);
@@ -77,9 +94,9 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::ListOverride:
-        if (w == "listid")
+        if (Is(w, "listid"))
             pendingOverrideList_ = p;
-        else if (w == "ls")
+        else if (Is(w, "ls"))
             pendingOverrideLs_ = p;
         else if (first)
             startDestination(Dest::Skip);
@@ -87,31 +104,31 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
     case Dest::Pn:
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
-        if (w == "pnlvlblt") {
+        if (Is(w, "pnlvlblt")) {
             pendingPn_.style = QTextListFormat::ListDisc;
-        } else if (w == "pnlvlbody") {
+        } else if (Is(w, "pnlvlbody")) {
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlvlcont") {
+        } else if (Is(w, "pnlvlcont")) {
             pendingPn_.active = false;
-        } else if (w == "pnlvl") {
+        } else if (Is(w, "pnlvl")) {
             pendingPn_.level = std::clamp(p - 1, 0, 8);
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pndec") {
+        } else if (Is(w, "pndec")) {
             pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (w == "pnlcltr") {
+        } else if (Is(w, "pnlcltr")) {
             pendingPn_.style = QTextListFormat::ListLowerAlpha;
-        } else if (w == "pnucltr") {
+        } else if (Is(w, "pnucltr")) {
             pendingPn_.style = QTextListFormat::ListUpperAlpha;
-        } else if (w == "pnlcrm") {
+        } else if (Is(w, "pnlcrm")) {
             pendingPn_.style = QTextListFormat::ListLowerRoman;
-        } else if (w == "pnucrm") {
+        } else if (Is(w, "pnucrm")) {
             pendingPn_.style = QTextListFormat::ListUpperRoman;
-        } else if (w == "pnstart") {
+        } else if (Is(w, "pnstart")) {
             pendingPn_.start = std::clamp(p, 0, 32767);
-        } else if (w == "pntxta" && first) {
+        } else if (Is(w, "pntxta") && first) {
             pnText_.clear();
             startDestination(Dest::PnTextAfter);
-        } else if (w == "pntxtb" && first) {
+        } else if (Is(w, "pntxtb") && first) {
             pnText_.clear();
             startDestination(Dest::PnTextBefore);
         } else if (starred && first) {
@@ -119,29 +136,31 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         }
         return true;
     case Dest::Pict:
-        if (w == "pngblip")
+        if (Is(w, "pngblip"))
             pict_.kind = RtfPictureKind::Png;
-        else if (w == "jpegblip")
+        else if (Is(w, "jpegblip"))
             pict_.kind = RtfPictureKind::Jpeg;
-        else if (w == "dibitmap")
+        else if (Is(w, "dibitmap"))
             pict_.kind = RtfPictureKind::Dib;
-        else if (w == "wbitmap")
+        else if (Is(w, "wbitmap"))
             pict_.kind = RtfPictureKind::DeviceBitmap;
-        else if (w == "wmetafile")
+        else if (Is(w, "wmetafile")) {
             pict_.kind = RtfPictureKind::Wmf;
-        else if (w == "emfblip")
+            pict_.wmfMode = std::clamp(p, 0, 99);
+        }
+        else if (Is(w, "emfblip"))
             pict_.kind = RtfPictureKind::Emf;
-        else if (w == "picw")
+        else if (Is(w, "picw"))
             pict_.picw = std::clamp(p, 0, 1000000);
-        else if (w == "pich")
+        else if (Is(w, "pich"))
             pict_.pich = std::clamp(p, 0, 1000000);
-        else if (w == "picwgoal")
+        else if (Is(w, "picwgoal"))
             pict_.goalw = std::clamp(p, 0, 1000000);
-        else if (w == "pichgoal")
+        else if (Is(w, "pichgoal"))
             pict_.goalh = std::clamp(p, 0, 1000000);
-        else if (w == "picscalex")
+        else if (Is(w, "picscalex"))
             pict_.scalex = std::clamp(p, 1, 1000);
-        else if (w == "picscaley")
+        else if (Is(w, "picscaley"))
             pict_.scaley = std::clamp(p, 1, 1000);
         else if (first && (starred || g.opened != Opened::Pict))
             startDestination(Dest::Skip);
@@ -157,6 +176,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
     case Dest::Skip:
         return true;
     case Dest::Body:
+    case Dest::Note:
         break;
     }
     return false;
@@ -165,12 +185,93 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
 
 void Reader::commitFont()
 {
-    if (pendingFont_.number >= 0) {
+    const int number = pendingFont_.number;
+    if (number >= 0) {
+        int codePage = pendingFont_.codePage > 0 ? pendingFont_.codePage : 0;
+        if (codePage == 0 && pendingFont_.charset >= 0)
+            codePage = CodePageOfCharset(pendingFont_.charset);
         QByteArray name = pendingFont_.name.trimmed();
-        if (!name.isEmpty())
-            fonts_.insert(pendingFont_.number, FromWindows1252(name));
+        // Only the Symbol face reads as Greek and signs; other symbol
+        // fonts (Wingdings) have no letters of their own.
+        if (name.compare("Symbol", Qt::CaseInsensitive) == 0)
+            codePage = kSymbolCodePage;
+        else if (codePage == kSymbolCodePage)
+            codePage = kDefaultCodePage;
+        if (!name.isEmpty()) {
+            QString face;
+            if (codePage > 0 && codePage != kDefaultCodePage) {
+                CodePageDecoder names;
+                names.setCodePage(codePage);
+                names.decode(name.constData(), name.size(), &face);
+            } else {
+                face = FromWindows1252(name);
+            }
+            fonts_.insert(number, face);
+        }
+        if (codePage != 0)
+            fontCodePages_.insert(number, codePage);
+        else
+            fontCodePages_.remove(number);
+        families_.remove(number);
+        formatCache_.clear();
     }
     pendingFont_ = FontEntry();
+}
+
+void Reader::commitLevelText()
+{
+    // The first character counts the characters of the level's text; those
+    // below ten stand for the numbers of levels ("\'02\'00." is "1.").
+    if (levelText_.isEmpty())
+        return;
+    const int length = levelText_.at(0).unicode();
+    QString body = levelText_.mid(1, qMax(0, length));
+    const qsizetype semicolon = body.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0 && semicolon >= length)
+        body.truncate(semicolon);
+    qsizetype firstPlace = -1;
+    qsizetype lastPlace = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body.at(i).unicode() < 10) {
+            if (firstPlace < 0)
+                firstPlace = i;
+            lastPlace = i;
+        }
+    }
+    if (firstPlace < 0)
+        return; // a bullet
+    pendingLevel_.prefix = body.left(firstPlace);
+    pendingLevel_.suffix = body.mid(lastPlace + 1);
+    levelText_.clear();
+}
+
+int Reader::codePageOf(const CharState &c) const
+{
+    const int codePage = fontCodePages_.value(c.font >= 0 ? c.font : defaultFont_, 0);
+    return codePage != 0 ? codePage : ansiCodePage_;
+}
+
+bool Reader::isSymbolFont(int font) const
+{
+    return fontCodePages_.value(font, 0) == kSymbolCodePage;
+}
+
+QStringList Reader::familiesOf(int font)
+{
+    const auto cached = families_.constFind(font);
+    if (cached != families_.constEnd())
+        return *cached;
+    QStringList families;
+    // The Symbol font's letters are read as the characters they show, which
+    // the font of the text around them displays.
+    int face = font;
+    if (isSymbolFont(face))
+        face = isSymbolFont(defaultFont_) ? -1 : defaultFont_;
+    const auto name = fonts_.constFind(face);
+    if (name != fonts_.constEnd())
+        families = FontFamiliesForFace(name.value());
+    families_.insert(font, families);
+    return families;
 }
 
 QColor Reader::colourAt(int index) const
@@ -184,14 +285,18 @@ bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
 {
     QTextListFormat::Style style = ref.style;
     int start = ref.start;
+    QString prefix = ref.prefix;
+    QString suffix = ref.suffix;
     if (!ref.fromPn) {
         const int id = overrides_.value(ref.ls, ref.ls);
         const auto levels = listLevels_.constFind(id);
         if (levels != listLevels_.constEnd() && !levels->isEmpty()) {
-            const int nfc = levels->value(qMin(ref.level, int(levels->size()) - 1));
-            if (!ListStyleOfNfc(nfc, &style))
+            const LevelDef &level = levels->at(qMin(ref.level, int(levels->size()) - 1));
+            if (!ListStyleOfNfc(level.nfc, &style))
                 return false;
-            start = listStarts_.value(id, 1);
+            start = level.start;
+            prefix = level.prefix;
+            suffix = level.suffix;
         } else if (ref.ls <= 0) {
             return false; // \ls0 means no list
         } else {
@@ -202,12 +307,10 @@ bool Reader::resolveList(const ListRef &ref, QTextListFormat *format) const
     format->setIndent(ref.level + 1);
     if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
         && style != QTextListFormat::ListSquare) {
-        // Lists count from one: the start number is not kept.
-        Q_UNUSED(start);
-        if (ref.fromPn) {
-            format->setNumberPrefix(ref.prefix);
-            format->setNumberSuffix(ref.suffix);
-        }
+        format->setNumberPrefix(prefix);
+        format->setNumberSuffix(suffix);
+        if (start != 1)
+            format->setProperty(kRtfListStartProperty, start);
     }
     return true;
 }

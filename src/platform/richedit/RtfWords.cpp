@@ -41,15 +41,15 @@ bool IsSkippedDestination(const QByteArray &word)
 {
     static const QSet<QByteArray> words = {
         "stylesheet", "info",        "header",      "headerl",      "headerr",      "headerf",
-        "footer",     "footerl",     "footerr",     "footerf",      "footnote",     "annotation",
+        "footer",     "footerl",     "footerr",     "footerf",           "annotation",
         "atnid",      "atnauthor",   "objdata",     "objclass",     "objname",      "xe",
         "tc",         "txe",         "rxe",         "pntext",       "listtext",     "pnseclvl",
         "revtbl",     "rsidtbl",     "filetbl",     "nonshppict",   "fldinst",      "themedata",
         "colorschememapping",        "datastore",   "latentstyles", "generator",    "mmathPr",
         "bkmkstart",  "bkmkend",     "template",    "userprops",    "docvar",       "xmlnstbl",
-        "pgdsctbl",   "private",     "shpinst",     "shptxt",       "sp",           "sn",
+        "pgdsctbl",   "private",                 "sp",           "sn",
         "sv",         "do",          "ftnsep",      "ftnsepc",      "aftnsep",      "aftnsepc",
-        "listpicture", "leveltext",  "levelnumbers", "listname",    "upr",          "ud",
+        "listpicture",   "levelnumbers", "listname",              
         "picprop",    "blipuid",     "author",      "operator",     "title",        "subject",
         "keywords",   "comment",     "doccomm",     "company",      "buptim",       "creatim",
         "revtim",     "printim",     "hlinkbase",   "protusertbl",  "passwordhash", "wgrffmtfilter",
@@ -72,46 +72,53 @@ char16_t SpecialCharacter(const QByteArray &word)
 bool ApplyCharacterWord(CharState &c, int defaultFont, const QByteArray &w, bool has, int p)
 {
     const bool on = !has || p != 0;
-    if (w == "plain") {
+    if (Is(w, "plain")) {
         c = CharState();
         c.font = defaultFont;
-    } else if (w == "f") {
+    } else if (Is(w, "f")) {
         c.font = p;
-    } else if (w == "fs") {
+    } else if (Is(w, "fs")) {
         if (has && p > 0)
             c.halfPoints = std::clamp(p, 2, 3276);
-    } else if (w == "b") {
+    } else if (Is(w, "b")) {
         c.bold = on;
-    } else if (w == "i") {
+    } else if (Is(w, "i")) {
         c.italic = on;
-    } else if (w == "strike" || w == "striked") {
+    } else if (Is(w, "strike") || Is(w, "striked")) {
         c.strike = on;
-    } else if (w == "ul" || w == "ulw" || w == "uldb" || w == "ulth") {
+    } else if (Is(w, "ul") || Is(w, "ulw") || Is(w, "uldb") || Is(w, "ulth")) {
         c.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uld" || w == "ulthd") {
+    } else if (Is(w, "uld") || Is(w, "ulthd")) {
         c.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldash" || w == "ulthdash" || w == "ulldash" || w == "ulthldash") {
+    } else if (Is(w, "uldash") || Is(w, "ulthdash") || Is(w, "ulldash") || Is(w, "ulthldash")) {
         c.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashd" || w == "ulthdashd") {
+    } else if (Is(w, "uldashd") || Is(w, "ulthdashd")) {
         c.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "uldashdd" || w == "ulthdashdd") {
+    } else if (Is(w, "uldashdd") || Is(w, "ulthdashdd")) {
         c.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-    } else if (w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
+    } else if (Is(w, "ulwave") || Is(w, "ulhwave") || Is(w, "ululdbwave")) {
         c.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (w == "ulnone") {
+    } else if (Is(w, "ulnone")) {
         c.underline = QTextCharFormat::NoUnderline;
-    } else if (w == "cf") {
+    } else if (Is(w, "cf")) {
         c.colour = p;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
+    } else if (Is(w, "cb") || Is(w, "highlight") || Is(w, "chcbpat")) {
         c.background = p;
-    } else if (w == "v") {
+    } else if (Is(w, "v")) {
         c.hidden = on;
-    } else if (w == "super") {
+    } else if (Is(w, "super")) {
         c.vertical = 1;
-    } else if (w == "sub") {
+    } else if (Is(w, "sub")) {
         c.vertical = 2;
-    } else if (w == "nosupersub") {
+    } else if (Is(w, "nosupersub")) {
         c.vertical = 0;
+    } else if (Is(w, "up")) {
+        // Raised by half-points, as LibreOffice writes superscript.
+        c.vertical = (has ? p : 6) > 0 ? 1 : 0;
+    } else if (Is(w, "dn")) {
+        c.vertical = (has ? p : 6) > 0 ? 2 : 0;
+    } else if (Is(w, "caps")) {
+        c.caps = on;
     } else {
         return false;
     }
@@ -120,33 +127,37 @@ bool ApplyCharacterWord(CharState &c, int defaultFont, const QByteArray &w, bool
 
 bool ApplyParagraphWord(ParaState &a, const QByteArray &w, int p)
 {
-    if (w == "pard") {
+    if (Is(w, "pard")) {
         a = ParaState();
-    } else if (w == "ql") {
+    } else if (Is(w, "ql")) {
         a.align = 0;
-    } else if (w == "qc") {
+    } else if (Is(w, "qc")) {
         a.align = 1;
-    } else if (w == "qr") {
+    } else if (Is(w, "qr")) {
         a.align = 2;
-    } else if (w == "qj") {
+    } else if (Is(w, "qj")) {
         a.align = 3;
-    } else if (w == "li" || w == "lin") {
+    } else if (Is(w, "li") || Is(w, "lin")) {
         a.left = ClampTwips(p);
-    } else if (w == "ri" || w == "rin") {
+    } else if (Is(w, "ri") || Is(w, "rin")) {
         a.right = ClampTwips(p);
-    } else if (w == "fi") {
+    } else if (Is(w, "fi")) {
         a.first = ClampTwips(p);
-    } else if (w == "sb") {
+    } else if (Is(w, "sb")) {
         a.before = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "sa") {
+    } else if (Is(w, "sa")) {
         a.after = std::clamp(p, 0, kMaxTwips);
-    } else if (w == "tqr") {
+    } else if (Is(w, "sl")) {
+        a.lineSpacing = ClampTwips(p);
+    } else if (Is(w, "slmult")) {
+        a.lineMultiple = p != 0;
+    } else if (Is(w, "tqr")) {
         a.nextTabType = QTextOption::RightTab;
-    } else if (w == "tqc") {
+    } else if (Is(w, "tqc")) {
         a.nextTabType = QTextOption::CenterTab;
-    } else if (w == "tqdec") {
+    } else if (Is(w, "tqdec")) {
         a.nextTabType = QTextOption::DelimiterTab;
-    } else if (w == "tx") {
+    } else if (Is(w, "tx")) {
         if (a.tabs.size() < 64) {
             QTextOption::Tab tab(std::clamp(p, 0, kMaxTwips) / kTwipsPerPixel, a.nextTabType);
             if (a.nextTabType == QTextOption::DelimiterTab)
@@ -154,11 +165,11 @@ bool ApplyParagraphWord(ParaState &a, const QByteArray &w, int p)
             a.tabs.append(tab);
         }
         a.nextTabType = QTextOption::LeftTab;
-    } else if (w == "ls") {
+    } else if (Is(w, "ls")) {
         a.list.active = true;
         a.list.fromPn = false;
         a.list.ls = p;
-    } else if (w == "ilvl") {
+    } else if (Is(w, "ilvl")) {
         a.list.level = std::clamp(p, 0, 8);
     } else {
         return false;

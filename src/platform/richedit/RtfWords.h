@@ -5,7 +5,17 @@
 
 #include "platform/richedit/RtfReaderState.h"
 
+#include <cstring>
+
 namespace corvane::rtf {
+
+// Whether a control word is the one named: the length is compared first, so
+// that most words are told apart without reading them.
+template<std::size_t N>
+inline bool Is(const QByteArray &word, const char (&name)[N])
+{
+    return word.size() == qsizetype(N - 1) && std::memcmp(word.constData(), name, N - 1) == 0;
+}
 
 // The list style of a Word list level's number format (\levelnfc); false for
 // a level without number (255).

@@ -1,11 +1,14 @@
 #include "platform/richedit/RtfWriter.h"
 
 #include "platform/richedit/RtfImages.h"
+#include "platform/richedit/RtfPicture.h"
+#include "platform/richedit/RtfProperties.h"
 #include "platform/richedit/RtfUnits.h"
 #include "platform/richedit/Windows1252.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +31,7 @@ struct RunProps
     int colour = 0;
     int background = 0;
     int vertical = 0;
+    bool caps = false;
 };
 
 int Twips(double pixels)
@@ -39,6 +43,87 @@ bool IsBulletStyle(QTextListFormat::Style style)
 {
     return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
         || style == QTextListFormat::ListSquare;
+}
+
+// Appends the parts one after the other, without joining them first.
+template<typename... Parts>
+void Put(QByteArray &out, const Parts &...parts)
+{
+    (out.append(parts), ...);
+}
+
+int ListStart(const QTextListFormat &f)
+{
+    return f.hasProperty(kRtfListStartProperty) ? f.intProperty(kRtfListStartProperty) : 1;
+}
+
+QString Roman(int n, bool upper)
+{
+    static const struct
+    {
+        int value;
+        const char *digits;
+    } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                  {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},   {4, "iv"},  {1, "i"}};
+    if (n <= 0 || n >= 5000)
+        return QString::number(n);
+    QString out;
+    for (const auto &r : kRoman) {
+        while (n >= r.value) {
+            out += QLatin1String(r.digits);
+            n -= r.value;
+        }
+    }
+    return upper ? out.toUpper() : out;
+}
+
+QString Letters(int n, bool upper)
+{
+    if (n <= 0)
+        return QString::number(n);
+    QString out;
+    while (n > 0) {
+        --n;
+        out.prepend(QChar((upper ? 'A' : 'a') + n % 26));
+        n /= 26;
+    }
+    return out;
+}
+
+// The number of an item as the list shows it, without prefix and suffix.
+QString ItemNumber(QTextListFormat::Style style, int n)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return Letters(n, false);
+    case QTextListFormat::ListUpperAlpha:
+        return Letters(n, true);
+    case QTextListFormat::ListLowerRoman:
+        return Roman(n, false);
+    case QTextListFormat::ListUpperRoman:
+        return Roman(n, true);
+    default:
+        return QString::number(n);
+    }
+}
+
+// \levelnfc of a list style.
+int NfcOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDecimal:
+        return 0;
+    default:
+        return 23;
+    }
 }
 
 QString FaceOf(const QTextCharFormat &f, const QString &fallback)
@@ -64,13 +149,18 @@ private:
     int fontIndex(const QString &face);
     int colourIndex(const QBrush &brush, bool background);
     RunProps propsOf(const QTextCharFormat &f);
+    // The same for a format of the document, made once per format.
+    RunProps propsAt(int formatIndex, const QTextCharFormat &f);
     void switchTo(const RunProps &p);
     void word(const char *w);
     void word(const char *w, int value);
     void text(QStringView s);
     void block(const QTextBlock &b);
     void listPrefix(const QTextBlock &b, QTextList *list);
+    void listTable(QByteArray *head);
     void picture(const QTextImageFormat &f);
+    void keptPicture(const QTextCharFormat &f);
+    void placeholderText(const QTextCharFormat &f, const QString &text);
     void header();
 
     const QTextDocument &doc_;
@@ -79,17 +169,36 @@ private:
     QString defaultFace_;
     double defaultPoints_ = 12;
     QStringList faces_;
+    QHash<QString, int> faceIndex_;
     QList<QColor> colours_;
+    QHash<QRgb, int> colourIndex_;
     int symbolFont_ = -1;
     RunProps current_;
+    // Lists in the order the text meets them (their \ls numbers count from
+    // one), and the items of each written so far.
+    QList<QTextList *> lists_;
+    QHash<QTextList *, int> listIds_;
+    QHash<QTextList *, int> listItems_;
+    QHash<int, RunProps> propsAt_;
 };
+
+RunProps Writer::propsAt(int formatIndex, const QTextCharFormat &f)
+{
+    const auto found = propsAt_.constFind(formatIndex);
+    if (found != propsAt_.constEnd())
+        return *found;
+    const RunProps p = propsOf(f);
+    propsAt_.insert(formatIndex, p);
+    return p;
+}
 
 int Writer::fontIndex(const QString &face)
 {
-    const int i = faces_.indexOf(face);
-    if (i >= 0)
-        return i;
+    const auto found = faceIndex_.constFind(face);
+    if (found != faceIndex_.constEnd())
+        return *found;
     faces_.append(face);
+    faceIndex_.insert(face, int(faces_.size()) - 1);
     return int(faces_.size()) - 1;
 }
 
@@ -100,10 +209,11 @@ int Writer::colourIndex(const QBrush &brush, bool background)
         return 0;
     const QColor c = brush.color().toRgb();
     const QColor opaque(c.red(), c.green(), c.blue());
-    const int i = int(colours_.indexOf(opaque));
-    if (i >= 0)
-        return i + 1;
+    const auto found = colourIndex_.constFind(opaque.rgb());
+    if (found != colourIndex_.constEnd())
+        return *found;
     colours_.append(opaque);
+    colourIndex_.insert(opaque.rgb(), int(colours_.size()));
     return int(colours_.size());
 }
 
@@ -132,6 +242,7 @@ RunProps Writer::propsOf(const QTextCharFormat &f)
         p.vertical = 1;
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         p.vertical = 2;
+    p.caps = f.fontCapitalization() == QFont::AllUppercase;
     return p;
 }
 
@@ -142,14 +253,22 @@ void Writer::collect()
         if (QTextList *list = b.textList()) {
             if (IsBulletStyle(list->format().style()) && symbolFont_ < 0)
                 symbolFont_ = -2; // placed after the text faces
+            if (!listIds_.contains(list)) {
+                lists_.append(list);
+                listIds_.insert(list, int(lists_.size()));
+            }
         }
         // The tables list what the text uses, in the order it uses them; a
         // paragraph's own format is written only for an empty paragraph.
         if (b.length() <= 1)
             propsOf(b.charFormat());
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (!it.fragment().charFormat().isImageFormat())
-                propsOf(it.fragment().charFormat());
+            const QTextFragment fragment = it.fragment();
+            if (!propsAt_.contains(fragment.charFormatIndex())) {
+                const QTextCharFormat f = fragment.charFormat();
+                if (!f.isImageFormat())
+                    propsAt(fragment.charFormatIndex(), f);
+            }
         }
     }
     if (symbolFont_ == -2)
@@ -249,6 +368,8 @@ void Writer::switchTo(const RunProps &p)
         word("highlight", p.background);
     if (p.vertical != c.vertical)
         word(p.vertical == 1 ? "super" : p.vertical == 2 ? "sub" : "nosupersub");
+    if (p.caps != c.caps)
+        p.caps ? word("caps") : word("caps", 0);
     c = p;
 }
 
@@ -287,14 +408,92 @@ void Writer::picture(const QTextImageFormat &f)
     needSpace_ = false;
 }
 
+void Writer::keptPicture(const QTextCharFormat &f)
+{
+    const QByteArray data = f.property(kRtfPictureDataProperty).toByteArray();
+    const QList<int> sizes = f.property(kRtfPictureSizesProperty).value<QList<int>>();
+    const auto size = [&sizes](int i) { return QByteArray::number(qMax(0, sizes.value(i))); };
+    out_.append("{\\pict");
+    switch (RtfPictureKind(f.intProperty(kRtfPictureKindProperty))) {
+    case RtfPictureKind::Png:
+        out_.append("\\pngblip");
+        break;
+    case RtfPictureKind::Jpeg:
+        out_.append("\\jpegblip");
+        break;
+    case RtfPictureKind::Dib:
+        out_.append("\\dibitmap0");
+        break;
+    case RtfPictureKind::Wmf:
+        out_.append("\\wmetafile" + (sizes.value(4) > 0 ? size(4) : QByteArray("8")));
+        break;
+    case RtfPictureKind::Emf:
+        out_.append("\\emfblip");
+        break;
+    case RtfPictureKind::DeviceBitmap:
+        out_.append("\\wbitmap0");
+        break;
+    case RtfPictureKind::Unknown:
+        break;
+    }
+    out_.append("\\picw" + size(0) + "\\pich" + size(1));
+    if (sizes.value(2) > 0 && sizes.value(3) > 0)
+        out_.append("\\picwgoal" + size(2) + "\\pichgoal" + size(3));
+    out_.append('\n');
+    const QByteArray hex = data.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out_.append(hex.mid(i, 128));
+        out_.append('\n');
+    }
+    out_.append('}');
+    needSpace_ = false;
+}
+
+void Writer::placeholderText(const QTextCharFormat &f, const QString &s)
+{
+    // The placeholder of a picture that was not shown stands for the
+    // picture: the picture is written in its place; text typed beside it
+    // (which takes its format) stays text.
+    const QString marks[] = {RtfPictureTooLargeText(), RtfPictureNotDrawnText()};
+    qsizetype from = 0;
+    while (from < s.size()) {
+        qsizetype at = -1;
+        qsizetype length = 0;
+        for (const QString &mark : marks) {
+            const qsizetype i = s.indexOf(mark, from);
+            if (i >= 0 && (at < 0 || i < at)) {
+                at = i;
+                length = mark.size();
+            }
+        }
+        if (at < 0) {
+            text(QStringView(s).mid(from));
+            return;
+        }
+        text(QStringView(s).mid(from, at - from));
+        keptPicture(f);
+        from = at + length;
+    }
+}
+
 void Writer::listPrefix(const QTextBlock &b, QTextList *list)
 {
+    // Each list is written twice: as \pn for RichEdit 2.0 (WordPad), and as
+    // \ls and \ilvl into the list table, which Word and LibreOffice read and
+    // which keep levels and first numbers.
     const QTextListFormat lf = list->format();
+    const int level = qBound(0, lf.indent() - 1, 8);
+    const int id = listIds_.value(list);
+    const int number = ListStart(lf) + listItems_[list]++;
+    Q_UNUSED(b);
     if (IsBulletStyle(lf.style())) {
-        out_.append("{\\pntext\\f" + QByteArray::number(symbolFont_) + "\\'B7\\tab}");
-        out_.append("{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(symbolFont_)
-                    + "\\pnindent0{\\pntxtb\\'B7}}");
+        Put(out_, "{\\pntext\\f", QByteArray::number(symbolFont_), "\\'B7\\tab}{\\*\\pn");
+        if (level > 0)
+            Put(out_, "\\pnlvl", QByteArray::number(level + 1));
+        Put(out_, "\\pnlvlblt\\pnf", QByteArray::number(symbolFont_), "\\pnindent0{\\pntxtb\\'B7}}");
         needSpace_ = false;
+        word("ls", id);
+        word("ilvl", level);
         return;
     }
     const char *kind = "pndec";
@@ -314,20 +513,79 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     default:
         break;
     }
+    // A list that names no suffix shows Qt's default one, the full stop.
+    const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
     out_.append("{\\pntext\\f0 ");
     needSpace_ = false;
-    text(list->itemText(b));
+    text(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix);
     word("tab");
     out_.append('}');
-    out_.append(QByteArray("{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\") + kind);
+    out_.append("{\\*\\pn");
+    if (level > 0)
+        Put(out_, "\\pnlvl", QByteArray::number(level + 1));
+    else
+        out_.append("\\pnlvlbody");
+    Put(out_, "\\pnf0\\pnindent0\\pnstart", QByteArray::number(ListStart(lf)), '\\', kind);
     out_.append("{\\pntxtb ");
     needSpace_ = false;
     text(lf.numberPrefix());
     out_.append("}{\\pntxta ");
     needSpace_ = false;
-    // A list that names no suffix shows Qt's default one, the full stop.
-    text(lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral("."));
+    text(suffix);
     out_.append("}}");
+    needSpace_ = false;
+    word("ls", id);
+    word("ilvl", level);
+}
+
+void Writer::listTable(QByteArray *head)
+{
+    if (lists_.isEmpty())
+        return;
+    // Each list of the document is a list of its own, numbered on its own;
+    // the paragraph's \ilvl and indents place it.
+    QByteArray saved;
+    saved.swap(out_);
+    out_.append("{\\*\\listtable\n");
+    for (int i = 0; i < lists_.size(); ++i) {
+        const QTextListFormat lf = lists_.at(i)->format();
+        const QByteArray nfc = QByteArray::number(NfcOf(lf.style()));
+        // Readers take the look of an item from the level its \ilvl names:
+        // every level up to the list's own looks like the list.
+        const int levels = qBound(1, lf.indent(), 9);
+        Put(out_, "{\\list\\listtemplateid", QByteArray::number(i + 1), levels == 1 ? "\\listsimple1" : "\\listsimple0");
+        for (int level = 0; level < levels; ++level) {
+            Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc, "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat",
+                QByteArray::number(ListStart(lf)));
+            if (IsBulletStyle(lf.style())) {
+                out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+            } else {
+                const QString prefix = lf.numberPrefix();
+                const QString suffix =
+                    lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+                const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
+                Put(out_, "{\\leveltext\\'", QByteArray::number(length, 16).rightJustified(2, '0'));
+                needSpace_ = false;
+                text(prefix);
+                Put(out_, "\\'0", QByteArray::number(level));
+                needSpace_ = false;
+                text(suffix);
+                out_.append(";}{\\levelnumbers\\'"
+                            + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
+                            + ";}");
+            }
+            Put(out_, "\\fi-360\\li", QByteArray::number(360 * (level + 1)), "}");
+        }
+        Put(out_, "\\listid", QByteArray::number(i + 1), "}\n");
+    }
+    out_.append("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < lists_.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        Put(out_, "{\\listoverride\\listid", id, "\\listoverridecount0\\ls", id, "}");
+    }
+    out_.append("}\n");
+    saved.swap(out_);
+    head->append(saved);
     needSpace_ = false;
 }
 
@@ -359,6 +617,24 @@ void Writer::block(const QTextBlock &b)
         word("sb", Twips(bf.topMargin()));
     if (Twips(bf.bottomMargin()) != 0)
         word("sa", Twips(bf.bottomMargin()));
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(bf.lineHeight()) != 100) {
+            word("sl", qRound(bf.lineHeight() * 240 / 100));
+            word("slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        word("sl", -qMax(1, Twips(bf.lineHeight())));
+        word("slmult", 0);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        word("sl", qMax(1, Twips(bf.lineHeight())));
+        word("slmult", 0);
+        break;
+    default:
+        break;
+    }
     for (const QTextOption::Tab &tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             word("tqr");
@@ -381,12 +657,22 @@ void Writer::block(const QTextBlock &b)
             empty = false;
             continue;
         }
-        switchTo(propsOf(f));
-        text(fragment.text());
+        switchTo(propsAt(fragment.charFormatIndex(), f));
+        if (f.hasProperty(kRtfPictureDataProperty))
+            placeholderText(f, fragment.text());
+        else
+            text(fragment.text());
         empty = false;
     }
     if (empty)
         switchTo(propsOf(b.charFormat()));
+    if (current_.vertical != 0) {
+        // Super- and subscript end with their paragraph: LibreOffice would
+        // carry them into the next one.
+        RunProps plain = current_;
+        plain.vertical = 0;
+        switchTo(plain);
+    }
     word("par");
     out_.append('\n');
     needSpace_ = false;
@@ -414,6 +700,7 @@ void Writer::header()
                     + QByteArray::number(c.blue()) + ';');
     }
     head.append("}\n");
+    listTable(&head);
     const int deftab = qRound(doc_.defaultTextOption().tabStopDistance() * kTwipsPerPixel);
     head.append("\\viewkind4\\uc1\\deftab" + QByteArray::number(qBound(15, deftab, 31680)) + '\n');
     out_.prepend(head);

@@ -1,0 +1,206 @@
+// Timings of the note reader and writer. A note is read each time its chart
+// entry is shown, so reading must take time in proportion to the note:
+//   - a 1 MB note of 30,000 format changes and 20,000 list items (numbered
+//     lists with bulleted sub-lists), read and written; targets 200 ms and
+//     100 ms;
+//   - the shapes that used to take quadratic time: 16,000 format changes in
+//     one paragraph, 32,000 bullets in one list as WordPad writes them, a
+//     numbered list of 5,000 items.
+//
+//   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
+#include "platform/richedit/RtfReader.h"
+#include "platform/richedit/RtfWriter.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+struct Note
+{
+    QByteArray rtf;
+    int formatChanges = 0;
+    int listItems = 0;
+};
+
+// The big note, in the compact form Word and WordPad write: sections of a
+// heading and a two-level list (numbered items with bulleted sub-items, the
+// list table's \ls and \ilvl), words in bold, italic and colour.
+Note BigNote()
+{
+    Note note;
+    QByteArray &rtf = note.rtf;
+    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+          "{\\colortbl ;\\red200\\green0\\blue0;}\n"
+          "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+          "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+          "{\\levelnumbers;}\\fi-360\\li1440}\\listid1}}\n"
+          "{\\*\\listoverridetable";
+    // Each section's list is a list of its own, numbered from one.
+    for (int i = 1; i <= 1000; ++i)
+        rtf += "{\\listoverride\\listid1\\listoverridecount0\\ls" + QByteArray::number(i) + "}";
+    rtf += "}\n\\viewkind4\\uc1\\f0\\fs20\n";
+    static const char *const kOn[] = {"\\b ", "\\i ", "\\cf1 "};
+    static const char *const kOff[] = {"\\b0 ", "\\i0 ", "\\cf0 "};
+    int section = 0;
+    while (note.listItems < 20000) {
+        rtf += "\\pard\\sb120 Visit " + QByteArray::number(++section) + ": \\b mood\\b0  low, improving\\par\n";
+        note.formatChanges += 2;
+        for (int item = 0; item < 20 && note.listItems < 20000; ++item) {
+            const int level = item % 2;
+            rtf += level ? "{\\listtext\\f1\\'b7\\tab}" : "{\\listtext " + QByteArray::number(item / 2 + 1) + ".\\tab}";
+            rtf += "\\pard\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" + QByteArray::number(section)
+                + "\\ilvl"
+                + QByteArray::number(level) + ' ';
+            rtf += level ? "effect " : "drug ";
+            if (item % 4 != 3) {
+                rtf += kOn[item % 3];
+                rtf += "none";
+                rtf += kOff[item % 3];
+                note.formatChanges += 2;
+            } else {
+                rtf += "none ";
+            }
+            rtf += "noted\\par\n";
+            ++note.listItems;
+        }
+    }
+    rtf += "}";
+    return note;
+}
+
+const Note &TheNote()
+{
+    static const Note note = BigNote();
+    return note;
+}
+
+QByteArray OneParagraph(int changes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\pard ";
+    for (int i = 0; i < changes; ++i)
+        rtf += (i % 2) ? "\\b0 word " : "\\b word ";
+    rtf += "\\par}";
+    return rtf;
+}
+
+QByteArray WordPadBullets(int items)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                     "{\\f1\\fnil\\fcharset2 Symbol;}}\\viewkind4\\uc1";
+    for (int i = 0; i < items; ++i) {
+        rtf += "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 item ";
+        rtf += QByteArray::number(i);
+        rtf += "\\par\n";
+    }
+    rtf += "}";
+    return rtf;
+}
+
+QByteArray NumberedList(int items)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\viewkind4\\uc1";
+    for (int i = 0; i < items; ++i) {
+        rtf += "\\pard{\\pntext\\f0 " + QByteArray::number(i + 1)
+            + ".\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 step ";
+        rtf += QByteArray::number(i);
+        rtf += "\\par\n";
+    }
+    rtf += "}";
+    return rtf;
+}
+
+void Read(benchmark::State &state, const QByteArray &rtf)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        RtfReader::Read(rtf, &doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * rtf.size());
+}
+
+void BM_ReadNote(benchmark::State &state)
+{
+    Read(state, TheNote().rtf);
+}
+
+void BM_WriteNote(benchmark::State &state)
+{
+    QTextDocument doc;
+    RtfReader::Read(TheNote().rtf, &doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RtfWriter::Write(doc).size());
+}
+
+void BM_ReadOneParagraph16000Changes(benchmark::State &state)
+{
+    static const QByteArray rtf = OneParagraph(16000);
+    Read(state, rtf);
+}
+
+void BM_ReadWordPad32000Bullets(benchmark::State &state)
+{
+    static const QByteArray rtf = WordPadBullets(32000);
+    Read(state, rtf);
+}
+
+void BM_ReadNumberedList5000(benchmark::State &state)
+{
+    static const QByteArray rtf = NumberedList(5000);
+    Read(state, rtf);
+}
+
+BENCHMARK(BM_ReadNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WriteNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadOneParagraph16000Changes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWordPad32000Bullets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadNumberedList5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The median of a few runs, for the summary against the targets.
+double MedianMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const Note &note = TheNote();
+    std::printf("Note: %.2f MB, %d format changes, %d list items\n", note.rtf.size() / 1048576.0,
+                note.formatChanges, note.listItems);
+    benchmark::RunSpecifiedBenchmarks();
+    QTextDocument doc;
+    const double read = MedianMs(7, [&] {
+        QTextDocument d;
+        RtfReader::Read(note.rtf, &d);
+    });
+    RtfReader::Read(note.rtf, &doc);
+    const double write = MedianMs(7, [&] { RtfWriter::Write(doc); });
+    std::printf("Read of the 1 MB note:  %7.1f ms (target <= 200 ms) %s\n", read, read <= 200 ? "ok" : "OVER");
+    std::printf("Write of the 1 MB note: %7.1f ms (target <= 100 ms) %s\n", write, write <= 100 ? "ok" : "OVER");
+    return 0;
+}
