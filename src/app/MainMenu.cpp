@@ -7,6 +7,7 @@
 #include "app/CommandTable.h"
 #include "app/BillingCommands.h"
 #include "app/LinksCommands.h"
+#include "app/DecisionTreeCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 
@@ -113,6 +114,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     ConnectPatientRecords(dispatcher, frame);
     ConnectBilling(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
+    ConnectDecisionTrees(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {

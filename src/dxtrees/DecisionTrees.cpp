@@ -1,0 +1,487 @@
+#include "dxtrees/DecisionTrees.h"
+
+#include "reference/DsmCodes.h"
+#include "reference/ReferenceTexts.h"
+
+#include <iterator>
+
+namespace corvane {
+
+namespace {
+
+const DecisionNode kTree0[] = {
+    { 1,
+      { "DX: This patient probably does not have an Anxiety disorder.", "", "", "", "", "" },
+      { "Symptoms of anxiety, fear, avoidance, or increased arousal?", "", "", "", "", "" } },
+    { 1,
+      { "Due to medical condition?", "", "", "", "", "" },
+      { "DX: 293.84 ANXIETY DISORDER DUE TO GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Due to Substance Abuse?", "", "", "", "", "" },
+      { "DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER", "", "", "", "", "" } },
+    { 2,
+      { "Recurrent unexpected panic attack, plus a month of worry?", "DX: 300.01 PANIC DISORDER WITHOUT AGORAPHOBIA", "", "", "", "" },
+      { "Agoraphobic about being in inescapable places?", "DX: 300.21 PANIC DISORDER WITH AGORAPHOBIA", "", "", "", "" } },
+    { 1,
+      { "Agoraphobic about being in inescapable places?", "", "", "", "", "" },
+      { "DX: 300.22 AGORAPHOBIA WITHOUT HISTORY OF PANIC DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Separation anxiety from childhood figures?", "", "", "", "", "" },
+      { "DX: 309.21 SEPARATION ANXIETY DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Fear or humiliation or embarrassment?", "", "", "", "", "" },
+      { "DX: 300.23 SOCIAL PHOBIA (SOCIAL ANXIETY DISORDER)", "", "", "", "", "" } },
+    { 1,
+      { "Fear cued by object or situation?", "", "", "", "", "" },
+      { "DX: 300.29 SPECIFIC PHOBIA", "", "", "", "", "" } },
+    { 1,
+      { "Obsessions or compulsions?", "", "", "", "", "" },
+      { "DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER", "", "", "", "", "" } },
+    { 2,
+      { "6 months period of anxiety plus anxiety symptoms?", "DX: 300.02 GENERALIZED ANXIETY DISORDER", "", "", "", "" },
+      { "Occurs exclusively during a Mood or Psychotic disorder?", "DX: SEE MOOD OR PSYCHOTIC DISORDER trees", "", "", "", "" } },
+    { 2,
+      { "Anxiety in response to traumatic event, plus reexperiencing of event, increased arousal or avoidance?", "DX: 308.3 ACUTE STRESS DISORDER", "", "", "", "" },
+      { "Lasted more than 1 month?", "DX: 309.81 POST-TRAUMATIC STRESS DISORDER", "", "", "", "" } },
+    { 1,
+      { "Anxiety not meeting any of the above, but in response to stressor?", "", "", "", "", "" },
+      { "DX: 309.24 ADJUSTMENT DISORDER WITH ANXIETY", "", "", "", "", "" } },
+    { 1,
+      { "Clinically significant symtoms not meeting any of the above?", "", "", "", "", "" },
+      { "DX: 300.00 ANXIETY DISORDER NOS", "", "", "", "", "" } },
+};
+
+const DecisionNode kTree1[] = {
+    { 1,
+      { " DX: This patient probably does not have a General Medical Condition disorder.", "", "", "", "", "" },
+      { "Symptoms due to direct physiological effects of a general medical condition?", "", "", "", "", "" } },
+    { 2,
+      { "Disturbance of consciousness an a change in cognition?", "DX: 293.0 DELIRIUM DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "" },
+      { "Evidence that the disturbance has more than one etiology (e.g, substance and general medical conditions)?", "DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES", "", "", "", "" } },
+    { 5,
+      { "Memory impairment?", "DX: 294.0 AMNESTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "Evidence that cerebrovascular disease is etiologicaly related to the disturbance?", "Disturbance due to central nervous system condition known to cause dementia?", "Gradual onset and continuing cognitive decline?", "DX: 294.8 DEMENTIA NOS" },
+      { "At least one additional congnitive deficit?", "Evidence that the disturbance has more than one etiology (e.g., cerbrovascular disease and Alzheimer's disease?", "DX: 294.1xx DEMENTIA DUE TO MULTIPLE ETIOLOGIES", "DX: 290.41 VASCULAR DEMENTIA", "DX: 294.1 DEMENTIA DUE TO A GENERAL MEDICAL CONDITION", "DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE" } },
+    { 1,
+      { "Prominent delusions or hallucinations predominate?", "", "", "", "", "" },
+      { "DX: 293.81 PSYCHOTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Prominent and persistent mood disturbance predominates?", "", "", "", "", "" },
+      { "DX: 293.83 MOOD DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Prominent anxiety, panic attacks, obsessions, or compulsions predominate?", "", "", "", "", "" },
+      { "DX: 293.84 ANXIETY DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Clinically significant sexual dysfunction exclusively due to a general medical condition?", "", "", "", "", "" },
+      { "DX: 625.x SEXUAL DYSFUNCTION DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Disturbance in sleep sufficiently severe to warrant independent clinical attention?", "", "", "", "", "" },
+      { "DX: 327.01 SLEEP DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Catatonia?", "", "", "", "", "" },
+      { "DX: 293.89 CATATONIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Change in previous personality pattern?", "", "", "", "", "" },
+      { "DX: 310.1 PERSONALITY CHANGE DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Clinically significant symptoms that do not meet any of the above criteria for a specific mental disorder due to a General Medical Condition?", "", "", "", "", "" },
+      { "DX: 293.9 MENTAL DISORDER NOS DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+};
+
+const DecisionNode kTree2[] = {
+    { 1,
+      { " DX: This patient probably does not have a Mood disorder.", "", "", "", "", "" },
+      { "Depressed, elevated, expansive, or irritable mood?", "", "", "", "", "" } },
+    { 1,
+      { "Due to medical condition?", "", "", "", "", "" },
+      { "DX: 293.83 MOOD DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Due to Substance Abuse?", "", "", "", "", "" },
+      { "DX: 292.84 SUBSTANCE-INDUCED MOOD DISORDER", "", "", "", "", "" } },
+    { 1,
+      { " Marked expansive Mood change lasting at least 1 week?", "", "", "", "", "" },
+      { "DX: MANIC EPISODE", "", "", "", "", "" } },
+    { 1,
+      { "Less marked expansive Mood change lasting at least 4 days?", "", "", "", "", "" },
+      { "DX: HYPOMANIC EPISODE", "", "", "", "", "" } },
+    { 1,
+      { "At least 2 weeks depression, but not bereavement?", "", "", "", "", "" },
+      { "DX: MAJOR DEPRESSIVE EPISODE", "", "", "", "", "" } },
+    { 1,
+      { "Criteria met for Manic Episode & Major Depressive Episode each day for a week?", "", "", "", "", "" },
+      { "DX: MIXED EPISODE", "", "", "", "", "" } },
+    { 3,
+      { "Ever had a Manic Episode or a Mixed Episode?", "DX: 296.xx BIPOLAR I DISORDER", "DX: 296.80 BIPOLAR DISORDER NOS (superimposed on a Psychotic Disorder)", "", "", "" },
+      { "Psychotic symptoms occur at times other than Manic or Mixed episode?", "Occur only during Schizoaffective disorder?", "DX: 295.70 SCHIZOAFFECTIVE DISORDER, BIPOLAR TYPE", "", "", "" } },
+    { 1,
+      { "Ever had a HYPOMANIC EPISODE  and at least 1 MAJOR DEPRESSIVE EPISODE?", "", "", "", "", "" },
+      { "DX: 296.89 BIPOLAR II DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "2+ years of hypomanic symptoms and depression?", "", "", "", "", "" },
+      { "DX: 301.13 CYCLOTHYMIC DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Significant manic/hypomanic symptoms not meeting Bipolar Disorder?", "", "", "", "", "" },
+      { "DX: 296.80 BIPOLAR DISORDER NOS", "", "", "", "", "" } },
+    { 3,
+      { "Ever had a MAJOR DEPRESSIVE EPISODE?", "DX: 296.3x MAJOR DEPRESSIVE DISORDER", "DX: 311 DEPRESSIVE DISORDER NOS (superimposed on a Psychotic Disorder)", "", "", "" },
+      { "Psychotic symptoms don't occur during Major Depressive Episodes?", "Psychotic symptoms occcur only during Schizoaffective periods?", "DX: 295.70 SCHIZOAFFECTIVE DISORDER, DEPRESSIVE TYPE", "", "", "" } },
+    { 1,
+      { "Mainly depressed for at least 2 years?", "", "", "", "", "" },
+      { "DX: 300.4 DYSTHYMIC DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Depressed mood, not meeting any of the above criteria, that develops in response to a stressor?", "", "", "", "", "" },
+      { "DX: 309.0 ADJUSTMENT DISORDER WITH DEPRESSED MOOD", "", "", "", "", "" } },
+    { 1,
+      { "Significant depressive symptoms not meeting previous criteria?", "", "", "", "", "" },
+      { "DX: 311 DEPRESSIVE DISORDER NOS", "", "", "", "", "" } },
+};
+
+const DecisionNode kTree3[] = {
+    { 1,
+      { "DX: 298.9 PSYCHOTIC DISORDER NOS", "", "", "", "", "" },
+      { "Delusions, hallucinations, disorganized speech, or grossly disorganized behavior?", "", "", "", "", "" } },
+    { 1,
+      { "Due to medical condition?", "", "", "", "", "" },
+      { "DX: 293.81 PSYCHOTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+    { 1,
+      { "Due to Substance Abuse?", "", "", "", "", "" },
+      { "DX: SUBSTANCE-INDUCED PSYCHOTIC DISORDER", "", "", "", "", "" } },
+    { 5,
+      { "Symptoms of active phase of Schizophrenia, lasting at least 1 month?", "Duration at least 6 months?", "DX: 295.40 SCHIZOPHRENIFORM DISORDER", "At least 2 weeks of delusions or hallucinations in the absence of prominent mood symptoms?", "DX: MOOD DISORDER WITH PSYCHOTIC FEATURES (see Mood Disorders tree)", "" },
+      { "Major Depressive or Manic Episode concurrent with active-phase symptoms?", "Total duration of mood episodes has been brief relative to the duration of active and residual periods?", "Duration at least 6 months?", "DX: 295.xx SCHIZOPHRENIA", "DX: 295.70 SCHIZOAFFECTIVE DISORDER", "" } },
+    { 4,
+      { "Nonbizarre delusions, lasting at least 1 month?", "Delusions occur only during mood episodes?", "DX: 298.9 PSYCHOTIC DISORDER NOS", "DX: 298.9 PSYCHOTIC DISORDER NOS", "", "" },
+      { "Total duration of mood episodes has been brief relative to duration of delusional periods?", "Apart from delusions, functioning not markedly impaired?", "DX: 297.1 DELUSIONAL DISORDER", "DX: MOOD DISORDER WITH PSYCHOTIC FEATURES (see Mood Disorders tree)", "", "" } },
+    { 1,
+      { "Duration more than 1 day but less than 1 month?", "", "", "", "", "" },
+      { "DX: 298.8 BRIEF PSYCHOTIC DISORDER", "", "", "", "", "" } },
+};
+
+const DecisionNode kTree4[] = {
+    { 1,
+      { "DX: This patient probably does not have a Somatoform disorder.", "", "", "", "", "" },
+      { "Physical complaints or irrational anxiety about illness or appearance?", "", "", "", "", "" } },
+    { 1,
+      { "Physical complaints fully explained by medical condition and psychological factors adversely affecting the medical condition? (Implies no somatoform disorder).", "", "", "", "", "" },
+      { "DX: 316 PSYCHOLOGICAL FACTOR AFFECTING MEDICAL CONDITION", "", "", "", "", "" } },
+    { 2,
+      { "Physical symptoms intentionally produced?", "DX: V65.2 MALINGERING", "", "", "", "" },
+      { "External incentives are absent?", "DX: 300.16 FACTITIOUS DISORDER", "", "", "", "" } },
+    { 1,
+      { "History of multiple physical complaints (at least 4 Pain symptoms, 2 GI symptoms, 1 Sexual symptom, and 1 Pseudoneurological symptom)?", "", "", "", "", "" },
+      { "DX: 300.81 SOMATIZATION DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Symptom or deficit affecting voluntary motor or sensory function?", "", "", "", "", "" },
+      { "DX: 300.11 CONVERSION DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Symptom or deficit affecting sexual function?", "", "", "", "", "" },
+      { "DX: SEXUAL DYSFUNCTON", "", "", "", "", "" } },
+    { 1,
+      { "Pain is focus of clinical attention, and psychological factors play an important role?", "", "", "", "", "" },
+      { "DX: 307.80 PAIN DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Other physical complaints lasting at least 6 months?", "", "", "", "", "" },
+      { "DX: 300.82 UNDIFFERENTIATED SOMATOFORM DISORDER", "", "", "", "", "" } },
+    { 2,
+      { "Preoccupation with ideas of having a serious disease?", "DX: 300.7b HYPOCHONDRIASIS", "", "", "", "" },
+      { "Belief is of delusional intensity?", "DX: SEE PSYCHOTIC DISORDERS tree.", "", "", "", "" } },
+    { 1,
+      { "Preoccupation with imagined deficit in appearance?", "", "", "", "", "" },
+      { "DX: 300.7a BODY DYSMORPHIC DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Signficant Somatoform symptoms not meeting any of the above?", "", "", "", "", "" },
+      { "DX: 300.82 SOMATOFORM DISORDER NOS", "", "", "", "", "" } },
+};
+
+const DecisionNode kTree5[] = {
+    { 1,
+      { "DX: This patient probably does not have a Substance-abuse disorder.", "", "", "", "", "" },
+      { "Symptoms directly due to effects of a drug?", "", "", "", "", "" } },
+    { 3,
+      { "Excessive disturbances of consciousness or cognition?", "Onset of delirium during substance withdrawl?", "DX: SUBSTANCE-INDUCED INTOXICATION DELIRIUM", "", "", "" },
+      { "Probable multiple etiologies (e.g., substance and general medical)?", "DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES", "DX: SUBSTANCE-INDUCED WITHDRAWAL DELIRIUM", "", "", "" } },
+    { 3,
+      { "Persistent memory impairment?", "DX: 292.83 SUBSTANCE-INDUCED PERSISTING AMNESTIC DISORDER", "DX: 292.82 SUBSTANCE-INDUCED PERSISTING DEMENTIA", "", "", "" },
+      { "At least 1 additional cognitive deficit?", "Probable multiple etiologies (e.g., substance and general medical)?", "DX: 294.1xx DEMENTIA DUE TO MULTIPLE ETIOLOGIES", "", "", "" } },
+    { 1,
+      { "Delusions or hallucinations in excesss of those usually seen during withdrawl or intoxication?", "", "", "", "", "" },
+      { "DX: SUBSTANCE-INDUCED PSYCHOTIC DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Predominately a mood disturbance, in excess of withdrawl or intoxication?", "", "", "", "", "" },
+      { "DX: 292.84 SUBSTANCE-INDUCED MOOD DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Predominately an anxiety disturbance, in excess of withdrawl or intoxication?", "", "", "", "", "" },
+      { "DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Predominately a sexual disturbance, in excess of withdrawl or intoxication?", "", "", "", "", "" },
+      { "DX: 292.89b SUBSTANCE-INDUCED SEXUAL DYSFUNCTION", "", "", "", "", "" } },
+    { 1,
+      { "Predominately a sleep disturbance, in excess of withdrawl or intoxication?", "", "", "", "", "" },
+      { "DX: 292.89c SUBSTANCE-INDUCED SLEEP DISORDER", "", "", "", "", "" } },
+    { 1,
+      { "Development of a reversible syndrome due to recent substance use?", "", "", "", "", "" },
+      { "DX: 292.89d SUBSTANCE INTOXICATION", "", "", "", "", "" } },
+    { 1,
+      { "Development of a syndrome due to reduction or cessation of substance use?", "", "", "", "", "" },
+      { "DX: 292.0x SUBSTANCE WITHDRAWAL", "", "", "", "", "" } },
+    { 1,
+      { "Signficant Substance symptoms not meeting any of the above?", "", "", "", "", "" },
+      { "DX: 292.9 SUBSTANCE-RELATED DISORDER NOS", "", "", "", "", "" } },
+};
+const DecisionTree kTrees[kDecisionTreeCount] = {
+    { "Anxiety Disorder", "Anxiety Disorder", kTree0, int(std::size(kTree0)) },
+    { "General Medical Condition Disorder", "General Medical Disorder", kTree1, int(std::size(kTree1)) },
+    { "Mood Disorder", "Mood Disorder", kTree2, int(std::size(kTree2)) },
+    { "Psychotic Disorder", "Psychotic Disorder", kTree3, int(std::size(kTree3)) },
+    { "Somatoform Disorder", "Somatoform Disorder", kTree4, int(std::size(kTree4)) },
+    { "Substance-Abuse Disorder", "Substance-Abuse Disorder", kTree5, int(std::size(kTree5)) },
+};
+
+struct HistorySlot
+{
+    const char *history;
+    bool yesSide;
+    int index;
+};
+
+constexpr bool Y = true;
+constexpr bool N = false;
+
+const HistorySlot kType1[] = { { "Y", Y, 0 } };
+const HistorySlot kType2[] = { { "Y", Y, 0 }, { "YY", Y, 1 }, { "YN", N, 1 } };
+const HistorySlot kType3[] = {
+    { "Y", Y, 0 }, { "YY", Y, 1 }, { "YN", N, 1 },
+    { "YYY", Y, 2 }, { "YNY", Y, 2 }, { "YYN", N, 2 }, { "YNN", N, 2 },
+};
+const HistorySlot kType4[] = {
+    { "Y", Y, 0 }, { "YY", Y, 1 }, { "YYY", Y, 2 }, { "YNY", Y, 3 },
+    { "YN", N, 1 }, { "YNN", N, 2 }, { "YYN", N, 3 },
+};
+// Type 5 has one table for the general medical tree and one for the
+// psychotic tree.
+const HistorySlot kType5Medical[] = {
+    { "Y", Y, 0 }, { "YY", Y, 1 }, { "YYY", Y, 2 }, { "YYNY", Y, 3 },
+    { "YYNNY", Y, 4 }, { "YYNNNY", Y, 5 }, { "YN", N, 1 }, { "YYN", N, 2 },
+    { "YYNN", N, 3 }, { "YYNNN", N, 4 }, { "YYNNNN", N, 5 },
+};
+const HistorySlot kType5Psychotic[] = {
+    { "Y", Y, 0 }, { "YY", Y, 1 }, { "YYY", Y, 2 }, { "YYYY", Y, 3 },
+    { "YNY", Y, 3 }, { "YYNY", Y, 4 }, { "YN", N, 1 }, { "YNN", N, 2 },
+    { "YYYN", N, 2 }, { "YYN", N, 3 }, { "YYNN", N, 4 },
+};
+
+template<size_t Size>
+bool FindSlot(const HistorySlot (&table)[Size], const QString &history, DecisionSlot *slot)
+{
+    for (const HistorySlot &entry : table) {
+        if (history == QLatin1String(entry.history)) {
+            *slot = { entry.yesSide, entry.index };
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ValidTree(int tree)
+{
+    return tree >= 0 && tree < kDecisionTreeCount;
+}
+
+} // namespace
+
+const DecisionTree &DecisionTreeAt(int tree)
+{
+    return kTrees[ValidTree(tree) ? tree : 0];
+}
+
+bool IsDecisionResult(const QString &text)
+{
+    return text.contains(QLatin1String("DX"));
+}
+
+bool SlotForHistory(int tree, int type, const QString &history, DecisionSlot *slot)
+{
+    switch (type) {
+    case 1: return FindSlot(kType1, history, slot);
+    case 2: return FindSlot(kType2, history, slot);
+    case 3: return FindSlot(kType3, history, slot);
+    case 4: return FindSlot(kType4, history, slot);
+    case 5:
+        return tree == kPsychoticTree ? FindSlot(kType5Psychotic, history, slot)
+                                      : FindSlot(kType5Medical, history, slot);
+    default: return false;
+    }
+}
+
+QString DecisionSlotText(int tree, int node, DecisionSlot slot)
+{
+    const DecisionTree &t = DecisionTreeAt(tree);
+    if (node < 0 || node >= t.nodeCount || slot.index < 0 || slot.index > 5)
+        return QString();
+    const DecisionNode &n = t.nodes[node];
+    return QString::fromLatin1(slot.yesSide ? n.yes[slot.index] : n.no[slot.index]);
+}
+
+QString NegativeOutcome(int tree)
+{
+    const QString name = QString::fromLatin1(DecisionTreeAt(tree).displayName);
+    if (tree == 0)
+        return QStringLiteral("This patient probably does not have an %1.").arg(name);
+    if (tree == kPsychoticTree)
+        return QStringLiteral("DX: 298.9 PSYCHOTIC DISORDER NOS");
+    return QStringLiteral("This patient probably does not have a %1.").arg(name);
+}
+
+void DecisionTreeWalk::SetProgress(int current, int count)
+{
+    m_progress = QStringLiteral("%1 / %2").arg(current).arg(count);
+}
+
+void DecisionTreeWalk::Start(int tree)
+{
+    m_tree = ValidTree(tree) ? tree : 0;
+    m_history.clear();
+    m_node = 0;
+    const DecisionTree &t = DecisionTreeAt(m_tree);
+    m_question = QString::fromLatin1(t.nodes[0].yes[0]);
+    m_result.clear();
+    m_answersEnabled = true;
+    m_lookUpEnabled = false;
+    SetProgress(1, t.nodeCount);
+}
+
+void DecisionTreeWalk::StartNextTree()
+{
+    Start((m_tree + 1) % kDecisionTreeCount);
+}
+
+void DecisionTreeWalk::EndNegative(bool enableLookUp)
+{
+    m_result = NegativeOutcome(m_tree);
+    m_answersEnabled = false;
+    if (enableLookUp)
+        m_lookUpEnabled = true;
+}
+
+void DecisionTreeWalk::MoveToNextNode()
+{
+    const DecisionTree &t = DecisionTreeAt(m_tree);
+    ++m_node;
+    m_history.clear();
+    if (m_node < t.nodeCount) {
+        m_question = QString::fromLatin1(t.nodes[m_node].no[0]);
+        m_result.clear();
+        m_lookUpEnabled = false;
+        SetProgress(m_node, t.nodeCount);
+        return;
+    }
+    // Out of nodes: the psychotic tree keeps its label and offers the
+    // look-up of its own result.
+    if (m_tree == kPsychoticTree) {
+        EndNegative(true);
+    } else {
+        SetProgress(t.nodeCount, t.nodeCount);
+        EndNegative(false);
+    }
+}
+
+void DecisionTreeWalk::Answer(bool yes)
+{
+    if (!m_answersEnabled)
+        return;
+    const DecisionTree &t = DecisionTreeAt(m_tree);
+    if (m_node < 0 || m_node >= t.nodeCount)
+        return;
+    const DecisionNode &n = t.nodes[m_node];
+    const QString h = m_history + (yes ? QLatin1Char('Y') : QLatin1Char('N'));
+
+    if (h == QLatin1String("N")) {
+        if (n.type == 1 && IsDecisionResult(QString::fromLatin1(n.no[0])))
+            EndNegative(true);
+        else
+            MoveToNextNode();
+        return;
+    }
+
+    DecisionSlot slot{};
+    if (!SlotForHistory(m_tree, n.type, h, &slot))
+        return;
+    const QString text = DecisionSlotText(m_tree, m_node, slot);
+    if (text.isEmpty())
+        return;
+    if (IsDecisionResult(text)) {
+        m_result = text;
+        m_answersEnabled = false;
+        m_lookUpEnabled = true;
+        return;
+    }
+    if (n.type == 1) {
+        // The entry question leads straight on to the first real node.
+        MoveToNextNode();
+        return;
+    }
+    m_question = text;
+    m_history = h;
+}
+
+void DecisionTreeWalk::Prev()
+{
+    if (m_node <= 0)
+        return;
+    if (m_node == 1) {
+        Start(m_tree);
+        return;
+    }
+    const bool answers = m_answersEnabled;
+    m_node -= 2;
+    MoveToNextNode();
+    m_answersEnabled = answers;
+}
+
+QString DisorderWebSearchAddress(const QString &phrase)
+{
+    return QStringLiteral("https://www.google.com/search?hl=en&num=&start=0&safe=off&q=%22")
+        + phrase + QStringLiteral("%22");
+}
+
+DisorderLookUp LookUpDisorder(const QString &result, const QStringList &codeLines)
+{
+    DisorderLookUp lookUp;
+    const qsizetype space = result.indexOf(QLatin1Char(' '));
+    const QString rest = space >= 0 ? result.mid(space + 1) : result;
+    QString code;
+    if (space >= 0) {
+        const qsizetype second = rest.indexOf(QLatin1Char(' '));
+        if (second >= 0)
+            code = rest.left(second);
+    }
+    if (!code.isEmpty() && (code.at(0).isDigit() || code.at(0) == QLatin1Char('V'))) {
+        const DsmSearchResult found = SearchDsmCodes(codeLines, code);
+        lookUp.matches = found.hidden;
+        if (!found.found())
+            lookUp.message = SearchNotFoundMessage(code);
+        const QString first = found.hidden.isEmpty() ? QString() : found.hidden.first();
+        const qsizetype at = first.indexOf(QLatin1Char('@'));
+        if (at < 0) {
+            lookUp.action = DisorderLookUp::Beep;
+            return lookUp;
+        }
+        const QString link = first.mid(at + 1);
+        if (!link.isEmpty()) {
+            lookUp.action = DisorderLookUp::Navigate;
+            lookUp.address = link;
+        }
+        return lookUp;
+    }
+    if (!rest.isEmpty()) {
+        lookUp.action = DisorderLookUp::Navigate;
+        lookUp.address = DisorderWebSearchAddress(rest);
+    }
+    return lookUp;
+}
+
+DisorderLookUp LookUpDisorder(const QString &result)
+{
+    return LookUpDisorder(result, ReferenceTextLines(LoadReferenceText(kDsmCodeText)));
+}
+
+} // namespace corvane

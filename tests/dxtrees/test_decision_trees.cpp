@@ -1,0 +1,333 @@
+#include "dxtrees/DecisionTrees.h"
+#include "reference/DsmCodes.h"
+#include "reference/ReferenceTexts.h"
+
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+
+QString L(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Answers as a string of 'Y' and 'N'.
+void Walk(DecisionTreeWalk &walk, const char *answers)
+{
+    for (const char *a = answers; *a; ++a)
+        walk.Answer(*a == 'Y');
+}
+
+// Start `tree`, answer Yes to the entry question and No until `node` is
+// reached.
+void GoToNode(DecisionTreeWalk &walk, int tree, int node)
+{
+    walk.Start(tree);
+    walk.Answer(true);
+    while (walk.node() < node)
+        walk.Answer(false);
+}
+
+} // namespace
+
+class TestDecisionTrees : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treesAsData();
+    void everyHistoryReachesText();
+    void startShowsEntryQuestion();
+    void panicWithAgoraphobia();
+    void entryNoIsNegative_data();
+    void entryNoIsNegative();
+    void nodeWalks_data();
+    void nodeWalks();
+    void allNoRunsOut_data();
+    void allNoRunsOut();
+    void prev();
+    void nextTreeWraps();
+    void lookUp_data();
+    void lookUp();
+    void lookUpMissingCodeBeeps();
+};
+
+void TestDecisionTrees::treesAsData()
+{
+    const int counts[kDecisionTreeCount] = { 13, 11, 15, 6, 11, 11 };
+    for (int t = 0; t < kDecisionTreeCount; ++t)
+        QCOMPARE(DecisionTreeAt(t).nodeCount, counts[t]);
+    QCOMPARE(L(DecisionTreeAt(1).displayName), L("General Medical Disorder"));
+    QCOMPARE(L(DecisionTreeAt(1).radioCaption), L("General Medical Condition Disorder"));
+    // Texts stand exactly as written, blanks included.
+    QCOMPARE(L(DecisionTreeAt(2).nodes[3].no[0]), L(" Marked expansive Mood change lasting at least 1 week?"));
+    QCOMPARE(L(DecisionTreeAt(2).nodes[8].no[0]),
+             L("Ever had a HYPOMANIC EPISODE  and at least 1 MAJOR DEPRESSIVE EPISODE?"));
+    QCOMPARE(DecisionTreeAt(1).nodes[2].type, 5);
+    QCOMPARE(L(DecisionTreeAt(1).nodes[2].yes[5]), L("DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE"));
+    QCOMPARE(L(DecisionTreeAt(3).nodes[3].yes[4]), L("DX: 295.70 SCHIZOAFFECTIVE DISORDER"));
+    QVERIFY(IsDecisionResult(L("DX: MIXED EPISODE")));
+    QVERIFY(!IsDecisionResult(L("dx: lower case")));
+}
+
+// Every slot a node's table leads to is filled: a question or a result.
+void TestDecisionTrees::everyHistoryReachesText()
+{
+    const char *histories[] = { "Y", "YY", "YN", "YYY", "YYN", "YNY", "YNN", "YYYY", "YYYN",
+                                "YYNY", "YYNN", "YYNNY", "YYNNN", "YYNNNY", "YYNNNN" };
+    for (int t = 0; t < kDecisionTreeCount; ++t) {
+        const DecisionTree &tree = DecisionTreeAt(t);
+        for (int n = 0; n < tree.nodeCount; ++n) {
+            QVERIFY(tree.nodes[n].type >= 1 && tree.nodes[n].type <= 5);
+            for (const char *h : histories) {
+                DecisionSlot slot{};
+                if (!SlotForHistory(t, tree.nodes[n].type, L(h), &slot))
+                    continue;
+                // A history only arises when its prefix led to a question.
+                const QString prefix = L(h).chopped(1);
+                if (!prefix.isEmpty()) {
+                    DecisionSlot before{};
+                    QVERIFY(SlotForHistory(t, tree.nodes[n].type, prefix, &before));
+                    if (IsDecisionResult(DecisionSlotText(t, n, before)))
+                        continue;
+                }
+                QVERIFY2(!DecisionSlotText(t, n, slot).isEmpty(),
+                         qPrintable(QStringLiteral("tree %1 node %2 history %3").arg(t).arg(n).arg(L(h))));
+            }
+        }
+    }
+}
+
+void TestDecisionTrees::startShowsEntryQuestion()
+{
+    DecisionTreeWalk walk;
+    QCOMPARE(walk.progress(), L("Progress"));
+    QVERIFY(!walk.answersEnabled());
+    walk.Start(0);
+    QCOMPARE(walk.question(), L("Symptoms of anxiety, fear, avoidance, or increased arousal?"));
+    QCOMPARE(walk.result(), QString());
+    QCOMPARE(walk.progress(), L("1 / 13"));
+    QVERIFY(walk.answersEnabled());
+    QVERIFY(!walk.lookUpEnabled());
+}
+
+void TestDecisionTrees::panicWithAgoraphobia()
+{
+    DecisionTreeWalk walk;
+    walk.Start(0);
+    const struct { bool yes; const char *question; const char *progress; } steps[] = {
+        { true, "Due to medical condition?", "1 / 13" },
+        { false, "Due to Substance Abuse?", "2 / 13" },
+        { false, "Recurrent unexpected panic attack, plus a month of worry?", "3 / 13" },
+        { true, "Agoraphobic about being in inescapable places?", "3 / 13" },
+    };
+    for (const auto &step : steps) {
+        walk.Answer(step.yes);
+        QCOMPARE(walk.question(), L(step.question));
+        QCOMPARE(walk.progress(), L(step.progress));
+        QVERIFY(walk.answersEnabled());
+    }
+    walk.Answer(true);
+    QCOMPARE(walk.result(), L("DX: 300.21 PANIC DISORDER WITH AGORAPHOBIA"));
+    QCOMPARE(walk.progress(), L("3 / 13"));
+    QVERIFY(!walk.answersEnabled());
+    QVERIFY(walk.lookUpEnabled());
+    // Answers are refused while a result is shown.
+    walk.Answer(false);
+    QCOMPARE(walk.result(), L("DX: 300.21 PANIC DISORDER WITH AGORAPHOBIA"));
+}
+
+void TestDecisionTrees::entryNoIsNegative_data()
+{
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("anxiety") << 0 << L("This patient probably does not have an Anxiety Disorder.");
+    QTest::newRow("medical") << 1 << L("This patient probably does not have a General Medical Disorder.");
+    QTest::newRow("mood") << 2 << L("This patient probably does not have a Mood Disorder.");
+    QTest::newRow("psychotic") << 3 << L("DX: 298.9 PSYCHOTIC DISORDER NOS");
+    QTest::newRow("somatoform") << 4 << L("This patient probably does not have a Somatoform Disorder.");
+    QTest::newRow("substance") << 5 << L("This patient probably does not have a Substance-Abuse Disorder.");
+}
+
+void TestDecisionTrees::entryNoIsNegative()
+{
+    QFETCH(int, tree);
+    QFETCH(QString, result);
+    DecisionTreeWalk walk;
+    walk.Start(tree);
+    walk.Answer(false);
+    QCOMPARE(walk.result(), result);
+    QVERIFY(!walk.answersEnabled());
+    QVERIFY(walk.lookUpEnabled());
+    QCOMPARE(walk.node(), 0);
+}
+
+void TestDecisionTrees::nodeWalks_data()
+{
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<int>("node");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("alzheimer") << 1 << 2 << L("YYNNNY") << L("DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE");
+    QTest::newRow("amnestic") << 1 << 2 << L("YN")
+                              << L("DX: 294.0 AMNESTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION");
+    QTest::newRow("dementia nos") << 1 << 2 << L("YYNNNN") << L("DX: 294.8 DEMENTIA NOS");
+    QTest::newRow("vascular") << 1 << 2 << L("YYNY") << L("DX: 290.41 VASCULAR DEMENTIA");
+    QTest::newRow("schizophrenia") << 3 << 3 << L("YNY") << L("DX: 295.xx SCHIZOPHRENIA");
+    QTest::newRow("schizophreniform") << 3 << 3 << L("YYYN") << L("DX: 295.40 SCHIZOPHRENIFORM DISORDER");
+    QTest::newRow("schizoaffective") << 3 << 3 << L("YYNY") << L("DX: 295.70 SCHIZOAFFECTIVE DISORDER");
+    QTest::newRow("psychotic nos") << 3 << 4 << L("YNN") << L("DX: 298.9 PSYCHOTIC DISORDER NOS");
+    QTest::newRow("delusional") << 3 << 4 << L("YYY") << L("DX: 297.1 DELUSIONAL DISORDER");
+    QTest::newRow("bipolar i") << 2 << 7 << L("YN") << L("DX: 296.xx BIPOLAR I DISORDER");
+    QTest::newRow("bipolar nos") << 2 << 7 << L("YYN")
+                                 << L("DX: 296.80 BIPOLAR DISORDER NOS (superimposed on a Psychotic Disorder)");
+    QTest::newRow("no moves on") << 2 << 7 << L("N") << QString();
+    QTest::newRow("withdrawal delirium") << 5 << 1 << L("YNY") << L("DX: SUBSTANCE-INDUCED WITHDRAWAL DELIRIUM");
+    QTest::newRow("intoxication delirium") << 5 << 1 << L("YNN") << L("DX: SUBSTANCE-INDUCED INTOXICATION DELIRIUM");
+    QTest::newRow("malingering") << 4 << 2 << L("YN") << L("DX: V65.2 MALINGERING");
+}
+
+void TestDecisionTrees::nodeWalks()
+{
+    QFETCH(int, tree);
+    QFETCH(int, node);
+    QFETCH(QString, answers);
+    QFETCH(QString, result);
+    DecisionTreeWalk walk;
+    GoToNode(walk, tree, node);
+    QCOMPARE(walk.node(), node);
+    QCOMPARE(walk.question(), L(DecisionTreeAt(tree).nodes[node].no[0]));
+    Walk(walk, answers.toLatin1().constData());
+    QCOMPARE(walk.result(), result);
+    QCOMPARE(walk.answersEnabled(), result.isEmpty());
+    QCOMPARE(walk.lookUpEnabled(), !result.isEmpty());
+}
+
+void TestDecisionTrees::allNoRunsOut_data()
+{
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<bool>("lookUp");
+    QTest::newRow("mood") << 2 << L("This patient probably does not have a Mood Disorder.") << L("15 / 15") << false;
+    QTest::newRow("psychotic") << 3 << L("DX: 298.9 PSYCHOTIC DISORDER NOS") << L("5 / 6") << true;
+    QTest::newRow("anxiety") << 0 << L("This patient probably does not have an Anxiety Disorder.") << L("13 / 13")
+                             << false;
+}
+
+void TestDecisionTrees::allNoRunsOut()
+{
+    QFETCH(int, tree);
+    QFETCH(QString, result);
+    QFETCH(QString, progress);
+    QFETCH(bool, lookUp);
+    DecisionTreeWalk walk;
+    walk.Start(tree);
+    walk.Answer(true);
+    for (int i = 0; i < 40 && walk.answersEnabled(); ++i)
+        walk.Answer(false);
+    QCOMPARE(walk.result(), result);
+    QCOMPARE(walk.progress(), progress);
+    QVERIFY(!walk.answersEnabled());
+    QCOMPARE(walk.lookUpEnabled(), lookUp);
+}
+
+void TestDecisionTrees::prev()
+{
+    DecisionTreeWalk walk;
+    walk.Start(0);
+    walk.Prev(); // node 0: nothing
+    QCOMPARE(walk.node(), 0);
+    QCOMPARE(walk.progress(), L("1 / 13"));
+
+    walk.Answer(true); // node 1
+    walk.Prev();       // back to the start
+    QCOMPARE(walk.node(), 0);
+    QCOMPARE(walk.question(), L("Symptoms of anxiety, fear, avoidance, or increased arousal?"));
+
+    GoToNode(walk, 0, 3);
+    walk.Answer(true); // history "Y" within node 3
+    walk.Prev();
+    QCOMPARE(walk.node(), 2);
+    QCOMPARE(walk.history(), QString());
+    QCOMPARE(walk.question(), L("Due to Substance Abuse?"));
+    QCOMPARE(walk.progress(), L("2 / 13"));
+    QVERIFY(walk.answersEnabled());
+
+    // After a result, Prev shows the node before but answers stay off.
+    GoToNode(walk, 0, 8);
+    walk.Answer(true);
+    QCOMPARE(walk.result(), L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER"));
+    walk.Prev();
+    QCOMPARE(walk.node(), 7);
+    QCOMPARE(walk.result(), QString());
+    QCOMPARE(walk.question(), L("Fear cued by object or situation?"));
+    QVERIFY(!walk.answersEnabled());
+    QVERIFY(!walk.lookUpEnabled());
+}
+
+void TestDecisionTrees::nextTreeWraps()
+{
+    DecisionTreeWalk walk;
+    walk.Start(5);
+    walk.Answer(true);
+    walk.StartNextTree();
+    QCOMPARE(walk.tree(), 0);
+    QCOMPARE(walk.node(), 0);
+    QCOMPARE(walk.progress(), L("1 / 13"));
+    walk.StartNextTree();
+    QCOMPARE(walk.tree(), 1);
+    QCOMPARE(walk.progress(), L("1 / 11"));
+}
+
+void TestDecisionTrees::lookUp_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+
+    QString link;
+    for (const QString &line : ReferenceTextLines(LoadReferenceText(kDsmCodeText))) {
+        if (line.contains(L("300.3"))) {
+            link = line.mid(line.indexOf(QLatin1Char('@')) + 1);
+            break;
+        }
+    }
+    QVERIFY(!link.isEmpty());
+    QTest::newRow("code") << L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER") << link << QString();
+    QTest::newRow("phrase") << L("DX: MANIC EPISODE")
+                            << DisorderWebSearchAddress(L("MANIC EPISODE")) << QString();
+    QTest::newRow("missing code") << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << QString()
+                                  << L("Search term '292.89a' not found.");
+    QTest::newRow("one word") << L("SCHIZOPHRENIA") << DisorderWebSearchAddress(L("SCHIZOPHRENIA")) << QString();
+}
+
+void TestDecisionTrees::lookUp()
+{
+    QFETCH(QString, result);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    const DisorderLookUp lookUp = LookUpDisorder(result);
+    QCOMPARE(lookUp.address, address);
+    QCOMPARE(lookUp.action, address.isEmpty() ? DisorderLookUp::Beep : DisorderLookUp::Navigate);
+    QCOMPARE(lookUp.message, message);
+}
+
+void TestDecisionTrees::lookUpMissingCodeBeeps()
+{
+    QCOMPARE(DisorderWebSearchAddress(L("MANIC EPISODE")),
+             L("https://www.google.com/search?hl=en&num=&start=0&safe=off&q=%22MANIC EPISODE%22"));
+    const QStringList lines = { L("300.3 \tObsessive-Compulsive Disorder\t@https://example.org/ocd"),
+                                L("V65.2\tMalingering") };
+    DisorderLookUp lookUp = LookUpDisorder(L("DX: V65.2 MALINGERING"), lines);
+    QCOMPARE(lookUp.action, DisorderLookUp::Beep); // a line without a link
+    QCOMPARE(lookUp.matches, QStringList{ lines.at(1) });
+    QVERIFY(lookUp.message.isEmpty());
+    lookUp = LookUpDisorder(L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER"), lines);
+    QCOMPARE(lookUp.address, L("https://example.org/ocd"));
+}
+
+QTEST_GUILESS_MAIN(TestDecisionTrees)
+#include "test_decision_trees.moc"
