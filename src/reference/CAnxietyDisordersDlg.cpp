@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CAnxietyDisordersDlg", "ANXIETY DISORDER MEDICATIONS", "    Disorder selected:", 275, false };
+const PairedViewShape kShape = { "CAnxietyDisordersDlg", "ANXIETY DISORDER MEDICATIONS", "    Disorder selected:", 275, false };
 } // namespace
 
 CAnxietyDisordersDlg::CAnxietyDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

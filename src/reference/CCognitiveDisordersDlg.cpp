@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CCognitiveDisordersDlg", "COGNITIVE DISORDER MEDICATIONS", "    Disorder selected:", 271, false };
+const PairedViewShape kShape = { "CCognitiveDisordersDlg", "COGNITIVE DISORDER MEDICATIONS", "    Disorder selected:", 271, false };
 } // namespace
 
 CCognitiveDisordersDlg::CCognitiveDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

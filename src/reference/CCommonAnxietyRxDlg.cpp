@@ -5,11 +5,11 @@
 namespace corvane {
 
 namespace {
-const TwoListViewSpec kSpec = { "CCommonAnxietyRxDlg", "COMMON ANTI-ANXIETY MEDICATIONS", &AntiAnxietyTable, "Commonly Used Tranquilizers", 263 };
+const TwoListViewShape kShape = { "CCommonAnxietyRxDlg", "COMMON ANTI-ANXIETY MEDICATIONS", &AntiAnxietyTable, "Commonly Used Tranquilizers", 263 };
 } // namespace
 
 CCommonAnxietyRxDlg::CCommonAnxietyRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CTwoListView(services, kSpec, parent)
+    : CTwoListView(services, kShape, parent)
 {
 }
 

@@ -5,11 +5,11 @@
 namespace corvane {
 
 namespace {
-const TwoListViewSpec kSpec = { "CCommonDepressionRxDlg", "COMMON ANTI-DEPRESSANT MEDICATIONS (1)", &AntiDepressantTable, "Commonly Used Anti-Depressants", 261 };
+const TwoListViewShape kShape = { "CCommonDepressionRxDlg", "COMMON ANTI-DEPRESSANT MEDICATIONS (1)", &AntiDepressantTable, "Commonly Used Anti-Depressants", 261 };
 } // namespace
 
 CCommonDepressionRxDlg::CCommonDepressionRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CTwoListView(services, kSpec, parent)
+    : CTwoListView(services, kShape, parent)
 {
 }
 

@@ -5,11 +5,11 @@
 namespace corvane {
 
 namespace {
-const TwoListViewSpec kSpec = { "CCommonPainRxDlg", "COMMON PAIN MEDICATIONS", &PainTable, "Commonly Used Pain Medications", 297 };
+const TwoListViewShape kShape = { "CCommonPainRxDlg", "COMMON PAIN MEDICATIONS", &PainTable, "Commonly Used Pain Medications", 297 };
 } // namespace
 
 CCommonPainRxDlg::CCommonPainRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CTwoListView(services, kSpec, parent)
+    : CTwoListView(services, kShape, parent)
 {
 }
 

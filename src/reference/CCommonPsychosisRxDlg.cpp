@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CCommonPsychosisRxDlg", "COMMON ANTI-PSYCHOTIC MEDICATIONS", "    Medication selected:", 262, false };
+const PairedViewShape kShape = { "CCommonPsychosisRxDlg", "COMMON ANTI-PSYCHOTIC MEDICATIONS", "    Medication selected:", 262, false };
 } // namespace
 
 CCommonPsychosisRxDlg::CCommonPsychosisRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CMoodDisordersDlg", "MOOD DISORDER MEDICATIONS", "    Disorder selected:", 272, false };
+const PairedViewShape kShape = { "CMoodDisordersDlg", "MOOD DISORDER MEDICATIONS", "    Disorder selected:", 272, false };
 } // namespace
 
 CMoodDisordersDlg::CMoodDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CPainMedicationsDlg", "PAIN MEDICATIONS", "Medication selected:", 297, true };
+const PairedViewShape kShape = { "CPainMedicationsDlg", "PAIN MEDICATIONS", "Medication selected:", 297, true };
 } // namespace
 
 CPainMedicationsDlg::CPainMedicationsDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

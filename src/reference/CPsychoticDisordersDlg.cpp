@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CPsychoticDisordersDlg", "PSYCHOTIC DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+const PairedViewShape kShape = { "CPsychoticDisordersDlg", "PSYCHOTIC DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
 } // namespace
 
 CPsychoticDisordersDlg::CPsychoticDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

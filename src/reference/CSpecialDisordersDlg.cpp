@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CSpecialDisordersDlg", "SPECIAL DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+const PairedViewShape kShape = { "CSpecialDisordersDlg", "SPECIAL DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
 } // namespace
 
 CSpecialDisordersDlg::CSpecialDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CSubstanceAbuseDisordersDlg", "SUBSTANCE ABUSE DISORDER MEDICATIONS", "    Disorder selected:", 274, false };
+const PairedViewShape kShape = { "CSubstanceAbuseDisordersDlg", "SUBSTANCE ABUSE DISORDER MEDICATIONS", "    Disorder selected:", 274, false };
 } // namespace
 
 CSubstanceAbuseDisordersDlg::CSubstanceAbuseDisordersDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CommonStabilizersRxDlg", "COMMON STABILIZER MEDICATIONS", "    Medication selected:", 264, false };
+const PairedViewShape kShape = { "CommonStabilizersRxDlg", "COMMON STABILIZER MEDICATIONS", "    Medication selected:", 264, false };
 } // namespace
 
 CommonStabilizersRxDlg::CommonStabilizersRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -3,11 +3,11 @@
 namespace corvane {
 
 namespace {
-const PairedViewSpec kSpec = { "CommonStimulantsRxDlg", "COMMON STIMULANT MEDICATIONS", "    Medication selected:", 265, false };
+const PairedViewShape kShape = { "CommonStimulantsRxDlg", "COMMON STIMULANT MEDICATIONS", "    Medication selected:", 265, false };
 } // namespace
 
 CommonStimulantsRxDlg::CommonStimulantsRxDlg(const ReferenceServices &services, QWidget *parent)
-    : CPairedListView(services, kSpec, parent)
+    : CPairedListView(services, kShape, parent)
 {
 }
 

@@ -241,13 +241,13 @@ void CReferenceView::Apply(const RowSelection &selection)
     services_.Navigate(selection.address);
 }
 
-CPairedListView::CPairedListView(const ReferenceServices &services, const PairedViewSpec &spec, QWidget *parent)
-    : CReferenceView(services, QString::fromLatin1(spec.objectName), parent)
-    , text_(spec.text)
+CPairedListView::CPairedListView(const ReferenceServices &services, const PairedViewShape &shape, QWidget *parent)
+    : CReferenceView(services, QString::fromLatin1(shape.objectName), parent)
+    , text_(shape.text)
 {
-    BuildFrame(QString::fromLatin1(spec.title), QString::fromLatin1(spec.selectionLabel), kMedicationCaptionColour,
+    BuildFrame(QString::fromLatin1(shape.title), QString::fromLatin1(shape.selectionLabel), kMedicationCaptionColour,
                QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
-    lists_ = new CPairedLists(services, caption(), spec.resolveDocuments, this);
+    lists_ = new CPairedLists(services, caption(), shape.resolveDocuments, this);
     contentLayout()->addWidget(lists_, 1);
 }
 
@@ -256,16 +256,16 @@ void CPairedListView::OnInitialUpdate()
     lists_->Fill(text_);
 }
 
-CTwoListView::CTwoListView(const ReferenceServices &services, const TwoListViewSpec &spec, QWidget *parent)
-    : CReferenceView(services, QString::fromLatin1(spec.objectName), parent)
-    , spec_(spec)
+CTwoListView::CTwoListView(const ReferenceServices &services, const TwoListViewShape &shape, QWidget *parent)
+    : CReferenceView(services, QString::fromLatin1(shape.objectName), parent)
+    , shape_(shape)
     , table_(NewReportList(this, QStringLiteral("tableList")))
     , lower_(NewReportList(this, QStringLiteral("nameLinkList")))
 {
-    BuildFrame(QString::fromLatin1(spec.title), QStringLiteral("    Medication selected:"), kMedicationCaptionColour,
+    BuildFrame(QString::fromLatin1(shape.title), QStringLiteral("    Medication selected:"), kMedicationCaptionColour,
                QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
-    table_->setAccessibleName(QString::fromLatin1(spec.title));
-    lower_->setAccessibleName(QString::fromLatin1(spec.lowerHeading));
+    table_->setAccessibleName(QString::fromLatin1(shape.title));
+    lower_->setAccessibleName(QString::fromLatin1(shape.lowerHeading));
     contentLayout()->addWidget(table_, 1);
     contentLayout()->addWidget(lower_, 1);
     ConnectTableSelection(table_, services, caption());
@@ -274,8 +274,8 @@ CTwoListView::CTwoListView(const ReferenceServices &services, const TwoListViewS
 
 void CTwoListView::OnInitialUpdate()
 {
-    FillTableList(table_, spec_.table());
-    FillNameLinkList(lower_, spec_.text, QString::fromLatin1(spec_.lowerHeading), 600);
+    FillTableList(table_, shape_.table());
+    FillNameLinkList(lower_, shape_.text, QString::fromLatin1(shape_.lowerHeading), 600);
 }
 
 } // namespace corvane

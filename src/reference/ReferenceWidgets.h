@@ -91,7 +91,7 @@ private:
 
 // Family of the medication views that show one reference text in paired
 // lists (visible and hidden), selected by OnPairedListSelect.
-struct PairedViewSpec
+struct PairedViewShape
 {
     const char *objectName;
     const char *title;
@@ -105,7 +105,7 @@ class CPairedListView : public CReferenceView
     Q_OBJECT
 
 public:
-    CPairedListView(const ReferenceServices &services, const PairedViewSpec &spec, QWidget *parent);
+    CPairedListView(const ReferenceServices &services, const PairedViewShape &shape, QWidget *parent);
     CPairedLists *lists() const { return lists_; }
 
 protected:
@@ -118,7 +118,7 @@ private:
 
 // Family of the medication views with a built-in table above and a
 // name/link list of a reference text below.
-struct TwoListViewSpec
+struct TwoListViewShape
 {
     const char *objectName;
     const char *title;
@@ -132,7 +132,7 @@ class CTwoListView : public CReferenceView
     Q_OBJECT
 
 public:
-    CTwoListView(const ReferenceServices &services, const TwoListViewSpec &spec, QWidget *parent);
+    CTwoListView(const ReferenceServices &services, const TwoListViewShape &shape, QWidget *parent);
     QTreeWidget *tableList() const { return table_; }
     QTreeWidget *nameLinkList() const { return lower_; }
 
@@ -140,7 +140,7 @@ protected:
     void OnInitialUpdate() override;
 
 private:
-    TwoListViewSpec spec_;
+    TwoListViewShape shape_;
     QTreeWidget *table_;
     QTreeWidget *lower_;
 };
