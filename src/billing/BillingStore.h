@@ -58,7 +58,7 @@ public:
 
     TaggedStoreFile &file() { return file_; }
     // Where the last damaged original was kept.
-    QString keptAsidePath() const { return keptAside_; }
+    QString keptAsidePath() const { return file_.keptAsidePath(); }
 
 signals:
     // The list changed (loaded, added to, updated, removed from).

@@ -203,15 +203,15 @@ private slots:
         QVERIFY(test::WriteAll(data_->file(QStringLiteral("BillingRecords.txt")), damaged));
         ScriptedMessagePresenter messages;
         BillingStore &store = BillingStore::instance();
+        // The damage is told, and the original kept, as soon as it is read.
         store.Load();
         QVERIFY(store.size() >= 1);
-        messages.clear();
-        QVERIFY(store.Save());
         QVERIFY(!store.keptAsidePath().isEmpty());
         QCOMPARE(test::ReadAll(store.keptAsidePath()), damaged);
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messageTexts().first().contains(store.keptAsidePath()));
-        // Once kept, later saves say nothing more.
+        // Once kept, saves say nothing more.
+        QVERIFY(store.Save());
         QVERIFY(store.Save());
         QCOMPARE(messages.messages.size(), 1);
     }
