@@ -177,28 +177,20 @@ void CNewLinksDlg::AddDocument()
 
 void CNewLinksDlg::DeleteLink()
 {
-    QTreeWidgetItem *item = links_->currentItem();
-    const QString name = item ? item->text(0) : QString();
-    if (name.isEmpty()) {
-        ShowImportantMessage(QStringLiteral("Please choose the item to delete."));
-        return;
-    }
-    if (AskImportantQuestion(QStringLiteral("Are you sure you want to delete item %1?").arg(name)) != Answer::Yes)
-        return;
-    QByteArray bytes;
-    QString error;
-    if (!ReadListFile(QString::fromLatin1(kLinksFile), &bytes, &error)) {
-        ShowImportantMessage(error);
-        return;
-    }
-    if (!RewriteListFile(QString::fromLatin1(kLinksFile), WithoutLink(bytes, name), &error))
-        ShowIfAny(error);
-    FillLists();
+    deleteChosen(links_, QString::fromLatin1(kLinksFile), &WithoutLink);
 }
 
 void CNewLinksDlg::DeleteDocument()
 {
-    QTreeWidgetItem *item = documents_->currentItem();
+    deleteChosen(documents_, QString::fromLatin1(kUsefulDocumentsFile), &WithoutDocument);
+}
+
+// Removes the focused row's entry from its file, after the question, and
+// shows both lists again.
+void CNewLinksDlg::deleteChosen(QTreeWidget *list, const QString &bareName,
+                                QByteArray (*without)(const QByteArray &, const QString &))
+{
+    QTreeWidgetItem *item = list->currentItem();
     const QString name = item ? item->text(0) : QString();
     if (name.isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please choose the item to delete."));
@@ -208,11 +200,11 @@ void CNewLinksDlg::DeleteDocument()
         return;
     QByteArray bytes;
     QString error;
-    if (!ReadListFile(QString::fromLatin1(kUsefulDocumentsFile), &bytes, &error)) {
+    if (!ReadListFile(bareName, &bytes, &error)) {
         ShowImportantMessage(error);
         return;
     }
-    if (!RewriteListFile(QString::fromLatin1(kUsefulDocumentsFile), WithoutDocument(bytes, name), &error))
+    if (!RewriteListFile(bareName, without(bytes, name), &error))
         ShowIfAny(error);
     FillLists();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 #include <functional>
@@ -35,6 +36,8 @@ public:
     QLineEdit *documentEdit() const { return documentEdit_; }
 
 private:
+    void deleteChosen(QTreeWidget *list, const QString &bareName,
+                      QByteArray (*without)(const QByteArray &, const QString &));
     void openLink(int row);
     void openDocument(int row);
 
