@@ -32,7 +32,7 @@ QString BackupPathOf(const QString &bareName)
 // before the replacement, as with SaveFileSafely.
 bool CopyFileSafely(const QString &from, const QString &to, qint64 *done, qint64 total,
                     const CopyProgress &progress, QString *error,
-                    const std::function<bool()> &beforeReplace = {})
+                    const std::function<bool(QString *)> &beforeReplace = {})
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -59,12 +59,10 @@ bool CopyFileSafely(const QString &from, const QString &to, qint64 *done, qint64
                     progress(*done, total);
             }
         },
-        beforeReplace);
-    if (!saved) {
-        *error = readFailed ? QStringLiteral("Cannot read file %1").arg(from) : QString();
-        return false;
-    }
-    return true;
+        beforeReplace, error);
+    if (!saved && readFailed)
+        *error = QStringLiteral("Cannot read file %1").arg(from);
+    return saved;
 }
 
 qint64 SizeOf(const QStringList &paths)
@@ -169,7 +167,12 @@ bool RestoreFiles(BackupKind kind, QString *error, const CopyProgress &progress)
         if (i >= copies.size())
             return true;
         return CopyFileSafely(copies.at(i), GetDataFilePath(row.files.at(i)), &done, total, progress, error,
-                              [&, i] { return restoreFrom(i + 1); });
+                              [&, i](QString *reason) {
+                                  if (restoreFrom(i + 1))
+                                      return true;
+                                  *reason = *error;
+                                  return false;
+                              });
     };
     if (!restoreFrom(0)) {
         if (error->isEmpty())

@@ -152,12 +152,7 @@ bool AppendToListFile(const QString &bareName, const QByteArray &line, QString *
 
 bool RewriteListFile(const QString &bareName, const QByteArray &bytes, QString *error)
 {
-    const QString path = GetDataFilePath(bareName);
-    if (!SaveFileSafely(path, bytes)) {
-        *error = QString(); // the save has shown why
-        return false;
-    }
-    return true;
+    return SaveFileSafely(GetDataFilePath(bareName), bytes, error);
 }
 
 } // namespace corvane
