@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "appointments/AppointmentGrid.h"
@@ -33,33 +34,11 @@ namespace {
 const QDate kToday(2014, 3, 4); // a Tuesday
 const char *kClash = "There is already a previous appointment at this time.";
 
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using test::child;
 
-// Acts on the add dialog once its own event loop runs; the flag tells the
-// test that it did.
 std::shared_ptr<bool> whenDialogOpens(std::function<void(CAddAppointment &)> act)
 {
-    auto done = std::make_shared<bool>(false);
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, done] {
-        auto *dialog = qobject_cast<CAddAppointment *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(*dialog);
-        *done = true;
-    });
-    timer->start();
-    return done;
+    return test::whenModalOpens<CAddAppointment>(std::move(act));
 }
 
 // Fills the dialog's fields and presses one of its buttons.

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "appointments/AppointmentGrid.h"
@@ -35,32 +36,11 @@ Q_DECLARE_METATYPE(corvane::SheetNotification)
 namespace {
 const QDate kToday(2015, 3, 10); // a Tuesday in March 2015, which starts on a Sunday
 
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using test::child;
 
-// Acts on the appointment dialog once its own event loop runs.
 std::shared_ptr<bool> whenDialogOpens(std::function<void(CDlgDateItem &)> act)
 {
-    auto done = std::make_shared<bool>(false);
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, done] {
-        auto *dialog = qobject_cast<CDlgDateItem *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(*dialog);
-        *done = true;
-    });
-    timer->start();
-    return done;
+    return test::whenModalOpens<CDlgDateItem>(std::move(act));
 }
 
 AppointmentRecord stored(const QString &first, const QString &last, const QDate &date,
