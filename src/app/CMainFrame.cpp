@@ -78,7 +78,7 @@ void CMainFrame::createToolBar()
     toolBar_->setFloatable(true);
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
 
-    struct ButtonSpec
+    struct ButtonRow
     {
         QAction **slot;
         const char *name;
@@ -86,7 +86,7 @@ void CMainFrame::createToolBar()
         const char *tip;
         QStyle::StandardPixmap icon;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonRow buttons[] = {
         {&copyAction_, "actionCopy", "Copy", "Copy", QStyle::SP_FileDialogDetailedView},
         {&helpAction_, "actionHelp", "Help", "Show Corvane Help File", QStyle::SP_DialogHelpButton},
         {&previousPageAction_, "actionPreviousWebPage", "Previous", "Go to Previous Web Page",
@@ -94,7 +94,7 @@ void CMainFrame::createToolBar()
         {&nextPageAction_, "actionNextWebPage", "Next", "Go to Next Web Page",
          QStyle::SP_ArrowForward},
     };
-    for (const ButtonSpec &b : buttons) {
+    for (const ButtonRow &b : buttons) {
         QAction *action = toolBar_->addAction(style()->standardIcon(b.icon),
                                               QString::fromLatin1(b.text));
         action->setObjectName(QString::fromLatin1(b.name));

@@ -16,7 +16,7 @@ namespace corvane {
 namespace {
 CommandDispatcher *gCurrent = nullptr;
 
-QString arg(const CommandSpec &entry)
+QString arg(const CommandRow &entry)
 {
     return entry.argument ? QString::fromLatin1(entry.argument) : QString();
 }
@@ -59,7 +59,7 @@ bool CommandDispatcher::isAvailable(int number) const
 {
     if (handlers_.contains(number))
         return true;
-    const CommandSpec *entry = FindCommand(number);
+    const CommandRow *entry = FindCommand(number);
     if (!entry)
         return false;
     const CommandContext &c = context_;
@@ -115,7 +115,7 @@ bool CommandDispatcher::run(int number)
         (*handler)();
         return true;
     }
-    const CommandSpec &entry = *FindCommand(number);
+    const CommandRow &entry = *FindCommand(number);
     CommandContext &c = context_;
     switch (entry.action) {
     case CommandAction::OpenScreen:

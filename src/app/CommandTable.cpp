@@ -61,9 +61,9 @@ const DocumentItem kCodingDocuments[] = {
 const char *const kClaimForm = "Health-Insurance-Claim-Form-{OWCP-1500}.PDF";
 const char *const kStartPage = "Test_Web_Page.htm";
 
-std::vector<CommandSpec> buildCommandSpecs()
+std::vector<CommandRow> buildCommandRows()
 {
-    std::vector<CommandSpec> specs = {
+    std::vector<CommandRow> specs = {
         {cmd::ViewToolBar, A::ToggleToolBar, nullptr},
         {cmd::ViewStatusBar, A::ToggleStatusBar, nullptr},
         {cmd::Home, A::Home, kStartPage},
@@ -219,15 +219,15 @@ const DefaultAddress kDefaultAddresses[] = {
 };
 } // namespace
 
-const std::vector<CommandSpec> &CommandSpecs()
+const std::vector<CommandRow> &CommandRows()
 {
-    static const std::vector<CommandSpec> specs = buildCommandSpecs();
+    static const std::vector<CommandRow> specs = buildCommandRows();
     return specs;
 }
 
-const CommandSpec *FindCommand(int number)
+const CommandRow *FindCommand(int number)
 {
-    for (const CommandSpec &entry : CommandSpecs()) {
+    for (const CommandRow &entry : CommandRows()) {
         if (entry.number == number)
             return &entry;
     }
@@ -353,7 +353,7 @@ QStringList ShippedDocumentNames()
             names.append(text);
         }
     };
-    for (const CommandSpec &entry : CommandSpecs()) {
+    for (const CommandRow &entry : CommandRows()) {
         if (entry.action == A::ShowLocalPage || entry.action == A::OpenDocument || entry.action == A::Home)
             add(entry.argument);
     }

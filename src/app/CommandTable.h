@@ -78,7 +78,7 @@ enum class CommandAction {
     ReloadPatientStore,
 };
 
-struct CommandSpec
+struct CommandRow
 {
     int number;
     CommandAction action;
@@ -86,8 +86,8 @@ struct CommandSpec
 };
 
 // Every command the main window knows, with its action.
-const std::vector<CommandSpec> &CommandSpecs();
-const CommandSpec *FindCommand(int number);
+const std::vector<CommandRow> &CommandRows();
+const CommandRow *FindCommand(int number);
 
 // The main menu as a flat table: a row at level 0 is a menu-bar entry, level
 // 1 an item of the menu above it, level 2 an item of the sub-menu above it.

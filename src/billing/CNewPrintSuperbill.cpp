@@ -1,7 +1,7 @@
 #include "billing/CNewPrintSuperbill.h"
 
 #include "platform/print/RichTextPager.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QPainter>
 #include <QPrinter>

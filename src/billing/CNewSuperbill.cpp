@@ -14,7 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
-#include "platform/richedit/CAutoRichEditCtrl.h"
+#include "richtext/CAutoRichEditCtrl.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateEdit>

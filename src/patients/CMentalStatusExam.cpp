@@ -4,8 +4,8 @@
 #include "patients/MentalStatusReport.h"
 #include "patients/PatientStore.h"
 #include "platform/Fonts.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,8 +15,8 @@
 #include "patients/SetupPhysicianHeader.h"
 #include "patients/SpellingScreen.h"
 #include "platform/Messages.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 #include "platform/spelling/SpellingSession.h"
 
 #include <QAbstractButton>

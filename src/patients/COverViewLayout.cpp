@@ -7,8 +7,8 @@
 #include "patients/PatientScreenLinks.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -285,16 +285,16 @@ QWidget *COverView::buildBottomRow()
             SetBottomPrintMargin(BottomMarginAt(position));
     });
     layout->addWidget(marginList_);
-    struct ButtonSpec
+    struct ButtonRow
     {
         const char *text;
         const char *objectName;
     };
-    const ButtonSpec buttons[] = {{"Print / Fax", "printButton"},
+    const ButtonRow buttons[] = {{"Print / Fax", "printButton"},
                                   {"Print Preview", "printPreviewButton"},
                                   {"Help", "helpButton"},
                                   {"Email Note", "emailNoteButton"}};
-    for (const ButtonSpec &b : buttons) {
+    for (const ButtonRow &b : buttons) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), row);
         button->setObjectName(QString::fromLatin1(b.objectName));
         layout->addWidget(button);

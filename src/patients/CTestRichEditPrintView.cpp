@@ -5,7 +5,7 @@
 #include "patients/NotePrintRules.h"
 #include "patients/PatientScreenLinks.h"
 #include "platform/print/RichTextPager.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #include "patients/FormatNoteForOutput.h"
 
 #include "patients/PhysicianHeader.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QTextCursor>
 

@@ -3,7 +3,7 @@
 #include "patients/NoteOutput.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QImage>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 #include "platform/spelling/PersonalDictionaryFile.h"
 #include "platform/spelling/SpellingSession.h"
 #include "platform/spelling/SpellingText.h"

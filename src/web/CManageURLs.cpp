@@ -31,19 +31,19 @@ CManageURLs::CManageURLs(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Saved URLs"), this), 1, 0);
     grid->addWidget(urlList_, 2, 0, 1, 4);
 
-    struct ButtonSpec
+    struct ButtonRow
     {
         const char *text;
         const char *name;
         void (CManageURLs::*action)();
     };
-    const ButtonSpec buttons[] = {
+    const ButtonRow buttons[] = {
         {"Go to URL", "goToUrlButton", &CManageURLs::GoToUrl},
         {"Save URL", "saveUrlButton", &CManageURLs::SaveUrl},
         {"Delete URL", "deleteUrlButton", &CManageURLs::DeleteUrl},
     };
     int column = 0;
-    for (const ButtonSpec &b : buttons) {
+    for (const ButtonRow &b : buttons) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoDefault(false);

@@ -140,7 +140,7 @@ void TestCommands::everyCommandHasAnAction()
     for (int n : numbers)
         QVERIFY2(FindCommand(n), qPrintable(QString::number(n)));
     // ... and every command of the table is reachable or sent by other windows.
-    for (const CommandSpec &entry : CommandSpecs())
+    for (const CommandRow &entry : CommandRows())
         QVERIFY2(numbers.contains(entry.number) || entry.number == cmd::ShowChoice ||
                      entry.number == cmd::ReloadPatientStore,
                  qPrintable(QString::number(entry.number)));

@@ -13,8 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 #include "web/CTestBrowser.h"
 
 #include <QAction>

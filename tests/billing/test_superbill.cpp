@@ -11,7 +11,7 @@
 #include "billing/Invoice.h"
 #include "patients/PatientStore.h"
 #include "platform/mail/MailService.h"
-#include "platform/richedit/CAutoRichEditCtrl.h"
+#include "richtext/CAutoRichEditCtrl.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QDateEdit>

@@ -15,8 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
 
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "patients/CChangePhysicianRecordHeader.h"
 #include "patients/COverView.h"
 #include "patients/PatientStore.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SpellingScreen.h"
-#include "platform/richedit/CRichEditCtrl.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 #include "platform/spelling/SpellingSession.h"
 
 #include <QCheckBox>

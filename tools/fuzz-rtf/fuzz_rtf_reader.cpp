@@ -2,8 +2,8 @@
 // that again: neither may crash, hang or leak, and the writer's output must
 // stay 7-bit.
 
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -11,7 +11,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/print/PrintServices.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,8 +8,8 @@
 //     numbered list of 5,000 items.
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "patients/SpellingScreen.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 #include "platform/spelling/HunspellEngine.h"
 #include "platform/spelling/SpellingSession.h"
 

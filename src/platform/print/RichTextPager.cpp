@@ -1,7 +1,7 @@
 #include "platform/print/RichTextPager.h"
 
 #include "platform/print/PdfFonts.h"
-#include "platform/richedit/RtfImages.h"
+#include "richtext/RtfImages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

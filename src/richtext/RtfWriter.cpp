@@ -1,10 +1,10 @@
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RtfWriter.h"
 
-#include "platform/richedit/RtfImages.h"
-#include "platform/richedit/RtfPicture.h"
-#include "platform/richedit/RtfProperties.h"
-#include "platform/richedit/RtfUnits.h"
-#include "platform/richedit/Windows1252.h"
+#include "richtext/RtfImages.h"
+#include "richtext/RtfPicture.h"
+#include "richtext/RtfProperties.h"
+#include "richtext/RtfUnits.h"
+#include "richtext/Windows1252.h"
 
 #include <QBuffer>
 #include <QColor>

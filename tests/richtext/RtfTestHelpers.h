@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 
-#include "platform/richedit/RtfImages.h"
-#include "platform/richedit/RtfReader.h"
+#include "richtext/RtfImages.h"
+#include "richtext/RtfReader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,7 +19,7 @@ namespace corvane::test {
 
 inline QByteArray Fixture(const QString &name)
 {
-    return ReadAll(SourceDir() + QStringLiteral("/tests/platform/richedit/fixtures/") + name);
+    return ReadAll(SourceDir() + QStringLiteral("/tests/richtext/fixtures/") + name);
 }
 
 inline std::unique_ptr<QTextDocument> ReadRtf(const QByteArray &rtf)

@@ -4,7 +4,7 @@
 // group is in, the character and paragraph properties in force, and what a
 // group opened. Internal to the reader.
 
-#include "platform/richedit/RtfPicture.h"
+#include "richtext/RtfPicture.h"
 
 #include <QByteArray>
 #include <QList>

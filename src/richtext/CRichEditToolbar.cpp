@@ -1,6 +1,6 @@
-#include "platform/richedit/CRichEditToolbar.h"
+#include "richtext/CRichEditToolbar.h"
 
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QActionGroup>
 #include <QComboBox>

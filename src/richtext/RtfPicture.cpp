@@ -1,4 +1,4 @@
-#include "platform/richedit/RtfPicture.h"
+#include "richtext/RtfPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

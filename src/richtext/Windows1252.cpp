@@ -1,4 +1,4 @@
-#include "platform/richedit/Windows1252.h"
+#include "richtext/Windows1252.h"
 
 #include "platform/Windows1252.h"
 

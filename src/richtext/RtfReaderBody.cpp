@@ -1,10 +1,10 @@
-#include "platform/richedit/RtfReaderImpl.h"
+#include "richtext/RtfReaderImpl.h"
 
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfUnits.h"
-#include "platform/richedit/RtfWords.h"
-#include "platform/richedit/RtfImages.h"
-#include "platform/richedit/RtfProperties.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfUnits.h"
+#include "richtext/RtfWords.h"
+#include "richtext/RtfImages.h"
+#include "richtext/RtfProperties.h"
 
 #include <QImageReader>
 

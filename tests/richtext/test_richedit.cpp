@@ -5,10 +5,10 @@
 #include "RtfTestHelpers.h"
 
 #include "platform/Fonts.h"
-#include "platform/richedit/CAutoRichEditCtrl.h"
-#include "platform/richedit/CRichEditToolbar.h"
-#include "platform/richedit/CRulerRichEditCtrl.h"
-#include "platform/richedit/RtfMime.h"
+#include "richtext/CAutoRichEditCtrl.h"
+#include "richtext/CRichEditToolbar.h"
+#include "richtext/CRulerRichEditCtrl.h"
+#include "richtext/RtfMime.h"
 
 #include <QAction>
 #include <QApplication>

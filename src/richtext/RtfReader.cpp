@@ -1,13 +1,13 @@
-#include "platform/richedit/RtfReader.h"
+#include "richtext/RtfReader.h"
 
-#include "platform/richedit/RtfReaderImpl.h"
+#include "richtext/RtfReaderImpl.h"
 
-#include "platform/richedit/RtfImages.h"
-#include "platform/richedit/RtfPicture.h"
-#include "platform/richedit/RtfTokenizer.h"
-#include "platform/richedit/RtfWords.h"
-#include "platform/richedit/RtfUnits.h"
-#include "platform/richedit/Windows1252.h"
+#include "richtext/RtfImages.h"
+#include "richtext/RtfPicture.h"
+#include "richtext/RtfTokenizer.h"
+#include "richtext/RtfWords.h"
+#include "richtext/RtfUnits.h"
+#include "richtext/Windows1252.h"
 
 #include <QColor>
 #include <QHash>

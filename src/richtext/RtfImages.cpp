@@ -1,4 +1,4 @@
-#include "platform/richedit/RtfImages.h"
+#include "richtext/RtfImages.h"
 
 #include <QCryptographicHash>
 #include <QPixmap>

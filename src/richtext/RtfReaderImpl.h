@@ -2,9 +2,9 @@
 
 // The reader's machinery, shared by its source files.
 
-#include "platform/richedit/RtfCodePages.h"
-#include "platform/richedit/RtfReaderState.h"
-#include "platform/richedit/RtfTokenizer.h"
+#include "richtext/RtfCodePages.h"
+#include "richtext/RtfReaderState.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <QColor>
 #include <QHash>

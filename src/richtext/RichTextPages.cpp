@@ -1,6 +1,6 @@
-#include "platform/richedit/RichTextPages.h"
+#include "richtext/RichTextPages.h"
 
-#include "platform/richedit/RtfImages.h"
+#include "richtext/RtfImages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

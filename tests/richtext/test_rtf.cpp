@@ -4,10 +4,10 @@
 
 #include "RtfTestHelpers.h"
 
-#include "platform/richedit/RichTextPages.h"
-#include "platform/richedit/RtfPicture.h"
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RichTextPages.h"
+#include "richtext/RtfPicture.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "platform/richedit/RtfCodePages.h"
+#include "richtext/RtfCodePages.h"
 
-#include "platform/richedit/Windows1252.h"
+#include "richtext/Windows1252.h"
 
 namespace corvane::rtf {
 

@@ -1,12 +1,12 @@
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include "platform/Fonts.h"
-#include "platform/richedit/RichTextPages.h"
-#include "platform/richedit/RtfImages.h"
-#include "platform/richedit/RtfMime.h"
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfUnits.h"
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RichTextPages.h"
+#include "richtext/RtfImages.h"
+#include "richtext/RtfMime.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfUnits.h"
+#include "richtext/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>

@@ -4,10 +4,10 @@
 
 #include "RtfTestHelpers.h"
 
-#include "platform/richedit/RtfPicture.h"
-#include "platform/richedit/RtfProperties.h"
-#include "platform/richedit/RtfReader.h"
-#include "platform/richedit/RtfWriter.h"
+#include "richtext/RtfPicture.h"
+#include "richtext/RtfProperties.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/richedit/RtfMime.h"
+#include "richtext/RtfMime.h"
 
-#include "platform/richedit/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QMimeData>
 

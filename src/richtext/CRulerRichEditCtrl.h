@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/richedit/CRichEditCtrl.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QWidget>
 

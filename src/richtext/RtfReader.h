@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/richedit/Windows1252.h"
+#include "richtext/Windows1252.h"
 
 class QTextCursor;
 class QTextDocument;

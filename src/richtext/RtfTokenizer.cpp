@@ -1,4 +1,4 @@
-#include "platform/richedit/RtfTokenizer.h"
+#include "richtext/RtfTokenizer.h"
 
 #include <limits>
 

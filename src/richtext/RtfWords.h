@@ -3,7 +3,7 @@
 // The control words the reader understands, as tables and as small
 // functions over the reader's state.
 
-#include "platform/richedit/RtfReaderState.h"
+#include "richtext/RtfReaderState.h"
 
 #include <cstring>
 

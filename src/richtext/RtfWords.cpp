@@ -1,6 +1,6 @@
-#include "platform/richedit/RtfWords.h"
+#include "richtext/RtfWords.h"
 
-#include "platform/richedit/RtfUnits.h"
+#include "richtext/RtfUnits.h"
 
 #include <QHash>
 #include <QSet>

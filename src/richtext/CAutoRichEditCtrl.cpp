@@ -1,4 +1,4 @@
-#include "platform/richedit/CAutoRichEditCtrl.h"
+#include "richtext/CAutoRichEditCtrl.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
-#include "platform/richedit/CRulerRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
-#include "platform/richedit/CRichEditToolbar.h"
+#include "richtext/CRichEditToolbar.h"
 
 #include <QColorDialog>
 #include <QTextBlock>
