@@ -156,11 +156,16 @@ void TestTreeDrawing::dialogShowsTheTreeBesideIt()
     QVERIFY(drawing && drawing->isVisible());
     QCOMPARE(drawing->tree(), 0);
     QCOMPARE(drawing->frameGeometry().left(), 20);
-    QCOMPARE(dialog.frameGeometry().left(), drawing->frameGeometry().right() + 1 + 40);
+    // Beside the drawing as far as the whole dialog stays on the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int beside = drawing->frameGeometry().right() + 1 + 40;
+    QCOMPARE(dialog.frameGeometry().left(), std::min(beside, area.right() + 1 - dialog.frameGeometry().width()));
+    QVERIFY(area.contains(dialog.frameGeometry()));
 
     dialog.findChildren<QRadioButton *>().at(5)->click();
     QCOMPARE(DrawingWindows().size(), 1);
     QCOMPARE(drawings.OpenDrawingWindow()->tree(), 5);
+    QVERIFY(area.contains(dialog.frameGeometry()));
     box->click();
     QVERIFY(DrawingWindows().isEmpty());
 }
