@@ -3,6 +3,7 @@
 #include "prescriptions/drugs/DrugFiles.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
