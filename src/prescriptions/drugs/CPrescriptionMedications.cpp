@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -115,10 +116,28 @@ void CPrescriptionMedications::LoadConditionList(const QString &condition)
         for (const QString &line : loaded.considerations)
             items.append(new QTreeWidgetItem(QStringList{line}));
     } else {
-        for (const MedicationRow &row : loaded.rows)
-            items.append(new QTreeWidgetItem(QStringList(row.begin(), row.end())));
+        for (const MedicationRow &row : loaded.rows) {
+            auto *item = new QTreeWidgetItem(QStringList(row.begin(), row.end()));
+            const bool heading = !row[0].isEmpty() && row[1].isEmpty() && row[2].isEmpty() && row[4].isEmpty();
+            for (int c = 0; c < kMedicationColumns; ++c) {
+                item->setToolTip(c, row[size_t(c)]);
+                if (heading) {
+                    QFont font = item->font(c);
+                    font.setBold(true);
+                    item->setFont(c, font);
+                }
+            }
+            items.append(item);
+        }
     }
     list_->addTopLevelItems(items);
+    // Texts are shown whole: a column is at least as wide as its longest text.
+    for (int c = 0; c < kMedicationColumns; ++c) {
+        const int least = c == 0 && loaded.treatmentConsiderations ? kConsiderationColumn.width
+                                                                   : kMedicationColumnsTable[c].width;
+        list_->resizeColumnToContents(c);
+        list_->setColumnWidth(c, qMax(list_->columnWidth(c), least));
+    }
     if (!loaded.error.isEmpty())
         ShowImportantMessage(loaded.error);
 }
