@@ -8,6 +8,7 @@
 #include "app/BillingCommands.h"
 #include "app/LinksCommands.h"
 #include "app/DecisionTreeCommands.h"
+#include "app/DrugCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 #include "app/PrescriptionCommands.h"
@@ -113,6 +114,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
     ConnectPatientRecords(dispatcher, frame);
+    ConnectDrugPicker();
     ConnectBilling(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);

@@ -45,6 +45,10 @@ void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow)
             if (d && d->context().showLocalPage)
                 d->context().showLocalPage(name);
         };
+        services.showInPopupBrowser = [d](const QString &address) {
+            if (d && d->context().showInPopupBrowser)
+                d->context().showInPopupBrowser(address);
+        };
         services.checkInteractions = [d](const QString &address) {
             if (!d || !d->context().showInPopupBrowser)
                 return;

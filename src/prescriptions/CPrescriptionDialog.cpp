@@ -7,6 +7,7 @@
 #include "prescriptions/CChangePrescriptionHeader.h"
 #include "prescriptions/CPrintTestView.h"
 #include "prescriptions/PrescriptionStore.h"
+#include "prescriptions/drugs/CPrescriptionMedications.h"
 #include "richtext/CAutoRichEditCtrl.h"
 #include "storage/NumberSource.h"
 
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -288,8 +290,11 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
 
 CPrescriptionDialog::~CPrescriptionDialog()
 {
-    if (medications_)
-        medications_->close();
+    // The medication list goes with the composer, telling it nothing.
+    if (medications_) {
+        disconnect(medications_, nullptr, this, nullptr);
+        delete medications_.data();
+    }
 }
 
 CPrescriptionDialog *CPrescriptionDialog::Latest()
@@ -636,14 +641,29 @@ void CPrescriptionDialog::medicationsToggled(bool on)
         medications_.clear();
         return;
     }
-    if (!medications_ && services_.openMedications)
-        medications_ = services_.openMedications(condition_->currentText(), this);
+    if (medications_)
+        return;
+    auto *list = new CPrescriptionMedications(DataFolder(), this);
+    medications_ = list;
+    connect(list, &CPrescriptionMedications::drugTextChosen, this, &CPrescriptionDialog::SetPrescriptionLine1);
+    connect(list, &CPrescriptionMedications::linkRequested, this, [this](const QUrl &url) {
+        if (services_.showInPopupBrowser)
+            services_.showInPopupBrowser(url.toString());
+    });
+    // Closed on its own, the list is forgotten and the box follows.
+    connect(list, &QObject::destroyed, this, [this] {
+        const QSignalBlocker quiet(showMedications_);
+        showMedications_->setChecked(false);
+    });
+    list->LoadConditionList(condition_->currentText());
+    list->show();
+    list->PlaceBeside(this);
 }
 
 void CPrescriptionDialog::conditionChanged()
 {
-    if (medications_ && services_.openMedications)
-        services_.openMedications(condition_->currentText(), this);
+    if (medications_)
+        medications_->LoadConditionList(condition_->currentText());
 }
 
 void CPrescriptionDialog::closeEvent(QCloseEvent *event)

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 namespace corvane {
 
 class CAutoRichEditCtrl;
+class CPrescriptionMedications;
 class CPrintTestView;
 class MailService;
 class PrescriptionStore;
@@ -38,10 +39,9 @@ struct PrescriptionServices
     // An address in the pop-up browser; when it cannot be reached the
     // browser says that no interaction check was made.
     std::function<void(const QString &address)> checkInteractions;
-    // The medication list window for a condition: opened (or made to load
-    // the condition's list when open) and closed. Null: "Show Medications"
-    // does nothing.
-    std::function<QWidget *(const QString &condition, QWidget *composer)> openMedications;
+    // An address in the pop-up browser (a drug's information link from the
+    // medication list).
+    std::function<void(const QString &address)> showInPopupBrowser;
 };
 
 // "Fill In Prescription Data": the prescription composer. The user fills in
@@ -81,7 +81,7 @@ public:
     QDateEdit *datePicker() const { return date_; }
     QComboBox *conditionBox() const { return condition_; }
     QCheckBox *showMedicationsBox() const { return showMedications_; }
-    QWidget *medicationsWindow() const { return medications_; }
+    CPrescriptionMedications *medicationsWindow() const { return medications_; }
     // The attachment and subject of the last e-mail, for tests.
     QString LastAttachmentPath() const { return lastAttachment_; }
     QString LastSubject() const { return lastSubject_; }
@@ -126,7 +126,7 @@ private:
     QTreeWidget *saved_ = nullptr;
     CPrintTestView *view_ = nullptr;
     CAutoRichEditCtrl *emailField_ = nullptr;
-    QPointer<QWidget> medications_;
+    QPointer<CPrescriptionMedications> medications_;
     QString lastAttachment_;
     QString lastSubject_;
     bool listing_ = false;

@@ -11,9 +11,11 @@
 #include "prescriptions/CPrintTestView.h"
 #include "prescriptions/FormPictures.h"
 #include "prescriptions/PrescriptionStore.h"
+#include "prescriptions/drugs/CPrescriptionMedications.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPainter>
@@ -100,6 +102,7 @@ private slots:
         data_.reset();
         shownPages_.clear();
         checked_.clear();
+        popups_.clear();
     }
 
     void opensEmpty()
@@ -336,6 +339,43 @@ private slots:
         QCOMPARE(child<QLineEdit>("prescriptionLine1Edit")->text(), QStringLiteral("Lithium carbonate 300 mg capsule"));
     }
 
+    void medicationListFollowsTheComposer()
+    {
+        QVERIFY(data_->seedFromDefaults(QStringLiteral("ADHD_Prescriptions.txt")));
+        QVERIFY(data_->seedFromDefaults(QStringLiteral("Depression_Prescriptions.txt")));
+        QCheckBox *show = button<QCheckBox>("showMedicationsBox");
+        show->setChecked(true);
+        QPointer<CPrescriptionMedications> list = composer_->medicationsWindow();
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->condition(), QStringLiteral("ADHD"));
+        // Beside the composer, 40 pixels to its right.
+        QCOMPARE(list->frameGeometry().left(), composer_->frameGeometry().right() + 1 + 40);
+        composer_->conditionBox()->setCurrentText(QStringLiteral("Depression"));
+        QCOMPARE(list->condition(), QStringLiteral("Depression"));
+        emit list->drugTextChosen(QStringLiteral("Zoloft 50 mg tablet"));
+        QCOMPARE(child<QLineEdit>("prescriptionLine1Edit")->text(), QStringLiteral("Zoloft 50 mg tablet"));
+        emit list->linkRequested(QUrl(QStringLiteral("https://example.org/zoloft")));
+        QCOMPARE(popups_, QStringList{QStringLiteral("https://example.org/zoloft")});
+        show->setChecked(false);
+        QTRY_VERIFY(!list);
+        QVERIFY(!composer_->medicationsWindow());
+
+        // Closed on its own, the box follows; closed with the composer.
+        show->setChecked(true);
+        list = composer_->medicationsWindow();
+        list->close();
+        QTRY_VERIFY(!list);
+        QVERIFY(!show->isChecked());
+        show->setChecked(true);
+        list = composer_->medicationsWindow();
+        QVERIFY(list);
+        composer_->close();
+        QTRY_VERIFY(!list);
+        composer_ = nullptr;
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
     void fitsTheScreen()
     {
         QVERIFY(composer_->minimumSizeHint().width() <= 1280);
@@ -367,6 +407,7 @@ private:
         };
         services.showLocalPage = [this](const QString &name) { shownPages_ << name; };
         services.checkInteractions = [this](const QString &address) { checked_ << address; };
+        services.showInPopupBrowser = [this](const QString &address) { popups_ << address; };
         composer_ = new CPrescriptionDialog(services, store_.get());
         composer_->resize(1240, 660);
         composer_->show();
@@ -398,6 +439,7 @@ private:
     QStringList printMessages_;
     QStringList shownPages_;
     QStringList checked_;
+    QStringList popups_;
 };
 
 QTEST_MAIN(TestPrescriptionComposer)
