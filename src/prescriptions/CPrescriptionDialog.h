@@ -2,6 +2,7 @@
 
 #include "platform/print/PrintServices.h"
 #include "prescriptions/PrescriptionForm.h"
+#include "prescriptions/drugs/CPrescriptionMedications.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +23,6 @@ class QTreeWidgetItem;
 namespace corvane {
 
 class CAutoRichEditCtrl;
-class CPrescriptionMedications;
 class CPrintTestView;
 class MailService;
 class PrescriptionStore;
