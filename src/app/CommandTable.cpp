@@ -361,6 +361,9 @@ QStringList ShippedDocumentNames()
         if (button.kind == ButtonKind::LocalPage)
             add(button.argument);
     }
+    // Documents that buttons of screens open.
+    for (const char *name : {"AbbreviationsForPrescriptions3.pdf"})
+        add(name);
     return names;
 }
 

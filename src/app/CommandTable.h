@@ -146,8 +146,8 @@ const std::vector<PopupItem> &HomePopupMenu(const QString &name);
 QString WebAddress(const QString &key);
 QString DefaultWebAddress(const QString &key);
 
-// Every bare data-file name a command or the home panel opens (documents,
-// pages, the claim form, the start page), without repeats.
+// Every bare data-file name a command, the home panel or a screen's button
+// opens (documents, pages, the claim form, the start page), without repeats.
 QStringList ShippedDocumentNames();
 
 } // namespace corvane

@@ -11,6 +11,7 @@
 #include "app/DrugCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
+#include "app/PrescriptionCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -118,6 +119,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame);
+    ConnectPrescriptions(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
         if (QAction *item = viewItem(number)) {

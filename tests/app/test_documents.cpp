@@ -29,7 +29,7 @@ void TestDocuments::everyNamedDocumentIsShipped_data()
 {
     QTest::addColumn<QString>("name");
     const QStringList names = ShippedDocumentNames();
-    QCOMPARE(names.size(), 37); // 10 assessment, 16 therapy, 4 coding, pain, claim form, 5 pages
+    QCOMPARE(names.size(), 38); // 10 assessment, 16 therapy, 4 coding, pain, claim form, 5 pages, abbreviations
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
 }

@@ -16,6 +16,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -52,8 +54,16 @@ bool render(const QString &html, const QString &css, const QString &title, const
     document.setDefaultStyleSheet(css);
     QFont font(QStringLiteral("Carlito"));
     font.setPointSizeF(10.5);
+    // Ligature glyphs reach a PDF without their letters: lay the text out
+    // one glyph per letter so readers and searches get whole words.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
     document.setHtml(html);
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat noShaping;
+    noShaping.setFontStyleStrategy(QFont::PreferNoShaping);
+    cursor.mergeCharFormat(noShaping);
     document.print(&writer);
     return QFileInfo(target).size() > 0;
 }

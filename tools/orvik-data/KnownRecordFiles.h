@@ -14,6 +14,7 @@ inline constexpr KnownRecordFile kKnownRecordFiles[] = {
     { "SavedClinicalRecords.db", 11 },
     { "SavedAppointments.txt", 9 },
     { "BillingRecords.txt", 43 },
+    { "SavedPrescriptions.txt", 14 },
 };
 
 } // namespace corvane

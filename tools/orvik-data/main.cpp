@@ -2,6 +2,7 @@
 // with the program's own store code.
 #include "appointments/AppointmentDataTool.h"
 #include "billing/BillingDataTool.h"
+#include "prescriptions/PrescriptionDataTool.h"
 #include "KnownRecordFiles.h"
 #include "PracticeGenerator.h"
 
@@ -25,7 +26,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage:\n"
-        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--bills B] [--seed S]\n"
+        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--bills B] [--prescriptions R] [--seed S]\n"
         "      M is the number of chart entries in all, not per patient (the first N go one to each patient)\n"
         "  orvik-data dump FILE --fields N\n"
         "  orvik-data check DIR\n");
@@ -89,6 +90,13 @@ int generate(const QStringList &args)
             return 1;
         }
         std::printf("generated %lld bills\n", v);
+    }
+    if (option(args, QStringLiteral("--prescriptions"), &v) && v > 0) {
+        if (!GeneratePrescriptions(args.at(2), int(v), shape.seed, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %lld prescriptions\n", v);
     }
     return 0;
 }

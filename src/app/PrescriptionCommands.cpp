@@ -1,0 +1,72 @@
+#include "app/PrescriptionCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "prescriptions/CPrescriptionDialog.h"
+#include "prescriptions/PrescriptionForm.h"
+#include "web/CTestBrowser.h"
+#include "web/CWebBrowser2.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace corvane {
+
+void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address)
+{
+    if (!browser)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const QPointer<CWebBrowser2> watched(browser);
+    *connection = QObject::connect(browser, &CWebBrowser2::DocumentComplete, browser,
+                                   [watched, address, connection](const QString &, bool, bool failed) {
+                                       QObject::disconnect(*connection);
+                                       if (failed && watched)
+                                           watched->setHtml(InteractionCheckNotMadePage(address));
+                                   });
+}
+
+void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow)
+{
+    const QPointer<CommandDispatcher> d(dispatcher);
+    const QPointer<QWidget> frame(mainWindow);
+    dispatcher->setHandler(cmd::WritePrescription, [d, frame] {
+        if (CPrescriptionDialog *open = CPrescriptionDialog::Latest()) {
+            open->showNormal();
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        PrescriptionServices services;
+        services.showLocalPage = [d](const QString &name) {
+            if (d && d->context().showLocalPage)
+                d->context().showLocalPage(name);
+        };
+        services.showInPopupBrowser = [d](const QString &address) {
+            if (d && d->context().showInPopupBrowser)
+                d->context().showInPopupBrowser(address);
+        };
+        services.checkInteractions = [d](const QString &address) {
+            if (!d || !d->context().showInPopupBrowser)
+                return;
+            d->context().showInPopupBrowser(address);
+            if (CTestBrowser *popup = CTestBrowser::current())
+                WatchInteractionCheck(popup->browser(), address);
+        };
+        auto *composer = new CPrescriptionDialog(std::move(services), nullptr, frame);
+        if (auto *main = qobject_cast<CMainFrame *>(frame.data())) {
+            main->blockClosing();
+            const QPointer<CMainFrame> blocked(main);
+            QObject::connect(composer, &QObject::destroyed, [blocked] {
+                if (blocked)
+                    blocked->unblockClosing();
+            });
+        }
+        composer->show();
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace corvane {
+
+class CommandDispatcher;
+class CWebBrowser2;
+
+// Connects the prescription composer to the main window: "Write Electronic
+// Prescription" opens it (or brings the open one forward). While it exists
+// the main window's close request is ignored. "Abbreviations" shows its
+// document in the main web view, "Check Interactions" the interaction
+// checker in the pop-up browser.
+void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow);
+
+// Watches the next page the browser finishes: when `address` could not be
+// loaded, the browser shows a plain statement that no interaction check was
+// made in place of an error or a blank page.
+void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address);
+
+} // namespace corvane

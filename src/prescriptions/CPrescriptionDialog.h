@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/print/PrintServices.h"
+#include "prescriptions/PrescriptionForm.h"
+#include "prescriptions/drugs/CPrescriptionMedications.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvane {
+
+class CAutoRichEditCtrl;
+class CPrintTestView;
+class MailService;
+class PrescriptionStore;
+
+// What the composer reaches outside prescriptions. The main window fills
+// these in; tests hand in their own.
+struct PrescriptionServices
+{
+    PrintServices print = PrintServices::Defaults();
+    // Null: the data folder's attachment folder and the real mail program.
+    std::shared_ptr<MailService> mail;
+    // A document of the data folder in the main window's web view.
+    std::function<void(const QString &bareName)> showLocalPage;
+    // An address in the pop-up browser; when it cannot be reached the
+    // browser says that no interaction check was made.
+    std::function<void(const QString &address)> checkInteractions;
+    // An address in the pop-up browser (a drug's information link from the
+    // medication list).
+    std::function<void(const QString &address)> showInPopupBrowser;
+};
+
+// "Fill In Prescription Data": the prescription composer. The user fills in
+// a prescription, sees it on the prescription form, prints, previews or
+// e-mails it, and keeps it in the prescription store. A modeless window.
+class CPrescriptionDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CPrescriptionDialog(PrescriptionServices services = {}, PrescriptionStore *store = nullptr,
+                                 QWidget *parent = nullptr);
+    ~CPrescriptionDialog() override;
+
+    // The composer opened last that is still open.
+    static CPrescriptionDialog *Latest();
+
+    // The operations of the composer's buttons.
+    bool FormatPrescription();
+    void ClearAllFields();
+    bool AddPrescription();
+    bool DeletePrescription();
+    void OpenSavedPrescription(QTreeWidgetItem *item);
+    void ChangePrescriptionHeader();
+    bool SaveNewHeader();
+    bool PrintPrescription();
+    void PreviewPrescription();
+    bool EmailPrescription();
+    void CheckInteractions();
+    void ShowAbbreviations();
+    // Puts a drug text chosen in the medication list into the first
+    // prescription line.
+    void SetPrescriptionLine1(const QString &text);
+
+    const PrescriptionValues &Current() const { return current_; }
+    CPrintTestView *formView() const { return view_; }
+    QTreeWidget *savedList() const { return saved_; }
+    QDateEdit *datePicker() const { return date_; }
+    QComboBox *conditionBox() const { return condition_; }
+    QCheckBox *showMedicationsBox() const { return showMedications_; }
+    CPrescriptionMedications *medicationsWindow() const { return medications_; }
+    // The attachment and subject of the last e-mail, for tests.
+    QString LastAttachmentPath() const { return lastAttachment_; }
+    QString LastSubject() const { return lastSubject_; }
+
+    enum Column { NumberCol = 0, NameCol, DateCol, MedicationCol, ColumnCount };
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QLineEdit *edit(const QString &objectName);
+    void reloadList();
+    void addRow(const PrescriptionRecord &record);
+    void showForm();
+    void medicationsToggled(bool on);
+    void conditionChanged();
+    MailService &mail();
+    QString buildEmailDocument(const QString &picturePath);
+
+    PrescriptionServices services_;
+    PrescriptionStore *store_;
+    PrescriptionValues current_;
+    QLineEdit *name_ = nullptr;
+    QLineEdit *address1_ = nullptr;
+    QLineEdit *address2_ = nullptr;
+    QLineEdit *phone_ = nullptr;
+    QLineEdit *dob_ = nullptr;
+    QLineEdit *line1_ = nullptr;
+    QLineEdit *line2_ = nullptr;
+    QLineEdit *dispense_ = nullptr;
+    QLineEdit *sig_ = nullptr;
+    QRadioButton *male_ = nullptr;
+    QRadioButton *female_ = nullptr;
+    QButtonGroup *gender_ = nullptr;
+    QButtonGroup *refills_ = nullptr;
+    QComboBox *condition_ = nullptr;
+    QCheckBox *showMedications_ = nullptr;
+    QCheckBox *electronicSignature_ = nullptr;
+    QCheckBox *officeUse_ = nullptr;
+    QCheckBox *doNotSubstitute_ = nullptr;
+    QDateEdit *date_ = nullptr;
+    QTreeWidget *saved_ = nullptr;
+    CPrintTestView *view_ = nullptr;
+    CAutoRichEditCtrl *emailField_ = nullptr;
+    QPointer<CPrescriptionMedications> medications_;
+    QString lastAttachment_;
+    QString lastSubject_;
+    bool listing_ = false;
+};
+
+} // namespace corvane
