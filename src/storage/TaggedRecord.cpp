@@ -41,9 +41,16 @@ TaggedSource::TaggedSource(int fd, const QString &path, qint64 size)
     , path_(path)
 {
     statOf(fd_, &size_, &modifiedNs_, &changedNs_);
-    // Kept bytes never outgrow the file; tables come in chunks.
-    region_ = reserveRegion(size_t(qMax<qint64>(size, 1)));
+    // Kept bytes never outgrow the file. A record's table takes 16 bytes a
+    // field and a field at least its length prefix in the file, so one
+    // region reserved at once holds the tables of a sound file: no fresh
+    // small pages one after another while it is read. Damaged files that
+    // need more get further chunks.
+    region_ = reserveRegion(size_t(qMax<qint64>(size, 1)) + kKeepPadding);
     tableChunk_ = qBound(size_t(64) << 10, size_t(size) / 4, size_t(8) << 20);
+    const Region tables = reserveRegion(size_t(qMax<qint64>(size, 0)) / kTaggedPrefixSize * 16 + tableChunk_);
+    if (tables.base)
+        tables_.push_back(tables);
 }
 
 TaggedSource::~TaggedSource()
@@ -75,18 +82,12 @@ void TaggedSource::releaseRegion(Region &region)
     region = Region {};
 }
 
-qint64 TaggedSource::keep(const char *bytes, qint64 n)
+qint64 TaggedSource::keepSlow(const char *bytes, qint64 n)
 {
-    if (!region_.base) {
-        const qint64 at = memory_.size();
-        memory_.append(bytes, qsizetype(n));
-        return at;
-    }
-    const qint64 at = qint64(region_.used);
-    if (region_.used + size_t(n) > region_.reserved)
+    if (region_.base)
         return -1; // cannot happen: kept bytes are bytes of the file
-    std::memcpy(region_.base + region_.used, bytes, size_t(n));
-    region_.used += size_t(n);
+    const qint64 at = memory_.size();
+    memory_.append(bytes, qsizetype(n));
     return at;
 }
 
@@ -117,20 +118,27 @@ void *TaggedSource::tableRoom(size_t bytes)
 
 const char *TaggedSource::fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const
 {
-    if (fd_ < 0 || offset < 0 || length < 0 || offset + length > size_)
+    if (length < 0)
         return nullptr;
     if (scratch.size() < length)
         scratch.resize(qsizetype(length));
+    return readFileBytes(offset, length, scratch.data()) ? scratch.constData() : nullptr;
+}
+
+bool TaggedSource::readFileBytes(qint64 offset, qint64 length, char *into) const
+{
+    if (fd_ < 0 || offset < 0 || length < 0 || offset + length > size_)
+        return false;
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd_, scratch.data() + done, size_t(length - done), off_t(offset + done));
+        const ssize_t n = ::pread(fd_, into + done, size_t(length - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return nullptr;
+            return false;
         done += n;
     }
-    return scratch.constData();
+    return true;
 }
 
 bool TaggedSource::fileUnchanged() const
@@ -277,6 +285,9 @@ void TaggedRecord::resize(int fieldCount)
 
 void TaggedRecord::detach()
 {
+    // Changed: no longer the bytes it was read from.
+    wholeStart_ = -1;
+    wholeEnd_ = -1;
     if (!shared_)
         return;
     fields_.assign(shared_, shared_ + count_);
@@ -299,14 +310,6 @@ TaggedRecord TaggedRecord::forReading(const std::shared_ptr<TaggedSource> &sourc
     for (int i = 0; i < fieldCount; ++i)
         new (record.shared_ + i) Field();
     return record;
-}
-
-void TaggedRecord::setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile)
-{
-    if (i < 0 || i >= count_)
-        return;
-    Field &f = shared_ ? shared_[i] : fields_[size_t(i)];
-    f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
 }
 
 void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked, bool inFile)
@@ -334,25 +337,15 @@ const char *TaggedRecord::storedBytes(const StoredSpan &span, QByteArray &scratc
     return source_->memory() + span.offset;
 }
 
-TaggedRecord::StoredSpan TaggedRecord::storedSpan(int i, bool *cut) const
+TaggedRecord::StoredSpan TaggedRecord::searchedSpan(StoredSpan span, bool *cut) const
 {
-    if (cut)
-        *cut = false;
-    if (i < 0 || i >= fieldCount())
-        return StoredSpan {};
-    const Field &f = field(i);
-    if (f.offset < 0)
-        return StoredSpan {};
-    StoredSpan span { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
-    if (!span.checked) {
-        const qint64 end = FindTaggedFieldEnd(source_->memory() + span.offset, span.length);
-        if (end >= 0) {
-            span.length = end;
-            if (cut)
-                *cut = true;
-        }
-        span.checked = true;
+    const qint64 end = FindTaggedFieldEnd(source_->memory() + span.offset, span.length);
+    if (end >= 0) {
+        span.length = end;
+        if (cut)
+            *cut = true;
     }
+    span.checked = true;
     return span;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,31 @@ public:
     const char *memory() const { return region_.base ? region_.base : memory_.constData(); }
     qint64 memorySize() const { return region_.base ? qint64(region_.used) : qint64(memory_.size()); }
     // While a file is read: keeps bytes in memory, gives their offset.
-    qint64 keep(const char *bytes, qint64 n);
+    qint64 keep(const char *bytes, qint64 n)
+    {
+        if (region_.base && region_.used + size_t(n) <= region_.reserved) {
+            const qint64 at = qint64(region_.used);
+            std::memcpy(region_.base + region_.used, bytes, size_t(n));
+            region_.used += size_t(n);
+            return at;
+        }
+        return keepSlow(bytes, n);
+    }
+    // The same for a short field, copied 16 bytes at a time: `bytes` may be
+    // read up to 15 bytes past its end (the reader's window has that room).
+    qint64 keepPadded(const char *bytes, qint64 n)
+    {
+        if (region_.base && region_.used + size_t(n) + kKeepPadding <= region_.reserved) {
+            const qint64 at = qint64(region_.used);
+            char *to = region_.base + region_.used;
+            for (qint64 k = 0; k < n; k += 16)
+                std::memcpy(to + k, bytes + k, 16);
+            region_.used += size_t(n);
+            return at;
+        }
+        return keep(bytes, n);
+    }
+    static constexpr size_t kKeepPadding = 16;
     void truncateKept(qint64 size);
     // While a file is read: room for a record's field table, in memory that
     // lives as long as the source (nullptr for sources read from memory).
@@ -37,6 +62,9 @@ public:
     // The stored bytes of a field left in the file, read into `scratch`;
     // nullptr when the file cannot give them.
     const char *fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const;
+    // The same bytes read straight into `into` (room for `length`); false
+    // when the file cannot give them.
+    bool readFileBytes(qint64 offset, qint64 length, char *into) const;
     bool hasFile() const { return fd_ >= 0; }
     QString path() const { return path_; }
     // False when the file was changed by another program since it was read.
@@ -52,6 +80,7 @@ private:
         size_t used = 0;
     };
     static Region reserveRegion(size_t bytes);
+    qint64 keepSlow(const char *bytes, qint64 n);
     static void releaseRegion(Region &region);
 
     QByteArray memory_;
@@ -113,14 +142,43 @@ public:
     // in the source's memory, and setting its fields while it is being read
     // (before any copy of it is made).
     static TaggedRecord forReading(const std::shared_ptr<TaggedSource> &source, int fieldCount);
-    void setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile);
+    void setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile)
+    {
+        if (i < 0 || i >= count_)
+            return;
+        Field &f = shared_ ? shared_[i] : fields_[size_t(i)];
+        f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
+    }
     // The stored span of field i when it has one (offset -1 otherwise), cut
     // at the byte that ends its text; `cut` tells whether bytes were cut off.
-    StoredSpan storedSpan(int i, bool *cut = nullptr) const;
+    StoredSpan storedSpan(int i, bool *cut = nullptr) const
+    {
+        if (cut)
+            *cut = false;
+        if (i < 0 || i >= count_)
+            return StoredSpan {};
+        const Field &f = field(i);
+        if (f.offset < 0)
+            return StoredSpan {};
+        const StoredSpan span { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
+        return span.checked ? span : searchedSpan(span, cut);
+    }
     // The stored bytes of a span of this record (`scratch` holds them when
     // they come from the file); nullptr when they cannot be read.
     const char *storedBytes(const StoredSpan &span, QByteArray &scratch) const;
     const Source &source() const { return source_; }
+    // For the reader: the record was read whole and sound from the bytes
+    // [start, end) of its source's file; for the writer: those bytes, while
+    // the record is unchanged since (an empty span, offset -1, otherwise).
+    void setWholeInFile(qint64 start, qint64 end)
+    {
+        wholeStart_ = start;
+        wholeEnd_ = end;
+    }
+    StoredSpan wholeInFile() const
+    {
+        return wholeStart_ >= 0 ? StoredSpan { wholeStart_, wholeEnd_ - wholeStart_, true, true } : StoredSpan {};
+    }
 
 private:
     // 16 bytes a field: a record read from a file holds no text objects.
@@ -139,6 +197,7 @@ private:
         return f.offset < kEmpty ? &owned_[size_t(-f.offset - 2)] : nullptr;
     }
     const Field &field(int i) const { return shared_ ? shared_[i] : fields_[size_t(i)]; }
+    StoredSpan searchedSpan(StoredSpan span, bool *cut) const;
     // Gives the record its own field table before it changes.
     void detach();
 
@@ -149,6 +208,8 @@ private:
     std::vector<Field> fields_;
     int count_ = 0;
     std::vector<QString> owned_;
+    qint64 wholeStart_ = -1;
+    qint64 wholeEnd_ = -1;
 };
 
 // The first stored byte of a field that ends its text when read (a zero

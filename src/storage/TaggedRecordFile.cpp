@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,7 +147,7 @@ TaggedReader::TaggedReader(int fd, const QString &path, qint64 size)
     : source_(std::make_shared<TaggedSource>(fd, path, size))
     , fd_(fd)
     , size_(size)
-    , window_(kWindow, Qt::Uninitialized)
+    , window_(kWindow + qsizetype(TaggedSource::kKeepPadding), Qt::Uninitialized)
 {
     data_ = window_.constData();
 }
@@ -205,6 +206,12 @@ bool TaggedReader::bytesAre(qint64 at, const char *what, int n)
 
 bool TaggedReader::findBegin()
 {
+    // Records with nothing between them: the next one starts right here.
+    if (!closed_ && pos_ >= windowStart_ && pos_ + 5 <= windowEnd_
+        && std::memcmp(data_ + (pos_ - windowStart_), kBegin, 5) == 0) {
+        pos_ += 5;
+        return true;
+    }
     while (!closed_ && pos_ < size_) {
         const qint64 blockEnd = qMin(pos_ + kSearchBlock, size_);
         const char *block = peek(pos_, blockEnd - pos_);
@@ -246,10 +253,60 @@ bool TaggedReader::scanContent(qint64 at, qint64 length, qint64 *end, bool keep)
     return true;
 }
 
+inline qint64 TaggedReader::firstEndIn(qint64 at, qint64 end)
+{
+    if (Q_UNLIKELY(at < searchedFrom_ || end > searchedTo_ || (foundEnd_ >= 0 && foundEnd_ < at))) {
+        const qint64 found = FindTaggedFieldEnd(data_ + (at - windowStart_), windowEnd_ - at);
+        searchedFrom_ = at;
+        searchedTo_ = windowEnd_;
+        foundEnd_ = found < 0 ? -1 : at + found;
+    }
+    return foundEnd_ >= 0 && foundEnd_ < end ? foundEnd_ : -1;
+}
+
+inline bool TaggedReader::readWindowField(bool skip, TaggedRecord::StoredSpan *span)
+{
+    const qint64 at = pos_ + (skip ? 1 : 0);
+    if (fd_ < 0 || closed_ || at < windowStart_ || at + kTaggedPrefixSize > windowEnd_)
+        return false;
+    // A plain prefix: blanks, then digits to its end.
+    const char *p = data_ + (at - windowStart_);
+    int i = 0;
+    while (i < kTaggedPrefixSize && p[i] == ' ')
+        ++i;
+    if (i == kTaggedPrefixSize)
+        return false;
+    qint64 length = 0;
+    for (; i < kTaggedPrefixSize; ++i) {
+        const unsigned digit = unsigned(quint8(p[i])) - unsigned('0');
+        if (digit > 9)
+            return false;
+        length = length * 10 + digit;
+    }
+    const qint64 content = at + kTaggedPrefixSize;
+    if (length > windowEnd_ - content || firstEndIn(content, content + length) >= 0)
+        return false;
+    if (length <= kKeptInMemory) {
+        const qint64 kept = source_->keepPadded(p + kTaggedPrefixSize, length);
+        if (kept < 0)
+            return false;
+        *span = TaggedRecord::StoredSpan { kept, length, true, false };
+    } else {
+        *span = TaggedRecord::StoredSpan { content, length, true, true };
+    }
+    pos_ = content + length;
+    return true;
+}
+
 TaggedRecord::StoredSpan TaggedReader::readFieldSpan(bool skip, TaggedReadResult &result, TaggedScan scan)
 {
     if (closed_)
         return {};
+    if (fd_ >= 0) {
+        TaggedRecord::StoredSpan span;
+        if (readWindowField(skip, &span))
+            return span;
+    }
     if (skip)
         pos_ = qMin(pos_ + 1, size_);
     if (size_ - pos_ < kTaggedPrefixSize) {
@@ -412,6 +469,7 @@ namespace {
     TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
     {
         const qint64 size = reader.size();
+        const bool streamed = reader.fd() >= 0;
         TaggedReadResult result;
         // Where the next record should begin: every byte of a sound file
         // belongs to a record, and anything the search for "BEGIN" passes
@@ -430,9 +488,13 @@ namespace {
             TaggedRecord record = TaggedRecord::forReading(reader.source(), fieldCount);
             int read = 0;
             for (int i = 0; i < fieldCount; ++i) {
-                const TaggedRecord::StoredSpan span = reader.readFieldSpan(i == 0, result, scan);
-                if (reader.closed() || reader.recordBroken())
-                    break;
+                // Sound fields in the window first, the full rules for the rest.
+                TaggedRecord::StoredSpan span;
+                if (!streamed || !reader.readWindowField(i == 0, &span)) {
+                    span = reader.readFieldSpan(i == 0, result, scan);
+                    if (reader.closed() || reader.recordBroken())
+                        break;
+                }
                 if (span.offset >= 0)
                     record.setStoredWhileReading(i, span.offset, span.length, span.checked, span.inFile);
                 read = i + 1;
@@ -455,6 +517,9 @@ namespace {
             if (result.records.isEmpty() && expected > start)
                 result.records.reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
             result.partial.push_back(recordDamaged);
+            // A sound record of a file is written back by copying its bytes.
+            if (!recordDamaged && reader.fd() >= 0)
+                record.setWholeInFile(start, expected);
             result.records.append(std::move(record));
         }
         if (!reader.closed() && expected < size) {
@@ -632,6 +697,9 @@ qint64 TaggedRecordSizeHint(const TaggedRecord &record)
 
 bool CheckTaggedRecord(const TaggedRecord &record, QString *error)
 {
+    // Unchanged since it was read: nothing but stored bytes.
+    if (record.wholeInFile().offset >= 0)
+        return true;
     for (int i = 0; i < record.fieldCount(); ++i) {
         if (record.storedSpan(i).offset >= 0)
             continue;
@@ -652,60 +720,170 @@ QString ChangedSourceMessage(const QString &path)
         .arg(path);
 }
 
-bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
+TaggedRecordWriter::TaggedRecordWriter(SaveSink &sink, bool *cut)
+    : sink_(sink)
+    , cut_(cut)
+    , buffer_(kBuffer, Qt::Uninitialized)
 {
-    // Small parts go through one scratch record; long stored fields are
-    // written straight from where they are kept, a piece at a time.
-    constexpr qint64 kPiece = qint64(1) << 20;
-    QByteArray part;
-    QByteArray scratch;
-    QString error;
-    part.append(kRecordStart, 6);
-    const TaggedRecord::Source &source = record.source();
-    if (source && source->hasFile() && !source->fileUnchanged()) {
-        sink.setError(ChangedSourceMessage(source->path()));
-        return false;
+}
+
+bool TaggedRecordWriter::flush()
+{
+    if (used_ == 0)
+        return !failed_;
+    const bool ok = !failed_ && sink_.write(buffer_.constData(), used_);
+    used_ = 0;
+    failed_ = !ok;
+    return ok;
+}
+
+bool TaggedRecordWriter::put(const char *bytes, qint64 n)
+{
+    while (n > 0) {
+        if (used_ == kBuffer && !flush())
+            return false;
+        const qint64 piece = qMin(n, kBuffer - used_);
+        std::memcpy(buffer_.data() + used_, bytes, size_t(piece));
+        used_ += piece;
+        bytes += piece;
+        n -= piece;
     }
+    return true;
+}
+
+bool TaggedRecordWriter::putPrefix(qint64 length)
+{
+    if (kBuffer - used_ < kTaggedPrefixSize && !flush())
+        return false;
+    // Right-aligned decimal, blanks before it.
+    char *out = buffer_.data() + used_;
+    char *p = out + kTaggedPrefixSize;
+    do {
+        *--p = char('0' + length % 10);
+        length /= 10;
+    } while (length > 0 && p > out);
+    while (p > out)
+        *--p = ' ';
+    used_ += kTaggedPrefixSize;
+    return true;
+}
+
+bool TaggedRecordWriter::sourceUnchanged(const TaggedSource *source)
+{
+    if (source == lastSource_)
+        return true;
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+        if (!source->fileUnchanged())
+            return false;
+        sources_.push_back(source);
+    }
+    lastSource_ = source;
+    return true;
+}
+
+bool TaggedRecordWriter::fail(const QString &error)
+{
+    sink_.setError(error);
+    failed_ = true;
+    return false;
+}
+
+bool TaggedRecordWriter::copyFromFile(const TaggedSource *source, qint64 offset, qint64 length)
+{
+    for (qint64 done = 0; done < length;) {
+        if (used_ == kBuffer && !flush())
+            return false;
+        const qint64 piece = qMin(length - done, kBuffer - used_);
+        if (!source->readFileBytes(offset + done, piece, buffer_.data() + used_))
+            return fail(ChangedSourceMessage(source->path()));
+        used_ += piece;
+        done += piece;
+    }
+    return true;
+}
+
+bool TaggedRecordWriter::writePending()
+{
+    const TaggedSource *source = pendingSource_;
+    pendingSource_ = nullptr;
+    return !source || copyFromFile(source, pendingStart_, pendingEnd_ - pendingStart_);
+}
+
+bool TaggedRecordWriter::write(const TaggedRecord &record)
+{
+    if (failed_)
+        return false;
+    const TaggedRecord::Source &source = record.source();
+    if (source && source->hasFile() && !sourceUnchanged(source.get()))
+        return fail(ChangedSourceMessage(source->path()));
+    // Unchanged since it was read whole and sound: its bytes, copied with
+    // those of the records read after it in one piece.
+    const TaggedRecord::StoredSpan whole = record.wholeInFile();
+    if (whole.offset >= 0 && source && source->hasFile()) {
+        if (pendingSource_ == source.get() && pendingEnd_ == whole.offset) {
+            pendingEnd_ = whole.offset + whole.length;
+            return true;
+        }
+        if (!writePending())
+            return false;
+        pendingSource_ = source.get();
+        pendingStart_ = whole.offset;
+        pendingEnd_ = whole.offset + whole.length;
+        return true;
+    }
+    if (!writePending() || !put(kRecordStart, 6))
+        return false;
     for (int i = 0; i < record.fieldCount(); ++i) {
         bool fieldCut = false;
         const TaggedRecord::StoredSpan span = record.storedSpan(i, &fieldCut);
-        if (fieldCut && cut)
-            *cut = true;
+        if (fieldCut && cut_)
+            *cut_ = true;
         if (span.offset < 0) {
-            TaggedRecord one(1);
-            one.setText(0, record.text(i));
-            QByteArray encoded;
-            if (!AppendTaggedRecord(encoded, one, &error)) {
-                sink.setError(error);
-                return false;
+            // A text set in the program.
+            const QString text = record.text(i);
+            encoded_.resize(0);
+            if (!AppendWindows1252(encoded_, text, kTaggedByteShift))
+                return fail(UnstorableTextMessage(UnstorableCharacters(text)));
+            if (encoded_.size() > kTaggedMaxFieldSize) {
+                return fail(QStringLiteral("The record was not saved: a field of %1 bytes is "
+                                           "longer than a record file can hold.")
+                                .arg(encoded_.size()));
             }
-            // Without its own "BEGIN\n" and "END\n".
-            part.append(encoded.constData() + 6, encoded.size() - 10);
+            if (!putPrefix(encoded_.size()) || !put(encoded_.constData(), encoded_.size()))
+                return false;
             continue;
         }
-        appendPrefix(part, span.length);
-        if (!span.inFile && span.length < 4096) {
-            part.append(record.source()->memory() + span.offset, qsizetype(span.length));
-            continue;
-        }
-        if (!sink.write(part.constData(), part.size()))
+        if (!putPrefix(span.length))
             return false;
-        part.clear();
-        for (qint64 done = 0; done < span.length; done += kPiece) {
-            TaggedRecord::StoredSpan piece = span;
-            piece.offset += done;
-            piece.length = qMin(kPiece, span.length - done);
-            const char *bytes = record.storedBytes(piece, scratch);
-            if (!bytes) {
-                sink.setError(ChangedSourceMessage(source->path()));
+        if (!span.inFile) {
+            if (!put(source->memory() + span.offset, span.length))
                 return false;
-            }
-            if (!sink.write(bytes, piece.length))
-                return false;
+            continue;
         }
+        // Bytes left in the file are read straight into the buffer.
+        if (!copyFromFile(source.get(), span.offset, span.length))
+            return false;
     }
-    part.append(kRecordEnd, 4);
-    return sink.write(part.constData(), part.size());
+    return put(kRecordEnd, 4);
+}
+
+bool TaggedRecordWriter::finish()
+{
+    if (!writePending() || !flush())
+        return false;
+    // A file records were read from must not have changed while its bytes
+    // were copied.
+    for (const TaggedSource *source : sources_) {
+        if (!source->fileUnchanged())
+            return fail(ChangedSourceMessage(source->path()));
+    }
+    return true;
+}
+
+bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
+{
+    TaggedRecordWriter writer(sink, cut);
+    return writer.write(record) && writer.finish();
 }
 
 void ShowEncodeError(const QString &error) { ShowImportantMessage(error); }

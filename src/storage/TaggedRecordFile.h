@@ -81,6 +81,10 @@ public:
     // Reads one field; the span is into the source.
     TaggedRecord::StoredSpan readFieldSpan(
         bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
+    // For a streamed file: a field of a sound file whose prefix and bytes
+    // are all in the window; false (nothing moved) for anything else, which
+    // readFieldSpan reads by the full rules.
+    bool readWindowField(bool skip, TaggedRecord::StoredSpan *span);
     // Set when a field's length cannot be followed (a negative length): the
     // rest of its record is lost and reading goes on with the next "BEGIN".
     bool recordBroken() const { return recordBroken_; }
@@ -105,6 +109,10 @@ private:
     // that ends its text (-1: none); with `keep` the bytes are kept in the
     // source's memory.
     bool scanContent(qint64 at, qint64 length, qint64 *end, bool keep);
+    // The first byte in [at, end), both in the window, that ends a field's
+    // text, or -1. The window is searched once as far as it reaches; later
+    // fields ask the answer kept.
+    qint64 firstEndIn(qint64 at, qint64 end);
 
     std::shared_ptr<TaggedSource> source_;
     int fd_ = -1;
@@ -117,6 +125,11 @@ private:
     bool closed_ = false;
     bool fillFailed_ = false;
     bool recordBroken_ = false;
+    // What firstEndIn searched last: [searchedFrom_, searchedTo_), and the
+    // first byte found in it (-1: none).
+    qint64 searchedFrom_ = 0;
+    qint64 searchedTo_ = 0;
+    qint64 foundEnd_ = -1;
 };
 
 // One field at the reader's position, decoded (empty on failure).
@@ -184,9 +197,59 @@ template <class Records> bool CheckTaggedRecords(const Records &records, QString
     return true;
 }
 
-// Writes one record in the file layout to a save in progress (the reason in
-// the sink when it fails). Sets `cut` when a field read from a file lost
-// bytes after a zero byte.
+// Writes records in the file layout to a save in progress, through one
+// buffer of fixed size: stored bytes are copied into it as they are (those
+// left in the file read straight into it), texts set in the program are
+// encoded. The reason is in the sink when it fails. Sets `cut` when a field
+// read from a file lost bytes after a zero byte. A file records were read
+// from that another program changed, before or while it is copied, fails
+// the save (ChangedSourceMessage).
+class TaggedRecordWriter {
+public:
+    explicit TaggedRecordWriter(SaveSink &sink, bool *cut = nullptr);
+    TaggedRecordWriter(const TaggedRecordWriter &) = delete;
+    TaggedRecordWriter &operator=(const TaggedRecordWriter &) = delete;
+
+    bool write(const TaggedRecord &record);
+    // Writes what is buffered; call once after the last record.
+    bool finish();
+
+private:
+    static constexpr qint64 kBuffer = qint64(1) << 20;
+    bool put(const char *bytes, qint64 n);
+    bool putPrefix(qint64 length);
+    bool flush();
+    bool fail(const QString &error);
+    bool sourceUnchanged(const TaggedSource *source);
+    bool copyFromFile(const TaggedSource *source, qint64 offset, qint64 length);
+    bool writePending();
+
+    SaveSink &sink_;
+    bool *cut_;
+    QByteArray buffer_;
+    qint64 used_ = 0;
+    bool failed_ = false;
+    QByteArray encoded_;
+    const TaggedSource *lastSource_ = nullptr;
+    std::vector<const TaggedSource *> sources_;
+    // Bytes of whole records still to be copied from a file.
+    const TaggedSource *pendingSource_ = nullptr;
+    qint64 pendingStart_ = 0;
+    qint64 pendingEnd_ = 0;
+};
+
+// Writes every record of a list (see TaggedRecordWriter).
+template <class Records> bool WriteTaggedRecords(SaveSink &sink, const Records &records, bool *cut = nullptr)
+{
+    TaggedRecordWriter writer(sink, cut);
+    for (const TaggedRecord &r : records) {
+        if (!writer.write(r))
+            return false;
+    }
+    return writer.finish();
+}
+
+// One record alone.
 bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut = nullptr);
 
 // Rewrites a record file from the list, safely (see SafeSave.h). Gives
@@ -198,13 +261,7 @@ template <class Records> bool WriteTaggedRecordFile(const QString &path, const R
         return false;
     return SaveFileSafely(
         path,
-        [&records](SaveSink &sink) {
-            for (const TaggedRecord &r : records) {
-                if (!WriteTaggedRecord(sink, r))
-                    return false;
-            }
-            return true;
-        },
+        [&records](SaveSink &sink) { return WriteTaggedRecords(sink, records); },
         {}, error);
 }
 

@@ -50,13 +50,7 @@ public:
         bool cut = false;
         const bool saved = SaveFileSafely(
             path(),
-            [&records, &cut](SaveSink &sink) {
-                for (const TaggedRecord &r : records) {
-                    if (!WriteTaggedRecord(sink, r, &cut))
-                        return false;
-                }
-                return true;
-            },
+            [&records, &cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, &cut); },
             [this, &cut, notice](QString *refusal) { return !cut || keptCurrent_ || keepAsideNow(refusal, notice); },
             error);
         if (saved)
@@ -86,13 +80,7 @@ public:
             return false;
         *cut = false;
         step->path = path();
-        step->produce = [&records, cut](SaveSink &sink) {
-            for (const TaggedRecord &r : records) {
-                if (!WriteTaggedRecord(sink, r, cut))
-                    return false;
-            }
-            return true;
-        };
+        step->produce = [&records, cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, cut); };
         step->beforeReplace = [this, cut, notice] {
             QString refusal;
             if (!*cut || keptCurrent_ || keepAsideNow(&refusal, notice))

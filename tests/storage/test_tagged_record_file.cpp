@@ -80,6 +80,8 @@ private slots:
     void linkedFileKeptAsideIsItsTarget();
     void keptAsideByCopyWithoutHardLinks();
     void fileChangedByAnotherProgramIsNotOverwritten();
+    void storeSaveCopiesUnchangedRecords_data();
+    void storeSaveCopiesUnchangedRecords();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -597,6 +599,62 @@ void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
     QVERIFY(!file.save(records, &error));
     QCOMPARE(error, ChangedSourceMessage(folder.file(bare)));
     QCOMPARE(ReadAll(folder.file(bare)), theirs);
+}
+
+// A store's save copies the bytes of records unchanged since they were read
+// (a length written with leading zeros stays so) and encodes the others, in
+// the list's order, whatever the list became.
+void TestTaggedRecordFile::storeSaveCopiesUnchangedRecords_data()
+{
+    QTest::addColumn<QList<int>>("order");   // records of the file, by index
+    QTest::addColumn<int>("changed");        // index into the order, -1: none
+    QTest::newRow("all unchanged") << QList<int> { 0, 1, 2, 3 } << -1;
+    QTest::newRow("one changed") << QList<int> { 0, 1, 2, 3 } << 1;
+    QTest::newRow("long one changed") << QList<int> { 0, 1, 2, 3 } << 2;
+    QTest::newRow("reordered") << QList<int> { 3, 0, 2, 1 } << -1;
+    QTest::newRow("one removed") << QList<int> { 0, 2, 3 } << -1;
+    QTest::newRow("one removed, one changed") << QList<int> { 0, 1, 3 } << 2;
+}
+
+void TestTaggedRecordFile::storeSaveCopiesUnchangedRecords()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, changed);
+    test::TempDataFolder folder;
+    const QString bare = QStringLiteral("SavedPatientRecords.db");
+    // A long field larger than the reader's window, and short ones around it.
+    const QByteArray note(300 * 1024, 'n');
+    const QList<QByteArray> originals {
+        "BEGIN\n" + field("1") + "0000000002" + shifted("ab") + "END\n",
+        "BEGIN\n" + field("2") + field("Ada") + "END\n",
+        "BEGIN\n" + field("3") + field(note) + "END\n",
+        "BEGIN\n" + field("4") + field(QByteArray(300, 's')) + "END\n",
+    };
+    QVERIFY(WriteAll(folder.file(bare), originals.join()));
+    TaggedStoreFile file(bare, 2);
+    QString notice;
+    const QList<TaggedRecord> read = file.load(&notice);
+    QVERIFY2(notice.isEmpty(), qPrintable(notice));
+    QCOMPARE(read.size(), 4);
+
+    QList<TaggedRecord> records;
+    QByteArray expected;
+    for (int i = 0; i < order.size(); ++i) {
+        TaggedRecord record = read.at(order.at(i));
+        if (i == changed) {
+            record.setText(0, QStringLiteral("changed"));
+            expected += "BEGIN\n" + field("changed") + field(record.text(1).toLatin1()) + "END\n";
+        } else {
+            expected += originals.at(order.at(i));
+        }
+        records.append(record);
+    }
+    QString error;
+    QVERIFY2(file.save(records, &error), qPrintable(error));
+    QCOMPARE(ReadAll(folder.file(bare)), expected);
+    // The records saved still read from the file they came from.
+    QCOMPARE(records.first().text(1), read.at(order.first()).text(1));
+    QCOMPARE(textsOf(file.load()), textsOf(records));
 }
 
 void TestTaggedRecordFile::numberSource_data()

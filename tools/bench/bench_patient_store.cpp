@@ -14,9 +14,11 @@
 //   bench_patient_store [--rounds=N] [google benchmark options]
 // --rounds=0 skips the rounds (5 by default). --help prints the options and
 // touches nothing. Environment: ORVIK_BENCH_DIR keeps the practice in that
-// folder (generated when missing) instead of a temporary one;
+// folder (generated when missing) instead of a temporary one, which is
+// removed on every way out (a signal included);
 // ORVIK_BENCH_PATIENTS, ORVIK_BENCH_VISITS (chart entries in all) and
 // ORVIK_BENCH_PHOTO_KB change its size.
+#include "../BenchFolder.h"
 #include "PracticeGenerator.h"
 
 #include "patients/PatientStore.h"
@@ -466,9 +468,13 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
         return 1;
 
-    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/orvik-bench-XXXXXX"));
-    const char *kept = std::getenv("ORVIK_BENCH_DIR");
-    g_folder = kept ? QString::fromLocal8Bit(kept) : temp.path();
+    // A temporary practice goes on every way out, a signal included.
+    bench::BenchFolder folder(std::getenv("ORVIK_BENCH_DIR"), QStringLiteral("orvik-bench-XXXXXX"));
+    if (!folder.valid()) {
+        std::fprintf(stderr, "Cannot make a temporary folder\n");
+        return 1;
+    }
+    g_folder = folder.path();
     SetDataFolderOverride(g_folder);
     if (!QFileInfo::exists(patientFile())) {
         PracticeShape shape;

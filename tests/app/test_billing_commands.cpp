@@ -1,0 +1,59 @@
+// The Billing menu's "Superbill" command opens a superbill screen of its own.
+#include "TestSupport.h"
+
+#include "app/BillingCommands.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
+#include "billing/BillingStore.h"
+#include "billing/CNewSuperbill.h"
+#include "patients/PatientStore.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using namespace corvane;
+
+class TestBillingCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void superbillCommandOpensTheSuperbillScreen();
+};
+
+void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter messages;
+    BillingStore::instance().Reset();
+    PatientStore::instance().Reset();
+
+    QWidget mainWindow;
+    CommandDispatcher dispatcher;
+    QVERIFY(!dispatcher.isAvailable(cmd::Superbill));
+    ConnectBilling(&dispatcher, &mainWindow);
+    QVERIFY(dispatcher.isAvailable(cmd::Superbill));
+
+    QVERIFY(dispatcher.dispatch(cmd::Superbill));
+    QPointer<CNewSuperbill> first = CNewSuperbill::Latest();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QVERIFY(first->isWindow());
+    QCOMPARE(first->parentWidget(), &mainWindow);
+    QCOMPARE(first->windowTitle(), QStringLiteral(" Superbill, Codes, Services, Fees, and Payments"));
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+
+    // Each choice opens another screen; closing one deletes it.
+    QVERIFY(dispatcher.dispatch(cmd::Superbill));
+    QPointer<CNewSuperbill> second = CNewSuperbill::Latest();
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QCOMPARE(mainWindow.findChildren<CNewSuperbill *>().size(), 2);
+    first->close();
+    QTRY_VERIFY(!first);
+    QCOMPARE(mainWindow.findChildren<CNewSuperbill *>().size(), 1);
+    QVERIFY(messages.messageTexts().isEmpty());
+}
+
+QTEST_MAIN(TestBillingCommands)
+#include "test_billing_commands.moc"
