@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include "platform/print/PdfFonts.h"
+
 #include <cstdio>
 
 namespace {
@@ -54,6 +56,8 @@ bool render(const QString &html, const QString &css, const QString &title, const
     font.setPointSizeF(10.5);
     document.setDefaultFont(font);
     document.setHtml(html);
+    // Whole words for pdftotext, search and screen readers: no ligatures.
+    corvane::PreparePdfFonts(&document);
     document.print(&writer);
     return QFileInfo(target).size() > 0;
 }
