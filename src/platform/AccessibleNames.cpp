@@ -65,10 +65,12 @@ QAccessibleInterface *TopLevelWidgetWindow(const QString &className, QObject *ob
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget || !widget->isWindow())
         return nullptr;
-    // Only the most derived class, and only classes made straight from
-    // QWidget: dialogs, main windows and Qt's own widgets keep their roles.
+    // Only our own classes made straight from QWidget, asked for by their
+    // most derived name: dialogs, main windows and Qt's own widgets (menus,
+    // pop-ups) keep their roles.
     const QMetaObject *meta = object->metaObject();
-    if (className != QLatin1String(meta->className()) || meta->superClass() != &QWidget::staticMetaObject)
+    if (className != QLatin1String(meta->className()) || !className.startsWith(QLatin1String("corvane::"))
+        || meta->superClass() != &QWidget::staticMetaObject)
         return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
