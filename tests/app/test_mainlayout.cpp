@@ -203,8 +203,6 @@ void TestMainLayout::tabStripShowsOnlyTheGroup()
         QAccessibleInterface *tab = bar->child(i);
         if (!tab || tab->role() != QAccessible::PageTab)
             continue;
-        if (tab->state().invisible)
-            continue;
         names << tab->text(QAccessible::Name);
         if (tab->state().selected)
             selected << tab->text(QAccessible::Name);
