@@ -100,7 +100,11 @@ void TestDocuments::renderedDocumentsExtractWholeWords()
     QTextDocument html;
     html.setHtml(QString::fromUtf8(test::ReadAll(source)));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    auto wordsOf = [](const QString &text) {
+    // pdftotext joins a word broken after a hyphen at the end of a line, so
+    // hyphens are left out on both sides ("cross-sectional").
+    static const QRegularExpression hyphen(QStringLiteral("[-\\x{00AD}\\x{2010}\\x{2011}]"));
+    auto wordsOf = [](QString text) {
+        text.remove(hyphen);
         QSet<QString> words;
         auto it = word.globalMatch(text);
         while (it.hasNext())
