@@ -15,9 +15,37 @@ namespace corvane::test {
 struct AccessibleControl
 {
     QAccessible::Role role;
+    // What a screen reader announces for the control: the label it is
+    // labelled by (without "&" and a trailing colon or arrow), otherwise
+    // its name. On Linux a combo box's name is its current text, so an
+    // unlabelled one is announced by its description (tool tip).
     QString name;
     QWidget *widget; // null for controls that are not widgets
 };
+
+// The words of a label as read with its field.
+inline QString LabelWords(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    for (const char *tail : {"->", ":"}) {
+        if (text.endsWith(QLatin1String(tail)))
+            text.chop(int(qstrlen(tail)));
+    }
+    return text.trimmed();
+}
+
+inline QString AnnouncedName(QAccessibleInterface *node)
+{
+    const auto labels = node->relations(QAccessible::Label);
+    for (const auto &relation : labels) {
+        if (relation.first)
+            return LabelWords(relation.first->text(QAccessible::Name));
+    }
+    if (node->role() == QAccessible::ComboBox)
+        return node->text(QAccessible::Description);
+    return node->text(QAccessible::Name);
+}
 
 inline bool IsInputRole(QAccessible::Role role)
 {
@@ -45,7 +73,7 @@ inline QList<AccessibleControl> AccessibleControls(QWidget *root)
             return;
         const QAccessible::Role role = node->role();
         if (IsInputRole(role)) {
-            found.append({role, node->text(QAccessible::Name), qobject_cast<QWidget *>(node->object())});
+            found.append({role, AnnouncedName(node), qobject_cast<QWidget *>(node->object())});
             return;
         }
         for (int i = 0; i < node->childCount(); ++i)
