@@ -63,6 +63,10 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
     pal.setBrush(QPalette::Window, BrushSteel());
     setPalette(pal);
     setFont(InterfaceFont());
+    // The button that has the keyboard focus stands out on the steel
+    // background (the style's own focus mark is hard to see there).
+    setStyleSheet(QStringLiteral("QPushButton:focus { border: 3px solid rgb(255, 200, 0); border-radius: 4px;"
+                                 " background: rgb(255, 248, 200); color: black; padding: 1px 4px; }"));
 
     for (const HomeButton &b : HomeButtons()) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), this);
@@ -93,7 +97,8 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
             " stop:0.5 rgb(192, 192, 192), stop:1 rgb(150, 150, 150)); }"
             "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
             " stop:0 rgb(255, 255, 255), stop:1 rgb(192, 192, 192)); }"
-            "QPushButton:pressed { background: rgb(160, 160, 160); }"));
+            "QPushButton:pressed { background: rgb(160, 160, 160); }"
+            "QPushButton:focus { border: 3px solid rgb(255, 200, 0); }"));
     }
 
     picture_ = new PictureArea(this);

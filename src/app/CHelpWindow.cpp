@@ -1,12 +1,15 @@
 #include "app/CHelpWindow.h"
 
 #include "app/AppPictures.h"
+#include "app/CommandDispatcher.h"
+#include "platform/AccessibleNames.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -24,12 +27,54 @@ namespace corvane {
 namespace {
 QPointer<CHelpWindow> gHelpWindow;
 
+// Pages are marked for the commands of the running main window.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !resource.isValid())
+            return resource;
+        const QString html = resource.typeId() == QMetaType::QString ? resource.toString()
+                                                                       : QString::fromUtf8(resource.toByteArray());
+        return MarkUnavailableCommands(html, [](int command) {
+            const CommandDispatcher *dispatcher = CommandDispatcher::current();
+            return dispatcher && dispatcher->isAvailable(command);
+        });
+    }
+};
+
 void ensureHelpResources()
 {
     static const bool done = (initHelpResources(), true);
     Q_UNUSED(done);
 }
 } // namespace
+
+QString MarkUnavailableCommands(const QString &html, const std::function<bool(int command)> &available)
+{
+    static const QRegularExpression marked(QStringLiteral("<!--needs (\\d+)-->(.*?)<!--/needs-->"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression link(QStringLiteral("</?a\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype done = 0;
+    auto it = marked.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        result += html.mid(done, m.capturedStart() - done);
+        QString text = m.captured(2);
+        if (!available || !available(m.captured(1).toInt())) {
+            text.remove(link);
+            text += QStringLiteral(" <i>(not available in this version yet)</i>");
+        }
+        result += text;
+        done = m.capturedEnd();
+    }
+    return result + html.mid(done);
+}
 
 const std::vector<HelpTopic> &HelpTopics()
 {
@@ -47,7 +92,7 @@ const std::vector<HelpTopic> &HelpTopics()
         {"DSMCODES.HTM", "DSM codes and search"},
         {"DECISIONTREES.HTM", "Diagnostic decision trees"},
         {"MEASUREMENTS.HTM", "Measurements and score conversion"},
-        {"DOCUMENTS.HTM", "Assessment and therapy documents"},
+        {"DOCUMENTS.HTM", "Assessment and psychotherapy documents"},
         {"WEBLINKS.HTM", "Web view, links, favourites and translation"},
         {"BACKUPRESTORE.HTM", "Backup and restore"},
     };
@@ -69,6 +114,7 @@ QString HelpTopicResource(const QString &topic)
 CHelpWindow::CHelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    UseWindowRoleForTopLevelWidgets();
     setObjectName(QStringLiteral("CHelpWindow"));
     setWindowTitle(QStringLiteral("Corvane Help System"));
     setWindowIcon(QIcon(AppPicture(Picture::ProgramIcon)));
@@ -76,12 +122,14 @@ CHelpWindow::CHelpWindow(QWidget *parent)
 
     contents_ = new QListWidget;
     contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setAccessibleName(QStringLiteral("Help topics"));
     for (const HelpTopic &t : HelpTopics()) {
         auto *item = new QListWidgetItem(QString::fromLatin1(t.title), contents_);
         item->setData(Qt::UserRole, QString::fromLatin1(t.file));
     }
-    browser_ = new QTextBrowser;
+    browser_ = new HelpBrowser;
     browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({QStringLiteral(":/help")});
     // One style for every page, kept beside them.

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QListWidget;
@@ -42,6 +43,14 @@ private:
     QListWidget *contents_ = nullptr;
     QTextBrowser *browser_ = nullptr;
 };
+
+// A help page may mark what it says about a main window command:
+//   <!--needs 32774-->Opens the prescription composer.<!--/needs-->
+// While that command is not available (its screen is not part of this
+// version), the marked text is followed by "(not available in this version
+// yet)" and its links are taken out, so the help never sends the reader to
+// a greyed-out command. Unmarked text is returned unchanged.
+QString MarkUnavailableCommands(const QString &html, const std::function<bool(int command)> &available);
 
 // The resource address of a topic's page (upper-cased name); empty when the
 // program has no such page.

@@ -134,8 +134,10 @@ bool CommandDispatcher::run(int number)
         c.showInBrowser(WebAddress(arg(entry)));
         return true;
     case CommandAction::OpenDocument:
-        // A missing document is left to the desktop's viewer to report.
-        c.openDocument(GetDataFilePath(arg(entry)));
+        // A missing document is left to the viewer to report; a missing
+        // viewer is named, with the setting that chooses one.
+        if (!c.openDocument(GetDataFilePath(arg(entry))) && c.showMessage)
+            c.showMessage(MissingProgramMessage(QLatin1String(kDocumentViewerKey)));
         return true;
     case CommandAction::StartProgram:
     case CommandAction::StartCalendar: {
@@ -191,7 +193,8 @@ void InstallDefaultServices(CommandContext &context)
         return QProcess::startDetached(program, arguments);
     };
     context.openDocument = [](const QString &path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        const ProgramCommand viewer = ResolveOutsideProgram(QLatin1String(kDocumentViewerKey));
+        return !viewer.isEmpty() && QProcess::startDetached(viewer.program, viewer.arguments + QStringList{path});
     };
     context.openHelp = [](const QString &topic) { OpenHelpTopic(topic); };
     context.showAbout = [] { ShowAboutBox(); };

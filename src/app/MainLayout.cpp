@@ -44,7 +44,7 @@ MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *p
 
     for (int i = 0; i < kTabCount; ++i) {
         QWidget *view = CreateTabView(i, tabWindow_);
-        tabWindow_->addTab(view, QString::fromLatin1(kTabTable[std::size_t(i)].title));
+        tabWindow_->addView(view, QString::fromLatin1(kTabTable[std::size_t(i)].title));
     }
     // Every view is in place before any of them runs its initial update.
     for (int i = 0; i < kTabCount; ++i) {
@@ -60,7 +60,7 @@ MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *p
 
 QWidget *MainLayout::tabView(int index) const
 {
-    return tabWindow_->widget(index);
+    return tabWindow_->view(index);
 }
 
 bool MainLayout::ShowTabGroup(const QString &group)

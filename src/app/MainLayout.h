@@ -14,7 +14,7 @@ class WebNavigator;
 // The client area of the main window: a splitter with the tab window on the
 // left (430 pixels) and the main web view on the right, which takes the
 // rest. All tab views are created here, once, and live as long as the
-// layout; group switches only show and hide them.
+// layout; group switches put them into the strip and take them out.
 class MainLayout : public QSplitter
 {
     Q_OBJECT

@@ -27,6 +27,9 @@ QStringList DefaultProgramCandidates(const QString &key)
         return {QStringLiteral("gnome-calendar"), QStringLiteral("korganizer"),
                 QStringLiteral("evolution --component=calendar"), QStringLiteral("thunderbird -calendar"),
                 QStringLiteral("orage")};
+    if (key == QLatin1String(kDocumentViewerKey))
+        return {QStringLiteral("xdg-open"), QStringLiteral("evince"), QStringLiteral("okular"),
+                QStringLiteral("atril"), QStringLiteral("qpdfview"), QStringLiteral("mupdf")};
     return {};
 }
 

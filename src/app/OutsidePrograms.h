@@ -13,7 +13,12 @@ struct ProgramCommand
     bool isEmpty() const { return program.isEmpty(); }
 };
 
-// The program behind a key ("Word", "WordPad", "NotePad", "Calendar"): the
+// The key of the program that shows the documents of the data folder (the
+// claim form and the other PDF documents): the desktop's opener first.
+inline constexpr char kDocumentViewerKey[] = "DocumentViewer";
+
+// The program behind a key ("Word", "WordPad", "NotePad", "Calendar",
+// "DocumentViewer"): the
 // command line in settings section "OutsidePrograms" under that key when it
 // names a program that can be found, otherwise the first installed one of a
 // list of common Linux desktop programs. Empty when nothing is installed.

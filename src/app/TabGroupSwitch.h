@@ -11,7 +11,7 @@ public:
     virtual ~TabWindowOps() = default;
     virtual int activeTab() const = 0;
     virtual void setActiveTab(int tab) = 0;
-    // Sets or clears the tab's visible flag and shows or hides its view.
+    // Puts the tab into the strip or takes it out; its view keeps its state.
     virtual void setTabShown(int tab, bool shown) = 0;
     // Recomputes the tab strip after a change.
     virtual void recalcLayout() = 0;

@@ -3,6 +3,7 @@
 #include "appointments/AppointmentGrid.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentStore.h"
+#include "appointments/AppointmentsScreenNames.h"
 #include "appointments/CAddAppointment.h"
 #include "appointments/CCalCtrlDlg.h"
 #include "appointments/PatientAppointmentsList.h"
@@ -50,6 +51,7 @@ CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
     setModal(false);
     SetBackground(this, kScreenBackground);
     buildControls();
+    NameAppointmentsScreenControls(this);
     AppointmentStore::instance().Load();
     ShowCurrentView();
 }

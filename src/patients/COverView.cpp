@@ -8,6 +8,8 @@
 #include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
 #include "patients/InsertHeaderPicture.h"
+#include "patients/OverViewNames.h"
+#include "platform/AccessibleNames.h"
 #include "patients/OverViewCommands.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
@@ -69,8 +71,10 @@ bool commandAvailable(int command)
 COverView::COverView(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    UseWindowRoleForTopLevelWidgets();
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    NameOverViewControls(this);
     new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);

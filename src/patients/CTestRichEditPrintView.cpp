@@ -38,6 +38,7 @@ CTestRichEditPrintView::CTestRichEditPrintView(QWidget *screen)
     setObjectName(QStringLiteral("printView"));
     editor_ = new CRichEditCtrl(this);
     editor_->setObjectName(QStringLiteral("printViewEditor"));
+    editor_->setAccessibleName(QStringLiteral("Note as printed"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);

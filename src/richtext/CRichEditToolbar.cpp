@@ -119,6 +119,7 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
     fontNames_->addItems(faces);
     fontNames_->setMinimumContentsLength(14);
     fontNames_->setToolTip(tr("Font"));
+    fontNames_->setAccessibleName(tr("Font"));
     addWidget(fontNames_);
     connect(fontNames_, &QComboBox::textActivated, this, [this](const QString &face) {
         if (!face.trimmed().isEmpty())
@@ -132,6 +133,7 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
     for (int size : kSizes)
         fontSizes_->addItem(QString::number(size));
     fontSizes_->setToolTip(tr("Font size"));
+    fontSizes_->setAccessibleName(tr("Font size"));
     addWidget(fontSizes_);
     connect(fontSizes_, &QComboBox::textActivated, this, [this](const QString &text) {
         bool ok = false;

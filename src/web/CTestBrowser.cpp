@@ -1,5 +1,6 @@
 #include "web/CTestBrowser.h"
 
+#include "platform/AccessibleNames.h"
 #include "web/AddressRules.h"
 #include "web/CWebBrowser2.h"
 
@@ -18,6 +19,7 @@ CTestBrowser::CTestBrowser(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , browser_(new CWebBrowser2(this))
 {
+    UseWindowRoleForTopLevelWidgets();
     setObjectName(QStringLiteral("CTestBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Corvane Web Browser"));

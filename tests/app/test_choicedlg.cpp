@@ -2,6 +2,9 @@
 #include "TestSupport.h"
 
 #include "app/CChoiceDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CTabWindow.h"
+#include "app/MainLayout.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "platform/Brushes.h"
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -81,6 +85,7 @@ private slots:
     void popupMenus_data();
     void popupMenus();
     void dismissedPopupSendsNothing();
+    void keyboardReachesPanelAndShowsFocus();
 };
 
 void TestChoiceDlg::init()
@@ -265,6 +270,38 @@ void TestChoiceDlg::dismissedPopupSendsNothing()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QTest::qWait(20);
     QVERIFY(recorder.events.isEmpty());
+}
+
+void TestChoiceDlg::keyboardReachesPanelAndShowsFocus()
+{
+    CMainFrame frame;
+    frame.resize(1200, 700);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto *panel = frame.findChild<CChoiceDlg *>();
+    QVERIFY(panel && panel->isVisible());
+
+    // Tab from the tab strip goes into the panel's buttons.
+    QTabBar *strip = frame.mainLayout()->tabWindow()->tabBar();
+    strip->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), strip);
+    for (int i = 0; i < 5 && !panel->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(button);
+    QVERIFY(panel->isAncestorOf(button));
+    QVERIFY(button->hasFocus());
+
+    // The focused button is drawn differently from the same button without
+    // the focus, and the next Tab moves on to another button of the panel.
+    const QImage focused = button->grab().toImage();
+    QTest::keyClick(button, Qt::Key_Tab);
+    QVERIFY(!button->hasFocus());
+    QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+    const QImage unfocused = button->grab().toImage();
+    QVERIFY(focused != unfocused);
 }
 
 QTEST_MAIN(TestChoiceDlg)

@@ -6,11 +6,13 @@
 #include "app/CommandTable.h"
 #include "app/MainMenu.h"
 #include "app/OutsidePrograms.h"
+#include "platform/DataFolder.h"
 #include "platform/Settings.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -99,6 +101,7 @@ private slots:
     void webAddressesComeFromSettings();
     void missingOutsideProgramIsNamed();
     void configuredOutsideProgramIsUsed();
+    void documentViewerIsNamedOrUsed();
     void mainFrameToolbarAcceleratorsAndToggles();
 };
 
@@ -338,6 +341,48 @@ void TestCommands::configuredOutsideProgramIsUsed()
     OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), QStringLiteral("/no/such/editor"));
     const ProgramCommand fallback = ResolveOutsideProgram(QStringLiteral("NotePad"));
     QVERIFY(fallback.program != QLatin1String("/no/such/editor"));
+}
+
+void TestCommands::documentViewerIsNamedOrUsed()
+{
+    test::TempDataFolder data;
+    const QString claimForm = GetDataFilePath(QStringLiteral("Health-Insurance-Claim-Form-{OWCP-1500}.PDF"));
+    CommandContext defaults;
+    InstallDefaultServices(defaults);
+    OpenSettings()->remove(QStringLiteral("OutsidePrograms/DocumentViewer"));
+    {
+        // No viewer at all: the user is told which programs were looked for
+        // and which setting chooses one.
+        CommandDispatcher dispatcher;
+        CommandRecorder recorder(dispatcher);
+        dispatcher.context().openDocument = defaults.openDocument;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent-folder");
+        QVERIFY(SendCommand(cmd::ClaimForm));
+        qputenv("PATH", path);
+        QCOMPARE(recorder.events.size(), 2);
+        const QString message = recorder.events.at(0);
+        QVERIFY2(message.startsWith(QLatin1String("message:No program for DocumentViewer was found.")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("Looked for: xdg-open, evince, okular")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("\"OutsidePrograms/DocumentViewer\"")), qPrintable(message));
+        QCOMPARE(recorder.events.at(1), QStringLiteral("cmd:7036"));
+    }
+    {
+        // A configured viewer gets the document's path.
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
+        QVERIFY(!shell.isEmpty());
+        const QString out = data.file(QStringLiteral("viewer.out"));
+        OpenSettings()->setValue(QStringLiteral("OutsidePrograms/DocumentViewer"),
+                                 shell + QStringLiteral(" -c \"printf %s $1 > '%1'\" viewer").arg(out));
+        CommandDispatcher dispatcher;
+        CommandRecorder recorder(dispatcher);
+        dispatcher.context().openDocument = defaults.openDocument;
+        QVERIFY(SendCommand(cmd::ClaimForm));
+        QCOMPARE(recorder.events, QStringList{"cmd:7036"});
+        QTRY_COMPARE(test::ReadAll(out), claimForm.toUtf8());
+    }
+    OpenSettings()->remove(QStringLiteral("OutsidePrograms/DocumentViewer"));
 }
 
 void TestCommands::mainFrameToolbarAcceleratorsAndToggles()

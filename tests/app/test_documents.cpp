@@ -1,11 +1,15 @@
 #include "TestSupport.h"
+#include "../platform/print/PdfText.h"
 
 #include "app/CommandTable.h"
 #include "reference/ReferenceTexts.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -21,6 +25,8 @@ private slots:
     void everyNamedDocumentIsShipped_data();
     void everyNamedDocumentIsShipped();
     void everyRenderedDocumentIsNamed();
+    void renderedDocumentsExtractWholeWords_data();
+    void renderedDocumentsExtractWholeWords();
     void localLinksInPagesResolve_data();
     void localLinksInPagesResolve();
 };
@@ -70,6 +76,62 @@ void TestDocuments::everyRenderedDocumentIsNamed()
             continue;
         QVERIFY2(named.contains(name), qPrintable(name));
     }
+}
+
+void TestDocuments::renderedDocumentsExtractWholeWords_data()
+{
+    QTest::addColumn<QString>("name");
+    const QByteArray manifest = test::ReadAll(test::SourceDir() + QStringLiteral("/docs-src/documents.txt"));
+    for (const QByteArray &line : manifest.split('\n')) {
+        const QString name = QString::fromUtf8(line).trimmed();
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TestDocuments::renderedDocumentsExtractWholeWords()
+{
+    // Search, copy and screen readers see the PDF's text as pdftotext does:
+    // every word of the source must come out whole, the ones a font would set
+    // with a ligature (fi, fl, ff, ft, ti, tt...) above all.
+    QFETCH(QString, name);
+    const QString source = test::SourceDir() + QStringLiteral("/docs-src/")
+                           + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".html");
+    QTextDocument html;
+    html.setHtml(QString::fromUtf8(test::ReadAll(source)));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    // pdftotext joins a word broken after a hyphen at the end of a line, so
+    // hyphens are left out on both sides ("cross-sectional").
+    static const QRegularExpression hyphen(QStringLiteral("[-\\x{00AD}\\x{2010}\\x{2011}]"));
+    auto wordsOf = [](QString text) {
+        text.remove(hyphen);
+        QSet<QString> words;
+        auto it = word.globalMatch(text);
+        while (it.hasNext())
+            words.insert(it.next().captured(0));
+        return words;
+    };
+    const QSet<QString> expected = wordsOf(html.toPlainText());
+    QVERIFY(expected.size() > 50);
+    const QString pdf = QDir(test::BinDir()).filePath(name);
+    const QString text = test::PdfText(pdf);
+    QVERIFY2(!text.isEmpty(), qPrintable(pdf));
+    const QSet<QString> extracted = wordsOf(text);
+    static const QRegularExpression ligature(QStringLiteral("f[filjbkt]|t[tifj]|ch|ck|Th|st|ct"));
+    QStringList broken;
+    int ligatureWords = 0;
+    for (const QString &w : expected) {
+        const bool prone = w.contains(ligature);
+        ligatureWords += prone;
+        if (!extracted.contains(w))
+            broken << w;
+    }
+    std::sort(broken.begin(), broken.end());
+    QVERIFY(ligatureWords > 10);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(' '))));
+    // The fonts carry a map back to the text.
+    for (const QStringList &row : test::PdfFonts(pdf))
+        QCOMPARE(row.at(row.size() - 3), QStringLiteral("yes"));
 }
 
 void TestDocuments::localLinksInPagesResolve_data()

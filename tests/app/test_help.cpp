@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
 #include "app/CHelpWindow.h"
+#include "app/CommandDispatcher.h"
+#include "app/CommandTable.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QListWidget>
 #include <QGuiApplication>
@@ -23,6 +26,9 @@ private slots:
     void openTopicShowsHelpWindow_data();
     void openTopicShowsHelpWindow();
     void helpWindowIsReusedAndSized();
+    void unavailableCommandsAreMarked_data();
+    void unavailableCommandsAreMarked();
+    void helpPagesFollowTheCommands();
 };
 
 void TestHelp::everyTopicIsAPage()
@@ -34,7 +40,9 @@ void TestHelp::everyTopicIsAPage()
         QFile f(resource);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(f.readAll());
-        QVERIFY2(html.contains(QStringLiteral("<title>")), t.file);
+        // The page's title is the name the contents list shows for it.
+        static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
+        QCOMPARE(title.match(html).captured(1).trimmed(), QString::fromLatin1(t.title));
         QVERIFY2(html.size() > 600, t.file); // a real page, not a stub
         files << QString::fromLatin1(t.file);
     }
@@ -67,8 +75,8 @@ void TestHelp::openTopicShowsHelpWindow_data()
     QTest::newRow("billing") << "BILLINGINVOICE.HTM" << "BILLINGINVOICE.HTM" << "Superbill and invoices";
     QTest::newRow("patients, any case") << "patientRecordTools.htm" << "PATIENTRECORDTOOLS.HTM" << "Patient records";
     QTest::newRow("anchor") << "HOMEPANEL.HTM#buttons" << "HOMEPANEL.HTM" << "The home panel";
-    QTest::newRow("empty") << "" << "CORVANEHELP.HTM" << "Corvane Help";
-    QTest::newRow("unknown") << "MISSING.HTM" << "CORVANEHELP.HTM" << "Corvane Help";
+    QTest::newRow("empty") << "" << "CORVANEHELP.HTM" << "Contents";
+    QTest::newRow("unknown") << "MISSING.HTM" << "CORVANEHELP.HTM" << "Contents";
 }
 
 void TestHelp::openTopicShowsHelpWindow()
@@ -100,6 +108,16 @@ void TestHelp::openTopicShowsHelpWindow()
     QCOMPARE(window->currentTopic(), shown);
     auto *contents = window->findChild<QListWidget *>(QStringLiteral("helpContents"));
     QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), shown);
+
+    // Assistive technology meets a window with its title, not a filler, and
+    // both of its parts named.
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(a11y);
+    QCOMPARE(a11y->role(), QAccessible::Window);
+    QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Corvane Help System"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(contents)->text(QAccessible::Name), QStringLiteral("Help topics"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->browser())->text(QAccessible::Name),
+             QStringLiteral("Help page"));
 }
 
 void TestHelp::helpWindowIsReusedAndSized()
@@ -119,6 +137,73 @@ void TestHelp::helpWindowIsReusedAndSized()
     QTRY_VERIFY(!CHelpWindow::instance());
     OpenHelpTopic(QString());
     QVERIFY(CHelpWindow::instance());
+    CHelpWindow::instance()->close();
+}
+
+void TestHelp::unavailableCommandsAreMarked_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<QString>("shown");
+    const QString note = QStringLiteral(" <i>(not available in this version yet)</i>");
+    QTest::newRow("unmarked") << "<p>Plain <a href=\"X.HTM\">text</a>.</p>" << false
+                              << "<p>Plain <a href=\"X.HTM\">text</a>.</p>";
+    QTest::newRow("available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>" << true
+                               << "<p>Opens <a href=\"X.HTM\">it</a>. More.</p>";
+    QTest::newRow("not available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>"
+                                   << false << "<p>Opens it." + note + " More.</p>";
+    QTest::newRow("two, over lines") << "<!--needs 1-->a\nb<!--/needs--> c <!--needs 2-->d<!--/needs-->" << false
+                                     << "a\nb" + note + " c d" + note;
+}
+
+void TestHelp::unavailableCommandsAreMarked()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, available);
+    QFETCH(QString, shown);
+    QCOMPARE(MarkUnavailableCommands(html, [available](int) { return available; }), shown);
+}
+
+void TestHelp::helpPagesFollowTheCommands()
+{
+    // Every mark names a command of the main window.
+    static const QRegularExpression mark(QStringLiteral("<!--needs (\\d+)-->"));
+    int marks = 0;
+    for (const HelpTopic &t : HelpTopics()) {
+        QFile f(HelpTopicResource(QString::fromLatin1(t.file)));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QCOMPARE(html.count(QStringLiteral("<!--needs ")), html.count(QStringLiteral("<!--/needs-->")));
+        auto it = mark.globalMatch(html);
+        while (it.hasNext()) {
+            const int command = it.next().captured(1).toInt();
+            QVERIFY2(FindCommand(command), qPrintable(QString::number(command)));
+            ++marks;
+        }
+    }
+    QVERIFY(marks >= 4);
+
+    // While the prescription composer is not there, the home panel's page
+    // says so instead of sending the reader to a greyed-out button ...
+    {
+        CommandDispatcher dispatcher;
+        QVERIFY(!dispatcher.isAvailable(cmd::WritePrescription));
+        OpenHelpTopic(QStringLiteral("HOMEPANEL.HTM"));
+        const QString text = CHelpWindow::instance()->browser()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Opens the prescription composer. (not available in this version yet)")),
+                 qPrintable(text));
+    }
+    // ... and once it is, the page reads as written.
+    {
+        CommandDispatcher dispatcher;
+        dispatcher.setHandler(cmd::WritePrescription, [] {});
+        QVERIFY(dispatcher.isAvailable(cmd::WritePrescription));
+        OpenHelpTopic(QStringLiteral("PRESCRIPTIONS.HTM"));
+        OpenHelpTopic(QStringLiteral("HOMEPANEL.HTM"));
+        const QString text = CHelpWindow::instance()->browser()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Opens the prescription composer.")));
+        QVERIFY(!text.contains(QStringLiteral("not available")));
+    }
     CHelpWindow::instance()->close();
 }
 

@@ -11,13 +11,18 @@
 #include "web/CWebPageForm.h"
 #include "web/WebNavigator.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
+#include <QTabBar>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QWebEngineHistory>
 #include <QtTest>
+
+#include <functional>
 
 using namespace corvane;
 using corvane::test::TempDataFolder;
@@ -42,6 +47,8 @@ private slots:
     void groupCommands();
     void reshowingGroupActivatesFirstTab();
     void viewsKeepStateAcrossSwitches();
+    void tabStripShowsOnlyTheGroup_data();
+    void tabStripShowsOnlyTheGroup();
     void startupShowsStartPageBeforeReload();
     void homeAndWebButtons();
 };
@@ -64,15 +71,17 @@ void TestMainLayout::layoutAtStart()
     QCOMPARE(layout->sizes().first(), 430);
 
     CTabWindow *tabs = layout->tabWindow();
-    QCOMPARE(tabs->count(), kTabCount);
+    QCOMPARE(tabs->viewCount(), kTabCount);
     for (int i = 0; i < kTabCount; ++i) {
-        QCOMPARE(tabs->tabText(i), QString::fromLatin1(kTabTable[std::size_t(i)].title));
-        QCOMPARE(tabs->widget(i)->metaObject()->className(),
+        QCOMPARE(tabs->viewTitle(i), QString::fromLatin1(kTabTable[std::size_t(i)].title));
+        QCOMPARE(tabs->view(i)->metaObject()->className(),
                  QByteArray("corvane::") + kTabTable[std::size_t(i)].viewClass);
-        QCOMPARE(tabs->widget(i)->font().family(), InterfaceFont().family());
+        QCOMPARE(tabs->view(i)->font().family(), InterfaceFont().family());
+        QCOMPARE(layout->tabView(i), tabs->view(i));
     }
-    QVERIFY(qobject_cast<CChoiceDlg *>(tabs->widget(21)));
-    QLabel *title = tabs->widget(20)->findChild<QLabel *>();
+    QVERIFY(qobject_cast<CChoiceDlg *>(tabs->view(21)));
+    QCOMPARE(tabs->count(), 1);
+    QLabel *title = tabs->view(20)->findChild<QLabel *>();
     QVERIFY(title);
     QCOMPARE(title->font().pointSizeF(), InterfaceFont().pointSizeF());
     QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
@@ -119,9 +128,11 @@ void TestMainLayout::reshowingGroupActivatesFirstTab()
     CMainFrame frame;
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
     QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
-    tabs->setCurrentIndex(11); // "Substance Abuse"
+    tabs->setCurrentIndex(4); // "Substance Abuse"
+    QCOMPARE(tabs->activeTab(), 11);
     QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
-    QCOMPARE(tabs->currentIndex(), 7);
+    QCOMPARE(tabs->activeTab(), 7);
+    QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->visibleTitles().size(), 7);
     QVERIFY(!frame.ShowTabGroup(QStringLiteral("allmeds")));
     QCOMPARE(tabs->visibleTitles().size(), 7);
@@ -131,20 +142,98 @@ void TestMainLayout::viewsKeepStateAcrossSwitches()
 {
     CMainFrame frame;
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
-    // Every view is the same object after its group was hidden and shown
-    // again, so whatever the user left in it is still there.
     QList<QWidget *> before;
     for (int i = 0; i < kTabCount; ++i)
         before << frame.mainLayout()->tabView(i);
+    // What the user left in the DSM group's search view: a typed term, and
+    // a row chosen in the list of another view.
     QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
-    tabs->setCurrentIndex(20);
+    tabs->setActiveTab(20);
+    auto *term = tabs->view(20)->findChild<QLineEdit *>(QStringLiteral("termEdit"));
+    QVERIFY(term);
+    QTest::keyClicks(term, QStringLiteral("insomnia"));
+    auto *codes = tabs->view(19)->findChild<QAbstractItemView *>();
+    QVERIFY(codes);
+    QVERIFY(codes->model()->rowCount() > 3);
+    codes->setCurrentIndex(codes->model()->index(3, 0));
+
     QVERIFY(frame.ShowTabGroup(QStringLiteral("Billing")));
+    QVERIFY(!tabs->isTabShown(20));
+    QVERIFY(!tabs->view(20)->isVisible());
     QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
     QVERIFY(frame.ShowTabGroup(QStringLiteral("CommonMeds")));
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("DSM")));
+    QCOMPARE(term->text(), QStringLiteral("insomnia"));
+    QCOMPARE(codes->currentIndex().row(), 3);
     for (int i = 0; i < kTabCount; ++i) {
         QVERIFY(before.at(i));
         QCOMPARE(frame.mainLayout()->tabView(i), before.at(i));
     }
+}
+
+void TestMainLayout::tabStripShowsOnlyTheGroup_data()
+{
+    QTest::addColumn<QString>("group");
+    for (const char *group : {"CommonMeds", "AllMeds", "Billing", "DSM", "Choice", "Conditions"})
+        QTest::newRow(group) << QString::fromLatin1(group);
+}
+
+void TestMainLayout::tabStripShowsOnlyTheGroup()
+{
+    QFETCH(QString, group);
+    CMainFrame frame;
+    frame.show();
+    CTabWindow *tabs = frame.mainLayout()->tabWindow();
+    QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
+    tabs->setActiveTab(12);
+    QVERIFY(frame.ShowTabGroup(group));
+    QStringList expected;
+    for (int i = 0; i < kTabCount; ++i) {
+        if (group == QLatin1String(kTabTable[std::size_t(i)].group))
+            expected << QString::fromLatin1(kTabTable[std::size_t(i)].title);
+    }
+
+    // The tab strip as a screen reader reads it: one page tab per tab shown,
+    // the active one selected.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+    QVERIFY(bar);
+    QStringList names;
+    QStringList selected;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *tab = bar->child(i);
+        if (!tab || tab->role() != QAccessible::PageTab)
+            continue;
+        names << tab->text(QAccessible::Name);
+        if (tab->state().selected)
+            selected << tab->text(QAccessible::Name);
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(selected, QStringList{expected.first()});
+    QCOMPARE(tabs->count(), expected.size());
+
+    // The pages under the strip are those of the group only.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(tabs);
+    QVERIFY(window);
+    int pages = 0;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child)
+                continue;
+            bool isView = false;
+            for (int t = 0; t < kTabCount; ++t) {
+                if (child->object() == tabs->view(t)) {
+                    QVERIFY2(tabs->isTabShown(t), kTabTable[std::size_t(t)].title);
+                    isView = true;
+                    ++pages;
+                }
+            }
+            if (!isView)
+                walk(child);
+        }
+    };
+    walk(window);
+    QCOMPARE(pages, expected.size());
 }
 
 void TestMainLayout::startupShowsStartPageBeforeReload()

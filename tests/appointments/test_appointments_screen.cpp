@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "platform/Clock.h"
 #include "storage/NumberSource.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +77,7 @@ private slots:
     void cleanup();
 
     void opensWithTodaysAgenda();
+    void controlsAreNamedByTheirLabels();
     void twoAppointmentsInOneSlot();
     void clashIsRefused();
     void addChecksItsFields_data();
@@ -89,7 +93,6 @@ private slots:
     void colourGoesIntoTheRecord();
     void newChartQuestionUsesLinks();
     void patientListOpensChartEntry();
-    void weekScreenshot();
     void addStartsAtTheChosenMoment();
     void clashAfterAddThenCorrected();
     void editKeepsTheColour();
@@ -133,6 +136,50 @@ void TestAppointmentsScreen::cleanup()
     delete clock_;
     delete messages_;
     delete folder_;
+}
+
+void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
+{
+    openScreen();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(screen_);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Appointments"));
+
+    // Every field, list, grid and picker has a name; one with a label
+    // beside it is named by the label's words, and the label leads to it.
+    QMap<QString, QString> names;
+    for (const test::AccessibleControl &c : test::AccessibleControls(screen_)) {
+        QVERIFY(c.widget);
+        const QString what = c.widget->objectName() + QStringLiteral(" of ") + c.widget->metaObject()->className();
+        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
+        if (QLabel *label = test::BuddyLabelOf(screen_, c.widget))
+            QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
+        names.insert(c.widget->objectName(), c.name);
+    }
+    const struct
+    {
+        const char *object;
+        const char *name;
+        bool labelled;
+    } expected[] = {
+        {"firstNameEdit", "First Name", true},
+        {"lastNameEdit", "Last Name", true},
+        {"dateEdit", "Date", true},
+        {"timeEdit", "Time", true},
+        {"lengthEdit", "Length", true},
+        {"typeList", "Type", true},
+        {"commentEdit", "Comment", true},
+        {"patientAppointmentsList", "Patient's Appointments", true},
+        {"appointmentGrid", "Appointments", false},
+    };
+    for (const auto &e : expected) {
+        const QString object = QString::fromLatin1(e.object);
+        QVERIFY2(names.contains(object), e.object);
+        QCOMPARE(names.value(object), QString::fromLatin1(e.name));
+        auto *widget = screen_->findChild<QWidget *>(object);
+        QCOMPARE(test::BuddyLabelOf(screen_, widget) != nullptr, e.labelled);
+    }
 }
 
 CAppointmentsDlg *TestAppointmentsScreen::openScreen()
@@ -722,25 +769,6 @@ void TestAppointmentsScreen::shortPmTimeIsAfternoon()
     QTest::keyClicks(time, typed);
     QTest::keyClick(time, Qt::Key_Tab);
     QCOMPARE(time->time(), expected);
-}
-
-void TestAppointmentsScreen::weekScreenshot()
-{
-    const QString path = qEnvironmentVariable("ORVIK_SCREENSHOT");
-    if (path.isEmpty())
-        QSKIP("set ORVIK_SCREENSHOT to a file name to save the Week view");
-    const QDate sunday = WeekStart(kToday);
-    const char *names[] = {"Abbott", "Chen", "Garza", "Haddad", "Jensen", "Ivanova", "Dorsey"};
-    const quint32 colours[] = {13171450, 16777160, 13172680, 14211288, 13158655, 16761035, 13434828};
-    for (int k = 0; k < 14; ++k) {
-        AppointmentRecord r = stored(QLatin1String(names[k % 7]), sunday.addDays(1 + k % 5),
-                                     QTime(9 + k % 4 * 2, k % 3 ? 0 : 30), QString::number(200 + k));
-        r.setText(AppointmentRecord::Colour, QString::number(colours[k % 7]));
-        QVERIFY(store().Append(r));
-    }
-    openScreen();
-    screen_->ChooseView(AppointmentView::Week);
-    QVERIFY(screen_->grab().save(path));
 }
 
 QTEST_MAIN(TestAppointmentsScreen)

@@ -1,6 +1,7 @@
 // Drives the patient record screen as the practice uses it: the real window,
 // its dialogs answered by finding them when they open, and every question
 // answered through the message seam.
+#include "AccessibleTree.h"
 #include "FailingOpen.h"
 #include "TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include "patients/PhysicianHeader.h"
 #include "patients/SetupPhysicianHeader.h"
 #include "platform/Clock.h"
+#include "platform/Fonts.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
@@ -25,6 +27,7 @@
 #include "storage/TaggedRecordFile.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +105,7 @@ private slots:
     void cleanup();
 
     void opening();
+    void controlsAreNamedByTheirLabels();
     void commandColumn();
     void latestScreenIsCurrent();
     void otherScreensFollowServices();
@@ -129,7 +134,6 @@ private slots:
     void unreadableDateOrTimeIsRefused_data();
     void unreadableDateOrTimeIsRefused();
     void failedAddLeavesBothFilesAsTheyWere();
-    void twoVisitsScreenshot();
 
 private:
     void addChartEntryAt(COverView *screen, const QDateTime &when);
@@ -236,8 +240,10 @@ void TestOverView::opening()
     QVERIFY(!button(screen, "createMseButton")->isEnabled());
     QVERIFY(!PatientStore::instance().Current().unsavedChanges);
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
-    QCOMPARE(screen->chartEntryList()->font().family(),
-             screen->chartEntryList()->font().family()); // made by the ClearType helper
+    // Made by the ClearType helper from "Courier New".
+    const QFont listFont = CreateClearTypeFont(90, QStringLiteral("Courier New"));
+    QCOMPARE(screen->chartEntryList()->font().family(), listFont.family());
+    QCOMPARE(screen->chartEntryList()->font().pixelSize(), listFont.pixelSize());
     QVERIFY(screen->chartEntryList()->font().fixedPitch()
             || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(211, 231, 251));
@@ -245,6 +251,53 @@ void TestOverView::opening()
     // Help opens the screen's topic.
     screen->findChild<QPushButton *>(QStringLiteral("helpButton"))->click();
     QCOMPARE(helpTopics_, QStringList{QStringLiteral("PATIENTRECORDTOOLS.HTM")});
+}
+
+void TestOverView::controlsAreNamedByTheirLabels()
+{
+    COverView *screen = openScreen();
+    // A screen reader meets a window named by its title, not a filler.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(screen);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), screen->windowTitle());
+
+    // Every field, list and picker has a name; a field with a label beside
+    // it is named by the label's words, and the label leads to it.
+    QMap<QString, QString> names;
+    for (const test::AccessibleControl &c : test::AccessibleControls(screen)) {
+        QVERIFY(c.widget);
+        const QString what = c.widget->objectName() + QStringLiteral(" of ") + c.widget->metaObject()->className();
+        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
+        if (QLabel *label = test::BuddyLabelOf(screen, c.widget))
+            QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
+        names.insert(c.widget->objectName(), c.name);
+    }
+    const struct
+    {
+        const char *object;
+        const char *name;
+        bool labelled;
+    } expected[] = {
+        {"firstNameEdit", "First Name", true}, {"lastNameEdit", "Last Name", true},
+        {"addressEdit", "Address", true},      {"telephoneEdit", "Telephone", true},
+        {"dobEdit", "DOB", true},              {"occupationEdit", "Occupation", true},
+        {"ssnEdit", "SSN", true},              {"insurance1Edit", "Insurance 1", true},
+        {"insurance2Edit", "Insurance 2", true}, {"contactEdit", "Contact", true},
+        {"emailEdit", "Email", true},          {"dateEdit", "Date", true},
+        {"timeEdit", "Time", true},            {"todayPicker", "Today", true},
+        {"chartEntryList", "Select a previous chart entry", true},
+        {"marginList", "Bottom Print Margin (in.)", true},
+        {"noteEdit", "Note", false},           {"photoBox", "Photo", false},
+        {"fontNameList", "Font", false},       {"fontSizeList", "Font size", false},
+    };
+    for (const auto &e : expected) {
+        const QString object = QString::fromLatin1(e.object);
+        QVERIFY2(names.contains(object), e.object);
+        QCOMPARE(names.value(object), QString::fromLatin1(e.name));
+        auto *widget = screen->findChild<QWidget *>(object);
+        QCOMPARE(test::BuddyLabelOf(screen, widget) != nullptr, e.labelled);
+    }
 }
 
 void TestOverView::commandColumn()
@@ -851,9 +904,7 @@ void TestOverView::formattedNote()
     const QTextBlock second = editor.document()->findBlockByNumber(1);
     QCOMPARE(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(second.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
-    QVERIFY(second.begin().fragment().charFormat().fontFamilies().toStringList().join(u',').contains(
-                QStringLiteral("Trebuchet MS"))
-            || !second.begin().fragment().charFormat().fontFamilies().toStringList().isEmpty());
+    QCOMPARE(second.begin().fragment().charFormat().font().family(), QStringLiteral("Trebuchet MS"));
 }
 
 void TestOverView::headerPicture()
@@ -1270,20 +1321,6 @@ void TestOverView::failedAddLeavesBothFilesAsTheyWere()
     QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Rui"));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QCOMPARE(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
-}
-
-void TestOverView::twoVisitsScreenshot()
-{
-    const QString path = qEnvironmentVariable("ORVIK_SCREENSHOT");
-    if (path.isEmpty())
-        QSKIP("set ORVIK_SCREENSHOT to a file name to save the screen with two visits");
-    COverView *screen = openScreen();
-    addPatient(screen, QStringLiteral("Ann"), QStringLiteral("Lee"));
-    QTRY_VERIFY(screen->patientSelected());
-    addChartEntryAt(screen, QDateTime(QDate(2014, 3, 5), QTime(9, 0, 0)));
-    QTRY_COMPARE(screen->chartEntryList()->count(), 2);
-    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("Second visit: sleeping better."));
-    QVERIFY(screen->grab().save(path));
 }
 
 QTEST_MAIN(TestOverView)

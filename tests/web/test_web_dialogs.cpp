@@ -8,6 +8,7 @@
 #include "web/SavedUrls.h"
 #include "web/WebSettings.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,6 +151,11 @@ void TestWebDialogs::popupBrowser()
     QCOMPARE(first->windowTitle(), QStringLiteral(" Corvane Web Browser"));
     QVERIFY(first->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(first->isVisible());
+    // Assistive technology meets a window with its title, not a filler.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(first);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), first->windowTitle());
     const QRect screen = first->screen()->geometry();
     const QRect frame = first->frameGeometry();
     QCOMPARE(frame.left(), screen.left() + 20);

@@ -16,9 +16,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
+
+#include "platform/print/PdfFonts.h"
 
 #include <cstdio>
 
@@ -54,16 +54,10 @@ bool render(const QString &html, const QString &css, const QString &title, const
     document.setDefaultStyleSheet(css);
     QFont font(QStringLiteral("Carlito"));
     font.setPointSizeF(10.5);
-    // Ligature glyphs reach a PDF without their letters: lay the text out
-    // one glyph per letter so readers and searches get whole words.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
     document.setHtml(html);
-    QTextCursor cursor(&document);
-    cursor.select(QTextCursor::Document);
-    QTextCharFormat noShaping;
-    noShaping.setFontStyleStrategy(QFont::PreferNoShaping);
-    cursor.mergeCharFormat(noShaping);
+    // Whole words for pdftotext, search and screen readers: no ligatures.
+    corvane::PreparePdfFonts(&document);
     document.print(&writer);
     return QFileInfo(target).size() > 0;
 }

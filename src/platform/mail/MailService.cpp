@@ -155,9 +155,13 @@ QString MailService::FailureMessage(const QString &program, int exitCode, const 
             .arg(program, startError.isEmpty() ? QStringLiteral("not found") : startError);
     // xdg-email: 3 "a required tool could not be found", 4 "the action failed".
     if (exitCode == 3 || exitCode == 4)
-        return QStringLiteral("No mail program is set up on this computer, so the message could not be "
-                              "prepared and nothing was sent. Set up a desktop e-mail program, then try again.");
-    return QStringLiteral("The mail program could not prepare the message (error %1), so nothing was sent.")
+        return QStringLiteral("No mail program is set up on this computer: \"%1\" found none to prepare the "
+                              "message, so nothing was sent. Set up a desktop e-mail program, or name one in the "
+                              "settings (section \"Mail\", key \"Program\").")
+            .arg(program);
+    return QStringLiteral("The mail program \"%1\" could not prepare the message (error %2), so nothing was sent. "
+                          "Another one can be named in the settings (section \"Mail\", key \"Program\").")
+        .arg(program)
         .arg(exitCode);
 }
 

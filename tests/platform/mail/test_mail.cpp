@@ -146,14 +146,16 @@ void TestMail::failuresAreReported_data()
         << QStringLiteral("The mail program \"xdg-email\" could not be started (execvp: No such file or "
                           "directory), so nothing was sent. Install a mail program, or name one in the "
                           "settings (section \"Mail\", key \"Program\").");
-    const QString none = QStringLiteral("No mail program is set up on this computer, so the message could not "
-                                        "be prepared and nothing was sent. Set up a desktop e-mail program, "
-                                        "then try again.");
+    const QString none = QStringLiteral("No mail program is set up on this computer: \"xdg-email\" found none "
+                                        "to prepare the message, so nothing was sent. Set up a desktop e-mail "
+                                        "program, or name one in the settings (section \"Mail\", key "
+                                        "\"Program\").");
     QTest::newRow("no mail program") << 3 << QString() << none;
     QTest::newRow("action failed") << 4 << QString() << none;
     QTest::newRow("other") << 1 << QString()
-                           << QStringLiteral("The mail program could not prepare the message (error 1), so "
-                                             "nothing was sent.");
+                           << QStringLiteral("The mail program \"xdg-email\" could not prepare the message "
+                                             "(error 1), so nothing was sent. Another one can be named in the "
+                                             "settings (section \"Mail\", key \"Program\").");
 }
 
 void TestMail::failuresAreReported()
