@@ -83,11 +83,11 @@ int main(int argc, char **argv)
             if (std::system(cat.c_str()) != 0)
                 std::fprintf(stderr, "cat failed\n");
         }));
-        loadMs.push_back(timeMs([&] { store.Load(); }));
+        loadMs.push_back(timeMs([&] { store.Load(nullptr); }));
         writeMs.push_back(timeMs([&] { writeWithFsync(plain, bytes); }));
-        firstSaveMs.push_back(timeMs([&] { store.Save(); }));
-        laterSaveMs.push_back(timeMs([&] { store.Save(); }));
-        safeMs.push_back(timeMs([&] { SaveFileSafely(plain, bytes); }));
+        firstSaveMs.push_back(timeMs([&] { store.Save(nullptr); }));
+        laterSaveMs.push_back(timeMs([&] { store.Save(nullptr); }));
+        safeMs.push_back(timeMs([&] { SaveFileSafely(plain, bytes, nullptr); }));
     }
     QFile::remove(plain);
     const double c = medianMs(catMs), l = medianMs(loadMs), w = medianMs(writeMs);
