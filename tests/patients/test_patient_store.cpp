@@ -444,6 +444,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
         messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in updating record.") }));
 
     // What the store has to tell comes back to the caller; it shows nothing.
+    messages_->clear();
     UserMessages told;
     QVERIFY(!store().DeleteChartEntry(&told));
     QVERIFY(messages_->messages.isEmpty());

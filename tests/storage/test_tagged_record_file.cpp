@@ -63,7 +63,7 @@ private slots:
     void damagedInput_data();
     void damagedInput();
     void missingFileIsEmptySilently();
-    void readShowsMessages();
+    void readGivesMessages();
     void readFieldByField();
     void unchangedRecordsWriteTheirBytes();
     void windows1252Table();
@@ -233,17 +233,19 @@ void TestTaggedRecordFile::missingFileIsEmptySilently()
     QVERIFY(messages.messages.isEmpty());
 }
 
-void TestTaggedRecordFile::readShowsMessages()
+void TestTaggedRecordFile::readGivesMessages()
 {
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("cut.db"));
     // A record cut short keeps the fields read so far, empty ones after them.
     QVERIFY(WriteAll(path, "BEGIN\n" + field("Smith") + "    "));
-    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3);
+    // The messages come back with the records; the read shows nothing.
+    TaggedReadResult details;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3, &details);
     QCOMPARE(textsOf(records), (Records { { "Smith", "", "" } }));
-    QCOMPARE(messages.messageTexts(), (QStringList { kFailedPrefix, kFailedPrefix }));
-    QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
+    QCOMPARE(details.messages, (QStringList { kFailedPrefix, kFailedPrefix }));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 void TestTaggedRecordFile::readFieldByField()
