@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-crosextra-carlito fonts-liberation fonts-liberation2 fonts-dejavu-core
   libhunspell-dev hunspell-en-us hunspell-en-med
   poppler-utils
+  clang-format
   libbenchmark-dev
   xvfb xauth xdg-utils
 )

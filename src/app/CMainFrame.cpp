@@ -189,7 +189,9 @@ void CMainFrame::onStartupTimer()
 
 void CMainFrame::ReloadPatientStore()
 {
-    PatientStore::instance().ReloadPatientStore();
+    UserMessages messages;
+    PatientStore::instance().ReloadPatientStore(&messages);
+    ShowMessages(messages);
     emit patientStoreReloaded();
 }
 

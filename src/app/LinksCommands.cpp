@@ -62,9 +62,10 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow)
             if (kind == BackupKind::PatientRecords && d)
                 d->dispatch(cmd::ReloadPatientStore);
             if (kind == BackupKind::Appointments) {
-                AppointmentStore::instance().Load();
-                if (CAppointmentsDlg *screen = CAppointmentsDlg::Current())
-                    screen->ShowCurrentView();
+                // The open appointment screens follow the store's change.
+                UserMessages loaded;
+                AppointmentStore::instance().Load(&loaded);
+                ShowMessages(loaded);
             }
         };
         CBackupRestore dialog(hooks, frame);

@@ -1,6 +1,7 @@
 #include "app/MainLayout.h"
 
 #include "app/CTabWindow.h"
+#include "app/CommandTable.h"
 #include "app/TabTable.h"
 #include "app/TabViews.h"
 #include "platform/tabview/CTabFormView.h"
@@ -13,17 +14,6 @@
 namespace corvane {
 
 namespace {
-enum Command {
-    kHomeCommand = 32831,
-    kCopyCommand = 57634,
-    kPasteCommand = 57637,
-    kPreviousCommand = 2773,
-    kNextCommand = 2774,
-    kSearchCommand = 32791,
-    kFavoritesCommand = 32881,
-    kTranslatePageCommand = 32887,
-    kTranslateDocumentCommand = 32886,
-};
 constexpr int kTabWindowWidth = 430;
 constexpr int kWebViewWidth = 150;
 } // namespace
@@ -54,7 +44,7 @@ MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *p
             ApplyInterfaceFont(tabView(i));
     }
 
-    navigator_->setHomeHandler([this] { HandleCommand(kHomeCommand); });
+    navigator_->setHomeHandler([this] { HandleCommand(cmd::Home); });
     ShowTabGroup(QLatin1String(kChoiceGroup));
 }
 
@@ -81,35 +71,35 @@ bool MainLayout::HandleCommand(int command)
         return true;
     }
     switch (command) {
-    case kHomeCommand:
+    case cmd::Home:
         Home();
         return true;
-    case kCopyCommand:
+    case cmd::Copy:
         webView_->Copy();
         return true;
-    case kPasteCommand:
+    case cmd::Paste:
         webView_->Paste();
         return true;
-    case kPreviousCommand:
+    case cmd::PreviousPage:
         navigator_->GoToPreviousPage();
         return true;
-    case kNextCommand:
+    case cmd::NextPage:
         navigator_->GoToNextPage();
         return true;
-    case kSearchCommand: {
+    case cmd::Search: {
         CSearch dialog(window());
         dialog.exec();
         return true;
     }
-    case kFavoritesCommand: {
+    case cmd::Favorites: {
         CManageURLs dialog(window());
         dialog.exec();
         return true;
     }
-    case kTranslatePageCommand:
+    case cmd::TranslateWebPage:
         TranslateCurrentWebPage();
         return true;
-    case kTranslateDocumentCommand:
+    case cmd::TranslateDocument:
         TranslateDocument();
         return true;
     default:

@@ -31,6 +31,10 @@ int RunOrvik(int argc, char **argv)
         std::fprintf(stderr, "Orvik: %s\n", qPrintable(options.error));
         return 2;
     }
+    if (!options.helpText.isEmpty()) {
+        std::fputs(qPrintable(options.helpText), stdout);
+        return 0;
+    }
     SetDataFolderOverride(options.dataFolder);
 
     QString error;

@@ -20,27 +20,43 @@ void AppointmentStore::Reset()
     records_.clear();
     file_ = TaggedStoreFile(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount,
                             QStringLiteral("appointments"));
+    announce();
 }
 
-void AppointmentStore::Load()
+void AppointmentStore::announce()
+{
+    ++generation_;
+    emit changed();
+}
+
+void AppointmentStore::Load(UserMessages *messages)
 {
     records_.clear();
-    QList<TaggedRecord> read = file_.load();
+    QString notice;
+    QList<TaggedRecord> read = file_.load(&notice);
+    Tell(messages, notice);
     records_.reserve(read.size());
     for (TaggedRecord &r : read)
         records_.append(AppointmentRecord(std::move(r)));
+    announce();
 }
 
-bool AppointmentStore::Save()
+bool AppointmentStore::Save(UserMessages *messages)
 {
-    return file_.save(records_);
+    QString error;
+    QString notice;
+    const bool saved = file_.save(records_, &error, &notice);
+    Tell(messages, saved ? notice : error);
+    return saved;
 }
 
-bool AppointmentStore::Append(const AppointmentRecord &record)
+bool AppointmentStore::Append(const AppointmentRecord &record, UserMessages *messages)
 {
     records_.append(record);
-    if (Save())
+    if (Save(messages)) {
+        announce();
         return true;
+    }
     records_.removeLast();
     return false;
 }
@@ -50,6 +66,7 @@ bool AppointmentStore::RemoveAt(int position)
     if (position < 0 || position >= records_.size())
         return false;
     records_.removeAt(position);
+    announce();
     return true;
 }
 

@@ -52,7 +52,13 @@ CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
     SetBackground(this, kScreenBackground);
     buildControls();
     NameAppointmentsScreenControls(this);
-    AppointmentStore::instance().Load();
+    // Queued: the screen's own changes redraw it already, and are not
+    // redrawn twice (see followStore).
+    connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CAppointmentsDlg::followStore,
+            Qt::QueuedConnection);
+    UserMessages loaded;
+    AppointmentStore::instance().Load(&loaded);
+    ShowMessages(loaded);
     ShowCurrentView();
 }
 
@@ -239,8 +245,17 @@ void CAppointmentsDlg::TakeCalendarValues(const AppointmentEditValues &values, c
     setDateAndTime(date, time);
 }
 
+void CAppointmentsDlg::followStore()
+{
+    // The month view is the month calendar's, which follows by itself.
+    if (AppointmentStore::instance().generation() == drawnGeneration_ || view() == AppointmentView::Month)
+        return;
+    showGridView(view());
+}
+
 void CAppointmentsDlg::showGridView(AppointmentView view)
 {
+    drawnGeneration_ = AppointmentStore::instance().generation();
     shownView_ = view;
     const GridShape shape = ShapeOfView(view);
     columnTitles_->setColumnCount(shape.columns);
@@ -351,7 +366,10 @@ void CAppointmentsDlg::AddNewAppointment()
 
     const QString number = store.NewNumber();
     appNumber_->setText(number);
-    if (!store.Append(recordFromFields(number)))
+    UserMessages saved;
+    const bool appended = store.Append(recordFromFields(number), &saved);
+    ShowMessages(saved);
+    if (!appended)
         return;
     ShowCurrentView();
     askForNewChart();
@@ -420,6 +438,7 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
     // The appointment keeps its own colour unless the user picked one here.
     const QString colour = dialog && dialog->colourChosen() ? currentColour_ : record.colour();
     delete dialog;
+    UserMessages messages;
 
     if (result == CAddAppointment::Updated) {
         editValues_.lastName = values.lastName;
@@ -436,14 +455,15 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
         store.RemoveAt(selectedPosition_);
         // When the new record cannot be saved the file still holds the old
         // one, and the reload below brings it back.
-        store.Append(recordFromFields(store.NewNumber(), colour));
+        store.Append(recordFromFields(store.NewNumber(), colour), &messages);
     } else if (result == CAddAppointment::Deleted) {
         store.RemoveAt(selectedPosition_);
-        store.Save();
+        store.Save(&messages);
     }
     if (result == CAddAppointment::Updated || result == CAddAppointment::Deleted) {
         grid_->ClearCells();
-        store.Load();
+        store.Load(&messages);
+        ShowMessages(messages);
         ShowCurrentView();
     }
     if (view() == AppointmentView::DaysAgenda)
@@ -463,9 +483,9 @@ void CAppointmentsDlg::openChartEntrySelected()
     // The patient record screen may still be setting itself up; the row is
     // read again when it is asked.
     QTimer::singleShot(200, this, [this] {
-        QString id, date, time;
-        if (patientList_->SelectedEntry(&id, &date, &time) && CurrentAppointmentLinks().showChartEntry)
-            CurrentAppointmentLinks().showChartEntry(id, date, time);
+        QString rowId, rowDate, rowTime;
+        if (patientList_->SelectedEntry(&rowId, &rowDate, &rowTime) && CurrentAppointmentLinks().showChartEntry)
+            CurrentAppointmentLinks().showChartEntry(rowId, rowDate, rowTime);
     });
 }
 

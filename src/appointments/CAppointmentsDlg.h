@@ -70,6 +70,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Redraws the grid when the store changed since it was drawn (a reload
+    // after a restore, the month calendar's changes).
+    void followStore();
+    quint64 drawnGeneration_ = 0;
     void buildControls();
     void showGridView(AppointmentView view);
     void takeFieldsFrom(int position);

@@ -30,7 +30,8 @@ QFont hintFont()
 
 // Adds the appointment the dialog closed with: dates and times in the forms
 // the month calendar writes, the screen's fields following.
-void appendFromDialog(const CDlgDateItem &dialog, const QString &colour, CAppointmentsDlg *screen)
+void appendFromDialog(const CDlgDateItem &dialog, const QString &colour, CAppointmentsDlg *screen,
+                      UserMessages *messages)
 {
     AppointmentStore &store = AppointmentStore::instance();
     const QDateTime start = dialog.start();
@@ -47,10 +48,11 @@ void appendFromDialog(const CDlgDateItem &dialog, const QString &colour, CAppoin
         values.timeText = timeText;
         screen->TakeCalendarValues(values, start.date(), start.time());
     }
-    // A failed save has been reported; the reload below shows the file.
+    // A failed save is told by the caller; its reload shows the file.
     store.Append(MakeAppointmentRecord(dialog.lastName(), dialog.firstName(), timeText, dateText,
                                        dialog.length(), dialog.type(), store.NewNumber(),
-                                       dialog.comment(), colour));
+                                       dialog.comment(), colour),
+                 messages);
 }
 } // namespace
 
@@ -99,7 +101,11 @@ CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
     connect(next_, &QPushButton::clicked, this, [this] { Step(+1); });
     connect(calendar_, &CWMDateCtrl::notified, this, &CCalCtrlDlg::OnCalendarNotify);
 
-    AppointmentStore::instance().Load();
+    connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CCalCtrlDlg::followStore,
+            Qt::QueuedConnection);
+    UserMessages loaded;
+    AppointmentStore::instance().Load(&loaded);
+    ShowMessages(loaded);
     FillCalendar();
 }
 
@@ -184,8 +190,15 @@ void CCalCtrlDlg::FillControl(CWMDateCtrl *control, const QList<AppointmentRecor
     control->update();
 }
 
+void CCalCtrlDlg::followStore()
+{
+    if (AppointmentStore::instance().generation() != filledGeneration_)
+        FillCalendar();
+}
+
 void CCalCtrlDlg::FillCalendar()
 {
+    filledGeneration_ = AppointmentStore::instance().generation();
     FillControl(calendar_, AppointmentStore::instance().Records(), month_->date());
     const auto range = calendar_->GetDateRange();
     setWindowTitle(MonthCalendarCaption(range.first, range.second));
@@ -239,12 +252,14 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
     if (dialog->colourChosen())
         setColour(colour);
 
+    UserMessages messages;
     switch (result) {
     case CDlgDateItem::Added:
         if (modify)
             break;
-        appendFromDialog(*dialog, colour, screen_);
-        store.Load();
+        appendFromDialog(*dialog, colour, screen_, &messages);
+        store.Load(&messages);
+        ShowMessages(messages);
         FillCalendar();
         break;
     case CDlgDateItem::Updated:
@@ -256,9 +271,10 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
                                      ? colour
                                      : store.Records().at(position).colour();
             store.RemoveAt(position);
-            appendFromDialog(*dialog, kept, screen_);
+            appendFromDialog(*dialog, kept, screen_, &messages);
         }
-        store.Load();
+        store.Load(&messages);
+        ShowMessages(messages);
         FillCalendar();
         break;
     case CDlgDateItem::Deleted:
@@ -271,10 +287,11 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
         calendar_->DeleteItem(lastClickedId_);
         calendar_->update();
         store.RemoveAt(position);
-        store.Save();
+        store.Save(&messages);
         if (screen_)
             screen_->grid()->ClearCells();
-        store.Load();
+        store.Load(&messages);
+        ShowMessages(messages);
         FillCalendar();
         break;
     default:

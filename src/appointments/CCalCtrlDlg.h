@@ -53,6 +53,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Fills the calendar again when the store changed since it was filled.
+    void followStore();
+    quint64 filledGeneration_ = 0;
     void edit(const SheetNotification &notification);
     void layOut();
     void setColour(const QString &colour);

@@ -3,7 +3,6 @@
 #include "billing/BillingMoney.h"
 #include "billing/BillingRecord.h"
 #include "billing/BillingStore.h"
-#include "platform/Messages.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QDate>
@@ -15,21 +14,6 @@
 namespace corvane {
 
 namespace {
-// Collects the messages a read or write would show instead of showing them.
-class Collector : public MessagePresenter
-{
-public:
-    Collector() : previous_(CurrentMessagePresenter()) { SetMessagePresenter(this); }
-    ~Collector() override { SetMessagePresenter(previous_); }
-    void showMessage(const QString &, const QString &text) override { texts.append(text.trimmed()); }
-    Answer askQuestion(const QString &, const QString &) override { return Answer::No; }
-    void beep() override {}
-    QStringList texts;
-
-private:
-    MessagePresenter *previous_;
-};
-
 struct Fee
 {
     const char *code;
@@ -55,10 +39,13 @@ bool GenerateBills(const QString &folder, int count, int patients, quint32 seed,
         return false;
     }
     const QString path = QDir(folder).filePath(QLatin1String(kBillingFileName));
-    Collector messages;
-    QList<TaggedRecord> records = ReadTaggedRecordFile(path, BillingRecord::FieldCount);
-    if (!messages.texts.isEmpty()) {
-        *error = messages.texts.join(QLatin1Char('\n'));
+    TaggedReadResult read;
+    QList<TaggedRecord> records = ReadTaggedRecordFile(path, BillingRecord::FieldCount, &read);
+    if (!read.messages.isEmpty()) {
+        QStringList texts;
+        for (const QString &text : std::as_const(read.messages))
+            texts.append(text.trimmed());
+        *error = texts.join(QLatin1Char('\n'));
         return false;
     }
     QSet<QString> numbers;
@@ -102,8 +89,9 @@ bool GenerateBills(const QString &folder, int count, int patients, quint32 seed,
         r.setField(BillingRecord::PatientId, QString::number(1000000 + patient));
         records.append(r);
     }
-    if (!WriteTaggedRecordFile(path, records)) {
-        *error = messages.texts.join(QLatin1Char('\n'));
+    QString written;
+    if (!WriteTaggedRecordFile(path, records, &written)) {
+        *error = written.trimmed();
         return false;
     }
     return true;

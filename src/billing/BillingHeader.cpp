@@ -1,11 +1,9 @@
 #include "billing/BillingHeader.h"
 
 #include "platform/DataFolder.h"
-#include "platform/Messages.h"
 #include "platform/Windows1252.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
 
 #include <QFile>
 
@@ -58,7 +56,7 @@ BillingHeader LoadBillingHeader()
     return ParseBillingHeader(file.readAll());
 }
 
-bool SaveBillingHeader(const BillingHeader &header)
+bool SaveBillingHeader(const BillingHeader &header, QString *error)
 {
     QByteArray bytes;
     QString unstorable;
@@ -71,10 +69,11 @@ bool SaveBillingHeader(const BillingHeader &header)
         bytes.append('\n');
     }
     if (!unstorable.isEmpty()) {
-        ShowImportantMessage(UnstorableTextMessage(unstorable));
+        if (error)
+            *error = UnstorableTextMessage(unstorable);
         return false;
     }
-    return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes);
+    return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes, error);
 }
 
 BillingHeader &CurrentBillingHeader()

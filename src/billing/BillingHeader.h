@@ -43,10 +43,10 @@ BillingHeader LoadBillingHeader();
 BillingHeader ParseBillingHeader(const QByteArray &bytes);
 
 // Writes the eight lines, each followed by a line break, safely (the old file
-// stays when the new one cannot be written). False, with the reason shown,
-// when it could not be written or a line holds characters that cannot be
-// stored (the message names them).
-bool SaveBillingHeader(const BillingHeader &header);
+// stays when the new one cannot be written). False, with the reason in
+// `error`, when it could not be written or a line holds characters that
+// cannot be stored (the message names them).
+bool SaveBillingHeader(const BillingHeader &header, QString *error);
 
 // The process-wide header that the superbill screens show and the invoice
 // copies: loaded when a screen opens, changed by the header dialog.

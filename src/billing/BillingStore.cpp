@@ -1,10 +1,9 @@
 #include "billing/BillingStore.h"
 
-#include "platform/Messages.h"
 #include "storage/NumberSource.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -32,10 +31,12 @@ void BillingStore::Reset()
     emit changed();
 }
 
-void BillingStore::Load()
+void BillingStore::Load(UserMessages *messages)
 {
     records_.clear();
-    QList<TaggedRecord> read = file_.load();
+    QString notice;
+    QList<TaggedRecord> read = file_.load(&notice);
+    Tell(messages, notice);
     damaged_ = file_.damaged();
     records_.reserve(read.size());
     for (TaggedRecord &r : read)
@@ -52,9 +53,12 @@ void BillingStore::Clear()
 
 // The store file's own safe save: nothing unstorable is written, and a file
 // that was damaged when it was read is kept aside before it is replaced.
-bool BillingStore::Save()
+bool BillingStore::Save(UserMessages *messages)
 {
-    const bool saved = file_.save(records_);
+    QString error;
+    QString notice;
+    const bool saved = file_.save(records_, &error, &notice);
+    Tell(messages, saved ? notice : error);
     if (saved) {
         damaged_ = false;
         keptThisDamage_ = false;

@@ -13,7 +13,8 @@ namespace corvane {
 // Every bill of the practice, in file order, mirrored by
 // "BillingRecords.txt". One instance for the process; the superbill screens
 // share it and it outlives them. A change is written at once by the caller's
-// Save; a failed save has shown its message and leaves the file as it was.
+// Save; a failed save leaves the file as it was and gives the reason to the
+// caller, which shows it.
 class BillingStore : public QObject
 {
     Q_OBJECT
@@ -26,13 +27,14 @@ public:
     const BillingRecord &at(int position) const { return records_.at(position); }
 
     // Empties the list and reads every bill of the file, of every patient. A
-    // missing file gives an empty list without a message.
-    void Load();
+    // missing file gives an empty list without a message; a damaged one
+    // gives its notice in `messages`.
+    void Load(UserMessages *messages);
     // Empties the list without reading (no patient selected).
     void Clear();
-    // Rewrites the file from the list; false (the reason shown) when it could
-    // not be written.
-    bool Save();
+    // Rewrites the file from the list; false (the reason in `messages`) when
+    // it could not be written.
+    bool Save(UserMessages *messages);
     // Adds at the end (no save by itself).
     void Append(const BillingRecord &record);
     // Position of the first bill whose billing number is exactly this text

@@ -47,8 +47,11 @@ void CChangeProviderInfo::accept()
     }
     // A header that cannot be written has been reported; the dialog stays so
     // nothing typed is lost.
-    if (!SaveBillingHeader(header))
+    QString error;
+    if (!SaveBillingHeader(header, &error)) {
+        ShowImportantMessage(error);
         return;
+    }
     QDialog::accept();
 }
 

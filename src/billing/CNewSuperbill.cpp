@@ -442,7 +442,9 @@ void CNewSuperbill::LoadPatientBills()
         columns.append(patient->text(c));
     const QString id = patient->text(IdCol);
     invoice_->clear();
-    store.Load();
+    UserMessages loaded;
+    store.Load(&loaded);
+    ShowMessages(loaded);
     const QSignalBlocker block(records_);
     records_->clear();
     for (const BillingRecord &bill : store.Records()) {
@@ -615,8 +617,11 @@ void CNewSuperbill::AddNewBill()
     r.setField(BillingRecord::BillingNumber, store.NewBillingNumber());
     r.setField(BillingRecord::PatientId, patientId_);
     store.Append(r);
-    if (!store.Save()) {
-        // The failure has been shown; the list goes back to what the file holds.
+    UserMessages saved;
+    const bool ok = store.Save(&saved);
+    ShowMessages(saved);
+    if (!ok) {
+        // The list goes back to what the file holds.
         store.RemoveAt(store.size() - 1);
         return;
     }
@@ -638,7 +643,10 @@ void CNewSuperbill::UpdateBill()
     RecomputeTotals();
     const BillingRecord before = store.at(at);
     store.ReplaceContent(at, recordFromScreen());
-    if (!store.Save()) {
+    UserMessages saved;
+    const bool ok = store.Save(&saved);
+    ShowMessages(saved);
+    if (!ok) {
         store.ReplaceContent(at, before);
         return;
     }
@@ -667,10 +675,13 @@ void CNewSuperbill::DeleteBill()
         const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
         if (at >= 0) {
             store.RemoveAt(at);
-            if (!store.Save()) {
-                store.Load();
+            UserMessages saved;
+            if (!store.Save(&saved)) {
+                store.Load(&saved);
+                ShowMessages(saved);
                 return;
             }
+            ShowMessages(saved);
             LoadPatientBills();
         }
     }

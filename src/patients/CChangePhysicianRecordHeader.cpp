@@ -56,8 +56,11 @@ void CChangePhysicianRecordHeader::accept()
         ShowImportantMessage(problem);
         return;
     }
-    if (!WriteCustomHeaderFile(values))
+    QString error;
+    if (!WriteCustomHeaderFile(values, &error)) {
+        ShowImportantMessage(error);
         return;
+    }
     CurrentCustomHeader() = values;
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #include "patients/COverView.h"
 
+#include "app/CommandTable.h" // the main window's command numbers (header only)
 #include "patients/CAddNewChartEntry.h"
 #include "patients/CAddNewPatientDlg.h"
 #include "patients/CNoteOutput.h"
@@ -21,6 +22,7 @@
 #include "richtext/CRulerRichEditCtrl.h"
 #include "platform/spelling/SpellingSession.h"
 
+#include <QScopedValueRollback>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,13 +43,6 @@ QList<COverView *> &openScreens()
     return screens;
 }
 
-// Main window command numbers the screen sends.
-constexpr int kSuperbillCommand = 380;
-constexpr int kClaimFormCommand = 7036;
-constexpr int kAppointmentsCommand = 4423;
-constexpr int kCalendarCommand = 32908;
-constexpr int kWritePrescriptionCommand = 32774;
-
 const char *const kStartupText = "Startup mode: you presently do not have any patient records selected.";
 const char *const kHelpTopic = "PATIENTRECORDTOOLS.HTM";
 
@@ -67,6 +62,17 @@ bool commandAvailable(int command)
     return s.commandAvailable && s.sendCommand && s.commandAvailable(command);
 }
 } // namespace
+
+// The identity fields of the screen and the parts of the identity they
+// show: one table for showing an entry and for saving it.
+const COverView::ScreenIdentityField COverView::kScreenIdentityFields[kIdentityPartCount] = {
+    { FirstName, &PatientIdentity::firstName }, { LastName, &PatientIdentity::lastName },
+    { Address, &PatientIdentity::address }, { Telephone, &PatientIdentity::telephone },
+    { Dob, &PatientIdentity::dob }, { Occupation, &PatientIdentity::occupation },
+    { Ssn, &PatientIdentity::ssn }, { Insurance1, &PatientIdentity::insurance1 },
+    { Insurance2, &PatientIdentity::insurance2 }, { Contact, &PatientIdentity::contact },
+    { Email, &PatientIdentity::email },
+};
 
 COverView::COverView(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -98,6 +104,8 @@ COverView::COverView(QWidget *parent)
     }
     connect(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed, this,
             &COverView::refreshAvailability);
+    seenGeneration_ = store().generation();
+    connect(&store(), &PatientStore::changed, this, &COverView::storeChanged);
     initialising_ = false;
     refreshAvailability();
     openScreens().append(this);
@@ -139,12 +147,12 @@ void COverView::refreshAvailability()
 {
     const PatientScreenServices &s = PatientScreenServicesInstance();
     const bool popup = bool(s.showInPopupBrowser);
-    setCommandEnabled("superbillButton", commandAvailable(kSuperbillCommand));
-    setCommandEnabled("form1500Button", commandAvailable(kClaimFormCommand));
-    setCommandEnabled("calendarButton", commandAvailable(kCalendarCommand));
-    setCommandEnabled("electronicRxButton", commandAvailable(kWritePrescriptionCommand));
+    setCommandEnabled("superbillButton", commandAvailable(cmd::Superbill));
+    setCommandEnabled("form1500Button", commandAvailable(cmd::ClaimForm));
+    setCommandEnabled("calendarButton", commandAvailable(cmd::Calendar));
+    setCommandEnabled("electronicRxButton", commandAvailable(cmd::WritePrescription));
     setCommandEnabled("appointmentButton",
-                      bool(s.openAppointments) || commandAvailable(kAppointmentsCommand));
+                      bool(s.openAppointments) || commandAvailable(cmd::Appointments));
     setCommandEnabled("checkInteractionsButton", popup);
     setCommandEnabled("icd9Button", popup);
     setCommandEnabled("icd10Button", popup);
@@ -185,7 +193,7 @@ void COverView::runAction(OverViewAction action)
             s.openMentalStatusExam(this);
         break;
     case A::ElectronicRx:
-        sendCommand(kWritePrescriptionCommand);
+        sendCommand(cmd::WritePrescription);
         break;
     case A::CheckInteractions:
         openInPopupBrowser(DrugInteractionsAddress());
@@ -197,22 +205,22 @@ void COverView::runAction(OverViewAction action)
         pickDrugAndOpen(&PatientEducationAddress);
         break;
     case A::Superbill:
-        sendCommand(kSuperbillCommand);
+        sendCommand(cmd::Superbill);
         break;
     case A::Form1500:
-        sendCommand(kClaimFormCommand);
+        sendCommand(cmd::ClaimForm);
         break;
     case A::Appointment:
         if (s.openAppointments)
             s.openAppointments();
         else
-            sendCommand(kAppointmentsCommand);
+            sendCommand(cmd::Appointments);
         break;
     case A::ReportHeader:
         EditPhysicianHeader();
         break;
     case A::Calendar:
-        sendCommand(kCalendarCommand);
+        sendCommand(cmd::Calendar);
         break;
     case A::Icd9Codes:
         openInPopupBrowser(Icd9CodesAddress());
@@ -372,12 +380,10 @@ void COverView::showCurrentSelection()
         cur.clinicalReserved6.clear();
         cur.clinicalReserved10.clear();
     }
-    const PatientIdentity &p = cur.identity;
-    const QString values[FieldCount] = {p.firstName, p.lastName,   p.address, p.telephone, p.dob,
-                                        p.occupation, p.ssn,       p.insurance1, p.insurance2,
-                                        p.contact,   p.email,      cur.date,  cur.time};
-    for (int i = 0; i < FieldCount; ++i)
-        fields_[i]->setText(values[i]);
+    for (const ScreenIdentityField &f : kScreenIdentityFields)
+        fields_[f.field]->setText(cur.identity.*f.member);
+    fields_[Date]->setText(cur.date);
+    fields_[Time]->setText(cur.time);
     idLabel_->setText(cur.id);
     setEditorText(cur.note(checkedType_));
 }
@@ -502,11 +508,15 @@ void COverView::AddNewPatient()
 {
     if (!AskToSaveChanges())
         return;
+    const QScopedValueRollback<bool> own(changingStore_, true);
     CAddNewPatientDlg dialog(this);
     // A failed save keeps the dialog open with what was typed.
     while (dialog.exec() == QDialog::Accepted) {
         useSelection();
-        if (store().AddPatient(dialog.identity(), dialog.dateText(), dialog.timeText())) {
+        UserMessages messages;
+        const bool added = store().AddPatient(dialog.identity(), dialog.dateText(), dialog.timeText(), &messages);
+        ShowMessages(messages);
+        if (added) {
             const CurrentPatient added = current();
             ShowChartEntry(added.id, added.date, added.time);
             return;
@@ -524,13 +534,17 @@ void COverView::AddNewChartEntry()
     }
     if (!AskToSaveChanges())
         return;
+    const QScopedValueRollback<bool> own(changingStore_, true);
     CAddNewChartEntry dialog(cur.identity.firstName, cur.identity.lastName, this);
     while (dialog.exec() == QDialog::Accepted) {
         const QString date = dialog.dateText();
         const QString time = dialog.timeText();
         const QString id = selection_.id;
         useSelection();
-        if (store().AddChartEntry(date, time)) {
+        UserMessages messages;
+        const bool added = store().AddChartEntry(date, time, &messages);
+        ShowMessages(messages);
+        if (added) {
             fields_[Date]->setText(date);
             fields_[Time]->setText(time);
             ShowChartEntry(id, date, time);
@@ -550,29 +564,22 @@ bool COverView::UpdateRecord()
 // list shows at the moment), with the store's selection made this window's.
 bool COverView::saveShownEntry()
 {
+    const QScopedValueRollback<bool> own(changingStore_, true);
     ChartEntryEdit edit;
     const bool entryShown = selection_.chartIndex >= 0 && chartList_->currentIndex() >= 0;
     edit.selectedEntryText = entryShown ? ChartEntryText(selection_.date, selection_.time) : QString();
-    PatientIdentity &p = edit.identity;
-    p.firstName = fields_[FirstName]->text();
-    p.lastName = fields_[LastName]->text();
-    p.address = fields_[Address]->text();
-    p.telephone = fields_[Telephone]->text();
-    p.dob = fields_[Dob]->text();
-    p.occupation = fields_[Occupation]->text();
-    p.ssn = fields_[Ssn]->text();
-    p.insurance1 = fields_[Insurance1]->text();
-    p.insurance2 = fields_[Insurance2]->text();
-    p.contact = fields_[Contact]->text();
-    p.email = fields_[Email]->text();
+    for (const ScreenIdentityField &f : kScreenIdentityFields)
+        edit.identity.*f.member = fields_[f.field]->text();
     edit.date = fields_[Date]->text();
     edit.time = fields_[Time]->text();
     edit.shownNote = checkedType_;
     edit.editorRichText = editor_->GetRTF();
 
-    const UpdateResult result = store().UpdateChartEntry(edit);
+    UserMessages messages;
+    const UpdateResult result = store().UpdateChartEntry(edit, &messages);
+    ShowMessages(messages);
     if (!result.attempted)
-        return false; // nothing selected: the store has beeped
+        return false; // nothing selected: the beep has sounded
     if (result.saved) {
         keepSelection();
         setUnsaved(false);
@@ -581,7 +588,7 @@ bool COverView::saveShownEntry()
         selectShownEntryInList();
         idLabel_->setText(current().id);
     } else {
-        // The screen keeps what was typed; the store has reported why.
+        // The screen keeps what was typed; the reason has been shown.
         setUnsaved(true);
     }
     const PatientScreenServices &s = PatientScreenServicesInstance();
@@ -594,11 +601,18 @@ void COverView::DeleteChartEntry()
 {
     if (!AskToSaveChanges())
         return;
+    const QScopedValueRollback<bool> own(changingStore_, true);
     useSelection();
-    if (store().DeleteChartEntry()) {
-        keepSelection();
-        clearScreen();
-        return;
+    const QString question = store().DeleteChartEntryQuestion();
+    if (!question.isEmpty() && AskImportantQuestion(question) == Answer::Yes) {
+        UserMessages messages;
+        const bool deleted = store().DeleteChartEntry(&messages);
+        ShowMessages(messages);
+        if (deleted) {
+            keepSelection();
+            clearScreen();
+            return;
+        }
     }
     resyncAfterFailedSave();
 }
@@ -606,8 +620,14 @@ void COverView::DeleteChartEntry()
 void COverView::DeletePatient()
 {
     // The question names this window's patient, and only its records go.
+    const QScopedValueRollback<bool> own(changingStore_, true);
     useSelection();
-    if (store().DeletePatient(selection_.id)) {
+    const QString question = store().DeletePatientQuestion();
+    UserMessages messages;
+    const bool deleted = !question.isEmpty() && AskImportantQuestion(question) == Answer::Yes
+        && store().DeletePatient(selection_.id, &messages);
+    ShowMessages(messages);
+    if (deleted) {
         clearScreen();
         // The patient is gone: nothing is left to add a chart entry to.
         CurrentPatient &cur = current();
@@ -661,8 +681,54 @@ void COverView::clearScreen()
 // that memory matches the disk and a retry does not add twice.
 void COverView::resyncAfterFailedSave()
 {
-    store().ReloadPatientStore();
+    const QScopedValueRollback<bool> own(changingStore_, true);
+    UserMessages messages;
+    store().ReloadPatientStore(&messages);
+    ShowMessages(messages);
     useSelection();
+}
+
+// ---- following the store -------------------------------------------------
+
+void COverView::storeChanged()
+{
+    if (changingStore_) {
+        seenGeneration_ = store().generation();
+        return;
+    }
+    // After the operation that changed the store has finished, never in the
+    // middle of it.
+    QMetaObject::invokeMethod(this, &COverView::followStore, Qt::QueuedConnection);
+}
+
+// The store was read anew by someone else (a reload, a restore, another
+// window's change): show the entry this window shows as it now is. Typing
+// not yet saved is asked about first.
+void COverView::followStore()
+{
+    if (store().generation() == seenGeneration_)
+        return;
+    if (!patientSelected_ || selection_.id.isEmpty()) {
+        seenGeneration_ = store().generation();
+        return;
+    }
+    if (!AskToSaveChanges())
+        return; // not saved: the typing stays, and so does the question
+    seenGeneration_ = store().generation();
+    const int index = store().FindChartEntry(selection_.id, selection_.date, selection_.time);
+    if (index < 0) {
+        // The entry is no longer in the records.
+        clearScreen();
+        selection_.chartIndex = -1;
+        patientSelected_ = false;
+        refreshAvailability();
+        return;
+    }
+    selection_ = store().SelectionAt(index);
+    showCurrentSelection();
+    fillChartEntryList();
+    showPhoto();
+    selectShownEntryInList();
 }
 
 // ---- output --------------------------------------------------------------

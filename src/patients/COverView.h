@@ -103,6 +103,11 @@ private:
         FirstName, LastName, Address, Telephone, Dob, Occupation, Ssn,
         Insurance1, Insurance2, Contact, Email, Date, Time, FieldCount
     };
+    struct ScreenIdentityField {
+        Field field;
+        QString PatientIdentity::*member;
+    };
+    static const ScreenIdentityField kScreenIdentityFields[kIdentityPartCount];
 
     void buildWindow();
     QWidget *buildCommandColumn();
@@ -127,6 +132,8 @@ private:
     void checkType(NoteType type);
     int findShownPatientEntry(const QString &entryText) const;
     void resyncAfterFailedSave();
+    void storeChanged();
+    void followStore();
     void sendCommand(int command);
     void openInPopupBrowser(const QString &address);
     void pickDrugAndOpen(QString (*address)(const QString &));
@@ -151,6 +158,11 @@ private:
     bool initialising_ = true;
     bool patientSelected_ = false;
     bool unsaved_ = false;
+    // Set while an operation of this window changes the store: the change
+    // is its own, shown already.
+    bool changingStore_ = false;
+    // The store's generation this window shows.
+    quint64 seenGeneration_ = 0;
     int listPosition_ = -1; // the chart-entry list's selection before a choice
     QWidget *mainWindow_ = nullptr;
 };

@@ -22,6 +22,15 @@ struct PatientIdentity {
     QString email;
 };
 
+// The identity's parts, each with the chart-entry field (PatientRecord) it
+// is stored in: the one table that maps them.
+struct IdentityPart {
+    QString PatientIdentity::*member;
+    int field;
+};
+inline constexpr int kIdentityPartCount = 11;
+extern const IdentityPart kIdentityParts[kIdentityPartCount];
+
 // The current selection, shared by the record screen, the note editor, the
 // mental status exam and the appointments screen.
 struct CurrentPatient {

@@ -25,12 +25,12 @@ CustomHeader ReadCustomHeaderFile()
     return header;
 }
 
-bool WriteCustomHeaderFile(const CustomHeader &header)
+bool WriteCustomHeaderFile(const CustomHeader &header, QString *error)
 {
     QStringList values;
     for (int i = 0; i < CustomHeader::kValueCount; ++i)
         values.append(header.value(i));
-    return WriteHeaderLines(QLatin1String(kCustomHeaderFileName), values);
+    return WriteHeaderLines(QLatin1String(kCustomHeaderFileName), values, error);
 }
 
 CustomHeader &CurrentCustomHeader()

@@ -24,8 +24,8 @@ struct CustomHeader
 // The values of "CustomHeader.txt" (empty ones for lines that are missing);
 // all empty when the file does not exist.
 CustomHeader ReadCustomHeaderFile();
-// Writes the five values; false (with a message shown) on failure.
-bool WriteCustomHeaderFile(const CustomHeader &header);
+// Writes the five values; false (the reason in `error`) on failure.
+bool WriteCustomHeaderFile(const CustomHeader &header, QString *error);
 
 // The values the patient record screen read when it last opened.
 CustomHeader &CurrentCustomHeader();

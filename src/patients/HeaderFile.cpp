@@ -1,10 +1,9 @@
 #include "patients/HeaderFile.h"
 
 #include "platform/DataFolder.h"
-#include "platform/Messages.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 namespace corvane {
 
@@ -29,7 +28,7 @@ bool ReadHeaderLines(const QString &bareName, QStringList *lines)
     return true;
 }
 
-bool WriteHeaderLines(const QString &bareName, const QStringList &values)
+bool WriteHeaderLines(const QString &bareName, const QStringList &values, QString *error)
 {
     QByteArray bytes;
     QString unstorable;
@@ -42,10 +41,11 @@ bool WriteHeaderLines(const QString &bareName, const QStringList &values)
         bytes.append('\n');
     }
     if (!unstorable.isEmpty()) {
-        ShowImportantMessage(UnstorableTextMessage(unstorable));
+        if (error)
+            *error = UnstorableTextMessage(unstorable);
         return false;
     }
-    return SaveFileSafely(GetDataFilePath(bareName), bytes);
+    return SaveFileSafely(GetDataFilePath(bareName), bytes, error);
 }
 
 } // namespace corvane

@@ -13,8 +13,9 @@ namespace corvane {
 bool ReadHeaderLines(const QString &bareName, QStringList *lines);
 
 // Replaces the file with the values, each followed by a line feed. The save
-// is safe (the old file survives a failure); a failure is shown through the
-// message seam, and so is a value the code page cannot hold. False then.
-bool WriteHeaderLines(const QString &bareName, const QStringList &values);
+// is safe (the old file survives a failure). False, with the reason in
+// `error`, when it could not be written or a value holds characters the code
+// page cannot hold (the message names them).
+bool WriteHeaderLines(const QString &bareName, const QStringList &values, QString *error);
 
 } // namespace corvane

@@ -2,7 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 namespace corvane {
 

@@ -2,9 +2,8 @@
 
 #include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
-#include "platform/Messages.h"
 #include "storage/NumberSource.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QSet>
 
@@ -12,10 +11,24 @@
 
 namespace corvane {
 
+const IdentityPart kIdentityParts[kIdentityPartCount] = {
+    { &PatientIdentity::lastName, PatientRecord::LastName },
+    { &PatientIdentity::firstName, PatientRecord::FirstName },
+    { &PatientIdentity::dob, PatientRecord::Dob },
+    { &PatientIdentity::address, PatientRecord::Address },
+    { &PatientIdentity::occupation, PatientRecord::Occupation },
+    { &PatientIdentity::telephone, PatientRecord::Telephone },
+    { &PatientIdentity::ssn, PatientRecord::Ssn },
+    { &PatientIdentity::insurance1, PatientRecord::Insurance1 },
+    { &PatientIdentity::insurance2, PatientRecord::Insurance2 },
+    { &PatientIdentity::contact, PatientRecord::Contact },
+    { &PatientIdentity::email, PatientRecord::Email },
+};
+
 namespace {
     // Refuses, with a message naming them, texts with characters a record file
     // cannot hold, before any list is changed.
-    bool checkStorable(std::initializer_list<const TaggedRecord *> records)
+    bool checkStorable(std::initializer_list<const TaggedRecord *> records, UserMessages *messages)
     {
         QString bad;
         for (const TaggedRecord *r : records) {
@@ -28,31 +41,32 @@ namespace {
         }
         if (bad.isEmpty())
             return true;
-        ShowImportantMessage(UnstorableTextMessage(bad));
+        Tell(messages, UnstorableTextMessage(bad));
         return false;
     }
 
     void setIdentity(TaggedRecord &r, const PatientIdentity &p)
     {
-        r.setText(PatientRecord::LastName, p.lastName);
-        r.setText(PatientRecord::FirstName, p.firstName);
-        r.setText(PatientRecord::Dob, p.dob);
-        r.setText(PatientRecord::Address, p.address);
-        r.setText(PatientRecord::Occupation, p.occupation);
-        r.setText(PatientRecord::Telephone, p.telephone);
-        r.setText(PatientRecord::Ssn, p.ssn);
-        r.setText(PatientRecord::Insurance1, p.insurance1);
-        r.setText(PatientRecord::Insurance2, p.insurance2);
-        r.setText(PatientRecord::Contact, p.contact);
-        r.setText(PatientRecord::Email, p.email);
+        for (const IdentityPart &part : kIdentityParts)
+            r.setText(part.field, p.*part.member);
     }
 
     PatientIdentity identityOf(const PatientRecord &r)
     {
-        return { r.text(PatientRecord::LastName), r.text(PatientRecord::FirstName),
-            r.text(PatientRecord::Dob), r.text(PatientRecord::Address), r.text(PatientRecord::Occupation),
-            r.text(PatientRecord::Telephone), r.text(PatientRecord::Ssn), r.text(PatientRecord::Insurance1),
-            r.text(PatientRecord::Insurance2), r.text(PatientRecord::Contact), r.text(PatientRecord::Email) };
+        PatientIdentity p;
+        for (const IdentityPart &part : kIdentityParts)
+            p.*part.member = r.text(part.field);
+        return p;
+    }
+
+    // The note types, each kept in the chart entry (per visit) or in the
+    // clinical record, at the field the table names.
+    template <class Visit> void forEachNoteType(Visit visit)
+    {
+        int count = 0;
+        const NoteTypeInfo *types = NoteTypes(&count);
+        for (int i = 0; i < count; ++i)
+            visit(types[i]);
     }
 } // namespace
 
@@ -77,7 +91,7 @@ void PatientStore::Reset()
     clinicalFile_ = TaggedStoreFile(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount, QStringLiteral("clinical records"));
 }
 
-void PatientStore::ReloadPatientStore()
+void PatientStore::ReloadPatientStore(UserMessages *messages)
 {
     patients_.clear();
     clinicals_.clear();
@@ -93,18 +107,17 @@ void PatientStore::ReloadPatientStore()
     clinicals_.reserve(entries.size());
     for (TaggedRecord &r : entries)
         clinicals_.append(ClinicalRecord(std::move(r)));
-    for (const QString &notice : { patientNotice, clinicalNotice }) {
-        if (!notice.isEmpty())
-            ShowImportantMessage(notice);
-    }
-    emit patientStoreReloaded();
+    Tell(messages, patientNotice);
+    Tell(messages, clinicalNotice);
+    ++generation_;
+    emit changed();
 }
 
-bool PatientStore::SavePatientStore()
+bool PatientStore::SavePatientStore(UserMessages *messages)
 {
     // One change: a chart entry never reaches the disk without its clinical
     // record, nor a patient file without the clinical file it belongs with.
-    return SaveStoreFilesTogether(patientFile_, patients_, clinicalFile_, clinicals_);
+    return SaveStoreFilesTogether(patientFile_, patients_, clinicalFile_, clinicals_, messages);
 }
 
 QString PatientStore::NewPatientId() const
@@ -145,11 +158,10 @@ PatientRecord PatientStore::buildPatientRecord(const CurrentPatient &from) const
     setIdentity(r, from.identity);
     r.setText(PatientRecord::Date, from.date);
     r.setText(PatientRecord::Time, from.time);
-    r.setText(PatientRecord::SoapNote, from.note(NoteType::SoapNote));
-    r.setText(PatientRecord::ProgressNote, from.note(NoteType::ProgressReport));
-    r.setText(PatientRecord::CustomNote, from.note(NoteType::CustomReport));
-    r.setText(PatientRecord::ReferralNote, from.note(NoteType::WriteReferral));
-    r.setText(PatientRecord::ScratchpadNote, from.note(NoteType::Scratchpad));
+    forEachNoteType([&](const NoteTypeInfo &info) {
+        if (info.perVisit)
+            r.setText(info.field, from.note(info.type));
+    });
     r.setText(PatientRecord::Reserved19, from.patientReserved19);
     r.setText(PatientRecord::Reserved20, from.patientReserved20);
     return r;
@@ -161,18 +173,18 @@ ClinicalRecord PatientStore::buildClinicalRecord(const CurrentPatient &from) con
     r.setText(ClinicalRecord::Id, from.id);
     r.setText(ClinicalRecord::LastName, from.identity.lastName);
     r.setText(ClinicalRecord::FirstName, from.identity.firstName);
-    r.setText(ClinicalRecord::DsmDiagnosisNote, from.note(NoteType::DsmDiagnosis));
-    r.setText(ClinicalRecord::MedicationsNote, from.note(NoteType::Medications));
-    r.setText(ClinicalRecord::LabReportsNote, from.note(NoteType::LabReports));
+    forEachNoteType([&](const NoteTypeInfo &info) {
+        if (!info.perVisit)
+            r.setText(info.field, from.note(info.type));
+    });
     r.setText(ClinicalRecord::Reserved6, from.clinicalReserved6);
-    r.setText(ClinicalRecord::AllergiesNote, from.note(NoteType::Allergies));
-    r.setText(ClinicalRecord::MentalStatusNote, from.note(NoteType::MentalStatusExam));
     r.setText(ClinicalRecord::Photo, from.photo);
     r.setText(ClinicalRecord::Reserved10, from.clinicalReserved10);
     return r;
 }
 
-bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &date, const QString &time)
+bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &date, const QString &time,
+    UserMessages *messages)
 {
     CurrentPatient next = current_;
     next.identity = identity;
@@ -184,7 +196,7 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
     next.clinicalReserved6 = QStringLiteral("Current Medications");
     const PatientRecord entry = buildPatientRecord(next);
     const ClinicalRecord clinical = buildClinicalRecord(next);
-    if (!checkStorable({ &entry, &clinical }))
+    if (!checkStorable({ &entry, &clinical }, messages))
         return false;
 
     // A failed save changes nothing, in memory as on disk, so a retry adds
@@ -193,20 +205,21 @@ bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &da
     current_ = next;
     patients_.append(entry);
     clinicals_.append(clinical);
-    if (!SavePatientStore()) {
+    if (!SavePatientStore(messages)) {
         restore(before);
-        ShowImportantMessage(QStringLiteral("Error in adding new patient."));
+        Tell(messages, QStringLiteral("Error in adding new patient."));
         return false;
     }
-    ReloadPatientStore();
+    ReloadPatientStore(messages);
     return true;
 }
 
-bool PatientStore::AddChartEntry(const QString &date, const QString &time)
+bool PatientStore::AddChartEntry(const QString &date, const QString &time, UserMessages *messages)
 {
     // Without a patient shown the entry would belong to nobody.
     if (current_.id.isEmpty()) {
-        Beep();
+        if (messages)
+            messages->beep = true;
         return false;
     }
     CurrentPatient next = current_;
@@ -214,22 +227,22 @@ bool PatientStore::AddChartEntry(const QString &date, const QString &time)
     next.time = time;
     resetNotes(next, true);
     const PatientRecord entry = buildPatientRecord(next);
-    if (!checkStorable({ &entry }))
+    if (!checkStorable({ &entry }, messages))
         return false;
 
     const Snapshot before = snapshot();
     current_ = next;
     patients_.append(entry);
-    if (!SavePatientStore()) {
+    if (!SavePatientStore(messages)) {
         restore(before);
-        ShowImportantMessage(QStringLiteral("Error in creating new chart entry."));
+        Tell(messages, QStringLiteral("Error in creating new chart entry."));
         return false;
     }
-    ReloadPatientStore();
+    ReloadPatientStore(messages);
     return true;
 }
 
-UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
+UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit, UserMessages *messages)
 {
     UpdateResult result;
     QString datePart;
@@ -240,7 +253,8 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
         ? findEntryOf(current_.id, datePart, timePart)
         : -1;
     if (entryIndex < 0) {
-        Beep();
+        if (messages)
+            messages->beep = true;
         return result;
     }
     result.attempted = true;
@@ -251,7 +265,7 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     else if (!ReadEntryTime(edit.time))
         unreadable = UnreadableEntryTimeMessage(edit.time);
     if (!unreadable.isEmpty()) {
-        ShowImportantMessage(unreadable);
+        Tell(messages, unreadable);
         return result;
     }
 
@@ -262,7 +276,7 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     next.setNote(edit.shownNote, edit.editorRichText + QStringLiteral(" \n"));
     const PatientRecord entry = buildPatientRecord(next);
     const ClinicalRecord clinical = buildClinicalRecord(next);
-    if (!checkStorable({ &entry, &clinical })) {
+    if (!checkStorable({ &entry, &clinical }, messages)) {
         result.resultText = QLatin1String(kRecordNotSavedText);
         return result;
     }
@@ -274,10 +288,10 @@ UpdateResult PatientStore::UpdateChartEntry(const ChartEntryEdit &edit)
     patients_.append(entry);
     clinicals_.append(clinical);
 
-    result.saved = SavePatientStore();
+    result.saved = SavePatientStore(messages);
     if (!result.saved)
-        ShowImportantMessage(QStringLiteral("Error in updating record."));
-    ReloadPatientStore();
+        Tell(messages, QStringLiteral("Error in updating record."));
+    ReloadPatientStore(messages);
 
     // Found again by what was written, so a changed date or time still finds
     // it. After a failed save the files hold the entry as it was: the edit is
@@ -326,70 +340,84 @@ bool PatientStore::SelectChartEntry(int index)
 {
     if (index < 0 || index >= patients_.size())
         return false;
-    const PatientRecord &r = patients_.at(index);
-    current_.id = r.id();
-    current_.date = r.date();
-    current_.time = r.time();
-    current_.identity = identityOf(r);
-    current_.setNote(NoteType::SoapNote, r.text(PatientRecord::SoapNote));
-    current_.setNote(NoteType::ProgressReport, r.text(PatientRecord::ProgressNote));
-    current_.setNote(NoteType::CustomReport, r.text(PatientRecord::CustomNote));
-    current_.setNote(NoteType::WriteReferral, r.text(PatientRecord::ReferralNote));
-    current_.setNote(NoteType::Scratchpad, r.text(PatientRecord::ScratchpadNote));
-    current_.patientReserved19 = r.text(PatientRecord::Reserved19);
-    current_.patientReserved20 = r.text(PatientRecord::Reserved20);
-    current_.chartIndex = index;
-    current_.clinicalIndex = FindClinicalById(current_.id);
-    if (current_.clinicalIndex >= 0) {
-        const ClinicalRecord &c = clinicals_.at(current_.clinicalIndex);
-        current_.setNote(NoteType::DsmDiagnosis, c.text(ClinicalRecord::DsmDiagnosisNote));
-        current_.setNote(NoteType::Medications, c.text(ClinicalRecord::MedicationsNote));
-        current_.setNote(NoteType::LabReports, c.text(ClinicalRecord::LabReportsNote));
-        current_.setNote(NoteType::Allergies, c.text(ClinicalRecord::AllergiesNote));
-        current_.setNote(NoteType::MentalStatusExam, c.text(ClinicalRecord::MentalStatusNote));
-        current_.photo = c.text(ClinicalRecord::Photo);
-        current_.clinicalReserved6 = c.text(ClinicalRecord::Reserved6);
-        current_.clinicalReserved10 = c.text(ClinicalRecord::Reserved10);
-    }
-    current_.unsavedChanges = false;
+    current_ = SelectionAt(index);
     return true;
 }
 
-bool PatientStore::DeleteChartEntry()
+CurrentPatient PatientStore::SelectionAt(int index) const
+{
+    // Starts from the current selection: a patient without a clinical record
+    // keeps what the selection held (the screens clear it).
+    CurrentPatient s = current_;
+    const PatientRecord &r = patients_.at(index);
+    s.id = r.id();
+    s.date = r.date();
+    s.time = r.time();
+    s.identity = identityOf(r);
+    s.patientReserved19 = r.text(PatientRecord::Reserved19);
+    s.patientReserved20 = r.text(PatientRecord::Reserved20);
+    s.chartIndex = index;
+    s.clinicalIndex = FindClinicalById(s.id);
+    const ClinicalRecord *c = s.clinicalIndex >= 0 ? &clinicals_.at(s.clinicalIndex) : nullptr;
+    forEachNoteType([&](const NoteTypeInfo &info) {
+        if (info.perVisit)
+            s.setNote(info.type, r.text(info.field));
+        else if (c)
+            s.setNote(info.type, c->text(info.field));
+    });
+    if (c) {
+        s.photo = c->text(ClinicalRecord::Photo);
+        s.clinicalReserved6 = c->text(ClinicalRecord::Reserved6);
+        s.clinicalReserved10 = c->text(ClinicalRecord::Reserved10);
+    }
+    s.unsavedChanges = false;
+    return s;
+}
+
+QString PatientStore::DeleteChartEntryQuestion() const
+{
+    const int index = current_.chartIndex;
+    if (index < 0 || index >= patients_.size())
+        return QString();
+    const PatientRecord &r = patients_.at(index);
+    return QStringLiteral("Are you sure you want to the chart record for %1 %2 on %3 at %4?")
+        .arg(r.firstName(), r.lastName(), r.date(), r.time());
+}
+
+bool PatientStore::DeleteChartEntry(UserMessages *messages)
 {
     const int index = current_.chartIndex;
     if (index < 0 || index >= patients_.size())
         return false;
-    const PatientRecord &r = patients_.at(index);
-    const QString question
-        = QStringLiteral("Are you sure you want to the chart record for %1 %2 on %3 at %4?")
-              .arg(r.firstName(), r.lastName(), r.date(), r.time());
-    if (AskImportantQuestion(question) != Answer::Yes)
-        return false;
     const Snapshot before = snapshot();
     patients_.removeAt(index);
-    if (!SavePatientStore()) {
+    if (!SavePatientStore(messages)) {
         restore(before);
         return false;
     }
-    ReloadPatientStore();
+    ReloadPatientStore(messages);
     current_.chartIndex = -1;
     current_.unsavedChanges = false;
     return true;
 }
 
-bool PatientStore::DeletePatient(const QString &id)
+QString PatientStore::DeletePatientQuestion() const
+{
+    const int index = current_.chartIndex;
+    if (index < 0 || index >= patients_.size())
+        return QString();
+    const PatientRecord &r = patients_.at(index);
+    return QStringLiteral("Are you sure you want to delete all of the chart records for %1 %2?")
+        .arg(r.firstName(), r.lastName());
+}
+
+bool PatientStore::DeletePatient(const QString &id, UserMessages *messages)
 {
     const int index = current_.chartIndex;
     if (index < 0 || index >= patients_.size())
         return false;
     const QString first = patients_.at(index).firstName();
     const QString last = patients_.at(index).lastName();
-    if (AskImportantQuestion(
-            QStringLiteral("Are you sure you want to delete all of the chart records for %1 %2?")
-                .arg(first, last))
-        != Answer::Yes)
-        return false;
 
     const Snapshot before = snapshot();
     const int clinicalIndex = FindClinicalById(id);
@@ -398,12 +426,12 @@ bool PatientStore::DeletePatient(const QString &id)
     patients_.erase(std::remove_if(patients_.begin(), patients_.end(),
                         [&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); }),
         patients_.end());
-    if (!SavePatientStore()) {
+    if (!SavePatientStore(messages)) {
         restore(before);
-        ShowImportantMessage(QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
+        Tell(messages, QStringLiteral("Error in deleting chart records for %1 %2").arg(first, last));
         return false;
     }
-    ReloadPatientStore();
+    ReloadPatientStore(messages);
     current_.chartIndex = -1;
     current_.clinicalIndex = -1;
     current_.unsavedChanges = false;

@@ -37,9 +37,11 @@ struct UpdateResult {
 // The practice's patient charts: the chart entries (`Patients`) and the
 // patients' clinical records (`Clinicals`), each an ordered list mirrored by
 // its file in the data folder, plus the current selection. Every operation
-// rewrites both files and reads them back. Operations show their own
-// messages and questions (through the message seam); the screens show only
-// the result text of UpdateChartEntry.
+// rewrites both files and reads them back. Operations show nothing: what
+// they have to tell (in `messages`, in order, or a beep for a silent
+// refusal) is presented by the screen that asked, which also asks the
+// questions before a deletion (DeleteChartEntryQuestion,
+// DeletePatientQuestion). changed() follows every reload.
 class PatientStore : public QObject {
     Q_OBJECT
 
@@ -55,10 +57,11 @@ public:
     CurrentPatient &Current() { return current_; }
     const CurrentPatient &Current() const { return current_; }
 
-    // Empties both lists and reads them from their files.
-    void ReloadPatientStore();
-    // Writes the patient file, then (only if that worked) the clinical file.
-    bool SavePatientStore();
+    // Empties both lists and reads them from their files; the notices of
+    // damaged files go to `messages`.
+    void ReloadPatientStore(UserMessages *messages);
+    // Writes both files as one change.
+    bool SavePatientStore(UserMessages *messages);
 
     // A fresh identifier from the millisecond counter that no chart entry or
     // clinical record uses yet.
@@ -80,28 +83,42 @@ public:
     QStringList ListChartEntriesOf(const QString &id) const;
 
     // A new patient with a fresh identifier, its first chart entry and its
-    // clinical record, notes from the templates. Shows "Error in adding new
+    // clinical record, notes from the templates. Tells "Error in adding new
     // patient." when the save fails.
-    bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time);
-    // A new chart entry for the patient shown (beeps when there is none).
-    // Shows "Error in creating new chart entry." when the save fails.
-    bool AddChartEntry(const QString &date, const QString &time);
+    bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time,
+        UserMessages *messages);
+    // A new chart entry for the patient shown (a beep when there is none).
+    // Tells "Error in creating new chart entry." when the save fails.
+    bool AddChartEntry(const QString &date, const QString &time, UserMessages *messages);
     // Replaces the selected chart entry and the patient's clinical record
     // with the screen's values; both move to the end of their lists. Only an
-    // entry of the current patient is replaced. Shows "Error in updating
+    // entry of the current patient is replaced. Tells "Error in updating
     // record." when the save fails; the result text is for the info box.
-    UpdateResult UpdateChartEntry(const ChartEntryEdit &edit);
-    // Asks, then removes the current chart entry (the clinical record stays).
-    bool DeleteChartEntry();
-    // Asks, then removes every chart entry with the identifier and its first
-    // clinical record. Shows "Error in deleting chart records for …" when
+    UpdateResult UpdateChartEntry(const ChartEntryEdit &edit, UserMessages *messages);
+    // The question to ask before DeleteChartEntry; empty when no chart entry
+    // is current (nothing to delete).
+    QString DeleteChartEntryQuestion() const;
+    // Removes the current chart entry (the clinical record stays). Ask first.
+    bool DeleteChartEntry(UserMessages *messages);
+    // The question to ask before DeletePatient; empty when no chart entry is
+    // current.
+    QString DeletePatientQuestion() const;
+    // Removes every chart entry with the identifier and its first clinical
+    // record. Ask first. Tells "Error in deleting chart records for …" when
     // the save fails.
-    bool DeletePatient(const QString &id);
+    bool DeletePatient(const QString &id, UserMessages *messages);
 
     // Makes a chart entry current: its values, its clinical record's values
     // and both indexes go into the current selection; the unsaved-changes
     // flag is cleared. False (selection unchanged) for a bad index.
     bool SelectChartEntry(int index);
+    // What SelectChartEntry would make current, leaving the current
+    // selection alone (index must be valid).
+    CurrentPatient SelectionAt(int index) const;
+
+    // Counts the reloads: a screen that has shown the lists of one
+    // generation knows whether a later changed() is news to it.
+    quint64 generation() const { return generation_; }
 
     // Clears the lists and the selection (tests, a fresh data folder).
     void Reset();
@@ -110,7 +127,9 @@ public:
     TaggedStoreFile &clinicalFile() { return clinicalFile_; }
 
 signals:
-    void patientStoreReloaded();
+    // The lists were read anew (after every operation, and on a reload from
+    // outside): screens showing them refresh.
+    void changed();
 
 private:
     PatientStore();
@@ -134,6 +153,7 @@ private:
     QList<PatientRecord> patients_;
     QList<ClinicalRecord> clinicals_;
     CurrentPatient current_;
+    quint64 generation_ = 0;
     TaggedStoreFile patientFile_;
     TaggedStoreFile clinicalFile_;
 };

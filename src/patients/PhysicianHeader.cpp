@@ -37,12 +37,12 @@ bool ReadPhysicianHeaderFile(PhysicianHeader *header)
     return true;
 }
 
-bool WritePhysicianHeaderFile(const PhysicianHeader &header)
+bool WritePhysicianHeaderFile(const PhysicianHeader &header, QString *error)
 {
     QStringList values;
     for (int i = 0; i < PhysicianHeader::kValueCount; ++i)
         values.append(header.value(i));
-    return WriteHeaderLines(QLatin1String(kPhysicianHeaderFileName), values);
+    return WriteHeaderLines(QLatin1String(kPhysicianHeaderFileName), values, error);
 }
 
 QString ComposePhysicianHeader(const PhysicianHeader &h)

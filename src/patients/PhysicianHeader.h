@@ -30,9 +30,9 @@ PhysicianHeader SamplePhysicianHeader();
 // was. False when the file does not exist.
 bool ReadPhysicianHeaderFile(PhysicianHeader *header);
 
-// Writes the six values to "CustomPhysicianHeader.txt"; false (with a
-// message shown) when the file cannot be written.
-bool WritePhysicianHeaderFile(const PhysicianHeader &header);
+// Writes the six values to "CustomPhysicianHeader.txt"; false (the reason
+// in `error`) when the file cannot be written.
+bool WritePhysicianHeaderFile(const PhysicianHeader &header, QString *error);
 
 // The header text: a line feed, the name, the organization (when not
 // empty), the two address lines, "Telephone: " and the fax (when not empty),

@@ -59,8 +59,11 @@ void SetupPhysicianHeader::accept()
     }
     // A header that could not be written stays in the dialog (the save has
     // said why), so the typing is not lost.
-    if (!WritePhysicianHeaderFile(values))
+    QString error;
+    if (!WritePhysicianHeaderFile(values, &error)) {
+        ShowImportantMessage(error);
         return;
+    }
     QDialog::accept();
 }
 

@@ -36,22 +36,4 @@ void Clock::setInstance(const Clock *clock)
     installed() = clock;
 }
 
-ManualClock::ManualClock(const QDateTime &start, quint32 counter)
-    : now_(start), counter_(counter), previous_(installed())
-{
-    setInstance(this);
-}
-
-ManualClock::~ManualClock()
-{
-    if (installed() == this)
-        setInstance(previous_);
-}
-
-void ManualClock::advance(qint64 msecs)
-{
-    now_ = now_.addMSecs(msecs);
-    counter_ += quint32(msecs);
-}
-
 } // namespace corvane

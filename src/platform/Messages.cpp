@@ -58,56 +58,12 @@ void Beep()
     CurrentMessagePresenter()->beep();
 }
 
-ScriptedMessagePresenter::ScriptedMessagePresenter()
-    : previous_(installed())
+void ShowMessages(const UserMessages &messages)
 {
-    SetMessagePresenter(this);
-}
-
-ScriptedMessagePresenter::~ScriptedMessagePresenter()
-{
-    if (installed() == this)
-        SetMessagePresenter(previous_);
-}
-
-void ScriptedMessagePresenter::showMessage(const QString &caption, const QString &text)
-{
-    messages.append({caption, text});
-}
-
-Answer ScriptedMessagePresenter::askQuestion(const QString &caption, const QString &text)
-{
-    questions.append({caption, text});
-    if (answers.isEmpty()) {
-        unanswered.append(text);
-        return Answer::No;
-    }
-    return answers.takeFirst();
-}
-
-QStringList ScriptedMessagePresenter::messageTexts() const
-{
-    QStringList out;
-    for (const Shown &m : messages)
-        out.append(m.text);
-    return out;
-}
-
-QStringList ScriptedMessagePresenter::questionTexts() const
-{
-    QStringList out;
-    for (const Shown &q : questions)
-        out.append(q.text);
-    return out;
-}
-
-void ScriptedMessagePresenter::clear()
-{
-    messages.clear();
-    questions.clear();
-    answers.clear();
-    unanswered.clear();
-    beeps = 0;
+    for (const QString &text : messages.texts)
+        ShowImportantMessage(text);
+    if (messages.beep)
+        Beep();
 }
 
 } // namespace corvane

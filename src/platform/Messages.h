@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/UserMessages.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace corvane {
 
@@ -32,39 +33,8 @@ void ShowImportantMessage(const QString &text);
 Answer AskImportantQuestion(const QString &text);
 // The default beep that stands for a silent refusal.
 void Beep();
-
-// A presenter that records what was shown and answers questions from a
-// queue: the seam through which tests drive every modal question. A question
-// with no scripted answer is recorded as unanswered and answered No.
-class ScriptedMessagePresenter : public MessagePresenter
-{
-public:
-    struct Shown
-    {
-        QString caption;
-        QString text;
-    };
-
-    ScriptedMessagePresenter();
-    ~ScriptedMessagePresenter() override;
-
-    void showMessage(const QString &caption, const QString &text) override;
-    Answer askQuestion(const QString &caption, const QString &text) override;
-    void beep() override { ++beeps; }
-
-    void answerNext(Answer answer) { answers.append(answer); }
-    QStringList messageTexts() const;
-    QStringList questionTexts() const;
-    void clear();
-
-    QList<Shown> messages;
-    QList<Shown> questions;
-    QList<Answer> answers;
-    QStringList unanswered;
-    int beeps = 0;
-
-private:
-    MessagePresenter *previous_;
-};
+// What a store operation had to tell: each text as an "Important Message",
+// in order, then the beep when it refused silently.
+void ShowMessages(const UserMessages &messages);
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "richtext/CRichEditCtrl.h"
 
+#include "platform/Windows1252.h"
 #include "platform/Fonts.h"
 #include "richtext/RichTextPages.h"
 #include "richtext/RtfImages.h"
@@ -65,7 +66,7 @@ void CRichEditCtrl::SetRTF(const QString &text)
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     if (IsRichText(text)) {
-        RtfReader::Read(ToWindows1252(text), doc);
+        RtfReader::Read(EncodeRichTextWindows1252(text), doc);
     } else {
         doc->clear();
         applyDocumentDefaults(); // a rich text read before may have set others
@@ -93,7 +94,7 @@ void CRichEditCtrl::ReplaceSelRTF(const QString &text)
 {
     QTextCursor cursor = textCursor();
     if (IsRichText(text))
-        RtfReader::Insert(ToWindows1252(text), cursor);
+        RtfReader::Insert(EncodeRichTextWindows1252(text), cursor);
     else
         cursor.insertText(NormalisedLineEnds(text));
     setTextCursor(cursor);

@@ -1,6 +1,6 @@
 #include "richtext/RtfCodePages.h"
 
-#include "richtext/Windows1252.h"
+#include "platform/Windows1252.h"
 
 namespace corvane::rtf {
 
@@ -155,7 +155,7 @@ const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
                                                         QStringConverter::Flag::Stateless);
         if (codePage == kDefaultCodePage || !decoder->isValid()) {
             for (int b = 0; b < 256; ++b)
-                made->table[b] = Windows1252ToUnicode(static_cast<unsigned char>(b)).unicode();
+                made->table[b] = Windows1252Char(static_cast<quint8>(b));
         } else if (IsDoubleByte(codePage)) {
             made->doubleByte = true;
             made->decoder = decoder;

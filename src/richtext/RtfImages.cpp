@@ -14,7 +14,7 @@ QString AddRtfImage(QTextDocument *doc, const QImage &image)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const QImage rgba = image.convertToFormat(QImage::Format_ARGB32);
-    hash.addData(QByteArray::number(rgba.width()) + 'x' + QByteArray::number(rgba.height()));
+    hash.addData(QByteArray(QByteArray::number(rgba.width()) + 'x' + QByteArray::number(rgba.height())));
     for (int y = 0; y < rgba.height(); ++y)
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(rgba.constScanLine(y)), rgba.width() * 4));
     const QString name = QStringLiteral("rtfimage:") + QString::fromLatin1(hash.result().toHex().left(16));

@@ -7,7 +7,7 @@
 #include "richtext/RtfTokenizer.h"
 #include "richtext/RtfWords.h"
 #include "richtext/RtfUnits.h"
-#include "richtext/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QColor>
 #include <QHash>
@@ -428,7 +428,7 @@ void Reader::hexByte(unsigned char byte)
     }
     if (dest == Dest::LevelText) {
         // Below ten: the place of a level's number.
-        levelText_.append(Windows1252ToUnicode(byte));
+        levelText_.append(QChar(Windows1252Char(byte)));
         return;
     }
     QString decoded;
@@ -526,7 +526,7 @@ void Reader::text(const QByteArray &bytes)
         return;
     case Dest::LevelText:
         for (qsizetype i = from; i < bytes.size(); ++i)
-            levelText_.append(Windows1252ToUnicode(static_cast<unsigned char>(bytes.at(i))));
+            levelText_.append(QChar(Windows1252Char(static_cast<quint8>(bytes.at(i)))));
         return;
     case Dest::Body:
         appendBytes(bytes.constData() + from, bytes.size() - from);
@@ -548,7 +548,7 @@ void Reader::character(QChar ch)
         levelText_.append(ch);
     } else if (dest == Dest::FontTable) {
         // Non-ASCII face names arrive as \'hh or \u; keep them as text.
-        const int b = UnicodeToWindows1252(ch);
+        const int b = Windows1252Byte(ch.unicode());
         pendingFont_.name.append(b >= 0 ? char(b) : '?');
     }
 }

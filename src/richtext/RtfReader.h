@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "richtext/Windows1252.h"
+#include "platform/Windows1252.h"
 
 class QTextCursor;
 class QTextDocument;

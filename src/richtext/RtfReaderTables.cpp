@@ -4,7 +4,7 @@
 #include "richtext/RtfUnits.h"
 #include "richtext/RtfProperties.h"
 #include "richtext/RtfWords.h"
-#include "richtext/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QTextList>
 #include <QTextListFormat>
@@ -204,7 +204,7 @@ void Reader::commitFont()
                 names.setCodePage(codePage);
                 names.decode(name.constData(), name.size(), &face);
             } else {
-                face = FromWindows1252(name);
+                face = DecodeWindows1252(name);
             }
             fonts_.insert(number, face);
         }

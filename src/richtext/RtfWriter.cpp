@@ -4,7 +4,7 @@
 #include "richtext/RtfPicture.h"
 #include "richtext/RtfProperties.h"
 #include "richtext/RtfUnits.h"
-#include "richtext/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -310,7 +310,7 @@ void Writer::text(QStringView s)
         } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter || u == 0x7F) {
             continue;
         } else {
-            const int b = UnicodeToWindows1252(ch);
+            const int b = Windows1252Byte(ch.unicode());
             if (b >= 0x80) {
                 out_.append("\\'");
                 out_.append(QByteArray::number(b, 16).rightJustified(2, '0'));
@@ -517,7 +517,7 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
     out_.append("{\\pntext\\f0 ");
     needSpace_ = false;
-    text(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix);
+    text(QString(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix));
     word("tab");
     out_.append('}');
     out_.append("{\\*\\pn");

@@ -1,6 +1,5 @@
 #include "storage/SafeSave.h"
 
-#include "platform/Messages.h"
 #include "storage/SystemCalls.h"
 
 #include <QDir>
@@ -160,15 +159,6 @@ bool WriteTaggedBytes(int fd, const char *bytes, qint64 count, int *errorNumber)
     return true;
 }
 
-bool WriteTaggedBytes(int fd, const char *bytes, qint64 count)
-{
-    int errorNumber = 0;
-    if (WriteTaggedBytes(fd, bytes, count, &errorNumber))
-        return true;
-    ShowImportantMessage(SaveErrorMessage(errorNumber, QString()));
-    return false;
-}
-
 bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
     return SaveFileSafely(
@@ -286,31 +276,6 @@ bool SaveFileSafely(const QString &givenPath, const std::function<bool(SaveSink 
     return true;
 }
 
-bool SaveFileSafely(const QString &path, const QByteArray &bytes)
-{
-    QString error;
-    if (SaveFileSafely(path, bytes, &error))
-        return true;
-    if (!error.isEmpty())
-        ShowImportantMessage(error);
-    return false;
-}
-
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
-    const std::function<bool()> &beforeReplace)
-{
-    QString error;
-    std::function<bool(QString *)> before;
-    if (beforeReplace)
-        before = [&beforeReplace](QString *) { return beforeReplace(); };
-    if (SaveFileSafely(path, produce, before, &error))
-        return true;
-    // A producer or check that failed without a reason has shown its own.
-    if (!error.isEmpty())
-        ShowImportantMessage(error);
-    return false;
-}
-
 QStringList RemoveLeftoverSaveFiles(const QString &folder)
 {
     static const QRegularExpression leftover(QStringLiteral("^\\.(.+)\\.(saving|previous)-[0-9a-f]{8}$"));
@@ -346,11 +311,6 @@ QStringList RemoveLeftoverSaveFiles(const QString &folder)
 // ---- several files as one change ---------------------------------------
 
 namespace {
-    void showErrorCode(int error, const QString &path)
-    {
-        ShowImportantMessage(SaveErrorMessage(error, path));
-    }
-
     struct PendingFile {
         QByteArray target;
         QByteArray folder;
@@ -361,8 +321,8 @@ namespace {
     };
 
     // Writes one new file beside its target, synced and closed. On failure
-    // nothing of it is left and the message has been shown.
-    bool writePending(const SaveFileStep &step, PendingFile &file)
+    // nothing of it is left and `error` tells why.
+    bool writePending(const SaveFileStep &step, PendingFile &file, QString *error)
     {
         SystemCalls &sys = SystemCalls::instance();
         int fd = -1;
@@ -374,16 +334,16 @@ namespace {
         }
         if (fd < 0) {
             file.temp.clear();
-            ShowImportantMessage(QStringLiteral("Cannot open file %1").arg(step.path));
+            setText(error, QStringLiteral("Cannot open file %1").arg(step.path));
             return false;
         }
-        auto abandon = [&](int error, bool fdOpen) {
+        auto abandon = [&](int errorNumber, bool fdOpen) {
             if (fdOpen)
                 sys.close(fd);
             sys.unlink(file.temp.constData());
             file.temp.clear();
-            if (error != 0)
-                showErrorCode(error, step.path);
+            if (errorNumber != 0)
+                setText(error, SaveErrorMessage(errorNumber, step.path));
             return false;
         };
         if (sys.fchmod(fd, 0600) != 0)
@@ -391,8 +351,7 @@ namespace {
         {
             BufferedSink sink(fd, step.path);
             if (!(step.produce ? step.produce(sink) : true) || !sink.flush()) {
-                if (!sink.error().isEmpty())
-                    ShowImportantMessage(sink.error());
+                setText(error, sink.error());
                 return abandon(0, true);
             }
         }
@@ -426,7 +385,7 @@ namespace {
     }
 } // namespace
 
-bool SaveFilesSafely(const QList<SaveFileStep> &steps)
+bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error)
 {
     SystemCalls &sys = SystemCalls::instance();
     QList<PendingFile> files;
@@ -440,14 +399,16 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
 
     // 1. Every new file complete and on disk, the old ones untouched.
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (!writePending(steps.at(i), files[i])) {
+        if (!writePending(steps.at(i), files[i], error)) {
             rollBack(files);
             return false;
         }
     }
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (steps.at(i).beforeReplace && !steps.at(i).beforeReplace()) {
+        QString refusal;
+        if (steps.at(i).beforeReplace && !steps.at(i).beforeReplace(&refusal)) {
             rollBack(files);
+            setText(error, refusal);
             return false;
         }
     }
@@ -459,20 +420,20 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
         if (f.hadOld) {
             f.previous = siblingName(QFile::decodeName(f.target), "previous");
             if (sys.link(f.target.constData(), f.previous.constData()) != 0) {
-                const int error = errno;
+                const int linkError = errno;
                 f.previous.clear();
-                if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != ENOSYS
-                    && error != EMLINK) {
+                if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS
+                    && linkError != EMLINK) {
                     rollBack(files);
-                    showErrorCode(error, QFile::decodeName(f.target));
+                    setText(error, SaveErrorMessage(linkError, QFile::decodeName(f.target)));
                     return false;
                 }
             }
         }
         if (sys.rename(f.temp.constData(), f.target.constData()) != 0) {
-            const int error = errno;
+            const int renameError = errno;
             rollBack(files);
-            showErrorCode(error, QFile::decodeName(f.target));
+            setText(error, SaveErrorMessage(renameError, QFile::decodeName(f.target)));
             return false;
         }
         f.temp.clear();
@@ -486,18 +447,18 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps)
             folders.append(f.folder);
     }
     for (const QByteArray &folder : folders) {
-        int error = 0;
+        int syncError = 0;
         const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (dirFd < 0) {
-            error = errno;
+            syncError = errno;
         } else {
             if (sys.fsync(dirFd) != 0)
-                error = errno;
+                syncError = errno;
             sys.close(dirFd);
         }
-        if (error != 0) {
+        if (syncError != 0) {
             rollBack(files);
-            showErrorCode(error, QFile::decodeName(folder));
+            setText(error, SaveErrorMessage(syncError, QFile::decodeName(folder)));
             return false;
         }
     }

@@ -56,17 +56,11 @@ private:
 bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
     const std::function<bool(QString *)> &beforeReplace, QString *error);
 
-// The forms above that show their failure at once ("Important Message"),
-// for callers that present nothing themselves.
-bool SaveFileSafely(const QString &path, const QByteArray &bytes);
-bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
-    const std::function<bool()> &beforeReplace = {});
-
 // One file of a save that changes several files together.
 struct SaveFileStep {
     QString path;
     std::function<bool(SaveSink &)> produce;
-    std::function<bool()> beforeReplace; // optional, as for SaveFileSafely
+    std::function<bool(QString *)> beforeReplace; // optional, as for SaveFileSafely
 };
 
 // Replaces several files as one change, as far as the next reading of them
@@ -74,14 +68,12 @@ struct SaveFileStep {
 // only when all are complete are they renamed over the old ones, in order.
 // When a rename or the folder sync fails, the files already replaced get
 // their old contents back, so the files stay all old (false) or all new
-// (true). Messages as for SaveFileSafely, one per failure.
-bool SaveFilesSafely(const QList<SaveFileStep> &steps);
+// (true). The reason of a failure in `error`, as for SaveFileSafely.
+bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error);
 
 // Writes all bytes to an open file, retrying short writes; false with the
 // system's error number on failure.
 bool WriteTaggedBytes(int fd, const char *bytes, qint64 count, int *errorNumber);
-// The same, showing SaveErrorMessage on failure.
-bool WriteTaggedBytes(int fd, const char *bytes, qint64 count);
 
 // The text of a failed save step: "Error code: %d\n" with the system's error
 // number, followed by what it means and what to do for the errors a

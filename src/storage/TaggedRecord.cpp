@@ -1,7 +1,7 @@
 #include "storage/TaggedRecord.h"
 
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QFile>
 

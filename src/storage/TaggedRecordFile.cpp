@@ -1,8 +1,7 @@
 #include "storage/TaggedRecordFile.h"
 
-#include "platform/Messages.h"
 #include "storage/SafeSave.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -625,9 +624,7 @@ TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan 
 QList<TaggedRecord> ReadTaggedRecordFile(
     const QString &path, int fieldCount, TaggedReadResult *details, TaggedScan scan)
 {
-    const TaggedReadResult result = ReadRecordFile(path, fieldCount, scan);
-    for (const QString &message : std::as_const(result.messages))
-        ShowImportantMessage(message);
+    TaggedReadResult result = ReadRecordFile(path, fieldCount, scan);
     if (details) {
         *details = result;
         return details->records;
@@ -885,7 +882,5 @@ bool WriteTaggedRecord(SaveSink &sink, const TaggedRecord &record, bool *cut)
     TaggedRecordWriter writer(sink, cut);
     return writer.write(record) && writer.finish();
 }
-
-void ShowEncodeError(const QString &error) { ShowImportantMessage(error); }
 
 } // namespace corvane

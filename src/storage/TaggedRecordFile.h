@@ -148,8 +148,8 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes);
 TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a record file. A missing or unreadable file gives an empty list
-// silently (an unreadable one counts as damaged); the messages of a damaged
-// file are shown.
+// (an unreadable one counts as damaged); the messages of a damaged file are
+// in `details` for the caller to present.
 QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
     TaggedReadResult *details = nullptr, TaggedScan scan = TaggedScan::Full);
 
@@ -178,8 +178,6 @@ template <class Records> bool EncodeTaggedRecords(const Records &records, QByteA
     return true;
 }
 
-// Shows the reason an encode failed.
-void ShowEncodeError(const QString &error);
 
 // Whether every record can be written; false with the reason otherwise.
 template <class Records> bool CheckTaggedRecords(const Records &records, QString *error);
@@ -263,16 +261,6 @@ template <class Records> bool WriteTaggedRecordFile(const QString &path, const R
         path,
         [&records](SaveSink &sink) { return WriteTaggedRecords(sink, records); },
         {}, error);
-}
-
-// The same, showing the reason when it fails.
-template <class Records> bool WriteTaggedRecordFile(const QString &path, const Records &records)
-{
-    QString error;
-    if (WriteTaggedRecordFile(path, records, &error))
-        return true;
-    ShowEncodeError(error);
-    return false;
 }
 
 } // namespace corvane

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
-#include "platform/Messages.h"
 #include "storage/SafeSave.h"
 #include "storage/SystemCalls.h"
 
@@ -180,14 +179,6 @@ QList<TaggedRecord> TaggedStoreFile::load(QString *notice)
     return std::move(result.records);
 }
 
-QList<TaggedRecord> TaggedStoreFile::load()
-{
-    QString notice;
-    QList<TaggedRecord> records = load(&notice);
-    present(notice);
-    return records;
-}
-
 bool TaggedStoreFile::keepAsideNow(QString *refusal, QString *notice)
 {
     if (!QFileInfo::exists(path()))
@@ -235,12 +226,6 @@ void TaggedStoreFile::savedSound()
     unreadable_ = false;
     told_ = Stamp();
     keptCurrent_ = false;
-}
-
-void TaggedStoreFile::present(const QString &text)
-{
-    if (!text.isEmpty())
-        ShowImportantMessage(text);
 }
 
 QString KeepDamagedFileAside(const QString &path, QString *why)

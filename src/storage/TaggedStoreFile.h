@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/UserMessages.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ namespace corvane {
 // same damaged file loaded again is not kept or told twice. While a damaged
 // original could not be kept aside, saves over it are refused.
 //
-// The forms with text out-parameters show nothing: the caller presents the
-// texts. The forms without show them at once (the message seam).
+// Nothing here shows a message: loads and saves give their texts to the
+// caller, which presents them.
 class TaggedStoreFile {
 public:
     // `recordsName` names the records in notices ("chart entries"); "records"
@@ -33,7 +34,6 @@ public:
     // that ends it, see TaggedScan). `notice` gets the damage notice, or is
     // emptied.
     QList<TaggedRecord> load(QString *notice);
-    QList<TaggedRecord> load();
 
     // Rewrites the file safely. False with the reason in `error` when the
     // records cannot be stored or the file cannot be replaced. `notice`
@@ -57,14 +57,6 @@ public:
             savedSound();
         return saved;
     }
-    template <class Records> bool save(const Records &records)
-    {
-        QString error;
-        QString notice;
-        const bool saved = save(records, &error, &notice);
-        present(saved ? notice : error);
-        return saved;
-    }
 
     // The same save as one file of a change of several (SaveFilesSafely):
     // false with the reason in `error` when the records cannot be stored.
@@ -81,20 +73,12 @@ public:
         *cut = false;
         step->path = path();
         step->produce = [&records, cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, cut); };
-        step->beforeReplace = [this, cut, notice] {
-            QString refusal;
-            if (!*cut || keptCurrent_ || keepAsideNow(&refusal, notice))
-                return true;
-            present(refusal);
-            return false;
+        step->beforeReplace = [this, cut, notice](QString *refusal) {
+            return !*cut || keptCurrent_ || keepAsideNow(refusal, notice);
         };
         return true;
     }
     void savedTogether() { savedSound(); }
-
-    // Shows a text of the forms above through the message seam (nothing for
-    // an empty text).
-    static void present(const QString &text);
 
     // Whether the last load found the file damaged (until a save replaces it).
     bool damaged() const { return damaged_; }
@@ -148,9 +132,11 @@ private:
 QString KeepDamagedFileAside(const QString &path, QString *why = nullptr);
 
 // Writes two store files as one change: both new or both as they were.
-// Shows its messages at once.
+// `messages` gets the reason of a failure, then the notices of originals
+// kept aside only now.
 template <class RecordsA, class RecordsB>
-bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB)
+bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB,
+    UserMessages *messages)
 {
     bool cutA = false;
     bool cutB = false;
@@ -161,12 +147,14 @@ bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, Tagged
     QString noticeB;
     if (!a.saveStep(recordsA, &cutA, &stepA, &error, &noticeA)
         || !b.saveStep(recordsB, &cutB, &stepB, &error, &noticeB)) {
-        TaggedStoreFile::present(error);
+        Tell(messages, error);
         return false;
     }
-    const bool saved = SaveFilesSafely({ stepA, stepB });
-    TaggedStoreFile::present(noticeA);
-    TaggedStoreFile::present(noticeB);
+    const bool saved = SaveFilesSafely({ stepA, stepB }, &error);
+    if (!saved)
+        Tell(messages, error);
+    Tell(messages, noticeA);
+    Tell(messages, noticeB);
     if (!saved)
         return false;
     a.savedTogether();

@@ -276,7 +276,7 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
         for (const QByteArray &h : { realHome, lexicalHome }) {
             if (h.isEmpty())
                 continue;
-            if (h == real || h.startsWith(real + '/'))
+            if (h == real || h.startsWith(QByteArray(real + '/')))
                 return result(DeletionResult::Refused,
                     refusal(path, QStringLiteral("it is a home folder or holds one")));
         }

@@ -3,7 +3,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Windows1252.h"
 #include "storage/SafeSave.h"
-#include "storage/Windows1252.h"
 
 #include <QFile>
 

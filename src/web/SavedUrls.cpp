@@ -2,7 +2,6 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Windows1252.h"
-#include "storage/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>

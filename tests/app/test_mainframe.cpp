@@ -65,6 +65,9 @@ void TestMainFrame::startupOptions_data()
     QTest::newRow("option with =") << QStringList{"Orvik", "--data-dir=/d"} << QString() << "/d" << false;
     QTest::newRow("environment") << QStringList{"Orvik"} << "/e" << "/e" << false;
     QTest::newRow("missing folder") << QStringList{"Orvik", "--data-dir"} << QString() << QString() << true;
+    QTest::newRow("empty folder") << QStringList{"Orvik", "--data-dir="} << "/e" << QString() << true;
+    QTest::newRow("options of Qt") << QStringList{"Orvik", "-platform", "offscreen", "--data-dir", "/d"} << QString()
+                                   << "/d" << false;
 }
 
 void TestMainFrame::startupOptions()
@@ -80,6 +83,9 @@ void TestMainFrame::startupOptions()
     QCOMPARE(!options.error.isEmpty(), error);
     if (!error)
         QCOMPARE(options.dataFolder, folder);
+    QVERIFY(options.helpText.isEmpty());
+    if (error)
+        QCOMPARE(options.error, QStringLiteral("--data-dir needs a folder."));
 }
 
 void TestMainFrame::titleToolbarAndClock()
@@ -105,7 +111,7 @@ void TestMainFrame::startupTimerReloadsStoreOnce()
     identity.lastName = QStringLiteral("Okafor");
     identity.firstName = QStringLiteral("Ada");
     QVERIFY(store.AddPatient(identity, QStringLiteral("Tuesday, March 04, 2014"),
-                             QStringLiteral("2:05:33 PM")));
+                             QStringLiteral("2:05:33 PM"), test::Presented()));
     store.Reset();
     QVERIFY(store.Patients().isEmpty());
 

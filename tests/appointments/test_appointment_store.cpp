@@ -1,7 +1,7 @@
 #include "FailingOpen.h"
 #include "TestSupport.h"
 
-#include "appointments/AppointmentDataTool.h"
+#include "AppointmentDataTool.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/EnglishNames.h"
 #include "platform/Clock.h"
@@ -248,8 +248,8 @@ void TestAppointmentStore::decemberCalendarDateReadsBack()
 {
     const QString date = CalendarDateText(QDate(2014, 12, 5));
     QCOMPARE(date, QStringLiteral("Friday, December 5, 2014"));
-    QVERIFY(store().Append(appointment(date, CalendarTimeText(14, 0))));
-    store().Load();
+    QVERIFY(store().Append(appointment(date, CalendarTimeText(14, 0)), test::Presented()));
+    store().Load(test::Presented());
     QCOMPARE(store().Records().at(0).date(), date);
     const AppointmentWhen w = AppointmentStore::ParseWhen(store().Records().at(0));
     QCOMPARE(w.date(), QDate(2014, 12, 5));
@@ -278,7 +278,7 @@ void TestAppointmentStore::hasAppointmentInHour()
     QFETCH(QDate, day);
     QFETCH(int, hour);
     QFETCH(bool, clash);
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"), stored)));
+    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"), stored), test::Presented()));
     QCOMPARE(store().HasAppointmentInHour(day.year(), day.month(), day.day(), hour), clash);
 }
 
@@ -291,13 +291,13 @@ void TestAppointmentStore::recordsRoundTripWithCrLfComment()
                                            QStringLiteral(" 2:30:00 PM"), QStringLiteral("8"));
     second.setText(AppointmentRecord::LastName, QStringLiteral("Müller"));
     second.setText(AppointmentRecord::Colour, QStringLiteral("255"));
-    QVERIFY(store().Append(first));
-    QVERIFY(store().Append(second));
+    QVERIFY(store().Append(first, test::Presented()));
+    QVERIFY(store().Append(second, test::Presented()));
     QByteArray storedComment("Line one\r\nLine two");
     for (char &c : storedComment)
         c = char(quint8(c) + kTaggedByteShift);
     QVERIFY(ReadAll(file()).contains(storedComment));
-    store().Load();
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 2);
     QCOMPARE(store().Records().at(0).texts(), first.texts());
     QCOMPARE(store().Records().at(1).texts(), second.texts());
@@ -311,13 +311,13 @@ void TestAppointmentStore::recordsRoundTripWithCrLfComment()
 void TestAppointmentStore::deletingTheOnlyRecordLeavesAnEmptyFile()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"))));
+                                       QStringLiteral("10:00:00 AM")), test::Presented()));
     QVERIFY(QFileInfo(file()).size() > 0);
     QVERIFY(store().RemoveAt(0));
-    QVERIFY(store().Save());
+    QVERIFY(store().Save(test::Presented()));
     QVERIFY(QFileInfo::exists(file()));
     QCOMPARE(QFileInfo(file()).size(), 0);
-    store().Load();
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 0);
     QVERIFY(!store().RemoveAt(0));
     QVERIFY(messages_->messages.isEmpty());
@@ -325,7 +325,7 @@ void TestAppointmentStore::deletingTheOnlyRecordLeavesAnEmptyFile()
 
 void TestAppointmentStore::missingFileGivesEmptyListSilently()
 {
-    store().Load();
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 0);
     QVERIFY(messages_->messages.isEmpty());
 }
@@ -333,12 +333,12 @@ void TestAppointmentStore::missingFileGivesEmptyListSilently()
 void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"))));
+                                       QStringLiteral("10:00:00 AM")), test::Presented()));
     const QByteArray before = ReadAll(file());
     {
         test::FailingOpen failing;
         QVERIFY(!store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                            QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
+                                            QStringLiteral("11:00:00 AM"), QStringLiteral("2")), test::Presented()));
     }
     QCOMPARE(store().size(), 1);
     QCOMPARE(ReadAll(file()), before);
@@ -350,7 +350,7 @@ void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
     AppointmentRecord unstorable = appointment(QStringLiteral("Monday, March 03, 2014"),
                                                QStringLiteral("11:00:00 AM"), QStringLiteral("3"));
     unstorable.setText(AppointmentRecord::LastName, QStringLiteral("李"));
-    QVERIFY(!store().Append(unstorable));
+    QVERIFY(!store().Append(unstorable, test::Presented()));
     QCOMPARE(store().size(), 1);
     QCOMPARE(ReadAll(file()), before);
     QCOMPARE(messages_->messageTexts().size(), 1);
@@ -359,9 +359,9 @@ void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
 void TestAppointmentStore::findByNumberIsExact()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("12"))));
+                                       QStringLiteral("10:00:00 AM"), QStringLiteral("12")), test::Presented()));
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("11:00:00 AM"), QStringLiteral("123"))));
+                                       QStringLiteral("11:00:00 AM"), QStringLiteral("123")), test::Presented()));
     QCOMPARE(store().FindByNumber(QStringLiteral("123")), 1);
     QCOMPARE(store().FindByNumber(QStringLiteral("12")), 0);
     QCOMPARE(store().FindByNumber(QStringLiteral("12 ")), -1);
@@ -388,18 +388,18 @@ void TestAppointmentStore::newNumberFollowsCounterAndStaysUnique()
     // and any already in the list.
     const quint64 next = number.toULongLong() + 1;
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QString::number(next))));
+                                       QStringLiteral("10:00:00 AM"), QString::number(next)), test::Presented()));
     QCOMPARE(store().NewNumber(), QString::number(next + 1));
 }
 
 void TestAppointmentStore::unreadableRecordStaysInFile()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("someday"), QStringLiteral("noon"))));
+    QVERIFY(store().Append(appointment(QStringLiteral("someday"), QStringLiteral("noon")), test::Presented()));
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("2"))));
+                                       QStringLiteral("10:00:00 AM"), QStringLiteral("2")), test::Presented()));
     QVERIFY(store().RemoveAt(1));
-    QVERIFY(store().Save());
-    store().Load();
+    QVERIFY(store().Save(test::Presented()));
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 1);
     QCOMPARE(store().Records().at(0).date(), QStringLiteral("someday"));
     const AppointmentWhen w = AppointmentStore::ParseWhen(store().Records().at(0));
@@ -410,13 +410,13 @@ void TestAppointmentStore::unreadableRecordStaysInFile()
 void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"))));
+                                       QStringLiteral("10:00:00 AM")), test::Presented()));
     QByteArray bytes = ReadAll(file());
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));
     // Told when the screen reads the store, before anything is saved.
     messages_->clear();
-    store().Load();
+    store().Load(test::Presented());
     QVERIFY(store().file().damaged());
     const QString kept = store().file().keptAsidePath();
     QVERIFY(!kept.isEmpty());
@@ -427,7 +427,7 @@ void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
              qPrintable(messages_->messageTexts().first()));
     messages_->clear();
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2"))));
+                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2")), test::Presented()));
     QCOMPARE(ReadAll(kept), bytes);
     QVERIFY(messages_->messageTexts().isEmpty());
 }
@@ -435,13 +435,13 @@ void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
 void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("1000"))));
+                                       QStringLiteral("10:00:00 AM"), QStringLiteral("1000")), test::Presented()));
     QString out, err;
     QCOMPARE(AppointmentDataCommand({"generate", folder_->path(), "--appointments", "40", "--seed", "3"},
                                     &out, &err),
              0);
     QVERIFY2(err.isEmpty(), qPrintable(err));
-    store().Load();
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 41);
     QSet<QString> numbers;
     for (const AppointmentRecord &r : store().Records()) {
@@ -469,7 +469,7 @@ void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
 void TestAppointmentStore::dataToolCheckFindsDamage()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"))));
+                                       QStringLiteral("10:00:00 AM")), test::Presented()));
     QByteArray bytes = ReadAll(file());
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));

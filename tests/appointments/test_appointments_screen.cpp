@@ -211,10 +211,10 @@ void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &
 
 void TestAppointmentsScreen::opensWithTodaysAgenda()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
     AppointmentRecord unreadableColour = stored("Roe", kToday, QTime(10, 0), "6");
     unreadableColour.setText(AppointmentRecord::Colour, QStringLiteral("blue"));
-    QVERIFY(store().Append(unreadableColour));
+    QVERIFY(store().Append(unreadableColour, test::Presented()));
     store().Reset(); // the screen loads the file itself
     openScreen();
     QCOMPARE(CAppointmentsDlg::Current(), screen_);
@@ -291,7 +291,7 @@ void TestAppointmentsScreen::twoAppointmentsInOneSlot()
 
 void TestAppointmentsScreen::clashIsRefused()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(cell(29, 0), QStringLiteral("2:30 PM"));
@@ -379,8 +379,8 @@ void TestAppointmentsScreen::addChecksItsFields()
 
 void TestAppointmentsScreen::editAndDeleteThroughGridClick()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
-    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30, 15), "6")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
+    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30, 15), "6"), test::Presented()));
     PatientRecord chart;
     chart.setText(PatientRecord::Id, QStringLiteral("77"));
     chart.setText(PatientRecord::LastName, QStringLiteral("Roe"));
@@ -431,7 +431,7 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
 
 void TestAppointmentsScreen::pressOnEmptyRowBeeps()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QStringLiteral("Doe"));
@@ -448,8 +448,8 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
 {
     for (int d = 0; d < 7; ++d)
         QVERIFY(store().Append(stored(QStringLiteral("Day%1").arg(d), QDate(2014, 12, 28).addDays(d),
-                                      QTime(9, 0), QString::number(d + 1))));
-    QVERIFY(store().Append(stored("LastYear", QDate(2013, 12, 31), QTime(10, 0), "30")));
+                                      QTime(9, 0), QString::number(d + 1)), test::Presented()));
+    QVERIFY(store().Append(stored("LastYear", QDate(2013, 12, 31), QTime(10, 0), "30"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Week);
     child<QDateEdit>(screen_, "dateEdit")->setDate(QDate(2015, 1, 1));
@@ -489,7 +489,7 @@ void TestAppointmentsScreen::dayWith25Appointments()
 {
     for (int k = 24; k >= 0; --k)
         QVERIFY(store().Append(stored(QStringLiteral("P%1").arg(k), kToday,
-                                      QTime(k / 2, k % 2 ? 30 : 0), QString::number(100 + k))));
+                                      QTime(k / 2, k % 2 ? 30 : 0), QString::number(100 + k)), test::Presented()));
     openScreen();
     QCOMPARE(cell(0, 0), QStringLiteral("12:00 AM"));
     QCOMPARE(cell(0, 1), QStringLiteral("Ann P0"));
@@ -517,7 +517,7 @@ void TestAppointmentsScreen::navigation()
     QFETCH(int, view);
     QFETCH(int, direction);
     QFETCH(QDate, date);
-    QVERIFY(store().Append(stored("Doe", date, QTime(9, 0), "5")));
+    QVERIFY(store().Append(stored("Doe", date, QTime(9, 0), "5"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView(view));
     child<QLineEdit>(screen_, "lastNameEdit")->setText(QStringLiteral("typed"));
@@ -535,7 +535,7 @@ void TestAppointmentsScreen::navigation()
 
 void TestAppointmentsScreen::emptyDayKeepsScroll()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(15, 0), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(15, 0), "5"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
@@ -623,7 +623,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
     chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
     PatientStore::instance().MutablePatients().append(chart);
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
     QWidget patientScreen;
     QStringList shown;
     AppointmentLinks links;
@@ -679,7 +679,7 @@ void TestAppointmentsScreen::addStartsAtTheChosenMoment()
 // everything typed; moving the time there books it.
 void TestAppointmentsScreen::clashAfterAddThenCorrected()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5")));
+    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5"), test::Presented()));
     openScreen();
     child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(16, 0));
     int opened = 0;
@@ -718,7 +718,7 @@ void TestAppointmentsScreen::editKeepsTheColour()
 {
     AppointmentRecord red = stored("Doe", kToday, QTime(9, 0), "5");
     red.setText(AppointmentRecord::Colour, QStringLiteral("255"));
-    QVERIFY(store().Append(red));
+    QVERIFY(store().Append(red, test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     screen_->SetCurrentColour(QStringLiteral("65280")); // green, from an earlier booking

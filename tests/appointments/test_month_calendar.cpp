@@ -288,10 +288,10 @@ void TestMonthCalendar::navigation()
 
 void TestMonthCalendar::neighbouringMonthsAreHidden()
 {
-    QVERIFY(store().Append(stored("Ann", "Feb", QDate(2015, 2, 27), QTime(9, 0), "11")));
-    QVERIFY(store().Append(stored("Bob", "March", QDate(2015, 3, 3), QTime(10, 0), "12")));
-    QVERIFY(store().Append(stored("Cy", "April", QDate(2015, 4, 2), QTime(9, 0), "13")));
-    QVERIFY(store().Append(stored("Di", "March", QDate(2015, 3, 31), QTime(16, 45), "14", "255")));
+    QVERIFY(store().Append(stored("Ann", "Feb", QDate(2015, 2, 27), QTime(9, 0), "11"), test::Presented()));
+    QVERIFY(store().Append(stored("Bob", "March", QDate(2015, 3, 3), QTime(10, 0), "12"), test::Presented()));
+    QVERIFY(store().Append(stored("Cy", "April", QDate(2015, 4, 2), QTime(9, 0), "13"), test::Presented()));
+    QVERIFY(store().Append(stored("Di", "March", QDate(2015, 3, 31), QTime(16, 45), "14", "255"), test::Presented()));
     store().Reset(); // the calendar loads the file itself
     openCalendar();
     const MonthSheet &sheet = calendar_->calendar()->sheet();
@@ -341,7 +341,7 @@ void TestMonthCalendar::addOnTheFourteenth()
     QCOMPARE(r.colour(), QStringLiteral("13171450"));
     QVERIFY(!r.number().isEmpty());
     // Saved, and shown on its day.
-    store().Load();
+    store().Load(test::Presented());
     QCOMPARE(store().size(), 1);
     int k = 0;
     const CWVCellDataItem *item = itemWithId(r.number().toInt(), &k);
@@ -393,8 +393,8 @@ void TestMonthCalendar::threeWordNames()
 
 void TestMonthCalendar::updateWithEmptyLength()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242", "255")));
-    QVERIFY(store().Append(stored("Bo", "Other", QDate(2015, 3, 13), QTime(10, 0), "4343")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242", "255"), test::Presented()));
+    QVERIFY(store().Append(stored("Bo", "Other", QDate(2015, 3, 13), QTime(10, 0), "4343"), test::Presented()));
     openCalendar();
     auto done = whenDialogOpens([](CDlgDateItem &d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Modify Appointment - 03/12/2015"));
@@ -430,13 +430,13 @@ void TestMonthCalendar::updateWithEmptyLength()
 
 void TestMonthCalendar::updateOfAnUnknownItemChangesNothing()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
     openCalendar();
     // The file changes behind the calendar's back: the item's appointment
     // is gone.
-    QVERIFY(store().Append(stored("Bo", "Other", QDate(2015, 3, 13), QTime(10, 0), "4343")));
+    QVERIFY(store().Append(stored("Bo", "Other", QDate(2015, 3, 13), QTime(10, 0), "4343"), test::Presented()));
     QVERIFY(store().RemoveAt(0));
-    QVERIFY(store().Save());
+    QVERIFY(store().Save(test::Presented()));
     const QByteArray before = test::ReadAll(folder_->file(QStringLiteral("SavedAppointments.txt")));
     auto done = whenDialogOpens([](CDlgDateItem &d) {
         QCOMPARE(child<QLineEdit>(&d, "lengthEdit")->text(), QString());
@@ -451,7 +451,7 @@ void TestMonthCalendar::updateOfAnUnknownItemChangesNothing()
 
 void TestMonthCalendar::deleteAsksFirst()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
     openCalendar();
     const QByteArray before = test::ReadAll(folder_->file(QStringLiteral("SavedAppointments.txt")));
     const auto pressDelete = [](CDlgDateItem &d) { child<QPushButton>(&d, "deleteButton")->click(); };
@@ -479,7 +479,7 @@ void TestMonthCalendar::deleteAsksFirst()
 
 void TestMonthCalendar::cancelChangesNothing()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
     openCalendar();
     auto done = whenDialogOpens([](CDlgDateItem &d) {
         child<QLineEdit>(&d, "nameEdit")->setText(QStringLiteral("Someone Else"));
@@ -493,7 +493,7 @@ void TestMonthCalendar::cancelChangesNothing()
 
 void TestMonthCalendar::monthViewOfTheScreen()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
     screen_ = new CAppointmentsDlg;
     screen_->show();
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isEnabled());
@@ -545,7 +545,7 @@ void TestMonthCalendar::monthViewOfTheScreen()
 
 void TestMonthCalendar::keyboardOpensAppointments()
 {
-    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242")));
+    QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
     openCalendar();
     CWMDateCtrl *control = calendar_->calendar();
     control->setFocus();
@@ -609,7 +609,7 @@ void TestMonthCalendar::screenshot()
         for (int i = 0; i < count; ++i)
             store().Append(stored(names.at((day + i) % names.size()).section(u' ', 0, 0),
                                   names.at((day + i) % names.size()).section(u' ', 1), d,
-                                  QTime(8 + i, (i % 2) * 30), QString::number(++number)));
+                                  QTime(8 + i, (i % 2) * 30), QString::number(++number)), test::Presented());
     }
     openCalendar();
     calendar_->resize(1000, 680);

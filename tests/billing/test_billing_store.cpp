@@ -88,7 +88,7 @@ private slots:
     {
         BillingStore &store = BillingStore::instance();
         store.Append(bill(QStringLiteral("4711"), QStringLiteral("5123456 "), QStringLiteral("Ana Abbott")));
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
         const QByteArray file = test::ReadAll(data_->file(QStringLiteral("BillingRecords.txt")));
         QVERIFY(file.startsWith("BEGIN\n"));
         QVERIFY(file.endsWith("END\n"));
@@ -108,7 +108,7 @@ private slots:
             size += 10 + l.trimmed().toLongLong();
         QCOMPARE(file.size(), size);
 
-        store.Load();
+        store.Load(test::Presented());
         QCOMPARE(store.size(), 1);
         QCOMPARE(store.at(0).chargeCode(1), QStringLiteral("90801"));
         QCOMPARE(store.at(0).chargeFee(1), QStringLiteral("$144.31"));
@@ -122,9 +122,9 @@ private slots:
                                    bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")),
                                    bill(QStringLiteral("3"), QStringLiteral("33333333"), QStringLiteral("E F")),
                                    bill(QStringLiteral("1"), QStringLiteral("44444444"), QStringLiteral("A B"))};
-        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
-        store.Load();
+        store.Load(test::Presented());
         QCOMPARE(store.size(), 4);
         QCOMPARE(store.at(2).patientId(), QStringLiteral("3"));
         QCOMPARE(store.at(3).billingNumber(), QStringLiteral("44444444"));
@@ -133,9 +133,9 @@ private slots:
     void trailingBlankOfTheNumberCounts()
     {
         QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("5123456 "), QStringLiteral("A B"))};
-        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
-        store.Load();
+        store.Load(test::Presented());
         QCOMPARE(store.FindByBillingNumber(QStringLiteral("5123456 ")), 0);
         QCOMPARE(store.FindByBillingNumber(QStringLiteral("5123456")), -1);
         QCOMPARE(store.FindByBillingNumber(QStringLiteral("5123456  ")), -1);
@@ -158,9 +158,9 @@ private slots:
     {
         BillingStore &store = BillingStore::instance();
         store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")));
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
         QVERIFY(store.RemoveAt(store.FindByBillingNumber(QStringLiteral("11111111"))));
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
         QCOMPARE(QFileInfo(data_->file(QStringLiteral("BillingRecords.txt"))).size(), 0);
     }
 
@@ -170,14 +170,14 @@ private slots:
         // bytes of the shared record file writer.
         QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e")),
                                    bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D"))};
-        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
-        store.Load();
+        store.Load(test::Presented());
         BillingRecord changed = store.at(1);
         changed.setField(BillingRecord::AdditionalInformation, QStringLiteral("Paid \u20ac 20\r\nthanks"));
         store.ReplaceContent(1, changed);
         store.Append(bill(QStringLiteral("3"), QStringLiteral("33333333"), QString()));
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
         bills[1] = changed;
         bills.append(bill(QStringLiteral("3"), QStringLiteral("33333333"), QString()));
         QByteArray expected;
@@ -190,7 +190,7 @@ private slots:
         ScriptedMessagePresenter messages;
         BillingStore &store = BillingStore::instance();
         store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("\u4e2d")));
-        QVERIFY(!store.Save());
+        QVERIFY(!store.Save(test::Presented()));
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(!QFileInfo::exists(data_->file(QStringLiteral("BillingRecords.txt"))));
     }
@@ -204,15 +204,15 @@ private slots:
         ScriptedMessagePresenter messages;
         BillingStore &store = BillingStore::instance();
         // The damage is told, and the original kept, as soon as it is read.
-        store.Load();
+        store.Load(test::Presented());
         QVERIFY(store.size() >= 1);
         QVERIFY(!store.keptAsidePath().isEmpty());
         QCOMPARE(test::ReadAll(store.keptAsidePath()), damaged);
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messageTexts().first().contains(store.keptAsidePath()));
         // Once kept, saves say nothing more.
-        QVERIFY(store.Save());
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
+        QVERIFY(store.Save(test::Presented()));
         QCOMPARE(messages.messages.size(), 1);
     }
 
@@ -233,7 +233,7 @@ private slots:
     void missingFileLoadsEmptyQuietly()
     {
         ScriptedMessagePresenter messages;
-        BillingStore::instance().Load();
+        BillingStore::instance().Load(test::Presented());
         QCOMPARE(BillingStore::instance().size(), 0);
         QVERIFY(messages.messages.isEmpty());
     }
@@ -243,7 +243,7 @@ private slots:
         BillingHeader h = BillingHeader::Sample();
         h.lines[BillingHeader::TaxId] = QString();
         h.lines[BillingHeader::Name] = QStringLiteral("Ren\u00e9e Ortiz, MD");
-        QVERIFY(SaveBillingHeader(h));
+        QVERIFY(SaveBillingHeader(h, test::Presented()));
         const QByteArray bytes = test::ReadAll(data_->file(QStringLiteral("BillingHeader.txt")));
         QCOMPARE(bytes.count('\n'), 8);
         QCOMPARE(LoadBillingHeader(), h);

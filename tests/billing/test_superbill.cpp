@@ -270,7 +270,7 @@ private slots:
         QList<BillingRecord> bills{storedBill(QStringLiteral("1001"), QStringLiteral("5123456 "), QStringLiteral("Monday, March 05, 2012")),
                                    storedBill(QStringLiteral("1002"), QStringLiteral("22222222"), QStringLiteral("Friday, June 01, 2012")),
                                    storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012"))};
-        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills));
+        QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         selectPatient(0);
         QCOMPARE(BillingStore::instance().size(), 3);
         QCOMPARE(screen_->recordsList()->topLevelItemCount(), 2);
@@ -288,7 +288,7 @@ private slots:
         field("primaryDiagnosis")->setText(QStringLiteral("F33.1"));
         button("updateButton")->click();
         QCOMPARE(infos_, QStringList{QStringLiteral("Record Updated.")});
-        BillingStore::instance().Load();
+        BillingStore::instance().Load(test::Presented());
         const int at = BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 "));
         QCOMPARE(at, 0);
         QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));

@@ -3,6 +3,8 @@
 // Shared helpers for the test suite: a private data folder per test and the
 // scripted message seam.
 
+#include "ManualClock.h"
+#include "ScriptedMessagePresenter.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 
@@ -38,5 +40,29 @@ QString BinDir();
 
 QByteArray ReadAll(const QString &path);
 bool WriteAll(const QString &path, const QByteArray &bytes);
+
+// Stands in for a screen around a core operation: it collects what the
+// operation has to tell (as UserMessages or as an error text) and, at the
+// end of the statement, shows it through the message seam, as the screens
+// do. Pass a temporary: store.Load(test::Presented()).
+class Presented
+{
+public:
+    Presented() = default;
+    Presented(const Presented &) = delete;
+    Presented &operator=(const Presented &) = delete;
+    ~Presented()
+    {
+        if (!text_.isEmpty())
+            ShowImportantMessage(text_);
+        ShowMessages(messages_);
+    }
+    operator UserMessages *() { return &messages_; }
+    operator QString *() { return &text_; }
+
+private:
+    UserMessages messages_;
+    QString text_;
+};
 
 } // namespace corvane::test

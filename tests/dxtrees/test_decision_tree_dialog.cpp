@@ -1,3 +1,4 @@
+#include "ScriptedMessagePresenter.h"
 #include "dxtrees/CNewDecisionTreeDlg.h"
 #include "platform/Messages.h"
 

@@ -102,7 +102,7 @@ void TestMentalStatusExam::init()
     who.firstName = QStringLiteral("Ada");
     who.lastName = QStringLiteral("Moss");
     QVERIFY(PatientStore::instance().AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"),
-                                                QStringLiteral("2:05:33 PM")));
+                                                QStringLiteral("2:05:33 PM"), test::Presented()));
     const CurrentPatient &cur = PatientStore::instance().Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }

@@ -127,7 +127,7 @@ void TestNoteHeaders::physicianHeaderWriteAndProblems()
     ScriptedMessagePresenter messages;
     PhysicianHeader h = header(QString(), QString());
     QVERIFY(PhysicianHeaderProblem(h).isEmpty());
-    QVERIFY(WritePhysicianHeaderFile(h));
+    QVERIFY(WritePhysicianHeaderFile(h, test::Presented()));
     QCOMPARE(ReadAll(data.file(QLatin1String(kPhysicianHeaderFileName))),
              QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
     PhysicianHeader read;
@@ -136,7 +136,7 @@ void TestNoteHeaders::physicianHeaderWriteAndProblems()
 
     // A line break typed into a value must not shift the lines after it.
     h.organization = QStringLiteral("Salem\nClinic");
-    QVERIFY(WritePhysicianHeaderFile(h));
+    QVERIFY(WritePhysicianHeaderFile(h, test::Presented()));
     QVERIFY(ReadPhysicianHeaderFile(&read));
     QCOMPARE(read.organization, QStringLiteral("Salem Clinic"));
     QCOMPARE(read.telephone, h.telephone);
@@ -168,7 +168,7 @@ void TestNoteHeaders::failedHeaderWriteKeepsOldFile()
         h.value(i) = QStringLiteral("New %1").arg(i);
     {
         test::FailingOpen failing;
-        QVERIFY(!WriteCustomHeaderFile(h));
+        QVERIFY(!WriteCustomHeaderFile(h, test::Presented()));
     }
     QCOMPARE(ReadAll(path), QByteArray("Old\nOrg\nStreet\nCity\nPhone\n"));
     QCOMPARE(messages.messages.size(), 1);
@@ -177,7 +177,7 @@ void TestNoteHeaders::failedHeaderWriteKeepsOldFile()
     // A character the code page cannot hold is refused, not dropped.
     messages.clear();
     h.name = QStringLiteral("Dr. \u4e2d");
-    QVERIFY(!WriteCustomHeaderFile(h));
+    QVERIFY(!WriteCustomHeaderFile(h, test::Presented()));
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(ReadAll(path), QByteArray("Old\nOrg\nStreet\nCity\nPhone\n"));
 }
@@ -209,7 +209,7 @@ void TestNoteHeaders::customHeaderFileAndProblems()
             h.value(i).clear();
     }
     QCOMPARE(CustomHeaderProblem(h), message);
-    QVERIFY(WriteCustomHeaderFile(h));
+    QVERIFY(WriteCustomHeaderFile(h, test::Presented()));
     const CustomHeader read = ReadCustomHeaderFile();
     for (int i = 0; i < CustomHeader::kValueCount; ++i)
         QCOMPARE(read.value(i), h.value(i));

@@ -180,7 +180,7 @@ void TestNoteOutput::addPatient(const QString &first, const QString &last)
     who.dob = QStringLiteral("05/06/1971");
     who.telephone = QStringLiteral("555-0199");
     QVERIFY(PatientStore::instance().AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"),
-                                                QStringLiteral("2:05:33 PM")));
+                                                QStringLiteral("2:05:33 PM"), test::Presented()));
     const CurrentPatient &cur = PatientStore::instance().Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }

@@ -130,6 +130,7 @@ private slots:
     void typedNoteGoesToItsOwnVisit();
     void aClickIsNotAChange();
     void eachWindowActsOnItsOwnPatient();
+    void reloadShowsTheReloadedEntry();
     void patientsSharingAName();
     void unreadableDateOrTimeIsRefused_data();
     void unreadableDateOrTimeIsRefused();
@@ -716,8 +717,8 @@ void TestOverView::entriesOfThisPatientOnly()
     clinical.setText(ClinicalRecord::Id, QStringLiteral("11"));
     clinical.setText(ClinicalRecord::AllergiesNote, QStringLiteral("Penicillin: hives"));
     store.MutableClinicals() = {clinical};
-    QVERIFY(store.SavePatientStore());
-    store.ReloadPatientStore();
+    QVERIFY(store.SavePatientStore(test::Presented()));
+    store.ReloadPatientStore(test::Presented());
 
     COverView *screen = openScreen();
     screen->findChild<QRadioButton *>(QStringLiteral("noteType11"))->click();
@@ -782,8 +783,8 @@ void TestOverView::entryBeyondTheListingLimitCanBeSaved()
         r.setText(PatientRecord::Time, QStringLiteral("9:00:00 AM"));
         store.MutablePatients().append(r);
     }
-    QVERIFY(store.SavePatientStore());
-    store.ReloadPatientStore();
+    QVERIFY(store.SavePatientStore(test::Presented()));
+    store.ReloadPatientStore(test::Presented());
     QCOMPARE(store.ListChartEntries(QStringLiteral("Kai"), QStringLiteral("Lee")).size(), 199);
 
     COverView *screen = openScreen();
@@ -1082,6 +1083,53 @@ void TestOverView::aClickIsNotAChange()
 
 // Window A shows patient X; window B then selects patient Y. Everything A
 // does concerns X.
+void TestOverView::reloadShowsTheReloadedEntry()
+{
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ada"), QStringLiteral("Okafor"));
+    QTRY_VERIFY(screen->patientSelected());
+    auto *address = screen->findChild<QLineEdit *>(QStringLiteral("addressEdit"));
+    QCOMPARE(address->text(), QStringLiteral("1 Main St"));
+    PatientStore &store = PatientStore::instance();
+    const QString id = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
+
+    // The files change under the open screen (a restored backup, say) and
+    // the store is read anew: the screen shows what was read.
+    auto changeOnDisk = [&](const QString &newAddress, const QString &note) {
+        const int at = store.FindPatientById(id);
+        QVERIFY(at >= 0);
+        store.MutablePatients()[at].setText(PatientRecord::Address, newAddress);
+        store.MutablePatients()[at].setText(PatientRecord::SoapNote, note);
+        QVERIFY(store.SavePatientStore(test::Presented()));
+        store.ReloadPatientStore(test::Presented());
+    };
+    changeOnDisk(QStringLiteral("2 Elm St"), QStringLiteral("Restored note"));
+    QTRY_COMPARE(address->text(), QStringLiteral("2 Elm St"));
+    QCOMPARE(editorText(screen), QStringLiteral("Restored note"));
+    QVERIFY(messages_->questions.isEmpty());
+    QVERIFY(!screen->hasUnsavedChanges());
+
+    // With typing not yet saved the screen asks first; No drops the typing
+    // and shows what was read.
+    CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" typed"));
+    QVERIFY(screen->hasUnsavedChanges());
+    messages_->answerNext(Answer::No);
+    changeOnDisk(QStringLiteral("3 Oak St"), QStringLiteral("Read again"));
+    QTRY_COMPARE(address->text(), QStringLiteral("3 Oak St"));
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QCOMPARE(editorText(screen), QStringLiteral("Read again"));
+    QVERIFY(!screen->hasUnsavedChanges());
+
+    // An entry that is gone after the reload leaves the screen empty.
+    store.MutablePatients().removeAt(store.FindPatientById(id));
+    QVERIFY(store.SavePatientStore(test::Presented()));
+    store.ReloadPatientStore(test::Presented());
+    QTRY_VERIFY(address->text().isEmpty());
+    QVERIFY(!screen->patientSelected());
+}
+
 void TestOverView::eachWindowActsOnItsOwnPatient()
 {
     COverView *a = openScreen();

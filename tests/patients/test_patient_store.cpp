@@ -145,7 +145,7 @@ void TestPatientStore::newPatientId()
     QFETCH(quint32, counter);
     QFETCH(QString, id);
     clock_->setCounter(counter);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     QCOMPARE(store().Patients().first().id(), id);
     QCOMPARE(store().Clinicals().first().id(), id);
 }
@@ -153,19 +153,18 @@ void TestPatientStore::newPatientId()
 void TestPatientStore::identifiersStayUniqueAcrossRestarts()
 {
     clock_->setCounter(777);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
     // A new boot: the counter repeats and nothing remembers this run.
     NumberSource::ForgetIssued();
     store().Reset();
-    store().ReloadPatientStore();
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM"));
+    store().ReloadPatientStore(test::Presented());
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
     QCOMPARE(store().Patients().last().id(), QStringLiteral("778"));
 
     // Deleting the new patient leaves the first one's chart whole.
     QVERIFY(store().SelectChartEntry(2));
-    messages_->answerNext(Answer::Yes);
-    QVERIFY(store().DeletePatient(QStringLiteral("778")));
+    QVERIFY(store().DeletePatient(QStringLiteral("778"), test::Presented()));
     QCOMPARE(store().Patients().size(), 2);
     QCOMPARE(store().Clinicals().size(), 1);
     QCOMPARE(store().Patients().first().id(), QStringLiteral("777"));
@@ -175,7 +174,7 @@ void TestPatientStore::addPatientBuildsBothRecords()
 {
     QVERIFY(WriteAll(folder_->file("DefaultSoapNote.txt"), "Subjective: caf\xe9\r\n"));
     store().Current().patientReserved19 = QStringLiteral("r19");
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
 
     const QList<TaggedRecord> entries = readFile(kPatientFileName, 30);
     const QList<TaggedRecord> clinicals = readFile(kClinicalFileName, 11);
@@ -202,12 +201,12 @@ void TestPatientStore::addPatientBuildsBothRecords()
 void TestPatientStore::listPatientsOncePerName()
 {
     // No patient shown yet: a chart entry would belong to nobody.
-    QVERIFY(!store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
+    QVERIFY(!store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM", test::Presented()));
     QCOMPARE(messages_->beeps, 1);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
-    QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM", test::Presented()));
     clock_->advance(5);
-    QVERIFY(store().AddPatient(person("Doe", "John"), "Friday, March 07, 2014", "1:00:00 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "John"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
     const QList<QStringList> rows = store().ListPatients();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first(),
@@ -237,9 +236,9 @@ void TestPatientStore::chartEntriesInTimeOrder()
     QFETCH(QStringList, dates);
     QFETCH(QStringList, times);
     QFETCH(QList<int>, order);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), dates.at(0), times.at(0)));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), dates.at(0), times.at(0), test::Presented()));
     for (int i = 1; i < dates.size(); ++i)
-        QVERIFY(store().AddChartEntry(dates.at(i), times.at(i)));
+        QVERIFY(store().AddChartEntry(dates.at(i), times.at(i), test::Presented()));
     QStringList expected;
     for (int i : order)
         expected.append(ChartEntryText(dates.at(i), times.at(i)));
@@ -296,9 +295,9 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
         c.setText(ClinicalRecord::Photo, "{\\rtf1 photo}");
         clinicals.append(c);
     }
-    QVERIFY(WriteTaggedRecordFile(folder_->file(kPatientFileName), entries));
-    QVERIFY(WriteTaggedRecordFile(folder_->file(kClinicalFileName), clinicals));
-    store().ReloadPatientStore();
+    QVERIFY(WriteTaggedRecordFile(folder_->file(kPatientFileName), entries, test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(folder_->file(kClinicalFileName), clinicals, test::Presented()));
+    store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
     QCOMPARE(store().Patients().at(1).text(25), QStringLiteral("x25"));
 
@@ -309,7 +308,7 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
     edit.time = "11:00:00 AM"; // the time changed on screen
     edit.shownNote = NoteType::MentalStatusExam;
     edit.editorRichText = "{\\rtf1 calm}";
-    const UpdateResult result = store().UpdateChartEntry(edit);
+    const UpdateResult result = store().UpdateChartEntry(edit, test::Presented());
     QVERIFY(result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Saved."));
 
@@ -335,13 +334,13 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
 
 void TestPatientStore::updateWithoutSelectionBeeps()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     const QByteArray before = ReadAll(folder_->file(kPatientFileName));
     for (const QString &selected : { QString(), QStringLiteral("no tab here"),
              ChartEntryText("Friday, March 07, 2014", "1:00:00 PM") }) {
         ChartEntryEdit edit;
         edit.selectedEntryText = selected;
-        QVERIFY(!store().UpdateChartEntry(edit).attempted);
+        QVERIFY(!store().UpdateChartEntry(edit, test::Presented()).attempted);
     }
     QCOMPARE(messages_->beeps, 3);
     QCOMPARE(ReadAll(folder_->file(kPatientFileName)), before);
@@ -349,16 +348,16 @@ void TestPatientStore::updateWithoutSelectionBeeps()
 
 void TestPatientStore::updateKeepsOtherPatientsEntryAtSameTime()
 {
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     clock_->advance(3);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     ChartEntryEdit edit;
     edit.selectedEntryText = store().ListChartEntries("Jane", "Doe").first();
     edit.identity = person("Doe", "Jane");
     edit.date = "Tuesday, March 04, 2014";
     edit.time = "2:05:33 PM";
     edit.editorRichText = "{\\rtf1 s}";
-    QVERIFY(store().UpdateChartEntry(edit).saved);
+    QVERIFY(store().UpdateChartEntry(edit, test::Presented()).saved);
     QCOMPARE(store().Patients().size(), 2);
     QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
     QCOMPARE(store().Patients().last().firstName(), QStringLiteral("Jane"));
@@ -366,17 +365,18 @@ void TestPatientStore::updateKeepsOtherPatientsEntryAtSameTime()
 
 void TestPatientStore::deleteChartEntryKeepsClinical()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
-    QVERIFY(!store().DeleteChartEntry()); // nothing current yet
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    // Nothing current yet: nothing to ask about or delete.
+    QCOMPARE(store().DeleteChartEntryQuestion(), QString());
+    QVERIFY(!store().DeleteChartEntry(test::Presented()));
     QVERIFY(store().SelectChartEntry(0));
-    messages_->answerNext(Answer::No);
-    QVERIFY(!store().DeleteChartEntry());
-    QCOMPARE(store().Patients().size(), 1);
-    QCOMPARE(messages_->questionTexts().first(),
+    QCOMPARE(store().DeleteChartEntryQuestion(),
         QStringLiteral("Are you sure you want to the chart record for Jane Doe on Tuesday, "
                        "March 04, 2014 at 2:05:33 PM?"));
-    messages_->answerNext(Answer::Yes);
-    QVERIFY(store().DeleteChartEntry());
+    QCOMPARE(store().Patients().size(), 1);
+    // The store asks nothing itself: the screen asks before deleting.
+    QVERIFY(store().DeleteChartEntry(test::Presented()));
+    QVERIFY(messages_->questions.isEmpty());
     QVERIFY(readFile(kPatientFileName, 30).isEmpty());
     QCOMPARE(readFile(kClinicalFileName, 11).size(), 1);
     QCOMPARE(store().Current().chartIndex, -1);
@@ -384,24 +384,24 @@ void TestPatientStore::deleteChartEntryKeepsClinical()
 
 void TestPatientStore::deletePatientRemovesEveryEntry()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
     clock_->advance(9);
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM"));
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
     // One entry of Jane renamed by an update, and a second clinical record
     // with her identifier.
     QList<PatientRecord> &entries = store().MutablePatients();
     entries[1].setText(PatientRecord::LastName, "Smith");
     ClinicalRecord extra = store().Clinicals().first();
     store().MutableClinicals().append(extra);
-    QVERIFY(store().SavePatientStore());
-    store().ReloadPatientStore();
+    QVERIFY(store().SavePatientStore(test::Presented()));
+    store().ReloadPatientStore(test::Presented());
 
     QVERIFY(store().SelectChartEntry(0));
-    messages_->answerNext(Answer::Yes);
-    QVERIFY(store().DeletePatient("123456"));
-    QCOMPARE(messages_->questionTexts().last(),
+    QCOMPARE(store().DeletePatientQuestion(),
         QStringLiteral("Are you sure you want to delete all of the chart records for Jane Doe?"));
+    QVERIFY(store().DeletePatient("123456", test::Presented()));
+    QVERIFY(messages_->questions.isEmpty());
     QCOMPARE(store().Patients().size(), 1);
     QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
     QCOMPARE(store().Clinicals().size(), 2); // exactly one of Jane's two went
@@ -411,7 +411,7 @@ void TestPatientStore::deletePatientRemovesEveryEntry()
 
 void TestPatientStore::failedSavesShowTheirMessages()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     QVERIFY(store().SelectChartEntry(0));
     const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
     const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
@@ -419,15 +419,15 @@ void TestPatientStore::failedSavesShowTheirMessages()
     test::FailingOpen noOpen;
 
     messages_->clear();
-    QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+    QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
     QCOMPARE(messages_->messageTexts(),
         (QStringList { cannotOpen, QStringLiteral("Error in adding new patient.") }));
     messages_->clear();
-    QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM"));
+    QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM", test::Presented()));
     QCOMPARE(messages_->messageTexts(),
         (QStringList { cannotOpen, QStringLiteral("Error in creating new chart entry.") }));
 
-    store().ReloadPatientStore();
+    store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
     messages_->clear();
     ChartEntryEdit edit;
@@ -435,7 +435,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
     edit.identity = person("Doe", "Jane");
     edit.date = "Tuesday, March 04, 2014";
     edit.time = "2:05:33 PM";
-    const UpdateResult result = store().UpdateChartEntry(edit);
+    const UpdateResult result = store().UpdateChartEntry(edit, test::Presented());
     QVERIFY(!result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Not Saved."));
     QVERIFY(store().Current().unsavedChanges); // the edit is still only on the screen
@@ -443,15 +443,16 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QCOMPARE(
         messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in updating record.") }));
 
+    // What the store has to tell comes back to the caller; it shows nothing.
     messages_->clear();
-    messages_->answerNext(Answer::Yes);
-    QVERIFY(!store().DeleteChartEntry());
-    QCOMPARE(messages_->messageTexts(), QStringList { cannotOpen });
-    store().ReloadPatientStore();
+    UserMessages told;
+    QVERIFY(!store().DeleteChartEntry(&told));
+    QVERIFY(messages_->messages.isEmpty());
+    QCOMPARE(told.texts, QStringList { cannotOpen });
+    store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
     messages_->clear();
-    messages_->answerNext(Answer::Yes);
-    QVERIFY(!store().DeletePatient(store().Current().id));
+    QVERIFY(!store().DeletePatient(store().Current().id, test::Presented()));
     QCOMPARE(messages_->messageTexts(),
         (QStringList { cannotOpen, QStringLiteral("Error in deleting chart records for Jane Doe") }));
 
@@ -462,7 +463,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
 void TestPatientStore::unstorableNameIsRefused()
 {
     QVERIFY(!store().AddPatient(
-        person(QStringLiteral("Wałęsa"), "Lech"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+        person(QStringLiteral("Wałęsa"), "Lech"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     QCOMPARE(messages_->messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("łę")) });
     QVERIFY(store().Patients().isEmpty());
     QVERIFY(!QFileInfo::exists(folder_->file(kPatientFileName)));
@@ -470,16 +471,16 @@ void TestPatientStore::unstorableNameIsRefused()
 
 void TestPatientStore::damagedStoreIsKeptAside()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     QVERIFY(store().SelectChartEntry(0));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM"));
+    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
     QByteArray bytes = ReadAll(folder_->file(kPatientFileName));
     bytes.chop(200); // a file cut short, as by a crash of an older writer
     QVERIFY(WriteAll(folder_->file(kPatientFileName), bytes));
 
     // Told when the store is read, in one message naming the file.
     messages_->clear();
-    store().ReloadPatientStore();
+    store().ReloadPatientStore(test::Presented());
     QCOMPARE(messages_->messages.size(), 1);
     const QString kept = store().patientFile().keptAsidePath();
     QCOMPARE(ReadAll(kept), bytes);
@@ -491,9 +492,9 @@ void TestPatientStore::damagedStoreIsKeptAside()
 
     // Read again, saved, and read again: nothing more is told.
     messages_->clear();
-    store().ReloadPatientStore();
+    store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
-    QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM"));
+    QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
     QVERIFY(messages_->messages.isEmpty());
     QCOMPARE(ReadAll(kept), bytes);
     QCOMPARE(store().Patients().size(), 3);
@@ -501,11 +502,11 @@ void TestPatientStore::damagedStoreIsKeptAside()
 
 void TestPatientStore::patientsSharingANameListApart()
 {
-    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     const QString first = store().Current().id;
-    QVERIFY(store().AddChartEntry("Monday, March 10, 2014", "11:00:00 AM"));
+    QVERIFY(store().AddChartEntry("Monday, March 10, 2014", "11:00:00 AM", test::Presented()));
     clock_->advance(9);
-    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Friday, March 07, 2014", "3:30:00 PM"));
+    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Friday, March 07, 2014", "3:30:00 PM", test::Presented()));
     const QString second = store().Current().id;
     QVERIFY(first != second);
     const QList<QStringList> rows = store().ListPatients();
@@ -574,12 +575,12 @@ void TestPatientStore::failingClinicalFileChangesNothing_data()
 void TestPatientStore::failingClinicalFileChangesNothing()
 {
     QFETCH(QString, call);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM"));
+    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
     const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
     {
         ClinicalFileFails failing(call);
-        QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+        QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
         QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
         QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
         QCOMPARE(store().Patients().size(), 1);
@@ -587,7 +588,7 @@ void TestPatientStore::failingClinicalFileChangesNothing()
         QCOMPARE(store().Current().identity.lastName, QStringLiteral("Doe"));
     }
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM"));
+    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
     QCOMPARE(readFile(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QCOMPARE(readFile(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
 }

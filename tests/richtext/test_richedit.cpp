@@ -95,6 +95,9 @@ void TestRichEdit::contentIsRichOrPlain_data()
     QTest::newRow("plain text") << "Data not yet entered." << "Data not yet entered." << false;
     QTest::newRow("plain text with line ends") << "one two\r\nthree\rfour\nfive" << "one two\nthree\nfour\nfive" << false;
     QTest::newRow("plain text that mentions rtf") << "see {\\rtf1 \\b two}" << "see {\\rtf1 \\b two}" << false;
+    // Characters Windows-1252 lacks reach the reader whole, never as "?".
+    QTest::newRow("rich text with characters beyond the code page")
+        << QStringLiteral("{\\rtf1 Wa\u0142\u0119sa \\b two\\b0\\par}") << QStringLiteral("Wa\u0142\u0119sa two") << true;
 }
 
 void TestRichEdit::contentIsRichOrPlain()

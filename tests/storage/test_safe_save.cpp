@@ -152,7 +152,7 @@ void TestSafeSave::callSequence()
     if (withOld)
         QVERIFY(WriteAll(path, "old"));
     FailingCalls calls;
-    QVERIFY(SaveFileSafely(path, "new contents"));
+    QVERIFY(SaveFileSafely(path, "new contents", test::Presented()));
     QCOMPARE(calls.calls, expected);
     QCOMPARE(ReadAll(path), QByteArray("new contents"));
     QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("SavedPatientRecords.db") });
@@ -200,7 +200,7 @@ void TestSafeSave::eachCallFails()
         FailingCalls calls;
         calls.failAt = failAt;
         calls.persistent = persistent;
-        saved = SaveFileSafely(path, newBytes);
+        saved = SaveFileSafely(path, newBytes, test::Presented());
     }
 
     if (tidyingOnly) {
@@ -246,7 +246,7 @@ void TestSafeSave::shortWritesStillSave()
     const QString path = folder.file(QStringLiteral("a.db"));
     FailingCalls calls;
     calls.shortWrites = 5;
-    QVERIFY(SaveFileSafely(path, "0123456789abcdefghij"));
+    QVERIFY(SaveFileSafely(path, "0123456789abcdefghij", test::Presented()));
     QCOMPARE(ReadAll(path), QByteArray("0123456789abcdefghij"));
 }
 
@@ -266,7 +266,7 @@ void TestSafeSave::ownerOnlyWhateverTheUmask()
     QVERIFY(WriteAll(path, "old"));
     ::chmod(QFile::encodeName(path).constData(), 0666);
     const mode_t previous = ::umask(mode_t(mask));
-    const bool saved = SaveFileSafely(path, "new");
+    const bool saved = SaveFileSafely(path, "new", test::Presented());
     ::umask(previous);
     QVERIFY(saved);
     struct stat st;
@@ -279,11 +279,11 @@ void TestSafeSave::recordFileKeepsOldOnFailure()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("SavedAppointments.txt"));
-    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "a", "b" } }));
+    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "a", "b" } }, test::Presented()));
     const QByteArray before = ReadAll(path);
     FailingCalls calls;
     calls.failAt = 3; // the write
-    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }));
+    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }, test::Presented()));
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(messages.messageTexts(),
         QStringList { QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.") });
@@ -491,7 +491,7 @@ void TestSafeSave::severalFilesCallSequence()
     QVERIFY(WriteAll(a, "old a"));
     QVERIFY(WriteAll(b, "old b"));
     FailingCalls calls;
-    QVERIFY(SaveFilesSafely(twoSteps(a, "new a", b, "new b")));
+    QVERIFY(SaveFilesSafely(twoSteps(a, "new a", b, "new b"), test::Presented()));
     QCOMPARE(calls.calls, kCallsForTwoOldFiles);
     QCOMPARE(ReadAll(a), QByteArray("new a"));
     QCOMPARE(ReadAll(b), QByteArray("new b"));
@@ -535,7 +535,7 @@ void TestSafeSave::severalFilesAllOrNothing()
         FailingCalls calls;
         calls.failAt = failAt;
         calls.persistent = persistent;
-        saved = SaveFilesSafely(twoSteps(a, newA, b, newB));
+        saved = SaveFilesSafely(twoSteps(a, newA, b, newB), test::Presented());
     }
     if (tidyingOnly) {
         QVERIFY(saved);

@@ -5,7 +5,7 @@
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
 #include "storage/TaggedStoreFile.h"
-#include "storage/Windows1252.h"
+#include "platform/Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ private slots:
     void damagedInput_data();
     void damagedInput();
     void missingFileIsEmptySilently();
-    void readShowsMessages();
+    void readGivesMessages();
     void readFieldByField();
     void unchangedRecordsWriteTheirBytes();
     void windows1252Table();
@@ -92,7 +92,7 @@ void TestTaggedRecordFile::exactLayout()
 {
     test::TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("x.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "", "ab" }, { "x", "\r\n" } })));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "", "ab" }, { "x", "\r\n" } }), test::Presented()));
     const QByteArray expected = "BEGIN\n" + QByteArray("         0") + "         2" + shifted("ab")
         + "END\nBEGIN\n" + "         1" + shifted("x") + "         2" + shifted("\r\n") + "END\n";
     QCOMPARE(ReadAll(path), expected);
@@ -129,7 +129,7 @@ void TestTaggedRecordFile::roundTrip()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("r.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf(records)));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf(records), test::Presented()));
     TaggedReadResult result;
     const int fields = records.isEmpty() ? 3 : int(records.first().size());
     ReadTaggedRecordFile(path, fields, &result);
@@ -235,17 +235,19 @@ void TestTaggedRecordFile::missingFileIsEmptySilently()
     QVERIFY(messages.messages.isEmpty());
 }
 
-void TestTaggedRecordFile::readShowsMessages()
+void TestTaggedRecordFile::readGivesMessages()
 {
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("cut.db"));
     // A record cut short keeps the fields read so far, empty ones after them.
     QVERIFY(WriteAll(path, "BEGIN\n" + field("Smith") + "    "));
-    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3);
+    // The messages come back with the records; the read shows nothing.
+    TaggedReadResult details;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3, &details);
     QCOMPARE(textsOf(records), (Records { { "Smith", "", "" } }));
-    QCOMPARE(messages.messageTexts(), (QStringList { kFailedPrefix, kFailedPrefix }));
-    QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
+    QCOMPARE(details.messages, (QStringList { kFailedPrefix, kFailedPrefix }));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 void TestTaggedRecordFile::readFieldByField()
@@ -272,10 +274,10 @@ void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
     QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3);
     QCOMPARE(records.first().text(1), QStringLiteral("“quoted”"));
     QVERIFY(records.first().fieldEquals(1, QStringLiteral("“quoted”")));
-    QVERIFY(WriteTaggedRecordFile(path, records));
+    QVERIFY(WriteTaggedRecordFile(path, records, test::Presented()));
     QCOMPARE(ReadAll(path), original);
     records.first().setText(2, QStringLiteral("new"));
-    QVERIFY(WriteTaggedRecordFile(path, records));
+    QVERIFY(WriteTaggedRecordFile(path, records, test::Presented()));
     QCOMPARE(
         textsOf(ReadTaggedRecordFile(path, 3)), (Records { { "id", QStringLiteral("“quoted”"), "new" } }));
 }
@@ -327,9 +329,9 @@ void TestTaggedRecordFile::refusedTextLeavesFile()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("r.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "Lukasz" } })));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "Lukasz" } }), test::Presented()));
     const QByteArray before = ReadAll(path);
-    QVERIFY(!WriteTaggedRecordFile(path, recordsOf({ { QStringLiteral("Łukasz") } })));
+    QVERIFY(!WriteTaggedRecordFile(path, recordsOf({ { QStringLiteral("Łukasz") } }), test::Presented()));
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(messages.messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("Ł")) });
 }
@@ -380,7 +382,7 @@ void TestTaggedRecordFile::damagedFileKeptAside()
 
     // Kept and told when it is read, before anything is saved.
     TaggedStoreFile file(bare, 2);
-    QList<TaggedRecord> records = file.load();
+    QList<TaggedRecord> records = file.load(test::Presented());
     QVERIFY(file.damaged());
     const QString kept = folder.file(bare + QStringLiteral(".damaged-20240506-070809"));
     QCOMPARE(file.keptAsidePath(), kept);
@@ -391,13 +393,13 @@ void TestTaggedRecordFile::damagedFileKeptAside()
 
     // Told once: the same file read again, the save and later ones are silent.
     messages.clear();
-    file.load();
+    file.load(test::Presented());
     records.append(TaggedRecord(QStringList { "new", "x" }));
-    QVERIFY(file.save(records));
+    QVERIFY(file.save(records, test::Presented()));
     QCOMPARE(ReadAll(kept), damaged);
-    file.load();
+    file.load(test::Presented());
     QVERIFY(!file.damaged());
-    QVERIFY(file.save(records));
+    QVERIFY(file.save(records, test::Presented()));
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
@@ -476,13 +478,13 @@ void TestTaggedRecordFile::zeroByteToldAtLoad()
     const QByteArray damaged = "BEGIN\n" + field(QByteArray("ab\0hidden", 9)) + "END\n";
     QVERIFY(WriteAll(folder.file(bare), damaged));
     TaggedStoreFile file(bare, 1);
-    const QList<TaggedRecord> records = file.load();
+    const QList<TaggedRecord> records = file.load(test::Presented());
     QCOMPARE(records.first().text(0), QStringLiteral("ab"));
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(!file.keptAsidePath().isEmpty());
     QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
     messages.clear();
-    QVERIFY(file.save(records));
+    QVERIFY(file.save(records, test::Presented()));
     QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("ab") + "END\n");
     QVERIFY(messages.messages.isEmpty());
 }
@@ -505,7 +507,7 @@ void TestTaggedRecordFile::unreadableFileIsNotReplaced()
     QVERIFY(file.savesRefused());
     file.load(&notice);
     QVERIFY(notice.isEmpty()); // told once
-    QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { "a", "b" }) }));
+    QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { "a", "b" }) }, test::Presented()));
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messageTexts().first().contains(folder.file(bare)));
     QVERIFY(QFileInfo(folder.file(bare)).isDir());
@@ -581,7 +583,7 @@ void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
     test::TempDataFolder folder;
     const QString bare = QStringLiteral("SavedPatientRecords.db");
     const QString note(5000, QLatin1Char('n'));
-    QVERIFY(WriteTaggedRecordFile(folder.file(bare), recordsOf({ { "1", note } })));
+    QVERIFY(WriteTaggedRecordFile(folder.file(bare), recordsOf({ { "1", note } }), test::Presented()));
     TaggedStoreFile file(bare, 2);
     QString notice;
     QList<TaggedRecord> records = file.load(&notice);

@@ -1,3 +1,4 @@
+#include "ScriptedMessagePresenter.h"
 #include "InstallationFixture.h"
 
 #include "platform/Messages.h"

@@ -201,19 +201,19 @@ private slots:
     {
         ManualClock clock(QDateTime(QDate(2014, 3, 4), QTime(9, 0)));
         AppointmentStore &store = AppointmentStore::instance();
-        store.Load();
+        store.Load(test::Presented());
         const auto record = MakeAppointmentRecord(QStringLiteral("Okafor"), QStringLiteral("Ada"),
                                                   QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"),
                                                   QStringLiteral("50"), QString(), QStringLiteral("7"), QString(),
                                                   QLatin1String(kDefaultAppointmentColour));
-        QVERIFY(store.Append(record));
+        QVERIFY(store.Append(record, test::Presented()));
         QString error;
         QVERIFY(BackupFiles(BackupKind::Appointments, &error));
 
         CAppointmentsDlg *screen = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
         QVERIFY(screen);
         store.RemoveAt(0);
-        QVERIFY(store.Save());
+        QVERIFY(store.Save(test::Presented()));
         screen->ShowCurrentView();
         QCOMPARE(store.Records().size(), 0);
 
@@ -234,14 +234,18 @@ private slots:
         QVERIFY(acted);
         QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Files successfully restored."));
         QCOMPARE(store.Records().size(), 1);
-        bool shown = false;
-        for (int r = 0; r < screen->grid()->rowCount() && !shown; ++r) {
-            for (int c = 0; c < screen->grid()->columnCount() && !shown; ++c) {
-                const QTableWidgetItem *item = screen->grid()->item(r, c);
-                shown = item && item->text().contains(QStringLiteral("Okafor"));
+        // The open screen follows the store's change by itself.
+        auto shown = [screen] {
+            for (int r = 0; r < screen->grid()->rowCount(); ++r) {
+                for (int c = 0; c < screen->grid()->columnCount(); ++c) {
+                    const QTableWidgetItem *item = screen->grid()->item(r, c);
+                    if (item && item->text().contains(QStringLiteral("Okafor")))
+                        return true;
+                }
             }
-        }
-        QVERIFY(shown);
+            return false;
+        };
+        QTRY_VERIFY(shown());
         screen->close();
         delete screen;
     }

@@ -1,3 +1,4 @@
+#include "ScriptedMessagePresenter.h"
 #include "LocalHttpServer.h"
 #include "WebFixture.h"
 

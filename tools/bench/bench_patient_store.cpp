@@ -98,7 +98,7 @@ void BM_Load(benchmark::State &state)
 {
     PatientStore &store = PatientStore::instance();
     for (auto _ : state) {
-        store.ReloadPatientStore();
+        store.ReloadPatientStore(nullptr);
         benchmark::DoNotOptimize(store.Patients().size());
     }
     state.counters["entries"] = double(store.Patients().size());
@@ -137,7 +137,7 @@ void BM_WriteBothFilesWithFsync(benchmark::State &state)
 void BM_UpdateChartEntry(benchmark::State &state)
 {
     PatientStore &store = PatientStore::instance();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         const QStringList row = store.ListPatients().at(int(state.iterations()) % 50);
@@ -154,7 +154,7 @@ void BM_UpdateChartEntry(benchmark::State &state)
         edit.shownNote = NoteType::SoapNote;
         edit.editorRichText = store.Current().note(NoteType::SoapNote).chopped(2);
         state.ResumeTiming();
-        if (!store.UpdateChartEntry(edit).saved)
+        if (!store.UpdateChartEntry(edit, nullptr).saved)
             state.SkipWithError("update failed");
     }
 }
@@ -162,10 +162,10 @@ void BM_UpdateChartEntry(benchmark::State &state)
 void BM_AddChartEntry(benchmark::State &state)
 {
     PatientStore &store = PatientStore::instance();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     store.SelectChartEntry(0);
     for (auto _ : state) {
-        if (!store.AddChartEntry(QStringLiteral("Monday, January 06, 2025"), QStringLiteral("9:00:00 AM")))
+        if (!store.AddChartEntry(QStringLiteral("Monday, January 06, 2025"), QStringLiteral("9:00:00 AM"), nullptr))
             state.SkipWithError("add failed");
     }
 }
@@ -173,7 +173,7 @@ void BM_AddChartEntry(benchmark::State &state)
 void BM_ListPatients(benchmark::State &state)
 {
     PatientStore &store = PatientStore::instance();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(store.ListPatients().size());
 }
@@ -181,7 +181,7 @@ void BM_ListPatients(benchmark::State &state)
 void BM_ListChartEntries(benchmark::State &state)
 {
     PatientStore &store = PatientStore::instance();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     const QStringList row = store.ListPatients().first();
     for (auto _ : state)
         benchmark::DoNotOptimize(store.ListChartEntries(row.at(1), row.at(0)).size());
@@ -220,7 +220,7 @@ int measureMemory(const QString &folder)
 {
     SetDataFolderOverride(folder);
     const long before = residentKb();
-    PatientStore::instance().ReloadPatientStore();
+    PatientStore::instance().ReloadPatientStore(nullptr);
     const long after = residentKb();
     std::printf("%ld\n", after - before);
     return 0;
@@ -272,13 +272,13 @@ int childLoad(const QString &folder)
     std::vector<double> laterCpu;
     double t = nowMs();
     double c = cpuMs();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     const double first = nowMs() - t;
     const double firstCpu = cpuMs() - c;
     for (int i = 0; i < kLaterCalls; ++i) {
         t = nowMs();
         c = cpuMs();
-        store.ReloadPatientStore();
+        store.ReloadPatientStore(nullptr);
         later.push_back(nowMs() - t);
         laterCpu.push_back(cpuMs() - c);
     }
@@ -302,7 +302,7 @@ bool updateOne(PatientStore &store, int which)
     edit.time = store.Current().time;
     edit.shownNote = NoteType::SoapNote;
     edit.editorRichText = store.Current().note(NoteType::SoapNote).chopped(2);
-    return store.UpdateChartEntry(edit).saved;
+    return store.UpdateChartEntry(edit, nullptr).saved;
 }
 
 // In a fresh process: the store loaded (not timed), the first update after
@@ -312,7 +312,7 @@ int childUpdate(const QString &folder)
 {
     SetDataFolderOverride(folder);
     PatientStore &store = PatientStore::instance();
-    store.ReloadPatientStore();
+    store.ReloadPatientStore(nullptr);
     std::vector<double> later;
     std::vector<double> laterCpu;
     double t = nowMs();

@@ -109,7 +109,7 @@ int childLoad(const QString &folder)
     SetDataFolderOverride(folder);
     BillingStore &store = BillingStore::instance();
     return timeInChild([&store] {
-        store.Load();
+        store.Load(nullptr);
         return store.size() > 0;
     });
 }
@@ -120,10 +120,10 @@ int childSave(const QString &folder)
 {
     SetDataFolderOverride(folder);
     BillingStore &store = BillingStore::instance();
-    store.Load();
+    store.Load(nullptr);
     if (store.size() == 0)
         return 1;
-    return timeInChild([&store] { return store.Save(); });
+    return timeInChild([&store] { return store.Save(nullptr); });
 }
 
 struct Times {

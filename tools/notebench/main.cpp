@@ -3,6 +3,7 @@
 // patient record screen as the buttons run them. Checks that the PDF's text
 // extracts as whole words and that its fonts are embedded.
 
+#include "ScriptedMessagePresenter.h"
 #include "patients/CNoteOutput.h"
 #include "patients/COverView.h"
 #include "patients/CTestRichEditPrintView.h"
@@ -89,8 +90,9 @@ int main(int argc, char **argv)
     who.firstName = QStringLiteral("Office");
     who.lastName = QStringLiteral("Affleck");
     PatientStore &store = PatientStore::instance();
-    if (!store.AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"))) {
-        std::fprintf(stderr, "cannot add the patient\n");
+    UserMessages told;
+    if (!store.AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), &told)) {
+        std::fprintf(stderr, "cannot add the patient: %s\n", qPrintable(told.texts.join(QLatin1Char('\n'))));
         return 1;
     }
     screen->ShowChartEntry(store.Current().id, store.Current().date, store.Current().time);

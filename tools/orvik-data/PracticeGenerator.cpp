@@ -188,9 +188,13 @@ bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString
         r.setText(PatientRecord::ScratchpadNote, QStringLiteral("Data not yet entered."));
         store.MutablePatients().append(r);
     }
-    if (!store.SavePatientStore()) {
-        if (error)
+    UserMessages messages;
+    if (!store.SavePatientStore(&messages)) {
+        if (error) {
             *error = QStringLiteral("The practice could not be saved in %1").arg(folder);
+            for (const QString &text : std::as_const(messages.texts))
+                *error += QLatin1Char('\n') + text.trimmed();
+        }
         return false;
     }
     return true;

@@ -1,13 +1,12 @@
 // orvik-data: generates, dumps and checks the record files of a data folder
 // with the program's own store code.
-#include "appointments/AppointmentDataTool.h"
+#include "AppointmentDataTool.h"
 #include "billing/BillingDataTool.h"
 #include "prescriptions/PrescriptionDataTool.h"
 #include "KnownRecordFiles.h"
 #include "PracticeGenerator.h"
 
 #include "platform/DataFolder.h"
-#include "platform/Messages.h"
 #include "storage/TaggedRecordFile.h"
 #include "storage/TaggedStoreFile.h"
 
@@ -32,17 +31,6 @@ int usage()
         "  orvik-data check DIR\n");
     return 2;
 }
-
-// Collects the messages a read would show instead of showing them.
-class Collector : public MessagePresenter {
-public:
-    Collector() { SetMessagePresenter(this); }
-    ~Collector() override { SetMessagePresenter(nullptr); }
-    void showMessage(const QString &, const QString &text) override { texts.append(text); }
-    Answer askQuestion(const QString &, const QString &) override { return Answer::No; }
-    void beep() override { }
-    QStringList texts;
-};
 
 bool option(const QStringList &args, const QString &name, long long *value)
 {
@@ -106,17 +94,17 @@ int dump(const QStringList &args)
     long long fields = 0;
     if (args.size() < 3 || !option(args, QStringLiteral("--fields"), &fields) || fields <= 0)
         return usage();
-    Collector messages;
-    const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields));
+    TaggedReadResult read;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields), &read);
     for (const TaggedRecord &r : records) {
         const QByteArray line
             = QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fputc('\n', stdout);
     }
-    for (const QString &m : std::as_const(messages.texts))
+    for (const QString &m : std::as_const(read.messages))
         std::fprintf(stderr, "%s\n", qPrintable(m.trimmed()));
-    return messages.texts.isEmpty() ? 0 : 1;
+    return read.messages.isEmpty() ? 0 : 1;
 }
 
 int check(const QStringList &args)

@@ -4,6 +4,7 @@
 // unknown ones marked), clearing the marks, and the suggestions for a
 // misspelt word.
 
+#include "ScriptedMessagePresenter.h"
 #include "patients/SpellingScreen.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"

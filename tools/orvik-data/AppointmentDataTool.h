@@ -5,8 +5,8 @@
 
 namespace corvane {
 
-// The "SavedAppointments.txt" commands of orvik-data, kept here so that the
-// tool uses the store's own reading rules:
+// The "SavedAppointments.txt" commands of orvik-data, built on the store's
+// own reading rules:
 //   generate DIR --appointments N [--seed S]   adds N appointments
 //   dump FILE                                  one JSON line per record
 //   check DIR                                  reads the file back

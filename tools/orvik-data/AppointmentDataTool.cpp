@@ -1,8 +1,7 @@
-#include "appointments/AppointmentDataTool.h"
+#include "AppointmentDataTool.h"
 
 #include "appointments/AppointmentStore.h"
 #include "appointments/VisitTypes.h"
-#include "platform/Messages.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QColor>
@@ -25,20 +24,14 @@ const char *const kUsage = "usage:\n"
                            "  orvik-data appointments dump FILE\n"
                            "  orvik-data appointments check DIR\n";
 
-// Collects the messages a read or write would show instead of showing them.
-class Collector : public MessagePresenter
+// The messages of a read, each without its surrounding blanks.
+QStringList trimmedMessages(const TaggedReadResult &read)
 {
-public:
-    Collector() : previous_(CurrentMessagePresenter()) { SetMessagePresenter(this); }
-    ~Collector() override { SetMessagePresenter(previous_); }
-    void showMessage(const QString &, const QString &text) override { texts.append(text.trimmed()); }
-    Answer askQuestion(const QString &, const QString &) override { return Answer::No; }
-    void beep() override {}
     QStringList texts;
-
-private:
-    MessagePresenter *previous_;
-};
+    for (const QString &text : read.messages)
+        texts.append(text.trimmed());
+    return texts;
+}
 
 bool option(const QStringList &args, const QString &name, qint64 *value)
 {
@@ -88,8 +81,9 @@ int dump(const QStringList &args, QString *out, QString *err)
         return 2;
     }
     const QString path = QFileInfo(args.at(1)).isDir() ? fileIn(args.at(1)) : args.at(1);
-    Collector messages;
-    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount);
+    TaggedReadResult read;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount, &read);
+    const QStringList messages = trimmedMessages(read);
     for (const TaggedRecord &r : records) {
         const AppointmentWhen w = ParseWhenTexts(r.text(AppointmentRecord::Date),
                                                  r.text(AppointmentRecord::Time));
@@ -100,9 +94,9 @@ int dump(const QStringList &args, QString *out, QString *err)
         out->append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))
                     + QLatin1Char('\n'));
     }
-    for (const QString &m : std::as_const(messages.texts))
+    for (const QString &m : messages)
         err->append(m + QLatin1Char('\n'));
-    return messages.texts.isEmpty() ? 0 : 1;
+    return messages.isEmpty() ? 0 : 1;
 }
 
 int check(const QStringList &args, QString *out, QString *err)
@@ -167,10 +161,10 @@ bool GenerateAppointments(const QString &folder, int count, quint32 seed, QStrin
         return false;
     }
     const QString path = fileIn(folder);
-    Collector messages;
-    QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount);
-    if (!messages.texts.isEmpty()) {
-        *error = messages.texts.join(QLatin1Char('\n'));
+    TaggedReadResult read;
+    QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount, &read);
+    if (!read.messages.isEmpty()) {
+        *error = trimmedMessages(read).join(QLatin1Char('\n'));
         return false;
     }
     QSet<QString> numbers;
@@ -205,8 +199,9 @@ bool GenerateAppointments(const QString &folder, int count, quint32 seed, QStrin
             day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1);
         }
     }
-    if (!WriteTaggedRecordFile(path, records)) {
-        *error = messages.texts.join(QLatin1Char('\n'));
+    QString written;
+    if (!WriteTaggedRecordFile(path, records, &written)) {
+        *error = written.trimmed();
         return false;
     }
     return true;
