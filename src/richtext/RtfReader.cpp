@@ -272,6 +272,8 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Skip);
         return;
     }
+    if (Is(w, "nesttableprops"))
+        return; // a nested row's definition and its end: body words
     if (Is(w, "nonesttables")) {
         // Plain text for readers without nested tables: the cells are read.
         startDestination(Dest::Skip);
@@ -316,7 +318,7 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
             ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
         return;
     }
-    if (Is(w, "par") || Is(w, "sect") || Is(w, "page") || Is(w, "row") || Is(w, "nestrow")) {
+    if (Is(w, "par") || Is(w, "sect") || Is(w, "page")) {
         endParagraph();
         return;
     }
@@ -324,10 +326,12 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         character(QChar::LineSeparator);
         return;
     }
-    if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell")) {
+    if (Is(w, "tab")) {
         character(QLatin1Char('\t'));
         return;
     }
+    if (tableMark(g, w, p))
+        return;
     if (Is(w, "chftn")) {
         // The footnote's number; the note itself follows its paragraph.
         appendText(QString::number(noteCount_ + 1));

@@ -97,6 +97,8 @@ void Reader::appendText(const QString &s)
     const CharState &c = top().chr;
     if (s.isEmpty() || c.hidden)
         return;
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     if (!havePending_ || !(c == pendingState_)) {
         const QTextCharFormat f = charFormat(c);
         if (!havePending_ || f != pendingFormat_) {
@@ -187,6 +189,8 @@ void Reader::placeParagraph(const ParaState &p, const CharState &c)
 
 void Reader::endParagraph()
 {
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     flushText();
     decoder_.reset();
     placeParagraph(top().para, top().chr);
@@ -220,6 +224,8 @@ void Reader::insertPicturePlaceholder(const QString &text)
 {
     // The picture stays in the note, shown as a placeholder and written back
     // as it came.
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     flushText();
     QTextCharFormat f = charFormat(top().chr);
     f.setProperty(kRtfPictureKindProperty, int(pict_.kind));
@@ -265,6 +271,8 @@ void Reader::insertPicture()
         size = image.size();
     }
     size = QSizeF(size.width() * pict_.scalex / 100.0, size.height() * pict_.scaley / 100.0);
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     flushText();
     QTextImageFormat format;
     format.setName(AddRtfImage(doc_, image));
@@ -277,6 +285,12 @@ void Reader::insertPicture()
 void Reader::finish()
 {
     flushText();
+    if (!tables_.isEmpty()) {
+        // A table left open by a truncated file ends with it.
+        while (!tables_.isEmpty())
+            closeTable();
+        sawPar_ = true;
+    }
     if (blockHasContent_ || !sawPar_) {
         placeParagraph(stack_.isEmpty() ? outermost_.para : stack_.last().para,
                        stack_.isEmpty() ? outermost_.chr : stack_.last().chr);
@@ -289,8 +303,10 @@ void Reader::finish()
     } else if (doc_->blockCount() > 1) {
         // A closing \par ends the last paragraph rather than opening a new
         // one: RichEdit, Word and LibreOffice all end their text that way.
+        // (The paragraph after a table is the table's own.)
         cursor_.movePosition(QTextCursor::End);
-        cursor_.deletePreviousChar();
+        if (doc_->characterAt(cursor_.position() - 1) == QChar::ParagraphSeparator)
+            cursor_.deletePreviousChar();
     }
     cursor_.endEditBlock();
 }

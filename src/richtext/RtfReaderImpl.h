@@ -14,6 +14,7 @@
 
 class QTextDocument;
 class QTextList;
+class QTextTable;
 
 namespace corvane::rtf {
 
@@ -55,6 +56,16 @@ private:
     void placeParagraph(const ParaState &p, const CharState &c);
     void addToList(const ListRef &ref, const QTextListFormat &format);
     void endParagraph();
+    // Tables.
+    bool tableMark(Group &g, const QByteArray &w, int p);
+    bool needsPlacing() const;
+    void placeAtDepth(int depth);
+    void openTable();
+    void enterCell();
+    void closeTable();
+    void endCell(int depth);
+    void endRow(int depth);
+    static void applyColumnWidths(QTextTable *table, const QList<int> &cellx);
     void placeNotes();
     void finish();
     void insertPicture();
@@ -123,6 +134,17 @@ private:
     };
     QHash<qint64, OpenList> openLists_;
     int pnRun_ = 0;
+
+    // The tables the cursor is in, outermost first: each one's next or
+    // current cell.
+    struct OpenTable
+    {
+        QTextTable *table = nullptr;
+        int row = 0;
+        int col = 0;
+        bool inCell = false; // the cursor is in cell (row, col)
+    };
+    QList<OpenTable> tables_;
 
     // Footnotes and text boxes: their text follows the paragraph that
     // holds them.

@@ -21,6 +21,11 @@ namespace corvane::rtf {
 // forged number must not push text out of any window.
 constexpr int kMaxTwips = 31680;
 
+// Tables nested deeper than this take their cells' text into the deepest one.
+constexpr int kMaxTableDepth = 8;
+// Rows take at most this many cells (as in Word); further cells share the last.
+constexpr int kMaxTableColumns = 63;
+
 inline int ClampTwips(int value)
 {
     return std::clamp(value, -kMaxTwips, kMaxTwips);
@@ -103,6 +108,11 @@ struct ParaState
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     ListRef list;
+    bool inTable = false; // \intbl
+    int nesting = 0; // \itap: the depth of the table the paragraph is in
+
+    // The depth of the table the paragraph is in, 0 outside tables.
+    int tableDepth() const { return std::max(inTable ? 1 : 0, nesting); }
 };
 
 struct Group
@@ -116,6 +126,7 @@ struct Group
     bool starred = false; // the group began with \*
     bool upr = false; // \upr: of its two branches only the Unicode one is read
     bool uprBranch = false; // a branch of \upr, skipped unless it is \ud
+    QList<int> rowCellx; // the right edges of the cells of the row being defined
 };
 
 struct FontEntry
