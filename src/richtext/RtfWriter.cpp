@@ -161,7 +161,7 @@ private:
     void table(QTextTable *t, int depth);
     QByteArray rowDefinition(QTextTable *t, int depth) const;
     void listPrefix(const QTextBlock &b, QTextList *list);
-    void listTable(QByteArray *head);
+    void listTable();
     void picture(const QTextImageFormat &f);
     void keptPicture(const QTextCharFormat &f);
     void placeholderText(const QTextCharFormat &f, const QString &text);
@@ -542,14 +542,12 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     word("ilvl", level);
 }
 
-void Writer::listTable(QByteArray *head)
+void Writer::listTable()
 {
     if (lists_.isEmpty())
         return;
     // Each list of the document is a list of its own, numbered on its own;
     // the paragraph's \ilvl and indents place it.
-    QByteArray saved;
-    saved.swap(out_);
     out_.append("{\\*\\listtable\n");
     for (int i = 0; i < lists_.size(); ++i) {
         const QTextListFormat lf = lists_.at(i)->format();
@@ -588,8 +586,6 @@ void Writer::listTable(QByteArray *head)
         Put(out_, "{\\listoverride\\listid", id, "\\listoverridecount0\\ls", id, "}");
     }
     out_.append("}\n");
-    saved.swap(out_);
-    head->append(saved);
     needSpace_ = false;
 }
 
@@ -771,30 +767,27 @@ void Writer::block(const QTextBlock &b, int depth, const char *end)
 
 void Writer::header()
 {
-    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl";
+    // Written before the text: the text's fonts, colours and lists are all
+    // known once the document has been looked through.
+    out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
     for (int i = 0; i < faces_.size(); ++i) {
-        head.append("{\\f" + QByteArray::number(i));
-        head.append(i == symbolFont_ ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
-        QByteArray saved;
-        saved.swap(out_);
+        Put(out_, "{\\f", QByteArray::number(i), i == symbolFont_ ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
         needSpace_ = false;
         QString face = faces_.at(i);
         face.remove(QLatin1Char(';'));
         text(face);
-        saved.swap(out_);
-        head.append(saved);
-        head.append(";}");
+        out_.append(";}");
     }
-    head.append("}\n{\\colortbl ;");
+    out_.append("}\n{\\colortbl ;");
     for (const QColor &c : colours_) {
-        head.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
-                    + QByteArray::number(c.blue()) + ';');
+        Put(out_, "\\red", QByteArray::number(c.red()), "\\green", QByteArray::number(c.green()), "\\blue",
+            QByteArray::number(c.blue()), ';');
     }
-    head.append("}\n");
-    listTable(&head);
+    out_.append("}\n");
+    listTable();
     const int deftab = qRound(doc_.defaultTextOption().tabStopDistance() * kTwipsPerPixel);
-    head.append("\\viewkind4\\uc1\\deftab" + QByteArray::number(qBound(15, deftab, 31680)) + '\n');
-    out_.prepend(head);
+    Put(out_, "\\viewkind4\\uc1\\deftab", QByteArray::number(qBound(15, deftab, 31680)), '\n');
+    needSpace_ = false;
 }
 
 QByteArray Writer::run()
@@ -805,10 +798,13 @@ QByteArray Writer::run()
         defaultFace_ = QStringLiteral("Arial");
     defaultPoints_ = font.pointSizeF() > 0 ? font.pointSizeF() : (font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 10);
     collect();
+    // About what the text takes once written, so that the output grows in
+    // place.
+    out_.reserve(qMin<qsizetype>(qsizetype(doc_.characterCount()) * 3 + 4096, qsizetype(1) << 28));
+    header();
     // The state every reader starts from: \deff0 at 12 points.
     current_ = RunProps();
     flow(doc_.rootFrame()->begin(), 0);
-    header();
     // No line end after the closing brace: the note store appends its own
     // blank and line feed to the rich text.
     out_.append('}');
