@@ -122,6 +122,7 @@ void Reader::popGroup()
         commitLevelText();
         break;
     case Opened::List:
+        paragraphCache_.clear();
         listLevels_.insert(pendingListId_, pendingLevels_);
         pendingLevels_.clear();
         break;
@@ -131,6 +132,7 @@ void Reader::popGroup()
         noteText_.clear();
         break;
     case Opened::ListOverride:
+        paragraphCache_.clear();
         overrides_.insert(pendingOverrideLs_, pendingOverrideList_);
         break;
     case Opened::Pn:
@@ -286,7 +288,8 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         startDestination(Dest::Pn, Opened::Pn);
         return;
     }
-    if (IsSkippedDestination(w)) {
+    if (first && IsSkippedDestination(w)) {
+        // (A destination is the first word of its group.)
         startDestination(Dest::Skip);
         return;
     }
@@ -369,13 +372,10 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         }
         return;
     }
-    if (const char16_t special = SpecialCharacter(w)) {
+    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p) || ApplyParagraphWord(top().para, w, p))
+        return;
+    if (const char16_t special = SpecialCharacter(w))
         character(QChar(special));
-        return;
-    }
-    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p))
-        return;
-    ApplyParagraphWord(top().para, w, p);
 }
 
 void Reader::controlSymbol(char symbol)

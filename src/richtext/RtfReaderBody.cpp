@@ -137,22 +137,29 @@ bool IsBullet(QTextListFormat::Style style)
 
 } // namespace
 
-void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
+void Reader::addToList(const ListRef &ref, const QTextListFormat &format, QTextBlockFormat blockFormat)
 {
     // A list is known by its \ls (whose numbers run on through the document)
     // or by the run of \pn paragraphs it is made of; each of its levels
     // numbers on until an item of a higher level restarts it.
     const qint64 family = ref.fromPn ? -1 - qint64(pnRun_) : qint64(ref.ls);
     const int level = std::clamp(ref.level, 0, 8);
-    for (int deeper = level + 1; deeper < 9; ++deeper)
-        openLists_.remove(family * 16 + deeper);
+    // Bullets show no number: a bulleted sub-list goes on in the same Qt
+    // list after its parent's next item, which saves making thousands.
+    for (int deeper = level + 1; deeper < 9; ++deeper) {
+        const auto found = openLists_.find(family * 16 + deeper);
+        if (found != openLists_.end() && !IsBullet(found->style))
+            openLists_.erase(found);
+    }
     OpenList &open = openLists_[family * 16 + level];
     const QTextListFormat::Style style = format.style();
     const int start = format.hasProperty(kRtfListStartProperty) ? format.intProperty(kRtfListStartProperty) : 1;
     const bool same = open.list && open.style == style && open.prefix == format.numberPrefix()
         && open.suffix == format.numberSuffix();
     if (same && open.count < (IsBullet(style) ? kBulletListPart : kNumberedListPart)) {
-        open.list->add(cursor_.block());
+        // The paragraph's format and its place in the list, set at once.
+        blockFormat.setObjectIndex(open.list->objectIndex());
+        cursor_.mergeBlockFormat(blockFormat);
         ++open.count;
         return;
     }
@@ -163,6 +170,7 @@ void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
         if (first != 1)
             f.setProperty(kRtfListStartProperty, first);
     }
+    cursor_.setBlockFormat(blockFormat);
     open.list = cursor_.createList(f);
     open.count = 1;
     open.start = first;
@@ -171,17 +179,35 @@ void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
     open.suffix = format.numberSuffix();
 }
 
+const Reader::MadeParagraph &Reader::madeParagraph(const ParaState &p)
+{
+    // Paragraphs come in a few looks: the last ones made are kept.
+    for (const MadeParagraph &made : qAsConst(paragraphCache_)) {
+        if (made.para.looksLike(p))
+            return made;
+    }
+    MadeParagraph made;
+    made.para = p;
+    made.inList = p.list.active && resolveList(p.list, &made.list);
+    made.block = blockFormat(p, made.inList ? &made.list : nullptr);
+    if (paragraphCache_.size() >= 16)
+        paragraphCache_.removeFirst();
+    paragraphCache_.append(made);
+    return paragraphCache_.last();
+}
+
 void Reader::placeParagraph(const ParaState &p, const CharState &c)
 {
-    QTextListFormat listFormat;
-    const bool inList = p.list.active && resolveList(p.list, &listFormat);
-    cursor_.setBlockFormat(blockFormat(p, inList ? &listFormat : nullptr));
+    const MadeParagraph &made = madeParagraph(p);
+    const bool inList = made.inList;
+    if (inList)
+        addToList(p.list, made.list, made.block);
+    else
+        cursor_.setBlockFormat(made.block);
     // The paragraph's own character format matters only while it is empty.
     if (!blockHasContent_)
         cursor_.setBlockCharFormat(charFormat(c));
-    if (inList) {
-        addToList(p.list, listFormat);
-    } else if (!p.list.active || p.list.fromPn) {
+    if (!inList && (!p.list.active || p.list.fromPn)) {
         // A paragraph outside the list ends a run of \pn paragraphs.
         ++pnRun_;
     }

@@ -53,8 +53,17 @@ private:
     void flushText();
     QTextCharFormat charFormat(const CharState &c);
     QTextBlockFormat blockFormat(const ParaState &p, const QTextListFormat *list) const;
+    // A paragraph's formats, made once for each look.
+    struct MadeParagraph
+    {
+        ParaState para;
+        bool inList = false;
+        QTextListFormat list;
+        QTextBlockFormat block;
+    };
+    const MadeParagraph &madeParagraph(const ParaState &p);
     void placeParagraph(const ParaState &p, const CharState &c);
-    void addToList(const ListRef &ref, const QTextListFormat &format);
+    void addToList(const ListRef &ref, const QTextListFormat &format, QTextBlockFormat blockFormat);
     void endParagraph();
     // Tables.
     bool tableMark(Group &g, const QByteArray &w, int p);
@@ -91,6 +100,7 @@ private:
     QHash<int, int> fontCodePages_; // font -> code page, when it names one
     QHash<int, QStringList> families_;
     QList<std::pair<CharState, QTextCharFormat>> formatCache_;
+    QList<MadeParagraph> paragraphCache_;
     int defaultFont_ = -1;
     int ansiCodePage_ = kDefaultCodePage;
     CodePageDecoder decoder_;

@@ -89,6 +89,11 @@ struct ListRef
     QString prefix;
     QString suffix = QStringLiteral(".");
 
+    bool operator==(const ListRef &o) const
+    {
+        return sameList(o) && start == o.start && prefix == o.prefix && suffix == o.suffix;
+    }
+
     bool sameList(const ListRef &o) const
     {
         return active == o.active && fromPn == o.fromPn && style == o.style && ls == o.ls && level == o.level;
@@ -110,6 +115,14 @@ struct ParaState
     ListRef list;
     bool inTable = false; // \intbl
     int nesting = 0; // \itap: the depth of the table the paragraph is in
+
+    // Whether paragraphs of both states look alike (tables aside).
+    bool looksLike(const ParaState &o) const
+    {
+        return align == o.align && left == o.left && right == o.right && first == o.first && before == o.before
+            && after == o.after && lineSpacing == o.lineSpacing && lineMultiple == o.lineMultiple && tabs == o.tabs
+            && list == o.list;
+    }
 
     // The depth of the table the paragraph is in, 0 outside tables.
     int tableDepth() const { return std::max(inTable ? 1 : 0, nesting); }
