@@ -217,6 +217,16 @@ void Reader::endParagraph()
 {
     if (needsPlacing())
         placeAtDepth(top().para.tableDepth());
+    emptyRun_ = blockHasContent_ ? 0 : emptyRun_ + 1;
+    if (emptyRun_ > kMaxEmptyParagraphs && tables_.isEmpty() && !top().para.list.active && notes_.isEmpty()) {
+        // Qt spends about a hundred bytes on every paragraph: a long run of
+        // empty ones (a file made to fill memory) goes on as line breaks,
+        // which look the same and take two bytes each.
+        appendText(QString(QChar::LineSeparator));
+        blockHasContent_ = false;
+        sawPar_ = true;
+        return;
+    }
     flushText();
     decoder_.reset();
     placeParagraph(top().para, top().chr);

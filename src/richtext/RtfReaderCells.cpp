@@ -89,8 +89,11 @@ void Reader::enterCell()
 void Reader::closeTable()
 {
     flushText();
-    if (tables_.last().inCell && blockHasContent_)
-        placeParagraph(top().para, top().chr);
+    if (tables_.last().inCell && blockHasContent_) {
+        // (At the end of the file the outermost group has closed.)
+        const Group &g = stack_.isEmpty() ? outermost_ : top();
+        placeParagraph(g.para, g.chr);
+    }
     cursor_.setPosition(tables_.last().table->lastPosition() + 1);
     tables_.removeLast();
     blockHasContent_ = cursor_.block().length() > 1;

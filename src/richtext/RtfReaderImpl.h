@@ -37,6 +37,10 @@ private:
     void pushGroup();
     void popGroup();
     void controlWord(const RtfTokenizer::Token &t);
+    // Words that open a destination; false for others.
+    bool destinationWord(Group &g, const QByteArray &w, bool first);
+    void noteWord(Group &g, const QByteArray &w, bool has, int p);
+    void bodyWord(Group &g, const QByteArray &w, bool has, int p);
     void controlSymbol(char symbol);
     void text(const QByteArray &bytes);
     void character(QChar ch);
@@ -127,6 +131,7 @@ private:
     CharState pendingState_;
     bool havePending_ = false;
     bool blockHasContent_ = false;
+    int emptyRun_ = 0; // empty paragraphs in a row
     bool sawPar_ = false;
     bool ended_ = false;
     Group outermost_;

@@ -21,6 +21,9 @@ namespace corvane::rtf {
 // forged number must not push text out of any window.
 constexpr int kMaxTwips = 31680;
 
+// Empty paragraphs in a row beyond this many are read as line breaks.
+constexpr int kMaxEmptyParagraphs = 1000;
+
 // Tables nested deeper than this take their cells' text into the deepest one.
 constexpr int kMaxTableDepth = 8;
 // Rows take at most this many cells (as in Word); further cells share the last.

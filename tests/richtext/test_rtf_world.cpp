@@ -125,6 +125,7 @@ private slots:
     void unicodeBranchCapsAndLineSpacing();
     void picturesBeyondTheBudgetArePlaceholders();
     void undrawableMetafileIsAPlaceholder();
+    void longRunOfEmptyParagraphsStaysSmall();
     void longNoteReadsWhole();
 };
 
@@ -340,6 +341,7 @@ void TestRtfWorld::tableEdges_data()
         << u"|T2x2{a}{}{b}{c}|z"_s;
     QTest::newRow("two paragraphs in a cell") << QByteArray("{\\rtf1\\intbl a\\par b\\cell\\row}") << u"|T1x1{a|b}|"_s;
     QTest::newRow("truncated") << QByteArray("{\\rtf1\\intbl a\\cell b") << u"|T1x2{a}{b}|"_s;
+    QTest::newRow("cell left open") << QByteArray("{\\rtf1\\intbl a}") << u"|T1x1{a}|"_s;
     QTest::newRow("cell outside a table") << QByteArray("{\\rtf1 a\\cell b\\par}") << u"a\tb"_s;
 }
 
@@ -433,6 +435,23 @@ void TestRtfWorld::undrawableMetafileIsAPlaceholder()
     c.insertText(QStringLiteral("typed"));
     const QString after = ReadRtf(RtfWriter::Write(*doc))->toPlainText();
     QCOMPARE(after, QStringLiteral("a") + RtfPictureNotDrawnText() + QStringLiteral("typedb"));
+}
+
+void TestRtfWorld::longRunOfEmptyParagraphsStaysSmall()
+{
+    // Beyond a thousand empty paragraphs in a row, the rest are line breaks:
+    // the same blank lines, without Qt's cost per paragraph.
+    QByteArray rtf = "{\\rtf1\\pard a\\par ";
+    for (int i = 0; i < 1500; ++i)
+        rtf += "\\par ";
+    rtf += "b\\par\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}c\\par}";
+    const auto doc = ReadRtf(rtf);
+    QCOMPARE(doc->blockCount(), 1003);
+    const QString plain = doc->toPlainText();
+    QCOMPARE(plain.count(QChar::LineSeparator) + plain.count(QLatin1Char('\n')), 1502);
+    QVERIFY(plain.endsWith(QStringLiteral("b\nc")));
+    QVERIFY(doc->lastBlock().textList());
+    QCOMPARE(ReadRtf(RtfWriter::Write(*doc))->toPlainText(), plain);
 }
 
 void TestRtfWorld::longNoteReadsWhole()

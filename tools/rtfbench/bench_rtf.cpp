@@ -5,7 +5,8 @@
 //     100 ms;
 //   - the shapes that used to take quadratic time: 16,000 format changes in
 //     one paragraph, 32,000 bullets in one list as WordPad writes them, a
-//     numbered list of 5,000 items.
+//     numbered list of 5,000 items;
+//   - the memory a document of a million empty paragraphs takes.
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
 // RTFBENCH_RUNS sets the runs of the summary, RTFBENCH_SAVE_NOTE=<file> saves
@@ -172,6 +173,16 @@ BENCHMARK(BM_ReadOneParagraph16000Changes)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_ReadWordPad32000Bullets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadNumberedList5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The resident memory of the process, in KiB.
+long ResidentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+}
+
 // Processor time of this thread, in milliseconds: the machine is shared, so
 // wall time says more about the neighbours than about the reader.
 double CpuMs()
@@ -226,5 +237,18 @@ int main(int argc, char **argv)
                 read.first <= 200 ? "ok" : "OVER");
     std::printf("Write of the 1 MB note: %7.1f / %7.1f ms (target <= 100 ms) %s\n", write.first, write.second,
                 write.first <= 100 ? "ok" : "OVER");
+    // Memory: a million empty paragraphs, against the size of the file.
+    QByteArray empty = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+    for (int i = 0; i < 1000000; ++i)
+        empty += "\\par\n";
+    empty += "}";
+    const long before = ResidentKb();
+    {
+        QTextDocument d;
+        RtfReader::Read(empty, &d);
+        const double grown = (ResidentKb() - before) / 1024.0;
+        std::printf("1 million empty paragraphs (%.1f MB): document takes %.1f MB (%.1fx the file)\n",
+                    empty.size() / 1048576.0, grown, grown * 1048576.0 / empty.size());
+    }
     return 0;
 }
