@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTextCursor>
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <malloc.h>
 #include <utility>
 #include <cstdio>
 #include <functional>
@@ -173,14 +175,11 @@ BENCHMARK(BM_ReadOneParagraph16000Changes)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_ReadWordPad32000Bullets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadNumberedList5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The resident memory of the process, in KiB.
-long ResidentKb()
+// The bytes the heap holds in use.
+double HeapMb()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1048576.0;
 }
 
 // Processor time of this thread, in milliseconds: the machine is shared, so
@@ -237,18 +236,30 @@ int main(int argc, char **argv)
                 read.first <= 200 ? "ok" : "OVER");
     std::printf("Write of the 1 MB note: %7.1f / %7.1f ms (target <= 100 ms) %s\n", write.first, write.second,
                 write.first <= 100 ? "ok" : "OVER");
-    // Memory: a million empty paragraphs, against the size of the file.
+    // Memory: a million empty paragraphs, against the size of the file, and
+    // what Qt itself spends on a million paragraphs.
     QByteArray empty = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
     for (int i = 0; i < 1000000; ++i)
         empty += "\\par\n";
     empty += "}";
-    const long before = ResidentKb();
+    double before = HeapMb();
     {
         QTextDocument d;
         RtfReader::Read(empty, &d);
-        const double grown = (ResidentKb() - before) / 1024.0;
-        std::printf("1 million empty paragraphs (%.1f MB): document takes %.1f MB (%.1fx the file)\n",
+        const double grown = HeapMb() - before;
+        std::printf("1 million empty paragraphs (%.1f MB): the document holds %.1f MB (%.1fx the file)\n",
                     empty.size() / 1048576.0, grown, grown * 1048576.0 / empty.size());
+    }
+    before = HeapMb();
+    {
+        QTextDocument d;
+        d.setUndoRedoEnabled(false);
+        QTextCursor c(&d);
+        c.beginEditBlock();
+        for (int i = 0; i < 1000000; ++i)
+            c.insertBlock();
+        c.endEditBlock();
+        std::printf("Qt's own floor: %.0f bytes per empty paragraph\n", (HeapMb() - before) * 1048576.0 / 1e6);
     }
     return 0;
 }
