@@ -4,7 +4,6 @@
 #include "platform/Windows1252.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "storage/Windows1252.h"
 
 #include <QFile>
 

@@ -122,6 +122,7 @@ void Reader::popGroup()
         commitLevelText();
         break;
     case Opened::List:
+        paragraphCache_.clear();
         listLevels_.insert(pendingListId_, pendingLevels_);
         pendingLevels_.clear();
         break;
@@ -131,6 +132,7 @@ void Reader::popGroup()
         noteText_.clear();
         break;
     case Opened::ListOverride:
+        paragraphCache_.clear();
         overrides_.insert(pendingOverrideLs_, pendingOverrideList_);
         break;
     case Opened::Pn:
@@ -214,81 +216,8 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
     if (Is(w, "ud"))
         return; // outside \upr its text is simply text
 
-    // Words that open a destination when they begin a group.
-    if (Is(w, "fonttbl")) {
-        startDestination(Dest::FontTable);
+    if (destinationWord(g, w, first))
         return;
-    }
-    if (Is(w, "colortbl")) {
-        startDestination(Dest::ColorTable);
-        colourSet_ = false;
-        return;
-    }
-    if (Is(w, "listtable")) {
-        startDestination(Dest::ListTable);
-        return;
-    }
-    if (Is(w, "listoverridetable")) {
-        startDestination(Dest::ListOverrideTable);
-        return;
-    }
-    if (Is(w, "pict")) {
-        pict_ = PictState();
-        ++pictDepth_;
-        startDestination(Dest::Pict, Opened::Pict);
-        return;
-    }
-    if (Is(w, "object")) {
-        startDestination(Dest::ObjectShell);
-        return;
-    }
-    if (Is(w, "shp")) {
-        startDestination(Dest::ShapeShell);
-        return;
-    }
-    if (Is(w, "result") || Is(w, "shprslt")) {
-        if (g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell)
-            startDestination(Dest::Body);
-        else
-            startDestination(Dest::Skip);
-        return;
-    }
-    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field")) {
-        return; // their content is body text
-    }
-    if (Is(w, "shpinst")) {
-        // The shape's properties; of them only a text box's text is read.
-        startDestination(Dest::ShapeShell);
-        return;
-    }
-    if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
-        noteText_.clear();
-        if (Is(w, "footnote"))
-            ++noteCount_;
-        startDestination(Dest::Note, Opened::Note);
-        return;
-    }
-    if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
-        startDestination(Dest::Skip);
-        return;
-    }
-    if (Is(w, "nonesttables")) {
-        // Plain text for readers without nested tables: the cells are read.
-        startDestination(Dest::Skip);
-        return;
-    }
-    if (Is(w, "pn") && (g.dest == Dest::Body)) {
-        pendingPn_ = ListRef();
-        pendingPn_.active = true;
-        pendingPn_.fromPn = true;
-        startDestination(Dest::Pn, Opened::Pn);
-        return;
-    }
-    if (IsSkippedDestination(w)) {
-        startDestination(Dest::Skip);
-        return;
-    }
-
     if (tableWord(g, w, p, first, starred))
         return;
 
@@ -298,25 +227,118 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         return;
     }
     if (g.dest == Dest::Note) {
-        // A footnote or text box keeps its text, not its formatting.
-        if (Is(w, "par") || Is(w, "line") || Is(w, "row") || Is(w, "sect") || Is(w, "page") || Is(w, "nestrow"))
-            noteText_.append(QLatin1Char('\n'));
-        else if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell"))
-            noteText_.append(QLatin1Char('\t'));
-        else if (Is(w, "chftn"))
-            noteText_.append(QString::number(noteCount_));
-        else if (Is(w, "u")) {
-            unicodeChar(p);
-            skipChars_ = g.uc;
-        } else if (Is(w, "uc"))
-            g.uc = std::clamp(p, 0, 10);
-        else if (const char16_t special = SpecialCharacter(w))
-            character(QChar(special));
-        else
-            ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
+        noteWord(g, w, has, p);
         return;
     }
-    if (Is(w, "par") || Is(w, "sect") || Is(w, "page") || Is(w, "row") || Is(w, "nestrow")) {
+    bodyWord(g, w, has, p);
+}
+
+bool Reader::destinationWord(Group &g, const QByteArray &w, bool first)
+{
+    // Words that open a destination when they begin a group.
+    if (Is(w, "fonttbl")) {
+        startDestination(Dest::FontTable);
+        return true;
+    }
+    if (Is(w, "colortbl")) {
+        startDestination(Dest::ColorTable);
+        colourSet_ = false;
+        return true;
+    }
+    if (Is(w, "listtable")) {
+        startDestination(Dest::ListTable);
+        return true;
+    }
+    if (Is(w, "listoverridetable")) {
+        startDestination(Dest::ListOverrideTable);
+        return true;
+    }
+    if (Is(w, "pict")) {
+        pict_ = PictState();
+        ++pictDepth_;
+        startDestination(Dest::Pict, Opened::Pict);
+        return true;
+    }
+    if (Is(w, "object")) {
+        startDestination(Dest::ObjectShell);
+        return true;
+    }
+    if (Is(w, "shp")) {
+        startDestination(Dest::ShapeShell);
+        return true;
+    }
+    if (Is(w, "result") || Is(w, "shprslt")) {
+        if (g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell)
+            startDestination(Dest::Body);
+        else
+            startDestination(Dest::Skip);
+        return true;
+    }
+    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field")) {
+        return true; // their content is body text
+    }
+    if (Is(w, "shpinst")) {
+        // The shape's properties; of them only a text box's text is read.
+        startDestination(Dest::ShapeShell);
+        return true;
+    }
+    if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
+        noteText_.clear();
+        if (Is(w, "footnote"))
+            ++noteCount_;
+        startDestination(Dest::Note, Opened::Note);
+        return true;
+    }
+    if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
+        startDestination(Dest::Skip);
+        return true;
+    }
+    if (Is(w, "nesttableprops"))
+        return true; // a nested row's definition and its end: body words
+    if (Is(w, "nonesttables")) {
+        // Plain text for readers without nested tables: the cells are read.
+        startDestination(Dest::Skip);
+        return true;
+    }
+    if (Is(w, "pn") && (g.dest == Dest::Body)) {
+        pendingPn_ = ListRef();
+        pendingPn_.active = true;
+        pendingPn_.fromPn = true;
+        startDestination(Dest::Pn, Opened::Pn);
+        return true;
+    }
+    if (first && IsSkippedDestination(w)) {
+        // (A destination is the first word of its group.)
+        startDestination(Dest::Skip);
+        return true;
+    }
+
+    return false;
+}
+
+void Reader::noteWord(Group &g, const QByteArray &w, bool has, int p)
+{
+    // A footnote or text box keeps its text, not its formatting.
+    if (Is(w, "par") || Is(w, "line") || Is(w, "row") || Is(w, "sect") || Is(w, "page") || Is(w, "nestrow"))
+        noteText_.append(QLatin1Char('\n'));
+    else if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell"))
+        noteText_.append(QLatin1Char('\t'));
+    else if (Is(w, "chftn"))
+        noteText_.append(QString::number(noteCount_));
+    else if (Is(w, "u")) {
+        unicodeChar(p);
+        skipChars_ = g.uc;
+    } else if (Is(w, "uc"))
+        g.uc = std::clamp(p, 0, 10);
+    else if (const char16_t special = SpecialCharacter(w))
+        character(QChar(special));
+    else
+        ApplyCharacterWord(top().chr, defaultFont_, w, has, p);
+}
+
+void Reader::bodyWord(Group &g, const QByteArray &w, bool has, int p)
+{
+    if (Is(w, "par") || Is(w, "sect") || Is(w, "page")) {
         endParagraph();
         return;
     }
@@ -324,10 +346,12 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         character(QChar::LineSeparator);
         return;
     }
-    if (Is(w, "tab") || Is(w, "cell") || Is(w, "nestcell")) {
+    if (Is(w, "tab")) {
         character(QLatin1Char('\t'));
         return;
     }
+    if (tableMark(g, w, p))
+        return;
     if (Is(w, "chftn")) {
         // The footnote's number; the note itself follows its paragraph.
         appendText(QString::number(noteCount_ + 1));
@@ -365,13 +389,10 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
         }
         return;
     }
-    if (const char16_t special = SpecialCharacter(w)) {
+    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p) || ApplyParagraphWord(top().para, w, p))
+        return;
+    if (const char16_t special = SpecialCharacter(w))
         character(QChar(special));
-        return;
-    }
-    if (ApplyCharacterWord(top().chr, defaultFont_, w, has, p))
-        return;
-    ApplyParagraphWord(top().para, w, p);
 }
 
 void Reader::controlSymbol(char symbol)

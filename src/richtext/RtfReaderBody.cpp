@@ -97,6 +97,8 @@ void Reader::appendText(const QString &s)
     const CharState &c = top().chr;
     if (s.isEmpty() || c.hidden)
         return;
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     if (!havePending_ || !(c == pendingState_)) {
         const QTextCharFormat f = charFormat(c);
         if (!havePending_ || f != pendingFormat_) {
@@ -135,22 +137,29 @@ bool IsBullet(QTextListFormat::Style style)
 
 } // namespace
 
-void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
+void Reader::addToList(const ListRef &ref, const QTextListFormat &format, QTextBlockFormat blockFormat)
 {
     // A list is known by its \ls (whose numbers run on through the document)
     // or by the run of \pn paragraphs it is made of; each of its levels
     // numbers on until an item of a higher level restarts it.
     const qint64 family = ref.fromPn ? -1 - qint64(pnRun_) : qint64(ref.ls);
     const int level = std::clamp(ref.level, 0, 8);
-    for (int deeper = level + 1; deeper < 9; ++deeper)
-        openLists_.remove(family * 16 + deeper);
+    // Bullets show no number: a bulleted sub-list goes on in the same Qt
+    // list after its parent's next item, which saves making thousands.
+    for (int deeper = level + 1; deeper < 9; ++deeper) {
+        const auto found = openLists_.find(family * 16 + deeper);
+        if (found != openLists_.end() && !IsBullet(found->style))
+            openLists_.erase(found);
+    }
     OpenList &open = openLists_[family * 16 + level];
     const QTextListFormat::Style style = format.style();
     const int start = format.hasProperty(kRtfListStartProperty) ? format.intProperty(kRtfListStartProperty) : 1;
     const bool same = open.list && open.style == style && open.prefix == format.numberPrefix()
         && open.suffix == format.numberSuffix();
     if (same && open.count < (IsBullet(style) ? kBulletListPart : kNumberedListPart)) {
-        open.list->add(cursor_.block());
+        // The paragraph's format and its place in the list, set at once.
+        blockFormat.setObjectIndex(open.list->objectIndex());
+        cursor_.mergeBlockFormat(blockFormat);
         ++open.count;
         return;
     }
@@ -161,6 +170,7 @@ void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
         if (first != 1)
             f.setProperty(kRtfListStartProperty, first);
     }
+    cursor_.setBlockFormat(blockFormat);
     open.list = cursor_.createList(f);
     open.count = 1;
     open.start = first;
@@ -169,17 +179,35 @@ void Reader::addToList(const ListRef &ref, const QTextListFormat &format)
     open.suffix = format.numberSuffix();
 }
 
+const Reader::MadeParagraph &Reader::madeParagraph(const ParaState &p)
+{
+    // Paragraphs come in a few looks: the last ones made are kept.
+    for (const MadeParagraph &made : qAsConst(paragraphCache_)) {
+        if (made.para.looksLike(p))
+            return made;
+    }
+    MadeParagraph made;
+    made.para = p;
+    made.inList = p.list.active && resolveList(p.list, &made.list);
+    made.block = blockFormat(p, made.inList ? &made.list : nullptr);
+    if (paragraphCache_.size() >= 16)
+        paragraphCache_.removeFirst();
+    paragraphCache_.append(made);
+    return paragraphCache_.last();
+}
+
 void Reader::placeParagraph(const ParaState &p, const CharState &c)
 {
-    QTextListFormat listFormat;
-    const bool inList = p.list.active && resolveList(p.list, &listFormat);
-    cursor_.setBlockFormat(blockFormat(p, inList ? &listFormat : nullptr));
+    const MadeParagraph &made = madeParagraph(p);
+    const bool inList = made.inList;
+    if (inList)
+        addToList(p.list, made.list, made.block);
+    else
+        cursor_.setBlockFormat(made.block);
     // The paragraph's own character format matters only while it is empty.
     if (!blockHasContent_)
         cursor_.setBlockCharFormat(charFormat(c));
-    if (inList) {
-        addToList(p.list, listFormat);
-    } else if (!p.list.active || p.list.fromPn) {
+    if (!inList && (!p.list.active || p.list.fromPn)) {
         // A paragraph outside the list ends a run of \pn paragraphs.
         ++pnRun_;
     }
@@ -187,6 +215,18 @@ void Reader::placeParagraph(const ParaState &p, const CharState &c)
 
 void Reader::endParagraph()
 {
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
+    emptyRun_ = blockHasContent_ ? 0 : emptyRun_ + 1;
+    if (emptyRun_ > kMaxEmptyParagraphs && tables_.isEmpty() && !top().para.list.active && notes_.isEmpty()) {
+        // Qt spends about a hundred bytes on every paragraph: a long run of
+        // empty ones (a file made to fill memory) goes on as line breaks,
+        // which look the same and take two bytes each.
+        appendText(QString(QChar::LineSeparator));
+        blockHasContent_ = false;
+        sawPar_ = true;
+        return;
+    }
     flushText();
     decoder_.reset();
     placeParagraph(top().para, top().chr);
@@ -220,6 +260,8 @@ void Reader::insertPicturePlaceholder(const QString &text)
 {
     // The picture stays in the note, shown as a placeholder and written back
     // as it came.
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     flushText();
     QTextCharFormat f = charFormat(top().chr);
     f.setProperty(kRtfPictureKindProperty, int(pict_.kind));
@@ -265,6 +307,8 @@ void Reader::insertPicture()
         size = image.size();
     }
     size = QSizeF(size.width() * pict_.scalex / 100.0, size.height() * pict_.scaley / 100.0);
+    if (needsPlacing())
+        placeAtDepth(top().para.tableDepth());
     flushText();
     QTextImageFormat format;
     format.setName(AddRtfImage(doc_, image));
@@ -277,6 +321,12 @@ void Reader::insertPicture()
 void Reader::finish()
 {
     flushText();
+    if (!tables_.isEmpty()) {
+        // A table left open by a truncated file ends with it.
+        while (!tables_.isEmpty())
+            closeTable();
+        sawPar_ = true;
+    }
     if (blockHasContent_ || !sawPar_) {
         placeParagraph(stack_.isEmpty() ? outermost_.para : stack_.last().para,
                        stack_.isEmpty() ? outermost_.chr : stack_.last().chr);
@@ -289,8 +339,10 @@ void Reader::finish()
     } else if (doc_->blockCount() > 1) {
         // A closing \par ends the last paragraph rather than opening a new
         // one: RichEdit, Word and LibreOffice all end their text that way.
+        // (The paragraph after a table is the table's own.)
         cursor_.movePosition(QTextCursor::End);
-        cursor_.deletePreviousChar();
+        if (doc_->characterAt(cursor_.position() - 1) == QChar::ParagraphSeparator)
+            cursor_.deletePreviousChar();
     }
     cursor_.endEditBlock();
 }

@@ -14,6 +14,7 @@
 
 class QTextDocument;
 class QTextList;
+class QTextTable;
 
 namespace corvane::rtf {
 
@@ -36,6 +37,10 @@ private:
     void pushGroup();
     void popGroup();
     void controlWord(const RtfTokenizer::Token &t);
+    // Words that open a destination; false for others.
+    bool destinationWord(Group &g, const QByteArray &w, bool first);
+    void noteWord(Group &g, const QByteArray &w, bool has, int p);
+    void bodyWord(Group &g, const QByteArray &w, bool has, int p);
     void controlSymbol(char symbol);
     void text(const QByteArray &bytes);
     void character(QChar ch);
@@ -52,9 +57,28 @@ private:
     void flushText();
     QTextCharFormat charFormat(const CharState &c);
     QTextBlockFormat blockFormat(const ParaState &p, const QTextListFormat *list) const;
+    // A paragraph's formats, made once for each look.
+    struct MadeParagraph
+    {
+        ParaState para;
+        bool inList = false;
+        QTextListFormat list;
+        QTextBlockFormat block;
+    };
+    const MadeParagraph &madeParagraph(const ParaState &p);
     void placeParagraph(const ParaState &p, const CharState &c);
-    void addToList(const ListRef &ref, const QTextListFormat &format);
+    void addToList(const ListRef &ref, const QTextListFormat &format, QTextBlockFormat blockFormat);
     void endParagraph();
+    // Tables.
+    bool tableMark(Group &g, const QByteArray &w, int p);
+    bool needsPlacing() const;
+    void placeAtDepth(int depth);
+    void openTable();
+    void enterCell();
+    void closeTable();
+    void endCell(int depth);
+    void endRow(int depth);
+    static void applyColumnWidths(QTextTable *table, const QList<int> &cellx);
     void placeNotes();
     void finish();
     void insertPicture();
@@ -80,6 +104,7 @@ private:
     QHash<int, int> fontCodePages_; // font -> code page, when it names one
     QHash<int, QStringList> families_;
     QList<std::pair<CharState, QTextCharFormat>> formatCache_;
+    QList<MadeParagraph> paragraphCache_;
     int defaultFont_ = -1;
     int ansiCodePage_ = kDefaultCodePage;
     CodePageDecoder decoder_;
@@ -106,6 +131,7 @@ private:
     CharState pendingState_;
     bool havePending_ = false;
     bool blockHasContent_ = false;
+    int emptyRun_ = 0; // empty paragraphs in a row
     bool sawPar_ = false;
     bool ended_ = false;
     Group outermost_;
@@ -123,6 +149,17 @@ private:
     };
     QHash<qint64, OpenList> openLists_;
     int pnRun_ = 0;
+
+    // The tables the cursor is in, outermost first: each one's next or
+    // current cell.
+    struct OpenTable
+    {
+        QTextTable *table = nullptr;
+        int row = 0;
+        int col = 0;
+        bool inCell = false; // the cursor is in cell (row, col)
+    };
+    QList<OpenTable> tables_;
 
     // Footnotes and text boxes: their text follows the paragraph that
     // holds them.

@@ -21,6 +21,14 @@ namespace corvane::rtf {
 // forged number must not push text out of any window.
 constexpr int kMaxTwips = 31680;
 
+// Empty paragraphs in a row beyond this many are read as line breaks.
+constexpr int kMaxEmptyParagraphs = 1000;
+
+// Tables nested deeper than this take their cells' text into the deepest one.
+constexpr int kMaxTableDepth = 8;
+// Rows take at most this many cells (as in Word); further cells share the last.
+constexpr int kMaxTableColumns = 63;
+
 inline int ClampTwips(int value)
 {
     return std::clamp(value, -kMaxTwips, kMaxTwips);
@@ -84,6 +92,11 @@ struct ListRef
     QString prefix;
     QString suffix = QStringLiteral(".");
 
+    bool operator==(const ListRef &o) const
+    {
+        return sameList(o) && start == o.start && prefix == o.prefix && suffix == o.suffix;
+    }
+
     bool sameList(const ListRef &o) const
     {
         return active == o.active && fromPn == o.fromPn && style == o.style && ls == o.ls && level == o.level;
@@ -103,6 +116,19 @@ struct ParaState
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     ListRef list;
+    bool inTable = false; // \intbl
+    int nesting = 0; // \itap: the depth of the table the paragraph is in
+
+    // Whether paragraphs of both states look alike (tables aside).
+    bool looksLike(const ParaState &o) const
+    {
+        return align == o.align && left == o.left && right == o.right && first == o.first && before == o.before
+            && after == o.after && lineSpacing == o.lineSpacing && lineMultiple == o.lineMultiple && tabs == o.tabs
+            && list == o.list;
+    }
+
+    // The depth of the table the paragraph is in, 0 outside tables.
+    int tableDepth() const { return std::max(inTable ? 1 : 0, nesting); }
 };
 
 struct Group
@@ -116,6 +142,7 @@ struct Group
     bool starred = false; // the group began with \*
     bool upr = false; // \upr: of its two branches only the Unicode one is read
     bool uprBranch = false; // a branch of \upr, skipped unless it is \ud
+    QList<int> rowCellx; // the right edges of the cells of the row being defined
 };
 
 struct FontEntry

@@ -61,11 +61,11 @@ RtfTokenizer::Token RtfTokenizer::next()
             const char d = data_.at(pos_);
             if (IsAsciiLetter(d)) {
                 token.kind = Kind::ControlWord;
-                while (pos_ < size && IsAsciiLetter(data_.at(pos_))) {
-                    if (token.word.size() < kMaxWordLength)
-                        token.word.append(data_.at(pos_));
+                const qsizetype start = pos_;
+                while (pos_ < size && IsAsciiLetter(data_.at(pos_)))
                     ++pos_;
-                }
+                // The name is a view of the data: no copy per word.
+                token.word = QByteArray::fromRawData(data_.constData() + start, qMin<qsizetype>(pos_ - start, kMaxWordLength));
                 bool negative = false;
                 if (pos_ < size && data_.at(pos_) == '-' && pos_ + 1 < size && IsDigit(data_.at(pos_ + 1))) {
                     negative = true;
@@ -133,7 +133,7 @@ RtfTokenizer::Token RtfTokenizer::next()
                 break;
             ++pos_;
         }
-        token.text = data_.mid(start, pos_ - start);
+        token.text = QByteArray::fromRawData(data_.constData() + start, pos_ - start);
         return token;
     }
     token.kind = Kind::End;

@@ -20,6 +20,7 @@ public:
         char symbol = 0;     // control symbol character
         unsigned char byte = 0; // \'hh value
         QByteArray text;     // a run of plain text bytes
+        // (word and text view the tokenizer's data: valid while it lives)
     };
 
     explicit RtfTokenizer(const QByteArray &data);

@@ -171,6 +171,10 @@ bool ApplyParagraphWord(ParaState &a, const QByteArray &w, int p)
         a.list.ls = p;
     } else if (Is(w, "ilvl")) {
         a.list.level = std::clamp(p, 0, 8);
+    } else if (Is(w, "intbl")) {
+        a.inTable = true;
+    } else if (Is(w, "itap")) {
+        a.nesting = std::clamp(p, 0, kMaxTableDepth);
     } else {
         return false;
     }

@@ -15,6 +15,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 
 namespace corvane {
 
@@ -155,9 +156,12 @@ private:
     void word(const char *w);
     void word(const char *w, int value);
     void text(QStringView s);
-    void block(const QTextBlock &b);
+    void block(const QTextBlock &b, int depth, const char *end);
+    void flow(QTextFrame::iterator it, int depth);
+    void table(QTextTable *t, int depth);
+    QByteArray rowDefinition(QTextTable *t, int depth) const;
     void listPrefix(const QTextBlock &b, QTextList *list);
-    void listTable(QByteArray *head);
+    void listTable();
     void picture(const QTextImageFormat &f);
     void keptPicture(const QTextCharFormat &f);
     void placeholderText(const QTextCharFormat &f, const QString &text);
@@ -538,14 +542,12 @@ void Writer::listPrefix(const QTextBlock &b, QTextList *list)
     word("ilvl", level);
 }
 
-void Writer::listTable(QByteArray *head)
+void Writer::listTable()
 {
     if (lists_.isEmpty())
         return;
     // Each list of the document is a list of its own, numbered on its own;
     // the paragraph's \ilvl and indents place it.
-    QByteArray saved;
-    saved.swap(out_);
     out_.append("{\\*\\listtable\n");
     for (int i = 0; i < lists_.size(); ++i) {
         const QTextListFormat lf = lists_.at(i)->format();
@@ -584,16 +586,101 @@ void Writer::listTable(QByteArray *head)
         Put(out_, "{\\listoverride\\listid", id, "\\listoverridecount0\\ls", id, "}");
     }
     out_.append("}\n");
-    saved.swap(out_);
-    head->append(saved);
     needSpace_ = false;
 }
 
-void Writer::block(const QTextBlock &b)
+void Writer::flow(QTextFrame::iterator it, int depth)
+{
+    // Paragraphs and tables in their order; in a cell the last paragraph
+    // ends with the cell's mark instead of \par.
+    bool first = true;
+    while (!it.atEnd()) {
+        QTextFrame *child = it.currentFrame();
+        const QTextBlock b = it.currentBlock();
+        ++it;
+        if (child) {
+            if (auto *t = qobject_cast<QTextTable *>(child))
+                table(t, depth + 1);
+            else
+                flow(child->begin(), depth);
+            first = false;
+            continue;
+        }
+        const bool last = it.atEnd();
+        // Qt keeps an empty paragraph before a table that opens a document or
+        // a cell; it is no paragraph of the text.
+        const bool beforeTable = !last && qobject_cast<QTextTable *>(it.currentFrame());
+        if (first && beforeTable && b.length() <= 1) {
+            first = false;
+            continue;
+        }
+        first = false;
+        block(b, depth, depth > 0 && last ? (depth == 1 ? "cell" : "nestcell") : "par");
+    }
+}
+
+QByteArray Writer::rowDefinition(QTextTable *t, int depth) const
+{
+    // Each cell's right edge; columns without a fixed width share a page's
+    // width (a cell's, in a nested table).
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    const int columns = t->columns();
+    const int share = qMax(360, 9360 / qMax(1, columns) / depth);
+    QByteArray def = "\\trowd\\trgaph108";
+    int edge = 0;
+    for (int c = 0; c < columns; ++c) {
+        int width = share;
+        if (c < widths.size() && widths.at(c).type() == QTextLength::FixedLength)
+            width = qMax(15, Twips(widths.at(c).rawValue()));
+        else if (c < widths.size() && widths.at(c).type() == QTextLength::PercentageLength)
+            width = qMax(15, qRound(9360 / depth * widths.at(c).rawValue() / 100));
+        edge = qMin(edge + width, 31680 * 4);
+        def += "\\cellx" + QByteArray::number(edge);
+    }
+    return def;
+}
+
+void Writer::table(QTextTable *t, int depth)
+{
+    // Rows as Word writes them: the row's definition, its cells, \row; a
+    // nested table's rows end with their definition, and a paragraph mark
+    // for readers that do not nest tables.
+    const QByteArray def = rowDefinition(t, depth);
+    for (int r = 0; r < t->rows(); ++r) {
+        if (depth == 1) {
+            out_.append(def);
+            needSpace_ = true;
+        }
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                // Covered by a merged cell: an empty cell keeps the grid.
+                word("pard");
+                word("intbl");
+                if (depth > 1)
+                    word("itap", depth);
+                word(depth == 1 ? "cell" : "nestcell");
+                continue;
+            }
+            flow(cell.begin(), depth);
+        }
+        if (depth == 1)
+            Put(out_, "\\row\n");
+        else
+            Put(out_, "{\\*\\nesttableprops", def, "\\nestrow}{\\nonesttables\\par}\n");
+        needSpace_ = false;
+    }
+}
+
+void Writer::block(const QTextBlock &b, int depth, const char *end)
 {
     const QTextBlockFormat bf = b.blockFormat();
     QTextList *list = b.textList();
     word("pard");
+    if (depth > 0)
+        word("intbl");
+    if (depth > 1)
+        word("itap", depth);
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
         word("qc");
@@ -673,37 +760,34 @@ void Writer::block(const QTextBlock &b)
         plain.vertical = 0;
         switchTo(plain);
     }
-    word("par");
+    word(end);
     out_.append('\n');
     needSpace_ = false;
 }
 
 void Writer::header()
 {
-    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl";
+    // Written before the text: the text's fonts, colours and lists are all
+    // known once the document has been looked through.
+    out_.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
     for (int i = 0; i < faces_.size(); ++i) {
-        head.append("{\\f" + QByteArray::number(i));
-        head.append(i == symbolFont_ ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
-        QByteArray saved;
-        saved.swap(out_);
+        Put(out_, "{\\f", QByteArray::number(i), i == symbolFont_ ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
         needSpace_ = false;
         QString face = faces_.at(i);
         face.remove(QLatin1Char(';'));
         text(face);
-        saved.swap(out_);
-        head.append(saved);
-        head.append(";}");
+        out_.append(";}");
     }
-    head.append("}\n{\\colortbl ;");
+    out_.append("}\n{\\colortbl ;");
     for (const QColor &c : colours_) {
-        head.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
-                    + QByteArray::number(c.blue()) + ';');
+        Put(out_, "\\red", QByteArray::number(c.red()), "\\green", QByteArray::number(c.green()), "\\blue",
+            QByteArray::number(c.blue()), ';');
     }
-    head.append("}\n");
-    listTable(&head);
+    out_.append("}\n");
+    listTable();
     const int deftab = qRound(doc_.defaultTextOption().tabStopDistance() * kTwipsPerPixel);
-    head.append("\\viewkind4\\uc1\\deftab" + QByteArray::number(qBound(15, deftab, 31680)) + '\n');
-    out_.prepend(head);
+    Put(out_, "\\viewkind4\\uc1\\deftab", QByteArray::number(qBound(15, deftab, 31680)), '\n');
+    needSpace_ = false;
 }
 
 QByteArray Writer::run()
@@ -714,11 +798,13 @@ QByteArray Writer::run()
         defaultFace_ = QStringLiteral("Arial");
     defaultPoints_ = font.pointSizeF() > 0 ? font.pointSizeF() : (font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 10);
     collect();
+    // About what the text takes once written, so that the output grows in
+    // place.
+    out_.reserve(qMin<qsizetype>(qsizetype(doc_.characterCount()) * 3 + 4096, qsizetype(1) << 28));
+    header();
     // The state every reader starts from: \deff0 at 12 points.
     current_ = RunProps();
-    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next())
-        block(b);
-    header();
+    flow(doc_.rootFrame()->begin(), 0);
     // No line end after the closing brace: the note store appends its own
     // blank and line feed to the rich text.
     out_.append('}');

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <QTextTable>
 #include <QtEndian>
 
 using namespace corvane;
@@ -68,6 +69,27 @@ QStringList Outline(const QTextDocument &doc)
     return out;
 }
 
+// Paragraphs and tables in order: paragraphs joined by "|", a table as
+// T<rows>x<columns> and its cells' shapes in braces, row by row.
+QString Shape(QTextFrame::iterator it)
+{
+    QStringList parts;
+    for (; !it.atEnd(); ++it) {
+        auto *table = qobject_cast<QTextTable *>(it.currentFrame());
+        if (!table) {
+            parts << it.currentBlock().text();
+            continue;
+        }
+        QString t = QStringLiteral("T%1x%2").arg(table->rows()).arg(table->columns());
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c)
+                t += QLatin1Char('{') + Shape(table->cellAt(r, c).begin()) + QLatin1Char('}');
+        }
+        parts << t;
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 QByteArray Png(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -96,11 +118,14 @@ private slots:
     void levelsAndFirstNumbersSurviveASave();
     void wordPadListStartsAtItsNumber();
     void longListsNumberOn();
-    void tablesKeepTheirCellsOnce();
+    void tablesAreTables();
+    void tableEdges_data();
+    void tableEdges();
     void footnotesFollowTheirParagraph();
     void unicodeBranchCapsAndLineSpacing();
     void picturesBeyondTheBudgetArePlaceholders();
     void undrawableMetafileIsAPlaceholder();
+    void longRunOfEmptyParagraphsStaysSmall();
     void longNoteReadsWhole();
 };
 
@@ -282,15 +307,51 @@ void TestRtfWorld::longListsNumberOn()
     QCOMPARE(ShownNumber(again->findBlockByNumber(2599)), QStringLiteral("2600."));
 }
 
-void TestRtfWorld::tablesKeepTheirCellsOnce()
+void TestRtfWorld::tablesAreTables()
 {
+    // Word's nested table: the inner row's definition follows its cells, and
+    // a fallback for readers without nested tables is not read.
     const auto doc = ReadRtf(Fixture(QStringLiteral("nested_table.rtf")));
-    const QString plain = doc->toPlainText();
-    QVERIFY2(plain.contains(QStringLiteral("Drug\tDose")), qPrintable(plain));
-    QCOMPARE(plain.count(QStringLiteral("AM")), 1);
-    QCOMPARE(plain.count(QStringLiteral("300 mg")), 1);
-    QVERIFY(plain.startsWith(QStringLiteral("Before\n")));
-    QVERIFY(plain.endsWith(QStringLiteral("\nAfter")));
+    const QString shape = u"Before|T2x2{Drug}{Dose}{Lithium}{|T1x2{AM}{PM}|300 mg}|After"_s;
+    QCOMPARE(Shape(doc->rootFrame()->begin()), shape);
+    auto *table = qobject_cast<QTextTable *>(doc->rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths.at(0).rawValue(), 200.0);
+    // Written and read back: the same tables, the same text in every cell.
+    const QByteArray saved = RtfWriter::Write(*doc);
+    QVERIFY(saved.contains("\\itap2"));
+    QVERIFY(saved.contains("{\\nonesttables\\par}"));
+    const auto again = ReadRtf(saved);
+    QCOMPARE(Shape(again->rootFrame()->begin()), shape);
+    QCOMPARE(again->toPlainText(), doc->toPlainText());
+    QCOMPARE(RtfWriter::Write(*again), saved);
+}
+
+void TestRtfWorld::tableEdges_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("table alone") << QByteArray("{\\rtf1\\trowd\\cellx900\\pard\\intbl a\\cell\\row}") << u"|T1x1{a}|"_s;
+    QTest::newRow("empty paragraph kept") << QByteArray("{\\rtf1 x\\par\\par\\trowd\\cellx900\\intbl a\\cell\\row\\pard y\\par}")
+                                          << u"x||T1x1{a}|y"_s;
+    QTest::newRow("rows of unequal cells")
+        << QByteArray("{\\rtf1\\trowd\\intbl a\\cell\\row\\trowd\\intbl b\\cell c\\cell\\row\\pard z\\par}")
+        << u"|T2x2{a}{}{b}{c}|z"_s;
+    QTest::newRow("two paragraphs in a cell") << QByteArray("{\\rtf1\\intbl a\\par b\\cell\\row}") << u"|T1x1{a|b}|"_s;
+    QTest::newRow("truncated") << QByteArray("{\\rtf1\\intbl a\\cell b") << u"|T1x2{a}{b}|"_s;
+    QTest::newRow("cell left open") << QByteArray("{\\rtf1\\intbl a}") << u"|T1x1{a}|"_s;
+    QTest::newRow("cell outside a table") << QByteArray("{\\rtf1 a\\cell b\\par}") << u"a\tb"_s;
+}
+
+void TestRtfWorld::tableEdges()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, shape);
+    const auto doc = ReadRtf(rtf);
+    QCOMPARE(Shape(doc->rootFrame()->begin()), shape);
+    QCOMPARE(Shape(ReadRtf(RtfWriter::Write(*doc))->rootFrame()->begin()), shape);
 }
 
 void TestRtfWorld::footnotesFollowTheirParagraph()
@@ -374,6 +435,23 @@ void TestRtfWorld::undrawableMetafileIsAPlaceholder()
     c.insertText(QStringLiteral("typed"));
     const QString after = ReadRtf(RtfWriter::Write(*doc))->toPlainText();
     QCOMPARE(after, QStringLiteral("a") + RtfPictureNotDrawnText() + QStringLiteral("typedb"));
+}
+
+void TestRtfWorld::longRunOfEmptyParagraphsStaysSmall()
+{
+    // Beyond a thousand empty paragraphs in a row, the rest are line breaks:
+    // the same blank lines, without Qt's cost per paragraph.
+    QByteArray rtf = "{\\rtf1\\pard a\\par ";
+    for (int i = 0; i < 1500; ++i)
+        rtf += "\\par ";
+    rtf += "b\\par\\pard{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}c\\par}";
+    const auto doc = ReadRtf(rtf);
+    QCOMPARE(doc->blockCount(), 1003);
+    const QString plain = doc->toPlainText();
+    QCOMPARE(plain.count(QChar::LineSeparator) + plain.count(QLatin1Char('\n')), 1502);
+    QVERIFY(plain.endsWith(QStringLiteral("b\nc")));
+    QVERIFY(doc->lastBlock().textList());
+    QCOMPARE(ReadRtf(RtfWriter::Write(*doc))->toPlainText(), plain);
 }
 
 void TestRtfWorld::longNoteReadsWhole()

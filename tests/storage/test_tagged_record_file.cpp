@@ -656,7 +656,7 @@ void TestTaggedRecordFile::storeSaveCopiesUnchangedRecords()
     QCOMPARE(ReadAll(folder.file(bare)), expected);
     // The records saved still read from the file they came from.
     QCOMPARE(records.first().text(1), read.at(order.first()).text(1));
-    QCOMPARE(textsOf(file.load()), textsOf(records));
+    QCOMPARE(textsOf(file.load(nullptr)), textsOf(records));
 }
 
 void TestTaggedRecordFile::numberSource_data()

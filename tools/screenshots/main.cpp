@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     // Without a presenter installed, messages go to standard error and
     // questions are answered No: nothing waits for a click.
 
-    PatientStore::instance().ReloadPatientStore();
+    PatientStore::instance().ReloadPatientStore(nullptr);
     int failures = 0;
 
     COverView *record = COverView::Open(nullptr);
