@@ -66,7 +66,7 @@ QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(c.objectName));
-    button->setFixedSize(18, 18);
+    button->setFixedSize(16, 16);
     button->setToolTip(QString::fromLatin1(c.toolTip));
     button->setAccessibleName(QString::fromLatin1(c.label));
     button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(%1, %2, %3); "
@@ -137,7 +137,7 @@ QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *pare
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto *label = new QLabel(QString::fromLatin1(c.label), row);
     label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
@@ -212,11 +212,12 @@ QWidget *COverView::buildCommandColumn()
     column->setObjectName(QStringLiteral("commandColumn"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     for (const char *group : OverViewGroups()) {
         auto *box = new QGroupBox(QString::fromLatin1(group), column);
         auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(6, 4, 6, 4);
-        boxLayout->setSpacing(1);
+        boxLayout->setContentsMargins(6, 2, 6, 2);
+        boxLayout->setSpacing(0);
         for (const OverViewCommand &c : OverViewCommands()) {
             if (!c.group || qstrcmp(c.group, group) != 0)
                 continue;
@@ -228,7 +229,8 @@ QWidget *COverView::buildCommandColumn()
         if (qstrcmp(group, "Progress Report") == 0) {
             noteTypes_ = new QButtonGroup(this);
             auto *grid = new QGridLayout;
-            grid->setSpacing(1);
+            grid->setHorizontalSpacing(6);
+            grid->setVerticalSpacing(0);
             int i = 0;
             for (NoteType type : kRadioOrder) {
                 auto *radio = new QRadioButton(QString::fromLatin1(FindNoteType(int(type))->caption), box);

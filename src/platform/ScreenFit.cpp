@@ -195,7 +195,8 @@ void WidenColumnsToContents(QTreeView *list)
             continue;
         const int before = list->columnWidth(c);
         const int header = list->header()->isHidden() ? 0 : list->header()->sectionSizeHint(c);
-        const int wanted = std::max({before, header, list->sizeHintForColumn(c)});
+        const int texts = static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c);
+        const int wanted = std::max({before, header, texts});
         if (wanted != before)
             list->setColumnWidth(c, wanted);
     }

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -101,6 +102,7 @@ QString photoText()
 void keepScreenshot(QWidget *screen, const char *name)
 {
     const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    QApplication::processEvents();
     if (!folder.isEmpty())
         screen->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
@@ -158,7 +160,7 @@ void TestSmallScreen::init()
     for (const char *name : {"DefaultSoapNote.txt", "DefaultProgressNote.txt", "DefaultCustomNote.txt",
                              "DefaultReferralNote.txt", "DefaultFiveAxisDSMNote.txt", "DefaultMedicationsNote.txt",
                              "DefaultLabResultsNote.txt", "DefaultAllergiesNote.txt",
-                             "DefaultMentalStatusExamNote.txt"})
+                             "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT"})
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     clock_ = new ManualClock(QDateTime(kWednesday, QTime(10, 0)), 123456);
     NumberSource::ForgetIssued();
@@ -266,6 +268,14 @@ void TestSmallScreen::patientRecordTextsWhole()
     COverView *screen = patientRecordShowingVisits();
     QVERIFY(screen);
     QTRY_COMPARE(screen->size(), kClientRoom);
+    // Every command in sight on the laptop: the column needs no scrolling.
+    auto *commands = screen->findChild<QScrollArea *>(QStringLiteral("commandColumnArea"));
+    QVERIFY(commands);
+    QVERIFY2(!commands->verticalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("column %1 px in %2").arg(commands->widget()->sizeHint().height()).arg(commands->height())));
+    // The texts stay whole at the narrowest the window gets.
+    screen->resize(screen->minimumSizeHint());
+    QApplication::processEvents();
     const QStringList names = {QStringLiteral("dobEdit"), QStringLiteral("insurance1Edit"),
                                QStringLiteral("emailEdit"), QStringLiteral("dateEdit"),
                                QStringLiteral("timeEdit")};
@@ -301,6 +311,8 @@ void TestSmallScreen::patientRecordTextsWhole()
     for (const QString &name : names)
         QCOMPARE(screen->findChild<QLineEdit *>(name)->width(), widths.value(name));
     hint->show();
+    screen->resize(kClientRoom);
+    QTRY_COMPARE(screen->size(), kClientRoom);
     keepScreenshot(screen, "patient-record-1280x720");
 }
 
@@ -356,7 +368,7 @@ void TestSmallScreen::appointmentTextsWhole()
     auto *date = screen->findChild<QDateEdit *>(QStringLiteral("dateEdit"));
     QVERIFY(grid && titles && date);
 
-    // The long date, whole, at the narrowest the screen gets.
+    // Everything below at the narrowest the screen gets. The long date whole:
     screen->resize(screen->minimumSizeHint());
     QApplication::processEvents();
     auto *dateText = date->findChild<QLineEdit *>();
@@ -403,7 +415,7 @@ void TestSmallScreen::superbillColumnsWhole()
         for (int c = 0; c < list->columnCount(); ++c) {
             QVERIFY2(list->header()->sectionSizeHint(c) <= list->columnWidth(c),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
-            QVERIFY2(list->sizeHintForColumn(c) <= list->columnWidth(c),
+            QVERIFY2(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c) <= list->columnWidth(c),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
         }
     }
