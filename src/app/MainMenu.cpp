@@ -8,6 +8,7 @@
 #include "app/BillingCommands.h"
 #include "app/LinksCommands.h"
 #include "app/DecisionTreeCommands.h"
+#include "app/DrugCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 
@@ -112,6 +113,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.showAbout = [frame] { ShowAboutBox(frame); };
 
     ConnectPatientRecords(dispatcher, frame);
+    ConnectDrugPicker();
     ConnectBilling(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace corvane {
+
+// The patient record screen's drug picker ("Warnings", "Patient Education"):
+// the drug list dialog over the data folder's drug file.
+void ConnectDrugPicker();
+
+} // namespace corvane
