@@ -5,6 +5,7 @@
 
 #include "app/CMainFrame.h"
 #include "appointments/AppointmentGrid.h"
+#include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/AppointmentWhen.h"
 #include "appointments/CAppointmentsDlg.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,8 @@ private slots:
     void windowsOpenInsideAndShrink_data();
     void windowsOpenInsideAndShrink();
     void savedPlacementIsPulledBack();
+    void everyWindowFittedWhenShown();
+    void arrangingKeepsBothOnScreen();
     void patientRecordTextsWhole();
     void photoScaledToTheBox();
     void appointmentTextsWhole();
@@ -251,6 +255,30 @@ void TestSmallScreen::savedPlacementIsPulledBack()
     OpenSettings()->setValue(QStringLiteral("Corvane/WP"), elsewhere.saveGeometry());
     QWidget *frame = open(QStringLiteral("main window"));
     QVERIFY(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
+}
+
+void TestSmallScreen::everyWindowFittedWhenShown()
+{
+    InstallWindowFitting(qApp);
+    QDialog dialog(owner_);
+    dialog.resize(1400, 900);
+    dialog.move(600, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+}
+
+void TestSmallScreen::arrangingKeepsBothOnScreen()
+{
+    QWidget *record = open(QStringLiteral("patient record"));
+    QWidget *appointments = open(QStringLiteral("appointments"));
+    QVERIFY(record && appointments);
+    record->move(300, -40);
+    appointments->move(900, 100);
+    ArrangeBesidePatientScreen(record, appointments);
+    const QRect available = record->screen()->availableGeometry();
+    QVERIFY(available.contains(record->frameGeometry()));
+    QVERIFY(available.contains(appointments->frameGeometry()));
 }
 
 COverView *TestSmallScreen::patientRecordShowingVisits()
