@@ -180,9 +180,12 @@ protected:
 
 void InstallWindowFitting(QApplication *app)
 {
-    if (!app || app->findChild<WindowFitter *>(QString(), Qt::FindDirectChildrenOnly))
+    const QString name = QStringLiteral("windowFitter");
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
         return;
-    app->installEventFilter(new WindowFitter(app));
+    auto *fitter = new WindowFitter(app);
+    fitter->setObjectName(name);
+    app->installEventFilter(fitter);
 }
 
 void WidenColumnsToContents(QTreeView *list)

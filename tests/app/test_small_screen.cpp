@@ -265,7 +265,14 @@ void TestSmallScreen::everyWindowFittedWhenShown()
     dialog.move(600, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTRY_VERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    QTRY_VERIFY2(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 min %5x%6")
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())
+                                .arg(dialog.minimumWidth())
+                                .arg(dialog.minimumHeight())));
 }
 
 void TestSmallScreen::arrangingKeepsBothOnScreen()
