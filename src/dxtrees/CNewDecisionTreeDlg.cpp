@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -184,9 +187,15 @@ void CNewDecisionTreeDlg::ApplyShowTree()
     m_drawing = m_services.openTreeDrawing(m_tree);
     if (!m_drawing)
         return;
-    // The drawing goes to the left edge of the screen, the dialog beside it.
+    // The drawing goes to the left edge of the screen, the dialog beside it,
+    // as far as the screen lets the whole dialog be seen.
     m_drawing->move(20, m_drawing->y());
-    move(m_drawing->frameGeometry().right() + 1 + 40, y());
+    int left = m_drawing->frameGeometry().right() + 1 + 40;
+    if (const QScreen *screen = m_drawing->screen()) {
+        const QRect area = screen->availableGeometry();
+        left = std::max(area.left(), std::min(left, area.right() + 1 - frameGeometry().width()));
+    }
+    move(left, y());
 }
 
 void CNewDecisionTreeDlg::OnLookUp()

@@ -1,0 +1,181 @@
+#include "SmallScreen.h"
+#include "dxtrees/CDrawDecisionTree.h"
+#include "dxtrees/CNewDecisionTreeDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+
+QList<CDrawDecisionTree *> DrawingWindows()
+{
+    QList<CDrawDecisionTree *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *drawing = qobject_cast<CDrawDecisionTree *>(w))
+            found << drawing;
+    return found;
+}
+
+void Wheel(QWidget *target, int turn, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(100, 100);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestTreeDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screenIsSmall();
+    void moodTreeScrollsByKeys();
+    void moodTreeScrollsByBarAndWheel();
+    void psychoticTreeReplacesAnxietyTreeWider();
+    void escapeDestroysEnterHides();
+    void dialogShowsTheTreeBesideIt();
+};
+
+void TestTreeDrawing::screenIsSmall()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1280, 720));
+}
+
+void TestTreeDrawing::moodTreeScrollsByKeys()
+{
+    CDrawDecisionTree window(2);
+    window.show();
+    QCOMPARE(window.ShownBoxRect(0).top, 64);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QCOMPARE(window.scrollPosition(), 7);
+    QCOMPARE(window.ShownBoxRect(0).top, 64 - 14);
+    QCOMPARE(window.TopTitleTop(), 20 - 7);
+    QTest::keyClick(&window, Qt::Key_Up);
+    QCOMPARE(window.scrollPosition(), 0);
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(&window, Qt::Key_PageDown);
+    QCOMPARE(window.scrollPosition(), 760);
+    QCOMPARE(window.scrollBar()->value(), 739);
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    QCOMPARE(window.scrollPosition(), 722);
+    QTest::keyClick(&window, Qt::Key_Home);
+    QCOMPARE(window.scrollPosition(), 0);
+    QCOMPARE(window.scrollBar()->value(), 0);
+    QTest::keyClick(&window, Qt::Key_End);
+    QCOMPARE(window.scrollPosition(), 760);
+    QVERIFY(window.isVisible());
+}
+
+void TestTreeDrawing::moodTreeScrollsByBarAndWheel()
+{
+    CDrawDecisionTree window(2);
+    window.show();
+    QScrollBar *bar = window.scrollBar();
+    QCOMPARE(bar->maximum(), 739);
+    QCOMPARE(bar->pageStep(), 82);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(window.scrollPosition(), 7);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(window.scrollPosition(), 45);
+    QCOMPARE(bar->value(), 45);
+    bar->setSliderPosition(500); // dragging the thumb
+    QCOMPARE(window.scrollPosition(), 500);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(window.scrollPosition(), 760);
+    QCOMPARE(bar->value(), 739);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(window.scrollPosition(), 0);
+
+    Wheel(&window, -120, Qt::ControlModifier);
+    Wheel(&window, -120, Qt::ShiftModifier);
+    QCOMPARE(window.scrollPosition(), 0);
+    Wheel(&window, -120); // towards the user
+    QCOMPARE(window.scrollPosition(), 38);
+    Wheel(bar, 120);
+    QCOMPARE(window.scrollPosition(), 0);
+}
+
+void TestTreeDrawing::psychoticTreeReplacesAnxietyTreeWider()
+{
+    QWidget owner;
+    TreeDrawings drawings(&owner);
+    const QPointer<CDrawDecisionTree> anxiety = drawings.OpenTreeDrawing(0);
+    QVERIFY(anxiety && anxiety->isVisible());
+    QCOMPARE(anxiety->size(), CDrawDecisionTree::TemplateSize());
+    const int width = anxiety->frameGeometry().width();
+    CDrawDecisionTree *psychotic = drawings.OpenTreeDrawing(3);
+    QVERIFY(anxiety.isNull());
+    QCOMPARE(DrawingWindows(), QList<CDrawDecisionTree *>{psychotic});
+    QCOMPARE(drawings.OpenDrawingWindow(), psychotic);
+    QCOMPARE(drawings.DrawingTreeNumber(), 3);
+    QCOMPARE(psychotic->tree(), 3);
+    QCOMPARE(psychotic->frameGeometry().width(), width + 205);
+    QCOMPARE(psychotic->height(), CDrawDecisionTree::TemplateSize().height());
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(psychotic->frameGeometry()));
+    drawings.CloseTreeDrawing();
+    QVERIFY(DrawingWindows().isEmpty());
+}
+
+void TestTreeDrawing::escapeDestroysEnterHides()
+{
+    QWidget owner;
+    TreeDrawings drawings(&owner);
+    CDrawDecisionTree *window = drawings.OpenTreeDrawing(4);
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(drawings.OpenDrawingWindow(), window);
+    window->show();
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!drawings.OpenDrawingWindow());
+    QVERIFY(DrawingWindows().isEmpty());
+}
+
+void TestTreeDrawing::dialogShowsTheTreeBesideIt()
+{
+    QWidget owner;
+    TreeDrawings drawings(&owner);
+    DecisionTreeServices services;
+    services.openTreeDrawing = [&drawings](int tree) -> QWidget * { return drawings.OpenTreeDrawing(tree); };
+    services.closeTreeDrawing = [&drawings] { drawings.CloseTreeDrawing(); };
+    CNewDecisionTreeDlg dialog(services);
+    dialog.show();
+    auto *box = dialog.findChild<QCheckBox *>();
+    QVERIFY(box && box->isEnabled());
+    box->click();
+    CDrawDecisionTree *drawing = drawings.OpenDrawingWindow();
+    QVERIFY(drawing && drawing->isVisible());
+    QCOMPARE(drawing->tree(), 0);
+    QCOMPARE(drawing->frameGeometry().left(), 20);
+    // Beside the drawing as far as the whole dialog stays on the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int beside = drawing->frameGeometry().right() + 1 + 40;
+    QCOMPARE(dialog.frameGeometry().left(), std::min(beside, area.right() + 1 - dialog.frameGeometry().width()));
+    QVERIFY(area.contains(dialog.frameGeometry()));
+
+    dialog.findChildren<QRadioButton *>().at(5)->click();
+    QCOMPARE(DrawingWindows().size(), 1);
+    QCOMPARE(drawings.OpenDrawingWindow()->tree(), 5);
+    QVERIFY(area.contains(dialog.frameGeometry()));
+    box->click();
+    QVERIFY(DrawingWindows().isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    UseSmallScreen();
+    QApplication app(argc, argv);
+    TestTreeDrawing test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tree_drawing.moc"
