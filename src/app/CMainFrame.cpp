@@ -16,6 +16,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "platform/Settings.h"
 
 #include <QAction>
@@ -39,7 +40,10 @@ CMainFrame::CMainFrame(QWidget *parent)
     setObjectName(QStringLiteral("CMainFrame"));
     setProperty(kClosesOtherWindowsProperty, true);
     setWindowTitle(QStringLiteral("Corvane - Full Version"));
+    // 1200 x 800 where the screen has room; a smaller screen gets its whole
+    // available area, status bar included.
     resize(1200, 800);
+    FitWindowToScreen(this);
 
     createToolBar();
     createStatusBar();
@@ -47,6 +51,9 @@ CMainFrame::CMainFrame(QWidget *parent)
     setCentralWidget(layout_);
     connectCommands(InstallMainMenu(this));
     restorePlacement();
+    // A placement saved on a larger screen, or on one no longer attached,
+    // is pulled back onto this one.
+    FitWindowToScreen(this);
 
     clockTimer_.setInterval(1000);
     connect(&clockTimer_, &QTimer::timeout, this, &CMainFrame::updateClock);
@@ -152,8 +159,12 @@ void CMainFrame::createStatusBar()
         panes_[i] = new QLabel(bar);
         panes_[i]->setObjectName(QStringLiteral("statusPane%1").arg(i));
     }
-    panes_[0]->setMinimumWidth(qMax(100, width() - 150));
-    bar->addWidget(panes_[0]);
+    // Pane 0 takes the width of the bar less the clock and pane 2 (about 150
+    // pixels); it never holds the window wider than the screen, and a long
+    // status text is cut rather than widening the window.
+    panes_[0]->setMinimumWidth(100);
+    panes_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(panes_[0], 8);
     bar->addWidget(panes_[1], 1);
     panes_[2]->setMinimumWidth(20);
     bar->addPermanentWidget(panes_[2]);

@@ -7,6 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "platform/mail/MailService.h"
 #include "storage/SafeSave.h"
 
@@ -55,6 +56,7 @@ int RunOrvik(int argc, char **argv)
 
     InstallFontSubstitutions();
     QApplication::setFont(InterfaceFont());
+    InstallWindowFitting(&app);
 
     CMainFrame frame;
     frame.show();

@@ -2,6 +2,7 @@
 
 #include "appointments/AppointmentWhen.h"
 #include "appointments/VisitTypes.h"
+#include "platform/ScreenFit.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -113,6 +114,7 @@ void SetUpDateField(QDateEdit *field)
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), red);
     calendar->setHeaderTextFormat(red);
+    MakeRoomForDates(field);
 }
 
 void SetUpTimeField(QTimeEdit *field)

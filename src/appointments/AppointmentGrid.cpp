@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace corvane {
@@ -91,11 +92,23 @@ void AppointmentGrid::SetShape(const GridShape &shape)
     LayOutColumns();
 }
 
+int AppointmentGrid::TimeColumnWidthAt(const QFont &font) const
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        widest = qMax(widest, metrics.horizontalAdvance(SlotLabel(slot)));
+    // The cell's text margins on both sides and the grid line.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return qMax(kTimeColumnWidth, widest + margins);
+}
+
 void AppointmentGrid::LayOutColumns()
 {
-    const int shared = qMax(0, (viewport()->width() - kTimeColumnWidth) / shape_.sharedColumns);
+    const int time = TimeColumnWidth();
+    const int shared = qMax(0, (viewport()->width() - time) / shape_.sharedColumns);
     for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, c == 0 ? kTimeColumnWidth : shared);
+        setColumnWidth(c, c == 0 ? time : shared);
     emit columnsLaidOut();
 }
 
@@ -130,6 +143,8 @@ void AppointmentGrid::ShowFill(const GridFill &fill)
         written->setBackground(colourOf(cell.colour));
         written->setFont(cellFont);
         written->setData(Qt::UserRole, cell.number);
+        // A name cut to its column is read whole in the tooltip.
+        written->setToolTip(cell.text);
     }
 }
 

@@ -26,6 +26,10 @@ public:
     // Lays the columns out over the current width: the time column 80
     // pixels, the shared columns the rest.
     void LayOutColumns();
+    // The first column's width: the written 80 pixels, or more where a slot
+    // label ("12:30 PM") at the grid's font needs more.
+    int TimeColumnWidth() const { return TimeColumnWidthAt(font()); }
+    int TimeColumnWidthAt(const QFont &font) const;
 
     // The row under a point of the viewport, limited to the grid's rows.
     int rowUnder(const QPoint &viewportPos) const;

@@ -33,7 +33,8 @@ void SetAppointmentLinks(const AppointmentLinks &links);
 const AppointmentLinks &CurrentAppointmentLinks();
 
 // Puts the patient record screen at x = 20 and the appointments screen 20
-// pixels right of it, each keeping its y and size.
+// pixels right of it, each keeping its y and size where it fits; a window
+// that would leave the screen's available area is pulled back into it.
 void ArrangeBesidePatientScreen(QWidget *patientScreen, QWidget *appointments);
 
 } // namespace corvane

@@ -6,9 +6,11 @@
 #include "appointments/AppointmentsScreenNames.h"
 #include "appointments/CAddAppointment.h"
 #include "appointments/CCalCtrlDlg.h"
+#include "appointments/EnglishNames.h"
 #include "appointments/PatientAppointmentsList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -24,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTimer>
@@ -84,7 +88,7 @@ CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(QWidget *parent)
 {
     auto *screen = new CAppointmentsDlg(parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->show();
+    ShowFitted(screen);
     return screen;
 }
 
@@ -162,6 +166,18 @@ void CAppointmentsDlg::buildControls()
     columnTitles_->setFixedHeight(columnTitles_->horizontalHeader()->sizeHint().height() + 2);
 
     grid_ = new AppointmentGrid(this);
+    // Narrower, and the week's day titles ("Wednesday") or the Day view's
+    // times would be cut.
+    {
+        const QFontMetrics titles(columnTitles_->horizontalHeader()->font());
+        int widestDay = 0;
+        for (int d = 0; d < 7; ++d)
+            widestDay = qMax(widestDay, titles.horizontalAdvance(EnglishWeekdayName(d)));
+        const int day = widestDay + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+        const int time = grid_->TimeColumnWidthAt(CalibriFont(ShapeOfView(AppointmentView::Day).gridFontPixels));
+        grid_->setMinimumWidth(time + 7 * day + grid_->verticalScrollBar()->sizeHint().width()
+                               + 2 * grid_->frameWidth());
+    }
 
     patientList_ = new PatientAppointmentsList(this);
     patientList_->setEnabled(links.patientScreenLinked() && bool(links.showChartEntry));

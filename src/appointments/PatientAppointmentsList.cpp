@@ -2,6 +2,7 @@
 
 #include "appointments/PatientAppointmentRows.h"
 #include "patients/PatientStore.h"
+#include "platform/ScreenFit.h"
 
 #include <QHeaderView>
 
@@ -20,6 +21,7 @@ PatientAppointmentsList::PatientAppointmentsList(QWidget *parent) : QTreeWidget(
     setHeaderLabels(titles);
     for (int i = 0; i < int(std::size(kPatientAppointmentColumns)); ++i)
         setColumnWidth(i, kPatientAppointmentColumns[i].width);
+    WidenColumnsToContents(this);
 }
 
 void PatientAppointmentsList::ShowPatient(const QString &firstName, const QString &lastName)
@@ -29,6 +31,7 @@ void PatientAppointmentsList::ShowPatient(const QString &firstName, const QStrin
         PatientAppointmentRows(PatientStore::instance().Patients(), firstName, lastName);
     for (const QStringList &row : rows)
         addTopLevelItem(new QTreeWidgetItem(row));
+    WidenColumnsToContents(this);
 }
 
 bool PatientAppointmentsList::SelectedEntry(QString *id, QString *date, QString *exactTime) const

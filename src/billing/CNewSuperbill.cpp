@@ -12,6 +12,7 @@
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
 #include "richtext/CAutoRichEditCtrl.h"
@@ -62,6 +63,7 @@ QTreeWidget *makeList(QWidget *parent, const QString &name, const QList<QPair<QS
     list->setHeaderLabels(labels);
     for (int i = 0; i < columns.size(); ++i)
         list->setColumnWidth(i, columns.at(i).second);
+    WidenColumnsToContents(list);
     QPalette p = list->palette();
     p.setColor(QPalette::Text, text);
     list->setPalette(p);
@@ -158,6 +160,7 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     billingDate_->setDisplayFormat(QStringLiteral("dddd, MMMM dd, yyyy"));
     billingDate_->setCalendarPopup(true);
     billingDate_->setAlignment(Qt::AlignRight);
+    MakeRoomForDates(billingDate_);
     place(name_, QStringLiteral("Patient's &Name:"), 0, 0);
     place(address_, QStringLiteral("A&ddress:"), 1, 0);
     place(phone_, QStringLiteral("P&hone:"), 2, 0);
@@ -324,7 +327,7 @@ CNewSuperbill *CNewSuperbill::Open(SuperbillServices services, QWidget *parent)
     screen->setWindowFlag(Qt::Window);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->resize(1260, 690);
-    screen->show();
+    ShowFitted(screen);
     return screen;
 }
 
@@ -374,17 +377,20 @@ void CNewSuperbill::fillPatients()
         row[DateSeenCol] = p.date();
         patients_->addTopLevelItem(new QTreeWidgetItem(row));
     }
+    WidenColumnsToContents(patients_);
 }
 
 void CNewSuperbill::fillCatalogue()
 {
     for (const BillingCharge &c : SuperbillCatalogue())
         catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList{c.code, c.service, c.fee}));
+    WidenColumnsToContents(catalogue_);
 }
 
 void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
 {
     invoice_->addTopLevelItem(new QTreeWidgetItem(QStringList{charge.code, charge.service, charge.fee}));
+    WidenColumnsToContents(invoice_);
 }
 
 int CNewSuperbill::ChargeCount() const
@@ -465,6 +471,7 @@ void CNewSuperbill::LoadPatientBills()
              << bill.field(BillingRecord::AmountPaid);
         records_->addTopLevelItem(new QTreeWidgetItem(line));
     }
+    WidenColumnsToContents(records_);
 }
 
 void CNewSuperbill::SelectRecord(int row)

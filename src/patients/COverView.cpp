@@ -18,6 +18,7 @@
 #include "patients/SetupPhysicianHeader.h"
 #include "patients/SpellingScreen.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "platform/spelling/SpellingSession.h"
@@ -126,7 +127,7 @@ COverView *COverView::Current()
 COverView *COverView::Open(QWidget *parent)
 {
     auto *screen = new COverView(parent);
-    screen->show();
+    ShowFitted(screen);
     screen->raise();
     screen->activateWindow();
     return screen;
@@ -440,6 +441,7 @@ void COverView::showPhoto()
         photoHint_->setVisible(true);
     } else {
         photoBox_->SetRTF(photo);
+        FitPicturesInto(photoBox_);
         photoHint_->setVisible(false);
     }
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTextEdit;
 
 namespace corvane {
 
@@ -166,5 +167,9 @@ private:
     int listPosition_ = -1; // the chart-entry list's selection before a choice
     QWidget *mainWindow_ = nullptr;
 };
+
+// Scales every picture of the box that is larger than the box down to it,
+// keeping its aspect; the picture's pixels stay as they are.
+void FitPicturesInto(QTextEdit *box);
 
 } // namespace corvane

@@ -5,9 +5,12 @@
 #include "patients/EntryPickers.h"
 #include "patients/OverViewCommands.h"
 #include "patients/PatientScreenLinks.h"
+#include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenFit.h"
 #include "richtext/CRichEditCtrl.h"
+#include "richtext/RtfImages.h"
 #include "richtext/CRulerRichEditCtrl.h"
 
 #include <QButtonGroup>
@@ -21,6 +24,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,7 +66,7 @@ QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(c.objectName));
-    button->setFixedSize(18, 18);
+    button->setFixedSize(16, 16);
     button->setToolTip(QString::fromLatin1(c.toolTip));
     button->setAccessibleName(QString::fromLatin1(c.label));
     button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(%1, %2, %3); "
@@ -71,12 +80,64 @@ QToolButton *tintedButton(const OverViewCommand &c, QWidget *parent)
     return button;
 }
 
+} // namespace
+
+void FitPicturesInto(QTextEdit *box)
+{
+    QTextDocument *doc = box->document();
+    const qreal margin = doc->documentMargin();
+    const QSizeF room(box->contentsRect().width() - 2 * margin - 2, box->contentsRect().height() - 2 * margin - 2);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    struct Change
+    {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Change> changes;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QSizeF size(format.width(), format.height());
+            if (size.width() <= 0 || size.height() <= 0) {
+                const QImage image = RtfImageOf(*doc, format.name());
+                if (image.isNull())
+                    continue;
+                if (size.width() <= 0 && size.height() <= 0)
+                    size = QSizeF(image.size());
+                else if (size.width() <= 0)
+                    size.setWidth(size.height() * image.width() / qMax(1, image.height()));
+                else
+                    size.setHeight(size.width() * image.height() / qMax(1, image.width()));
+            }
+            if (size.isEmpty() || (size.width() <= room.width() && size.height() <= room.height()))
+                continue;
+            const QSizeF scaled = size.scaled(room, Qt::KeepAspectRatio);
+            format.setWidth(scaled.width());
+            format.setHeight(scaled.height());
+            changes.append({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Change &c : changes) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(c.position);
+        cursor.setPosition(c.position + c.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(c.format);
+    }
+}
+
+namespace {
+
 // A button with its label beside it.
 QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto *label = new QLabel(QString::fromLatin1(c.label), row);
     label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
@@ -105,7 +166,19 @@ void COverView::buildWindow()
 
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
-    outer->addWidget(buildCommandColumn());
+    // The command column scrolls where the screen is too short for it, so
+    // the window can shrink to a small screen; the note editor takes the
+    // room that is left.
+    auto *commands = new QScrollArea(this);
+    commands->setObjectName(QStringLiteral("commandColumnArea"));
+    commands->setFrameShape(QFrame::NoFrame);
+    commands->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    commands->setWidgetResizable(true);
+    QWidget *column = buildCommandColumn();
+    commands->setWidget(column);
+    commands->setFixedWidth(column->sizeHint().width() + commands->verticalScrollBar()->sizeHint().width());
+    commands->setMinimumHeight(120);
+    outer->addWidget(commands);
 
     auto *right = new QVBoxLayout;
     right->addWidget(buildFieldsArea());
@@ -139,11 +212,12 @@ QWidget *COverView::buildCommandColumn()
     column->setObjectName(QStringLiteral("commandColumn"));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     for (const char *group : OverViewGroups()) {
         auto *box = new QGroupBox(QString::fromLatin1(group), column);
         auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(6, 4, 6, 4);
-        boxLayout->setSpacing(1);
+        boxLayout->setContentsMargins(6, 2, 6, 2);
+        boxLayout->setSpacing(0);
         for (const OverViewCommand &c : OverViewCommands()) {
             if (!c.group || qstrcmp(c.group, group) != 0)
                 continue;
@@ -155,7 +229,8 @@ QWidget *COverView::buildCommandColumn()
         if (qstrcmp(group, "Progress Report") == 0) {
             noteTypes_ = new QButtonGroup(this);
             auto *grid = new QGridLayout;
-            grid->setSpacing(1);
+            grid->setHorizontalSpacing(6);
+            grid->setVerticalSpacing(0);
             int i = 0;
             for (NoteType type : kRadioOrder) {
                 auto *radio = new QRadioButton(QString::fromLatin1(FindNoteType(int(type))->caption), box);
@@ -171,7 +246,8 @@ QWidget *COverView::buildCommandColumn()
         layout->addWidget(box);
     }
     layout->addStretch(1);
-    column->setFixedWidth(250);
+    column->setMinimumWidth(250);
+    column->setAutoFillBackground(true);
     return column;
 }
 
@@ -189,6 +265,27 @@ QWidget *COverView::buildFieldsArea()
     const QFont nameFont = CreateClearTypeFont(120, QStringLiteral("Trebuchet MS"));
     fields_[FirstName]->setFont(nameFont);
     fields_[LastName]->setFont(nameFont);
+    // Each field is as wide as what it usually holds, whatever else the form
+    // shows; a name longer than its field is read whole in the tooltip.
+    for (const auto &[field, sample] : {
+             std::pair{FirstName, "Christopher"},
+             std::pair{LastName, "Worthington"},
+             std::pair{Telephone, "(555) 555-5555 x123"},
+             std::pair{Dob, "September 30, 1975"},
+             std::pair{Occupation, "Elementary school teacher"},
+             std::pair{Ssn, "000-00-0000"},
+             std::pair{Insurance1, "BCBS XYZ123456789-01"},
+             std::pair{Insurance2, "BCBS XYZ123456789-01"},
+             std::pair{Contact, "(555) 555-5555 x123"},
+             std::pair{Email, "firstname.lastname@example.com"},
+             std::pair{Date, "Wednesday, September 30, 2026"},
+             std::pair{Time, "12:00:00 PM"},
+         })
+        MakeRoomFor(fields_[field], QString::fromLatin1(sample));
+    for (Field name : {FirstName, LastName}) {
+        QLineEdit *field = fields_[name];
+        connect(field, &QLineEdit::textChanged, field, [field](const QString &text) { field->setToolTip(text); });
+    }
 
     auto place = [&](Field f, int row, int column, int span = 1) {
         grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column,
@@ -222,19 +319,22 @@ QWidget *COverView::buildFieldsArea()
     place(Date, 4, 2);
     place(Time, 4, 4);
 
-    grid->addWidget(new QLabel(QStringLiteral("Today:"), area), 5, 4, Qt::AlignRight);
-    today_ = NewEntryDatePicker(Clock::instance().now().date(), area);
-    today_->setObjectName(QStringLiteral("todayPicker"));
-    grid->addWidget(today_, 5, 5);
-
+    // The chart-entry list below the identity fields, wide enough for a
+    // whole entry: the longest date and the visit time.
     grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2,
                     Qt::AlignRight);
     chartList_ = new QComboBox(area);
     chartList_->setObjectName(QStringLiteral("chartEntryList"));
     chartList_->setFont(CreateClearTypeFont(90, QStringLiteral("Courier New")));
     chartList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    chartList_->setMinimumContentsLength(52);
-    grid->addWidget(chartList_, 5, 2, 1, 2);
+    chartList_->setMinimumContentsLength(
+        int(ChartEntryText(QStringLiteral("Wednesday, September 30, 2026"), QStringLiteral("12:00:00 PM")).size()) + 1);
+    grid->addWidget(chartList_, 5, 2, 1, 4);
+
+    grid->addWidget(new QLabel(QStringLiteral("Today:"), area), 6, 4, Qt::AlignRight);
+    today_ = NewEntryDatePicker(Clock::instance().now().date(), area);
+    today_->setObjectName(QStringLiteral("todayPicker"));
+    grid->addWidget(today_, 6, 5);
     connect(chartList_, &QComboBox::activated, this, &COverView::ChooseChartEntry);
 
     // The photo box with its hint and button, right of the fields.
@@ -243,6 +343,13 @@ QWidget *COverView::buildFieldsArea()
     photoBox_->setObjectName(QStringLiteral("photoBox"));
     photoBox_->setFixedSize(120, 120);
     photoBox_->SetStandardContextMenu(false);
+    // A picture is scaled down to the box, keeping its aspect, rather than
+    // cut behind scroll bars.
+    photoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    photoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A pasted picture too, once the paste is done.
+    connect(photoBox_->document(), &QTextDocument::contentsChanged, photoBox_,
+            [box = photoBox_] { FitPicturesInto(box); }, Qt::QueuedConnection);
     photo->addWidget(photoBox_);
     auto *photoRow = new QHBoxLayout;
     for (const OverViewCommand &c : OverViewCommands()) {
@@ -254,9 +361,13 @@ QWidget *COverView::buildFieldsArea()
         photoRow->addWidget(commandRow(button, c, area));
     }
     photo->addLayout(photoRow);
-    grid->addLayout(photo, 0, 7, 6, 1, Qt::AlignTop);
+    grid->addLayout(photo, 0, 7, 7, 1, Qt::AlignTop);
     photoHint_ = new QLabel(QStringLiteral("<- Copy photo here"), area);
     photoHint_->setObjectName(QStringLiteral("photoHint"));
+    // Hiding the hint once a photo is added must not re-flow the form.
+    QSizePolicy hintPolicy = photoHint_->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    photoHint_->setSizePolicy(hintPolicy);
     grid->addWidget(photoHint_, 2, 8, Qt::AlignLeft);
 
     grid->setColumnStretch(1, 1);

@@ -1,6 +1,7 @@
 #include "patients/CPatients.h"
 
 #include "patients/PatientStore.h"
+#include "platform/ScreenFit.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -51,6 +52,7 @@ CPatients::CPatients(QWidget *parent)
     for (const QStringList &row : PatientStore::instance().ListPatients())
         items.append(new QTreeWidgetItem(row));
     list_->addTopLevelItems(items);
+    WidenColumnsToContents(list_);
     // Nothing is selected at first, so the first click is a choice.
     list_->setCurrentItem(nullptr);
     list_->clearSelection();
@@ -59,6 +61,7 @@ CPatients::CPatients(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     resize(900, 420);
+    FitWindowToScreen(this);
 }
 
 void CPatients::takeSelection()

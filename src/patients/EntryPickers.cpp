@@ -1,6 +1,7 @@
 #include "patients/EntryPickers.h"
 
 #include "patients/EntryDateTime.h"
+#include "platform/ScreenFit.h"
 
 #include <QDateEdit>
 #include <QTimeEdit>
@@ -14,6 +15,7 @@ QDateEdit *NewEntryDatePicker(const QDate &date, QWidget *parent)
     picker->setLocale(QLocale::c());
     picker->setDisplayFormat(QStringLiteral("dddd, MMMM dd, yyyy"));
     picker->setCalendarPopup(true);
+    MakeRoomForDates(picker);
     return picker;
 }
 

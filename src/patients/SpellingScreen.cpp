@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "richtext/CRichEditCtrl.h"
 #include "platform/spelling/PersonalDictionaryFile.h"
 #include "platform/spelling/SpellingSession.h"
@@ -362,6 +363,8 @@ void SpellingScreen::ShowPersonalDictionary(bool show)
             full = qMin(full, screen->availableGeometry().height() - frame);
         }
         window->resize(window->width(), qMax(full, cutHeight_));
+        // The taller window moves up where its bottom would leave the screen.
+        FitWindowToScreen(window);
     } else {
         area->setVisible(false);
         if (cutHeight_ > 0)

@@ -170,7 +170,9 @@ void TestMainFrame::closeQuestionNoKeepsRunning()
 void TestMainFrame::closeQuestionYesStoresPlacement()
 {
     ScriptedMessagePresenter seam;
-    const QRect wanted(40, 50, 900, 640);
+    // A placement that fits the test screen (one that does not is pulled
+    // back onto it: test_small_screen).
+    const QRect wanted(40, 50, 700, 640);
     {
         CMainFrame frame;
         frame.setGeometry(wanted);

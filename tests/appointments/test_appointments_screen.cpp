@@ -10,6 +10,7 @@
 #include "appointments/PatientAppointmentsList.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/ScreenFit.h"
 #include "storage/NumberSource.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -596,8 +598,12 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     QCOMPARE(messages_->questions.first().caption, QStringLiteral("Important Question"));
     QVERIFY(open);
     QCOMPARE(patientScreen.x(), 20);
-    QCOMPARE(screen_->x(), patientScreen.frameGeometry().right() + 1 + 20);
-    QCOMPARE(screen_->y(), 90);
+    // 20 pixels right of the patient record screen, keeping its y, as far as
+    // the screen allows: a window that would leave it is pulled back.
+    const QRect available = screen_->screen()->availableGeometry();
+    const QRect written(patientScreen.frameGeometry().right() + 1 + 20, 90, screen_->frameGeometry().width(),
+                        screen_->frameGeometry().height());
+    QCOMPARE(screen_->pos(), FitFrameInto(written, available).topLeft());
     QCOMPARE(added, 0); // the patient record screen is given time to set itself up
     QTRY_COMPARE(added, 1);
 
