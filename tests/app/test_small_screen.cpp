@@ -176,9 +176,9 @@ void TestSmallScreen::init()
     clinical.setText(ClinicalRecord::FirstName, QStringLiteral("Maximiliana"));
     clinical.setText(ClinicalRecord::LastName, QStringLiteral("Featherstonehaugh"));
     store.MutableClinicals() = {clinical};
-    QVERIFY(store.SavePatientStore());
-    store.ReloadPatientStore();
-    AppointmentStore::instance().Load();
+    QVERIFY(store.SavePatientStore(test::Presented()));
+    store.ReloadPatientStore(test::Presented());
+    AppointmentStore::instance().Load(test::Presented());
     BillingStore::instance().Reset();
     owner_ = new QMainWindow;
 }
@@ -355,8 +355,8 @@ void TestSmallScreen::photoScaledToTheBox()
 {
     ClinicalRecord &clinical = PatientStore::instance().MutableClinicals()[0];
     clinical.setText(ClinicalRecord::Photo, photoText());
-    QVERIFY(PatientStore::instance().SavePatientStore());
-    PatientStore::instance().ReloadPatientStore();
+    QVERIFY(PatientStore::instance().SavePatientStore(test::Presented()));
+    PatientStore::instance().ReloadPatientStore(test::Presented());
     COverView *screen = patientRecordShowingVisits();
     QVERIFY(screen);
     CRichEditCtrl *box = screen->photoBox();
@@ -384,7 +384,7 @@ CAppointmentsDlg *TestSmallScreen::appointmentsOnWednesday()
             QStringLiteral("Featherstonehaugh"), QStringLiteral("Maximiliana"), ScreenTimeText(at),
             ScreenDateText(kWednesday), QStringLiteral("50"), QString(), QString::number(number++), QString(),
             QLatin1String(kDefaultAppointmentColour));
-        if (!store.Append(r))
+        if (!store.Append(r, test::Presented()))
             return nullptr;
     }
     auto *screen = qobject_cast<CAppointmentsDlg *>(open(QStringLiteral("appointments")));
