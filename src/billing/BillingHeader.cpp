@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Windows1252.h"
+#include "storage/HeaderLines.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
 
@@ -34,17 +35,7 @@ QStringList BillingHeaderDialogLabels()
 BillingHeader ParseBillingHeader(const QByteArray &bytes)
 {
     BillingHeader h;
-    qsizetype pos = 0;
-    for (int i = 0; i < BillingHeader::LineCount && pos < bytes.size(); ++i) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        if (end < 0)
-            end = bytes.size();
-        qsizetype stop = end;
-        if (stop > pos && bytes.at(stop - 1) == '\r')
-            --stop;
-        h.lines[size_t(i)] = DecodeWindows1252(bytes.mid(pos, stop - pos));
-        pos = end + 1;
-    }
+    ReadHeaderLines(bytes, h.lines.data(), BillingHeader::LineCount);
     return h;
 }
 
@@ -59,20 +50,8 @@ BillingHeader LoadBillingHeader()
 bool SaveBillingHeader(const BillingHeader &header, QString *error)
 {
     QByteArray bytes;
-    QString unstorable;
-    for (const QString &line : header.lines) {
-        // A line break inside a line would move every later line.
-        QString flat = line;
-        flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (!AppendWindows1252(bytes, flat))
-            unstorable += UnstorableCharacters(flat);
-        bytes.append('\n');
-    }
-    if (!unstorable.isEmpty()) {
-        if (error)
-            *error = UnstorableTextMessage(unstorable);
+    if (!HeaderLinesBytes(header.lines.data(), BillingHeader::LineCount, "\n", &bytes, error))
         return false;
-    }
     return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes, error);
 }
 

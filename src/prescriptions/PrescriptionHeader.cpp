@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Windows1252.h"
+#include "storage/HeaderLines.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
 
@@ -25,36 +26,15 @@ PrescriptionHeader PrescriptionHeader::Sample()
 PrescriptionHeader ParsePrescriptionHeader(const QByteArray &bytes)
 {
     PrescriptionHeader h;
-    qsizetype pos = 0;
-    for (int i = 0; i < PrescriptionHeader::LineCount && pos < bytes.size(); ++i) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        if (end < 0)
-            end = bytes.size();
-        qsizetype stop = end;
-        if (stop > pos && bytes.at(stop - 1) == '\r')
-            --stop;
-        h.lines[size_t(i)] = DecodeWindows1252(bytes.mid(pos, stop - pos));
-        pos = end + 1;
-    }
+    ReadHeaderLines(bytes, h.lines.data(), PrescriptionHeader::LineCount);
     return h;
 }
 
 QByteArray PrescriptionHeaderBytes(const PrescriptionHeader &header, QString *error)
 {
     QByteArray bytes;
-    QString unstorable;
-    for (const QString &line : header.lines) {
-        QString flat = line;
-        flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (!AppendWindows1252(bytes, flat))
-            unstorable += UnstorableCharacters(flat);
-        bytes.append("\r\n");
-    }
-    if (!unstorable.isEmpty()) {
-        if (error)
-            *error = UnstorableTextMessage(unstorable);
+    if (!HeaderLinesBytes(header.lines.data(), PrescriptionHeader::LineCount, "\r\n", &bytes, error))
         return QByteArray();
-    }
     return bytes;
 }
 
