@@ -14,7 +14,6 @@
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
 #include "platform/mail/MailService.h"
-#include "platform/mail/MailWindowCloser.h"
 #include "richtext/CAutoRichEditCtrl.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -812,24 +811,19 @@ bool CNewSuperbill::EmailInvoice()
 
     const QString number = BillingStore::instance().NewBillingNumber();
     QString error;
-    const QString path = mail().WriteAttachment(
-        QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"), document, &error);
+    bool started = false;
+    const QString path = mail().SendDocument(this, QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"), document, subject, &started, &error,
+                                             [](const MailResult &result) {
+                                                 if (!result.ok)
+                                                     ShowImportantMessage(result.message);
+                                             });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;
     }
     lastAttachment_ = path;
     lastSubject_ = subject;
-    const bool started = mail().SendMailAttachment(this, path, subject, [](const MailResult &result) {
-        if (!result.ok)
-            ShowImportantMessage(result.message);
-    });
-    if (!started) {
-        QFile::remove(path);
-        return false;
-    }
-    MailWindowCloser::StartFor(this);
-    return true;
+    return started;
 }
 
 } // namespace corvane

@@ -8,7 +8,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/mail/MailService.h"
-#include "platform/mail/MailWindowCloser.h"
 #include "richtext/CRichEditCtrl.h"
 
 #include <QDir>
@@ -144,23 +143,19 @@ bool CNoteOutput::EmailNote()
 
     const long number = PatientStore::instance().NewPatientId().toLong();
     QString error;
-    const QString path = mail().WriteAttachment(EmailNoteFileName(name, number), document, &error);
+    bool started = false;
+    const QString path = mail().SendDocument(screen_, EmailNoteFileName(name, number), document, subject, &started,
+                                             &error, [](const MailResult &result) {
+                                                 if (!result.ok)
+                                                     ShowImportantMessage(result.message);
+                                             });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;
     }
     lastAttachment_ = path;
     lastSubject_ = subject;
-    const bool started = mail().SendMailAttachment(screen_, path, subject, [](const MailResult &result) {
-        if (!result.ok)
-            ShowImportantMessage(result.message);
-    });
-    if (!started) {
-        QFile::remove(path);
-        return false;
-    }
-    MailWindowCloser::StartFor(screen_);
-    return true;
+    return started;
 }
 
 } // namespace corvane

@@ -3,7 +3,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/mail/MailService.h"
-#include "platform/mail/MailWindowCloser.h"
 #include "prescriptions/CChangePrescriptionHeader.h"
 #include "prescriptions/CPrintTestView.h"
 #include "prescriptions/PrescriptionStore.h"
@@ -595,25 +594,19 @@ bool CPrescriptionDialog::EmailPrescription()
     if (!picturePath.isEmpty())
         QFile::remove(picturePath);
 
-    const QString path = mail().WriteAttachment(
-        QStringLiteral("Prescription for ") + v.name + FreshFileNumber(folder) + QStringLiteral(".rtf"), document,
-        &error);
+    bool started = false;
+    const QString path = mail().SendDocument(this, QStringLiteral("Prescription for ") + v.name + FreshFileNumber(folder) + QStringLiteral(".rtf"), document, subject, &started, &error,
+                                             [](const MailResult &result) {
+                                                 if (!result.ok)
+                                                     ShowImportantMessage(result.message);
+                                             });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;
     }
     lastAttachment_ = path;
     lastSubject_ = subject;
-    const bool started = mail().SendMailAttachment(this, path, subject, [](const MailResult &result) {
-        if (!result.ok)
-            ShowImportantMessage(result.message);
-    });
-    if (!started) {
-        QFile::remove(path);
-        return false;
-    }
-    MailWindowCloser::StartFor(this);
-    return true;
+    return started;
 }
 
 void CPrescriptionDialog::CheckInteractions()

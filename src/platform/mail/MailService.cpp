@@ -1,6 +1,7 @@
 #include "platform/mail/MailService.h"
 
 #include "platform/Settings.h"
+#include "platform/mail/MailWindowCloser.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,22 @@ QString MailService::FailureMessage(const QString &program, int exitCode, const 
                           "Another one can be named in the settings (section \"Mail\", key \"Program\").")
         .arg(program)
         .arg(exitCode);
+}
+
+QString MailService::SendDocument(QObject *window, const QString &fileName, const QByteArray &document,
+                                  const QString &subject, bool *started, QString *error,
+                                  std::function<void(const MailResult &)> done)
+{
+    *started = false;
+    const QString path = WriteAttachment(fileName, document, error);
+    if (path.isEmpty())
+        return path;
+    *started = SendMailAttachment(window, path, subject, std::move(done));
+    if (*started)
+        MailWindowCloser::StartFor(window);
+    else
+        QFile::remove(path);
+    return path;
 }
 
 bool MailService::SendMailAttachment(const QPointer<QObject> &window, const QString &path, const QString &subject,

@@ -71,6 +71,15 @@ public:
     bool SendMailAttachment(const QPointer<QObject> &window, const QString &path, const QString &subject,
                             std::function<void(const MailResult &)> done = {});
 
+    // A screen's e-mail in one step: writes the document as an attachment,
+    // hands it to the mail program for `window` and starts the mail window
+    // closer. Returns the attachment's path, or empty with the reason in
+    // *error when it could not be written; *started tells whether a hand-off
+    // began (an attachment that was not handed off is removed again).
+    QString SendDocument(QObject *window, const QString &fileName, const QByteArray &document,
+                         const QString &subject, bool *started, QString *error,
+                         std::function<void(const MailResult &)> done = {});
+
     // The mail program and the arguments of a hand-off.
     static QString MailProgram();
     static QStringList MailArguments(const QString &subject, const QString &path);
