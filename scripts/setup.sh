@@ -32,8 +32,12 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 BUILD_DIR="${ORVIK_BUILD_DIR:-build}"
+# Warnings are errors here and in CI (ORVIK_WERROR=OFF turns that off for a
+# local experiment).
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_WERROR="${ORVIK_WERROR:-ON}"
+elif [ -n "${ORVIK_WERROR:-}" ]; then
+  cmake -S . -B "$BUILD_DIR" -DORVIK_WERROR="$ORVIK_WERROR"
 fi
 JOBS="${ORVIK_JOBS:-$(nproc)}"
 cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -19,26 +19,26 @@
 namespace corvane::bench {
 
 namespace detail {
-    // Set once, before the handlers are installed; read only by them.
-    inline char g_removeOnSignal[4096] = {};
+// Set once, before the handlers are installed; read only by them.
+inline char g_removeOnSignal[4096] = {};
 
-    inline void removeAndEnd(int signalNumber)
-    {
-        if (g_removeOnSignal[0] != '\0') {
-            // Only calls that are safe in a signal handler.
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::execl("/bin/rm", "rm", "-rf", "--", g_removeOnSignal, static_cast<char *>(nullptr));
-                ::_exit(127);
-            }
-            if (pid > 0) {
-                int status = 0;
-                ::waitpid(pid, &status, 0);
-            }
+inline void removeAndEnd(int signalNumber)
+{
+    if (g_removeOnSignal[0] != '\0') {
+        // Only calls that are safe in a signal handler.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/rm", "rm", "-rf", "--", g_removeOnSignal, static_cast<char *>(nullptr));
+            ::_exit(127);
         }
-        ::signal(signalNumber, SIG_DFL);
-        ::raise(signalNumber);
+        if (pid > 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
     }
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
 } // namespace detail
 
 // The folder to use: `kept` (from the environment) when set, else a new

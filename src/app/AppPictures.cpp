@@ -20,8 +20,8 @@ QPainterPath psiPath(QPointF c, qreal h)
     path.moveTo(c.x(), c.y() - h / 2);
     path.lineTo(c.x(), c.y() + h / 2);
     path.moveTo(c.x() - w / 2, c.y() - h / 2 + h * 0.08);
-    path.cubicTo(c.x() - w / 2, c.y() + h * 0.22, c.x() + w / 2, c.y() + h * 0.22, c.x() + w / 2,
-                 c.y() - h / 2 + h * 0.08);
+    path.cubicTo(
+        c.x() - w / 2, c.y() + h * 0.22, c.x() + w / 2, c.y() + h * 0.22, c.x() + w / 2, c.y() - h / 2 + h * 0.08);
     path.moveTo(c.x() - h * 0.16, c.y() + h / 2);
     path.lineTo(c.x() + h * 0.16, c.y() + h / 2);
     return path;
@@ -95,10 +95,10 @@ QPixmap homePicture()
     p.drawPath(head);
 
     // A small network of linked thoughts inside the head.
-    const QPointF nodes[] = {{88, 92},  {118, 70},  {150, 66},  {178, 88},  {104, 124}, {138, 104},
-                             {170, 122}, {82, 156}, {120, 150}, {154, 150}, {188, 140}, {130, 184}};
-    const int links[][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 4},  {1, 5},  {2, 5},  {3, 6},  {5, 6},  {4, 5},
-                            {4, 7}, {4, 8}, {5, 9}, {6, 9},  {6, 10}, {8, 9},  {7, 8},  {8, 11}, {9, 11}};
+    const QPointF nodes[] = { { 88, 92 }, { 118, 70 }, { 150, 66 }, { 178, 88 }, { 104, 124 }, { 138, 104 },
+        { 170, 122 }, { 82, 156 }, { 120, 150 }, { 154, 150 }, { 188, 140 }, { 130, 184 } };
+    const int links[][2] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 0, 4 }, { 1, 5 }, { 2, 5 }, { 3, 6 }, { 5, 6 }, { 4, 5 },
+        { 4, 7 }, { 4, 8 }, { 5, 9 }, { 6, 9 }, { 6, 10 }, { 8, 9 }, { 7, 8 }, { 8, 11 }, { 9, 11 } };
     p.setPen(QPen(QColor(40, 90, 150, 150), 1.6));
     for (const auto &l : links)
         p.drawLine(nodes[l[0]], nodes[l[1]]);
@@ -179,12 +179,12 @@ QPixmap aboutPicture(Picture which)
         paintCanvas(p, QColor(30, 70, 120), QColor(90, 170, 200), QStringLiteral("Diagnostic decision trees"));
         p.setPen(white);
         p.setBrush(QColor(255, 255, 255, 50));
-        const QRectF boxes[] = {{166, 20, 62, 34},  {96, 92, 62, 34},   {236, 92, 62, 34},
-                                {56, 164, 62, 34}, {136, 164, 62, 34}, {276, 164, 62, 34}};
-        const int edges[][2] = {{0, 1}, {0, 2}, {1, 3}, {1, 4}, {2, 5}};
+        const QRectF boxes[] = { { 166, 20, 62, 34 }, { 96, 92, 62, 34 }, { 236, 92, 62, 34 }, { 56, 164, 62, 34 },
+            { 136, 164, 62, 34 }, { 276, 164, 62, 34 } };
+        const int edges[][2] = { { 0, 1 }, { 0, 2 }, { 1, 3 }, { 1, 4 }, { 2, 5 } };
         for (const auto &e : edges)
             p.drawLine(QPointF(boxes[e[0]].center().x(), boxes[e[0]].bottom()),
-                       QPointF(boxes[e[1]].center().x(), boxes[e[1]].top()));
+                QPointF(boxes[e[1]].center().x(), boxes[e[1]].top()));
         for (const QRectF &b : boxes)
             p.drawRoundedRect(b, 6, 6);
         break;

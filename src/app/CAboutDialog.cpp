@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-const int CAboutDialog::kPictureCycle[5] = {220, 222, 221, 223, 224};
+const int CAboutDialog::kPictureCycle[5] = { 220, 222, 221, 223, 224 };
 
 CAboutDialog::CAboutDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -45,8 +45,8 @@ QString CAboutDialog::NoticeLine()
 
 QStringList CAboutDialog::ContactLines()
 {
-    return {QStringLiteral("Questions and suggestions: Tools > Feedback"),
-            QStringLiteral("Help for every screen: Help > Help")};
+    return { QStringLiteral("Questions and suggestions: Tools > Feedback"),
+        QStringLiteral("Help for every screen: Help > Help") };
 }
 
 void CAboutDialog::applyOpacity()
@@ -104,7 +104,7 @@ void CAboutDialog::paintEvent(QPaintEvent *)
     const QRect leftArea(0, 0, leftCap.width(), leftCap.height());
     const QRect rightArea(client.right() + 1 - rightCap.width(), 0, rightCap.width(), rightCap.height());
     p.fillRect(QRect(leftArea.right() + 1, 0, rightArea.left() - leftArea.right() - 1, 28),
-               QBrush(AppPicture(Picture::TitleGradient)));
+        QBrush(AppPicture(Picture::TitleGradient)));
     p.drawPixmap(leftArea, leftCap);
     p.drawPixmap(rightArea, rightCap);
     p.setPen(QPen(Qt::black, 1));
@@ -132,7 +132,7 @@ void CAboutDialog::paintEvent(QPaintEvent *)
     lineFont.setPointSize(10);
     p.setFont(lineFont);
     p.setPen(Qt::black);
-    const QStringList lines = QStringList{NoticeLine() + QStringLiteral("  ") + VersionText()} + ContactLines();
+    const QStringList lines = QStringList { NoticeLine() + QStringLiteral("  ") + VersionText() } + ContactLines();
     for (const QString &line : lines) {
         p.drawText(QRect(10, y, client.width() - 20, 18), Qt::AlignCenter | Qt::TextSingleLine, line);
         y += 18;

@@ -8,8 +8,7 @@ namespace corvane {
 
 // The About box: a caption-less window that fades in and changes its
 // picture every three seconds; a click anywhere closes it.
-class CAboutDialog : public QDialog
-{
+class CAboutDialog : public QDialog {
     Q_OBJECT
 
 public:

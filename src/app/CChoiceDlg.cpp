@@ -19,8 +19,7 @@ namespace corvane {
 
 namespace {
 // The illustration, stretched to whatever size the panel gives it.
-class PictureArea : public QWidget
-{
+class PictureArea : public QWidget {
 public:
     explicit PictureArea(QWidget *parent)
         : QWidget(parent)
@@ -115,12 +114,12 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
 
     // Clinical work down the left, practice tools down the right, the
     // picture between them; web references and the emergencies guide below.
-    static const char *const left[] = {"Appointments", "Patient Records", "Medications", "Prescription", "Billing",
-                                       "DSM Codes", "Decision Trees", "Assessment", "Measurements"};
-    static const char *const right[] = {"Psychotherapies", "Links", "Calendar", "Translate", "Session Timer",
-                                        "Dictate", "Email", "Glossary", "Home"};
-    static const char *const webRow1[] = {"MedScape", "MedLine", "MedicineNet", "Epocrates"};
-    static const char *const webRow2[] = {"MPR", "IDC-9 Codes", "IDC-10 Codes", "2013 CPT Codes"};
+    static const char *const left[] = { "Appointments", "Patient Records", "Medications", "Prescription", "Billing",
+        "DSM Codes", "Decision Trees", "Assessment", "Measurements" };
+    static const char *const right[] = { "Psychotherapies", "Links", "Calendar", "Translate", "Session Timer",
+        "Dictate", "Email", "Glossary", "Home" };
+    static const char *const webRow1[] = { "MedScape", "MedLine", "MedicineNet", "Epocrates" };
+    static const char *const webRow2[] = { "MPR", "IDC-9 Codes", "IDC-10 Codes", "2013 CPT Codes" };
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 8, 10, 10);

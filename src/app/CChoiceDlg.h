@@ -15,8 +15,7 @@ struct HomeButton;
 // The home panel, tab "Choose the Desired Function": a launcher whose
 // buttons send main-window commands, open pop-up menus of commands or show a
 // page in the web view.
-class CChoiceDlg : public QWidget
-{
+class CChoiceDlg : public QWidget {
     Q_OBJECT
 
 public:

@@ -28,8 +28,7 @@ namespace {
 QPointer<CHelpWindow> gHelpWindow;
 
 // Pages are marked for the commands of the running main window.
-class HelpBrowser : public QTextBrowser
-{
+class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
@@ -38,8 +37,8 @@ public:
         QVariant resource = QTextBrowser::loadResource(type, name);
         if (type != QTextDocument::HtmlResource || !resource.isValid())
             return resource;
-        const QString html = resource.typeId() == QMetaType::QString ? resource.toString()
-                                                                       : QString::fromUtf8(resource.toByteArray());
+        const QString html
+            = resource.typeId() == QMetaType::QString ? resource.toString() : QString::fromUtf8(resource.toByteArray());
         return MarkUnavailableCommands(html, [](int command) {
             const CommandDispatcher *dispatcher = CommandDispatcher::current();
             return dispatcher && dispatcher->isAvailable(command);
@@ -56,8 +55,8 @@ void ensureHelpResources()
 
 QString MarkUnavailableCommands(const QString &html, const std::function<bool(int command)> &available)
 {
-    static const QRegularExpression marked(QStringLiteral("<!--needs (\\d+)-->(.*?)<!--/needs-->"),
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression marked(
+        QStringLiteral("<!--needs (\\d+)-->(.*?)<!--/needs-->"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression link(QStringLiteral("</?a\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype done = 0;
@@ -79,22 +78,22 @@ QString MarkUnavailableCommands(const QString &html, const std::function<bool(in
 const std::vector<HelpTopic> &HelpTopics()
 {
     static const std::vector<HelpTopic> topics = {
-        {"CORVANEHELP.HTM", "Contents"},
-        {"HOMEPANEL.HTM", "The home panel"},
-        {"MAINMENU.HTM", "Main menu and toolbar"},
-        {"PATIENTRECORDTOOLS.HTM", "Patient records"},
-        {"CLINICALNOTES.HTM", "Clinical notes and the mental status exam"},
-        {"APPOINTMENTS.HTM", "Appointments and calendars"},
-        {"SESSIONTIMER.HTM", "Session timer"},
-        {"BILLINGINVOICE.HTM", "Superbill and invoices"},
-        {"PRESCRIPTIONS.HTM", "Electronic prescriptions"},
-        {"MEDICATIONLISTS.HTM", "Medication and condition lists"},
-        {"DSMCODES.HTM", "DSM codes and search"},
-        {"DECISIONTREES.HTM", "Diagnostic decision trees"},
-        {"MEASUREMENTS.HTM", "Measurements and score conversion"},
-        {"DOCUMENTS.HTM", "Assessment and psychotherapy documents"},
-        {"WEBLINKS.HTM", "Web view, links, favourites and translation"},
-        {"BACKUPRESTORE.HTM", "Backup and restore"},
+        { "CORVANEHELP.HTM", "Contents" },
+        { "HOMEPANEL.HTM", "The home panel" },
+        { "MAINMENU.HTM", "Main menu and toolbar" },
+        { "PATIENTRECORDTOOLS.HTM", "Patient records" },
+        { "CLINICALNOTES.HTM", "Clinical notes and the mental status exam" },
+        { "APPOINTMENTS.HTM", "Appointments and calendars" },
+        { "SESSIONTIMER.HTM", "Session timer" },
+        { "BILLINGINVOICE.HTM", "Superbill and invoices" },
+        { "PRESCRIPTIONS.HTM", "Electronic prescriptions" },
+        { "MEDICATIONLISTS.HTM", "Medication and condition lists" },
+        { "DSMCODES.HTM", "DSM codes and search" },
+        { "DECISIONTREES.HTM", "Diagnostic decision trees" },
+        { "MEASUREMENTS.HTM", "Measurements and score conversion" },
+        { "DOCUMENTS.HTM", "Assessment and psychotherapy documents" },
+        { "WEBLINKS.HTM", "Web view, links, favourites and translation" },
+        { "BACKUPRESTORE.HTM", "Backup and restore" },
     };
     return topics;
 }
@@ -131,7 +130,7 @@ CHelpWindow::CHelpWindow(QWidget *parent)
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenExternalLinks(true);
-    browser_->setSearchPaths({QStringLiteral(":/help")});
+    browser_->setSearchPaths({ QStringLiteral(":/help") });
     // One style for every page, kept beside them.
     QFile style(QStringLiteral(":/help/help.css"));
     if (style.open(QIODevice::ReadOnly))
@@ -141,7 +140,7 @@ CHelpWindow::CHelpWindow(QWidget *parent)
     splitter->addWidget(contents_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({290, 700});
+    splitter->setSizes({ 290, 700 });
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

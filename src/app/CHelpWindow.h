@@ -11,9 +11,8 @@ class QUrl;
 
 namespace corvane {
 
-struct HelpTopic
-{
-    const char *file;  // e.g. "PATIENTRECORDTOOLS.HTM"
+struct HelpTopic {
+    const char *file; // e.g. "PATIENTRECORDTOOLS.HTM"
     const char *title; // shown in the contents list
 };
 
@@ -22,8 +21,7 @@ const std::vector<HelpTopic> &HelpTopics();
 inline const char *kHelpContentsTopic = "CORVANEHELP.HTM";
 
 // The help window "Corvane Help System": a contents list beside the page.
-class CHelpWindow : public QWidget
-{
+class CHelpWindow : public QWidget {
     Q_OBJECT
 
 public:

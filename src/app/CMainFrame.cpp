@@ -85,8 +85,7 @@ void CMainFrame::createToolBar()
     toolBar_->setFloatable(true);
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
 
-    struct ButtonRow
-    {
+    struct ButtonRow {
         QAction **slot;
         const char *name;
         const char *text;
@@ -94,16 +93,13 @@ void CMainFrame::createToolBar()
         QStyle::StandardPixmap icon;
     };
     const ButtonRow buttons[] = {
-        {&copyAction_, "actionCopy", "Copy", "Copy", QStyle::SP_FileDialogDetailedView},
-        {&helpAction_, "actionHelp", "Help", "Show Corvane Help File", QStyle::SP_DialogHelpButton},
-        {&previousPageAction_, "actionPreviousWebPage", "Previous", "Go to Previous Web Page",
-         QStyle::SP_ArrowBack},
-        {&nextPageAction_, "actionNextWebPage", "Next", "Go to Next Web Page",
-         QStyle::SP_ArrowForward},
+        { &copyAction_, "actionCopy", "Copy", "Copy", QStyle::SP_FileDialogDetailedView },
+        { &helpAction_, "actionHelp", "Help", "Show Corvane Help File", QStyle::SP_DialogHelpButton },
+        { &previousPageAction_, "actionPreviousWebPage", "Previous", "Go to Previous Web Page", QStyle::SP_ArrowBack },
+        { &nextPageAction_, "actionNextWebPage", "Next", "Go to Next Web Page", QStyle::SP_ArrowForward },
     };
     for (const ButtonRow &b : buttons) {
-        QAction *action = toolBar_->addAction(style()->standardIcon(b.icon),
-                                              QString::fromLatin1(b.text));
+        QAction *action = toolBar_->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.text));
         action->setObjectName(QString::fromLatin1(b.name));
         action->setToolTip(QString::fromLatin1(b.tip));
         action->setStatusTip(QString::fromLatin1(b.tip));
@@ -125,8 +121,8 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
     c.webPaste = [layout] { layout->HandleCommand(cmd::Paste); };
     c.webBack = [layout] { layout->HandleCommand(cmd::PreviousPage); };
     c.webForward = [layout] { layout->HandleCommand(cmd::NextPage); };
-    for (int number : {int(cmd::Search), int(cmd::Favorites), int(cmd::TranslateWebPage),
-                       int(cmd::TranslateDocument)})
+    for (int number :
+        { int(cmd::Search), int(cmd::Favorites), int(cmd::TranslateWebPage), int(cmd::TranslateDocument) })
         dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
     dispatcher->setHandler(cmd::Appointments, [this] { CAppointmentsDlg::OpenAppointmentsScreen(this); });
     connectAppointmentLinks(dispatcher);
@@ -226,8 +222,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes
-        || !CloseOtherWindows(this)) {
+    if (AskImportantQuestion(QStringLiteral("Close the Corvane Program?")) != Answer::Yes || !CloseOtherWindows(this)) {
         event->ignore();
         return;
     }

@@ -16,8 +16,7 @@ class MainLayout;
 // The main window: toolbar, three-pane status bar with the clock, the
 // start-up timer and the close question. Its client area (the splitter with
 // the tab window and the web view) is built by the layout code.
-class CMainFrame : public QMainWindow
-{
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -45,7 +44,11 @@ public:
     // While a prescription print view exists the close request is ignored
     // without a question. Calls nest.
     void blockClosing() { ++closeBlockers_; }
-    void unblockClosing() { if (closeBlockers_ > 0) --closeBlockers_; }
+    void unblockClosing()
+    {
+        if (closeBlockers_ > 0)
+            --closeBlockers_;
+    }
 
     // Window placement in the settings store (section "Corvane", entry "WP").
     void storePlacement() const;
@@ -74,7 +77,7 @@ private:
     QAction *helpAction_ = nullptr;
     QAction *previousPageAction_ = nullptr;
     QAction *nextPageAction_ = nullptr;
-    QLabel *panes_[3] = {nullptr, nullptr, nullptr};
+    QLabel *panes_[3] = { nullptr, nullptr, nullptr };
     MainLayout *layout_ = nullptr;
     QTimer clockTimer_;
     QTimer startupTimer_;

@@ -9,8 +9,7 @@ namespace corvane {
 
 // A small white box that shows one message for half a second and closes
 // itself; the message is also its caption.
-class CMyInfoDialog : public QDialog
-{
+class CMyInfoDialog : public QDialog {
     Q_OBJECT
 
 public:

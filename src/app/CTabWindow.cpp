@@ -13,8 +13,7 @@ namespace {
 
 // One tab of the strip as assistive technology reads it: a page tab named by
 // its title, selected when it is the current tab, pressed to make it so.
-class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface
-{
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     TabAccessible(QTabBar *bar, int index)
         : bar_(bar)
@@ -32,7 +31,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
-    void setText(QAccessible::Text, const QString &) override {}
+    void setText(QAccessible::Text, const QString &) override { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -78,7 +77,7 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override { return { pressAction() }; }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
     void doAction(const QString &name) override
     {
@@ -92,8 +91,7 @@ private:
 };
 
 // The strip: exactly the tabs it holds, one page tab each.
-class TabStripAccessible : public QAccessibleWidget
-{
+class TabStripAccessible : public QAccessibleWidget {
 public:
     explicit TabStripAccessible(QTabBar *bar)
         : QAccessibleWidget(bar, QAccessible::PageTabList)
@@ -165,7 +163,7 @@ CTabWindow::CTabWindow(QWidget *parent)
 
 void CTabWindow::addView(QWidget *view, const QString &title)
 {
-    views_.push_back(Slot{view, title});
+    views_.push_back(Slot { view, title });
     addTab(view, title);
 }
 

@@ -13,8 +13,7 @@ namespace corvane {
 // row of the tab table; only the tabs of one group are in the strip at a
 // time. A view taken out of the strip is kept, with its state, until its
 // group comes back, so assistive technology sees exactly the tabs shown.
-class CTabWindow : public QTabWidget, public TabWindowOps
-{
+class CTabWindow : public QTabWidget, public TabWindowOps {
     Q_OBJECT
 
 public:
@@ -38,8 +37,7 @@ public:
     QString activeTitle() const { return tabText(currentIndex()); }
 
 private:
-    struct Slot
-    {
+    struct Slot {
         QWidget *view;
         QString title;
     };

@@ -12,8 +12,7 @@ namespace corvane {
 // makes the commands that need it unavailable (their menu items disabled).
 // The services for outside programs, documents, help and the About box have
 // working defaults and are replaced only in tests.
-struct CommandContext
-{
+struct CommandContext {
     std::function<void(const QString &group)> showTabGroup;
     std::function<void(const QString &bareName)> showLocalPage;
     std::function<void(const QString &address)> showInBrowser;

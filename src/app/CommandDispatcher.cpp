@@ -194,7 +194,7 @@ void InstallDefaultServices(CommandContext &context)
     };
     context.openDocument = [](const QString &path) {
         const ProgramCommand viewer = ResolveOutsideProgram(QLatin1String(kDocumentViewerKey));
-        return !viewer.isEmpty() && QProcess::startDetached(viewer.program, viewer.arguments + QStringList{path});
+        return !viewer.isEmpty() && QProcess::startDetached(viewer.program, viewer.arguments + QStringList { path });
     };
     context.openHelp = [](const QString &topic) { OpenHelpTopic(topic); };
     context.showAbout = [] { ShowAboutBox(); };

@@ -13,8 +13,7 @@ namespace corvane {
 // accelerators, the home panel and other windows. It carries out the
 // commands of the command table through its context; screens of other
 // subsystems are connected with setHandler.
-class CommandDispatcher : public QObject
-{
+class CommandDispatcher : public QObject {
     Q_OBJECT
 
 public:

@@ -60,12 +60,12 @@ enum : int {
 // been connected to the dispatcher.
 enum class CommandAction {
     OpenScreen,
-    ShowTabGroup,   // argument: group name
-    Home,           // "Choice" group, then the start page
-    ShowLocalPage,  // argument: bare file name in the data folder
+    ShowTabGroup, // argument: group name
+    Home, // "Choice" group, then the start page
+    ShowLocalPage, // argument: bare file name in the data folder
     ShowWebAddress, // argument: settings key of the address (see WebAddress)
-    OpenDocument,   // argument: bare file name, opened by the desktop's default program
-    StartProgram,   // argument: settings key of the outside program (see OutsidePrograms)
+    OpenDocument, // argument: bare file name, opened by the desktop's default program
+    StartProgram, // argument: settings key of the outside program (see OutsidePrograms)
     StartCalendar,
     OpenHelp,
     About,
@@ -78,8 +78,7 @@ enum class CommandAction {
     ReloadPatientStore,
 };
 
-struct CommandRow
-{
+struct CommandRow {
     int number;
     CommandAction action;
     const char *argument; // nullptr when the action needs none
@@ -93,8 +92,7 @@ const CommandRow *FindCommand(int number);
 // 1 an item of the menu above it, level 2 an item of the sub-menu above it.
 // A row with command 0 and text is a (sub-)menu title; with command 0 and no
 // text, a separator.
-struct MenuRow
-{
+struct MenuRow {
     int level;
     const char *text;
     int command;
@@ -103,8 +101,7 @@ const std::vector<MenuRow> &MainMenuRows();
 
 // The toolbar, in order: command, the action's object name, tooltip and
 // status-bar prompt.
-struct ToolBarButton
-{
+struct ToolBarButton {
     int command;
     const char *objectName;
     const char *toolTip;
@@ -113,16 +110,14 @@ struct ToolBarButton
 const std::vector<ToolBarButton> &ToolBarButtons();
 
 // Keys (Qt key-sequence texts) that send a command to the main window.
-struct Accelerator
-{
+struct Accelerator {
     const char *keys;
     int command;
 };
 const std::vector<Accelerator> &Accelerators();
 
 // A pop-up menu of the home panel: items in order.
-struct PopupItem
-{
+struct PopupItem {
     const char *text;
     int command;
 };
@@ -130,12 +125,11 @@ struct PopupItem
 // The home panel's buttons. A button sends one or two commands, opens a
 // pop-up menu, shows a page of the data folder or a web address.
 enum class ButtonKind { Commands, Popup, LocalPage, WebAddress };
-struct HomeButton
-{
+struct HomeButton {
     const char *text;
     const char *objectName;
     ButtonKind kind;
-    int commands[2];      // Commands: sent in order (0 = none)
+    int commands[2]; // Commands: sent in order (0 = none)
     const char *argument; // Popup: menu name; LocalPage: file; WebAddress: settings key
 };
 const std::vector<HomeButton> &HomeButtons();

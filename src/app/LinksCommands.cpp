@@ -52,8 +52,8 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow)
         // answers its own question about unsaved typing.
         hooks.beforeRestore = [](BackupKind kind) {
             if (kind == BackupKind::PatientRecords && PatientScreenOpen()) {
-                ShowImportantMessage(QStringLiteral(
-                    "Please close the Patient Record windows before restoring the patient records."));
+                ShowImportantMessage(
+                    QStringLiteral("Please close the Patient Record windows before restoring the patient records."));
                 return false;
             }
             return true;

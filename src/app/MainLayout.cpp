@@ -30,7 +30,7 @@ MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *p
     addWidget(webView_);
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
-    setSizes({kTabWindowWidth, kWebViewWidth});
+    setSizes({ kTabWindowWidth, kWebViewWidth });
 
     for (int i = 0; i < kTabCount; ++i) {
         QWidget *view = CreateTabView(i, tabWindow_);

@@ -15,8 +15,7 @@ class WebNavigator;
 // left (430 pixels) and the main web view on the right, which takes the
 // rest. All tab views are created here, once, and live as long as the
 // layout; group switches put them into the strip and take them out.
-class MainLayout : public QSplitter
-{
+class MainLayout : public QSplitter {
     Q_OBJECT
 
 public:

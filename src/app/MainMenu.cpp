@@ -1,14 +1,14 @@
 #include "app/MainMenu.h"
 
 #include "app/AppPictures.h"
+#include "app/BillingCommands.h"
 #include "app/CAboutDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
-#include "app/BillingCommands.h"
-#include "app/LinksCommands.h"
 #include "app/DecisionTreeCommands.h"
 #include "app/DrugCommands.h"
+#include "app/LinksCommands.h"
 #include "app/MeasurementCommands.h"
 #include "app/PatientRecordCommands.h"
 #include "app/PrescriptionCommands.h"
@@ -47,7 +47,7 @@ void refreshMenu(QMenu *menu, CommandDispatcher *dispatcher)
 void BuildMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher)
 {
     menuBar->clear();
-    QMenu *menus[3] = {nullptr, nullptr, nullptr}; // the open menu at each level
+    QMenu *menus[3] = { nullptr, nullptr, nullptr }; // the open menu at each level
     for (const MenuRow &row : MainMenuRows()) {
         QWidget *owner = row.level == 0 ? static_cast<QWidget *>(menuBar) : menus[row.level - 1];
         if (!owner)
@@ -62,8 +62,8 @@ void BuildMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher)
             QMenu *menu = row.level == 0 ? menuBar->addMenu(text) : menus[row.level - 1]->addMenu(text);
             menus[row.level] = menu;
             if (row.level == 0)
-                QObject::connect(menu, &QMenu::aboutToShow, dispatcher,
-                                 [menu, dispatcher] { refreshMenu(menu, dispatcher); });
+                QObject::connect(
+                    menu, &QMenu::aboutToShow, dispatcher, [menu, dispatcher] { refreshMenu(menu, dispatcher); });
         } else {
             QAction *action = commandAction(owner, text, row.command, dispatcher);
             if (row.level == 0)
@@ -75,7 +75,7 @@ void BuildMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher)
     }
     RefreshMainMenu(menuBar, dispatcher);
     QObject::connect(dispatcher, &CommandDispatcher::availabilityChanged, menuBar,
-                     [menuBar, dispatcher] { RefreshMainMenu(menuBar, dispatcher); });
+        [menuBar, dispatcher] { RefreshMainMenu(menuBar, dispatcher); });
 }
 
 void RefreshMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher)
@@ -121,7 +121,7 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     ConnectLinksAndBackup(dispatcher, frame);
     ConnectPrescriptions(dispatcher, frame);
     BuildMainMenu(frame->menuBar(), dispatcher);
-    for (int number : {int(cmd::ViewToolBar), int(cmd::ViewStatusBar)}) {
+    for (int number : { int(cmd::ViewToolBar), int(cmd::ViewStatusBar) }) {
         if (QAction *item = viewItem(number)) {
             item->setCheckable(true);
             item->setChecked(true);
@@ -136,7 +136,8 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
         action->setToolTip(QString::fromLatin1(button.toolTip));
         action->setStatusTip(QString::fromLatin1(button.statusPrompt));
         const int number = button.command;
-        QObject::connect(action, &QAction::triggered, dispatcher, [dispatcher, number] { dispatcher->dispatch(number); });
+        QObject::connect(
+            action, &QAction::triggered, dispatcher, [dispatcher, number] { dispatcher->dispatch(number); });
     }
 
     for (const Accelerator &accelerator : Accelerators()) {

@@ -3,9 +3,9 @@
 #include "platform/Settings.h"
 
 #include <QFileInfo>
-#include <utility>
 #include <QProcess>
 #include <QStandardPaths>
+#include <utility>
 
 namespace corvane {
 
@@ -14,22 +14,22 @@ QStringList DefaultProgramCandidates(const QString &key)
     // The Windows programs the commands were named after have no Linux
     // builds; these stand in for them, the commonest desktop choices first.
     if (key == QLatin1String("Word"))
-        return {QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"), QStringLiteral("abiword"),
-                QStringLiteral("calligrawords")};
+        return { QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"), QStringLiteral("abiword"),
+            QStringLiteral("calligrawords") };
     if (key == QLatin1String("WordPad"))
-        return {QStringLiteral("abiword"), QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"),
-                QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kwrite")};
+        return { QStringLiteral("abiword"), QStringLiteral("libreoffice --writer"), QStringLiteral("lowriter"),
+            QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kwrite") };
     if (key == QLatin1String("NotePad"))
-        return {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-                QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("xed"),
-                QStringLiteral("pluma"), QStringLiteral("featherpad"), QStringLiteral("leafpad")};
+        return { QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+            QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("xed"), QStringLiteral("pluma"),
+            QStringLiteral("featherpad"), QStringLiteral("leafpad") };
     if (key == QLatin1String("Calendar"))
-        return {QStringLiteral("gnome-calendar"), QStringLiteral("korganizer"),
-                QStringLiteral("evolution --component=calendar"), QStringLiteral("thunderbird -calendar"),
-                QStringLiteral("orage")};
+        return { QStringLiteral("gnome-calendar"), QStringLiteral("korganizer"),
+            QStringLiteral("evolution --component=calendar"), QStringLiteral("thunderbird -calendar"),
+            QStringLiteral("orage") };
     if (key == QLatin1String(kDocumentViewerKey))
-        return {QStringLiteral("xdg-open"), QStringLiteral("evince"), QStringLiteral("okular"),
-                QStringLiteral("atril"), QStringLiteral("qpdfview"), QStringLiteral("mupdf")};
+        return { QStringLiteral("xdg-open"), QStringLiteral("evince"), QStringLiteral("okular"),
+            QStringLiteral("atril"), QStringLiteral("qpdfview"), QStringLiteral("mupdf") };
     return {};
 }
 
@@ -49,7 +49,7 @@ ProgramCommand FindProgram(const QString &commandLine)
     }
     if (found.isEmpty())
         return {};
-    return {found, parts};
+    return { found, parts };
 }
 
 QString MissingProgramMessage(const QString &key)

@@ -6,8 +6,7 @@
 namespace corvane {
 
 // An outside program with its arguments; empty when none is available.
-struct ProgramCommand
-{
+struct ProgramCommand {
     QString program;
     QStringList arguments;
     bool isEmpty() const { return program.isEmpty(); }

@@ -22,11 +22,11 @@ void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address)
     auto connection = std::make_shared<QMetaObject::Connection>();
     const QPointer<CWebBrowser2> watched(browser);
     *connection = QObject::connect(browser, &CWebBrowser2::DocumentComplete, browser,
-                                   [watched, address, connection](const QString &, bool, bool failed) {
-                                       QObject::disconnect(*connection);
-                                       if (failed && watched)
-                                           watched->setHtml(InteractionCheckNotMadePage(address));
-                                   });
+        [watched, address, connection](const QString &, bool, bool failed) {
+            QObject::disconnect(*connection);
+            if (failed && watched)
+                watched->setHtml(InteractionCheckNotMadePage(address));
+        });
 }
 
 void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow)

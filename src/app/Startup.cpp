@@ -26,8 +26,8 @@ int RunOrvik(int argc, char **argv)
     QApplication app(argc, argv);
     InstallMessageBoxPresenter();
 
-    const StartupOptions options =
-        ParseStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
+    const StartupOptions options
+        = ParseStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "Orvik: %s\n", qPrintable(options.error));
         return 2;

@@ -5,8 +5,7 @@
 
 namespace corvane {
 
-StartupOptions ParseStartupOptions(const QStringList &arguments,
-                                   const QProcessEnvironment &environment)
+StartupOptions ParseStartupOptions(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     StartupOptions options;
     QCommandLineParser parser;
@@ -33,8 +32,8 @@ StartupOptions ParseStartupOptions(const QStringList &arguments,
         return options;
     }
     if (parser.isSet(version)) {
-        options.helpText = arguments.value(0) + QLatin1Char(' ') + QCoreApplication::applicationVersion()
-            + QLatin1Char('\n');
+        options.helpText
+            = arguments.value(0) + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return options;
     }
     if (parser.isSet(dataDir)) {

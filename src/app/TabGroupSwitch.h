@@ -5,8 +5,7 @@
 namespace corvane {
 
 // What the group switch needs of a tab window.
-class TabWindowOps
-{
+class TabWindowOps {
 public:
     virtual ~TabWindowOps() = default;
     virtual int activeTab() const = 0;

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // One tab of the main window's tab window, in the order of the tab strip.
-struct TabEntry
-{
+struct TabEntry {
     const char *title;
     const char *viewClass;
     int dialogTemplate;
@@ -19,16 +18,14 @@ extern const std::array<TabEntry, kTabCount> kTabTable;
 // The tab group table: every tab with its group, in the order that decides
 // which tab of a group is activated first. It follows the tab strip except
 // that "Stimulants" comes before "Stabilizers".
-struct TabGroupEntry
-{
+struct TabGroupEntry {
     int tab; // index into kTabTable
     const char *group;
 };
 extern const std::array<TabGroupEntry, kTabCount> kTabGroupTable;
 
 // The main window commands that switch the tab group.
-struct GroupCommand
-{
+struct GroupCommand {
     int command;
     const char *group;
 };

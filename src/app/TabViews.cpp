@@ -1,8 +1,8 @@
 #include "app/TabViews.h"
 
-#include "app/TabTable.h"
-#include "app/ReferenceViewServices.h"
 #include "app/CChoiceDlg.h"
+#include "app/ReferenceViewServices.h"
+#include "app/TabTable.h"
 #include "billing/CBillingDSMCodesDlg.h"
 #include "billing/CBillingPrimaryCareDlg.h"
 #include "reference/CABCDlg.h"
@@ -32,8 +32,7 @@
 namespace corvane {
 
 namespace {
-template <typename View>
-QWidget *Make(QWidget *parent)
+template <typename View> QWidget *Make(QWidget *parent)
 {
     // Views that reach the web view or the clipboard get the main window's
     // services.

@@ -19,8 +19,7 @@ namespace corvane {
 namespace {
 // A time field that reads the short forms of a time as well: what is typed
 // is written out in full as soon as it names AM or PM.
-class AppointmentTimeEdit : public QTimeEdit
-{
+class AppointmentTimeEdit : public QTimeEdit {
 public:
     using QTimeEdit::QTimeEdit;
 
@@ -34,8 +33,8 @@ protected:
             return state;
         // On the way to a short form ("3:0", "3:00 ", "3:00 p."): let the
         // user go on typing.
-        static const QRegularExpression partial(QStringLiteral(
-            "^\\s*\\d{1,2}(:\\d{0,2}(:\\d{0,2})?)?\\s*([AaPp]\\.?\\s*([Mm]\\.?)?)?$"));
+        static const QRegularExpression partial(
+            QStringLiteral("^\\s*\\d{1,2}(:\\d{0,2}(:\\d{0,2})?)?\\s*([AaPp]\\.?\\s*([Mm]\\.?)?)?$"));
         return partial.match(input).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
     }
 
@@ -67,8 +66,8 @@ protected:
 
 bool ExpandShortTime(QString *text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^\\s*(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?\\s*(?:[Mm]\\.?)?\\s*$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?\\s*(?:[Mm]\\.?)?\\s*$"));
     const QRegularExpressionMatch m = form.match(*text);
     if (!m.hasMatch())
         return false;

@@ -15,8 +15,7 @@ namespace corvane {
 
 // The seven texts an appointment is edited by, shared by the screen and its
 // add dialog.
-struct AppointmentEditValues
-{
+struct AppointmentEditValues {
     QString lastName;
     QString firstName;
     QString dateText;
@@ -39,8 +38,7 @@ bool ExpandShortTime(QString *text);
 void SetUpTypeList(QComboBox *list);
 
 // Gives a control its object name, by which tests find it.
-template <class Control>
-Control *named(Control *control, const char *name)
+template <class Control> Control *named(Control *control, const char *name)
 {
     control->setObjectName(QLatin1String(name));
     return control;
@@ -48,8 +46,7 @@ Control *named(Control *control, const char *name)
 
 // The seven fields an appointment is edited in, as the screen and its add
 // dialog both show them: named for tests, date, time and type set up.
-struct AppointmentFieldWidgets
-{
+struct AppointmentFieldWidgets {
     QLineEdit *firstName = nullptr;
     QLineEdit *lastName = nullptr;
     QDateEdit *date = nullptr;

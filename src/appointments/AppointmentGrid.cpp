@@ -29,12 +29,10 @@ QColor colourOf(const QString &stored)
 }
 
 // The 4-pixel inner margin of the appointment cells.
-class MarginDelegate : public QStyledItemDelegate
-{
+class MarginDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem inset(option);
         if (index.column() > 0) {
@@ -48,7 +46,8 @@ public:
 };
 } // namespace
 
-AppointmentGrid::AppointmentGrid(QWidget *parent) : QTableWidget(parent)
+AppointmentGrid::AppointmentGrid(QWidget *parent)
+    : QTableWidget(parent)
 {
     setObjectName(QStringLiteral("appointmentGrid"));
     horizontalHeader()->hide();

@@ -10,8 +10,7 @@ namespace corvane {
 // view's fill says and nothing else. A left press never selects a cell: it
 // goes to the owning screen as a request to open the appointment in the row
 // under the pointer.
-class AppointmentGrid : public QTableWidget
-{
+class AppointmentGrid : public QTableWidget {
     Q_OBJECT
 
 public:

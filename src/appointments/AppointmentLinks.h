@@ -11,8 +11,7 @@ namespace corvane {
 // What the appointments screen needs of other screens, installed by the main
 // window once they exist. A link that is not installed leaves its control
 // disabled, or its question unasked.
-struct AppointmentLinks
-{
+struct AppointmentLinks {
     // The open patient record screen, or nullptr.
     std::function<QWidget *()> patientScreen;
     // Opens the patient record screen (the "&PATIENT RECORDS" command) and
@@ -21,8 +20,7 @@ struct AppointmentLinks
     // The patient record screen's "Add Patient Record" command.
     std::function<void()> addPatientRecord;
     // Shows one chart entry on the patient record screen.
-    std::function<void(const QString &id, const QString &date, const QString &exactTime)>
-        showChartEntry;
+    std::function<void(const QString &id, const QString &date, const QString &exactTime)> showChartEntry;
     // The main window's "Calendar" command.
     std::function<void()> openCalendar;
 

@@ -6,24 +6,16 @@ namespace corvane {
 
 // One appointment: nine text fields in file order. Dates, times, the length
 // and the colour stay texts; they are read when a view needs them.
-class AppointmentRecord : public TaggedRecord
-{
+class AppointmentRecord : public TaggedRecord {
 public:
-    enum Field {
-        LastName = 0,
-        FirstName,
-        Time,
-        Date,
-        Length,
-        Type,
-        Number,
-        Comment,
-        Colour,
-        FieldCount = 9
-    };
+    enum Field { LastName = 0, FirstName, Time, Date, Length, Type, Number, Comment, Colour, FieldCount = 9 };
 
-    AppointmentRecord() : TaggedRecord(FieldCount) {}
-    explicit AppointmentRecord(TaggedRecord &&record) : TaggedRecord(std::move(record))
+    AppointmentRecord()
+        : TaggedRecord(FieldCount)
+    {
+    }
+    explicit AppointmentRecord(TaggedRecord &&record)
+        : TaggedRecord(std::move(record))
     {
         resize(FieldCount);
     }

@@ -18,8 +18,8 @@ AppointmentStore::AppointmentStore()
 void AppointmentStore::Reset()
 {
     records_.clear();
-    file_ = TaggedStoreFile(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount,
-                            QStringLiteral("appointments"));
+    file_ = TaggedStoreFile(
+        QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount, QStringLiteral("appointments"));
     announce();
 }
 
@@ -81,8 +81,8 @@ int AppointmentStore::FindByNumber(const QString &number) const
 
 QString AppointmentStore::NewNumber() const
 {
-    const quint32 number = NumberSource::NextNumber(
-        [this](quint32 n) { return FindByNumber(QString::number(n)) >= 0; });
+    const quint32 number
+        = NumberSource::NextNumber([this](quint32 n) { return FindByNumber(QString::number(n)) >= 0; });
     return QString::number(number);
 }
 
@@ -95,18 +95,15 @@ bool AppointmentStore::HasAppointmentInHour(int year, int month, int day, int ho
 {
     for (const AppointmentRecord &r : records_) {
         const AppointmentWhen w = ParseWhen(r);
-        if (w.hasDate() && w.hasTime() && w.year == year && w.month == month && w.day == day
-            && w.hour == hour)
+        if (w.hasDate() && w.hasTime() && w.year == year && w.month == month && w.day == day && w.hour == hour)
             return true;
     }
     return false;
 }
 
-AppointmentRecord MakeAppointmentRecord(const QString &lastName, const QString &firstName,
-                                        const QString &time, const QString &date,
-                                        const QString &length, const QString &type,
-                                        const QString &number, const QString &comment,
-                                        const QString &colour)
+AppointmentRecord MakeAppointmentRecord(const QString &lastName, const QString &firstName, const QString &time,
+    const QString &date, const QString &length, const QString &type, const QString &number, const QString &comment,
+    const QString &colour)
 {
     AppointmentRecord r;
     r.setText(AppointmentRecord::LastName, lastName);

@@ -17,8 +17,7 @@ inline constexpr const char *kAppointmentFileName = "SavedAppointments.txt";
 // rewrites the whole file; a failed write leaves the list as it was and gives
 // the reason to the caller, which shows it. changed() follows every change of
 // the list; the screens showing it redraw.
-class AppointmentStore : public QObject
-{
+class AppointmentStore : public QObject {
     Q_OBJECT
 
 public:
@@ -71,10 +70,8 @@ private:
 };
 
 // Builds the nine fields of a record in file order.
-AppointmentRecord MakeAppointmentRecord(const QString &lastName, const QString &firstName,
-                                        const QString &time, const QString &date,
-                                        const QString &length, const QString &type,
-                                        const QString &number, const QString &comment,
-                                        const QString &colour);
+AppointmentRecord MakeAppointmentRecord(const QString &lastName, const QString &firstName, const QString &time,
+    const QString &date, const QString &length, const QString &type, const QString &number, const QString &comment,
+    const QString &colour);
 
 } // namespace corvane

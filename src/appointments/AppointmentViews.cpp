@@ -23,10 +23,9 @@ QString nameOf(const AppointmentRecord &r)
     return r.firstName() + QLatin1Char(' ') + r.lastName();
 }
 
-void addCell(GridFill &fill, int row, int column, const QString &text, int record,
-             const AppointmentRecord &r)
+void addCell(GridFill &fill, int row, int column, const QString &text, int record, const AppointmentRecord &r)
 {
-    fill.cells.append(GridCell{row, column, text, r.colour(), record, r.number()});
+    fill.cells.append(GridCell { row, column, text, r.colour(), record, r.number() });
 }
 
 // Name, length, type and number in the columns of the Day view.
@@ -116,15 +115,15 @@ GridShape ShapeOfView(AppointmentView view)
     switch (view) {
     case AppointmentView::Day:
     case AppointmentView::Month:
-        shape.titles = {QStringLiteral("    TIME"), QStringLiteral("NAME"), QStringLiteral("LENGTH"),
-                        QStringLiteral("TYPE OF APPOINTMENT"), QStringLiteral("PATIENT ID")};
+        shape.titles = { QStringLiteral("    TIME"), QStringLiteral("NAME"), QStringLiteral("LENGTH"),
+            QStringLiteral("TYPE OF APPOINTMENT"), QStringLiteral("PATIENT ID") };
         break;
     case AppointmentView::Week:
         shape.columns = 9;
         shape.gridFontPixels = 14;
         shape.sharedColumns = 7;
         shape.numberColumn = 8;
-        shape.titles = {QStringLiteral("TIME")};
+        shape.titles = { QStringLiteral("TIME") };
         for (int d = 0; d < 7; ++d)
             shape.titles.append(EnglishWeekdayName(d));
         shape.titles.append(QStringLiteral("Patient ID"));
@@ -133,8 +132,8 @@ GridShape ShapeOfView(AppointmentView view)
         shape.rowHeight = 24;
         shape.gridFontPixels = 14;
         shape.cellFontPixels = 16;
-        shape.titles = {QStringLiteral("    TIME"), QStringLiteral("NAME"), QStringLiteral("LENGTH"),
-                        QStringLiteral("TYPE OF APPOINTMENT"), QStringLiteral("Patient ID")};
+        shape.titles = { QStringLiteral("    TIME"), QStringLiteral("NAME"), QStringLiteral("LENGTH"),
+            QStringLiteral("TYPE OF APPOINTMENT"), QStringLiteral("Patient ID") };
         break;
     }
     return shape;
@@ -145,8 +144,7 @@ QDate WeekStart(const QDate &date)
     return date.addDays(-(date.dayOfWeek() % 7));
 }
 
-GridFill FillView(AppointmentView view, const QList<AppointmentRecord> &records,
-                  const QDate &selected)
+GridFill FillView(AppointmentView view, const QList<AppointmentRecord> &records, const QDate &selected)
 {
     switch (view) {
     case AppointmentView::Day:

@@ -16,8 +16,7 @@ enum class AppointmentView { DaysAgenda, Day, Week, Month };
 // is the fixed time column, 80 pixels wide; `sharedColumns` columns after it
 // share the rest of the grid's width, so the number column lies beyond the
 // visible width.
-struct GridShape
-{
+struct GridShape {
     int columns = 5;
     int rowHeight = 32;
     int gridFontPixels = 20;
@@ -32,32 +31,29 @@ GridShape ShapeOfView(AppointmentView view);
 inline constexpr int kTimeColumnWidth = 80;
 
 // One cell written with an appointment's text and colour.
-struct GridCell
-{
+struct GridCell {
     int row = 0;
     int column = 0;
     QString text;
     QString colour;
     int record = -1; // store position
-    QString number;  // the appointment's number
+    QString number; // the appointment's number
 };
 
 // What showing a view writes into the grid. Cells are in writing order: a
 // later cell at the same place overwrites an earlier one, as a later
 // appointment in the same slot overwrites an earlier one on screen.
-struct GridFill
-{
+struct GridFill {
     QStringList firstColumn; // one text per row
     QList<GridCell> cells;
     int lastMatched = -1; // store position whose values the edit fields take, -1: none
-    int scrollTo = -1;    // vertical scroll position in pixels, -1: keep the current one
+    int scrollTo = -1; // vertical scroll position in pixels, -1: keep the current one
 };
 
 // The Sunday on or before a date: the start of its week.
 QDate WeekStart(const QDate &date);
 
-GridFill FillView(AppointmentView view, const QList<AppointmentRecord> &records,
-                  const QDate &selected);
+GridFill FillView(AppointmentView view, const QList<AppointmentRecord> &records, const QDate &selected);
 
 // The cell at a place after every write, or nullptr when none was written.
 const GridCell *FinalCell(const GridFill &fill, int row, int column);

@@ -7,8 +7,7 @@ namespace corvane {
 namespace {
 // A small cursor over a text for the hand-written readers below; the texts
 // are fixed English forms, so no locale machinery is involved.
-struct Cursor
-{
+struct Cursor {
     QStringView text;
     qsizetype pos = 0;
 
@@ -51,7 +50,7 @@ struct Cursor
 QDate ReadAppointmentDate(const QString &text)
 {
     const qsizetype comma = text.indexOf(u',');
-    Cursor c{comma < 0 ? QStringView(text) : QStringView(text).mid(comma + 1)};
+    Cursor c { comma < 0 ? QStringView(text) : QStringView(text).mid(comma + 1) };
     c.skipBlanks();
     const int month = EnglishMonthNumber(c.letters());
     c.skipBlanks();
@@ -68,7 +67,7 @@ QDate ReadAppointmentDate(const QString &text)
 
 bool ReadAppointmentTime(const QString &text, int *hour, int *minute, int *second)
 {
-    Cursor c{text};
+    Cursor c { text };
     c.skipBlanks();
     int h = c.number(2);
     if (h < 0 || !c.take(u':'))

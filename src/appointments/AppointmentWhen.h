@@ -10,15 +10,14 @@ namespace corvane {
 // The values a view needs from an appointment's date and time texts. Each is
 // -1 when its text cannot be read; such an appointment matches no date, week
 // or slot.
-struct AppointmentWhen
-{
+struct AppointmentWhen {
     int year = -1;
     int month = -1; // 1 to 12
     int day = -1;
     int hour = -1; // 0 to 23
     int minute = -1;
     int weekday = -1; // 1 = Sunday to 7 = Saturday
-    int slot = -1;    // half-hour slot, 0 to 47
+    int slot = -1; // half-hour slot, 0 to 47
 
     bool hasDate() const { return year > 0; }
     bool hasTime() const { return hour >= 0; }

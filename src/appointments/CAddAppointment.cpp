@@ -29,19 +29,22 @@ void blueOnWhite(QWidget *field)
 }
 } // namespace
 
-CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
-                                 QString *currentColour, QWidget *parent)
-    : QDialog(parent), mode_(mode), values_(values), currentColour_(currentColour)
+CAddAppointment::CAddAppointment(
+    Mode mode, const AppointmentEditValues &values, QString *currentColour, QWidget *parent)
+    : QDialog(parent)
+    , mode_(mode)
+    , values_(values)
+    , currentColour_(currentColour)
 {
     setObjectName(QStringLiteral("addAppointmentDialog"));
     setWindowTitle(QStringLiteral("Add / Delete / Update Appointment"));
     SetBackground(this, QColor(204, 231, 254));
 
     fields_ = CreateAppointmentFields(this);
-    for (QWidget *w : {static_cast<QWidget *>(fields_.firstName), static_cast<QWidget *>(fields_.lastName),
-                       static_cast<QWidget *>(fields_.date), static_cast<QWidget *>(fields_.time),
-                       static_cast<QWidget *>(fields_.length), static_cast<QWidget *>(fields_.type),
-                       static_cast<QWidget *>(fields_.comment)})
+    for (QWidget *w : { static_cast<QWidget *>(fields_.firstName), static_cast<QWidget *>(fields_.lastName),
+             static_cast<QWidget *>(fields_.date), static_cast<QWidget *>(fields_.time),
+             static_cast<QWidget *>(fields_.length), static_cast<QWidget *>(fields_.type),
+             static_cast<QWidget *>(fields_.comment) })
         blueOnWhite(w);
 
     add_ = named(new QPushButton(QStringLiteral("Add"), this), "addButton");
@@ -59,7 +62,7 @@ CAddAppointment::CAddAppointment(Mode mode, const AppointmentEditValues &values,
     form->addRow(QStringLiteral("Type:"), fields_.type);
     form->addRow(QStringLiteral("Comment"), fields_.comment);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {add_, delete_, update_, cancel_, colour_}) {
+    for (QPushButton *b : { add_, delete_, update_, cancel_, colour_ }) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -148,8 +151,8 @@ void CAddAppointment::update()
 
 void CAddAppointment::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this,
-                                                 QStringLiteral("Color"));
+    const QColor chosen
+        = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this, QStringLiteral("Color"));
     if (chosen.isValid())
         setChosenColour(chosen);
 }

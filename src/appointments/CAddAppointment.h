@@ -17,8 +17,7 @@ namespace corvane {
 
 // "Add / Delete / Update Appointment": takes a new appointment's values, or
 // edits or deletes the one opened on the appointments screen.
-class CAddAppointment : public QDialog
-{
+class CAddAppointment : public QDialog {
     Q_OBJECT
 
 public:
@@ -30,8 +29,7 @@ public:
     // add mode the date and time start at values.dateText and
     // values.timeText when they can be read (the moment chosen on the
     // screen), otherwise at now.
-    CAddAppointment(Mode mode, const AppointmentEditValues &values, QString *currentColour,
-                    QWidget *parent = nullptr);
+    CAddAppointment(Mode mode, const AppointmentEditValues &values, QString *currentColour, QWidget *parent = nullptr);
 
     Mode mode() const { return mode_; }
     // The values as the dialog closed: all seven after "Add"; after "Update"

@@ -27,8 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,7 +47,8 @@ CAppointmentsDlg *&current()
 } // namespace
 
 CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
-    : QDialog(parent), currentColour_(QLatin1String(kDefaultAppointmentColour))
+    : QDialog(parent)
+    , currentColour_(QLatin1String(kDefaultAppointmentColour))
 {
     current() = this;
     setObjectName(QStringLiteral("appointmentsScreen"));
@@ -59,7 +60,7 @@ CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
     // Queued: the screen's own changes redraw it already, and are not
     // redrawn twice (see followStore).
     connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CAppointmentsDlg::followStore,
-            Qt::QueuedConnection);
+        Qt::QueuedConnection);
     UserMessages loaded;
     AppointmentStore::instance().Load(&loaded);
     ShowMessages(loaded);
@@ -123,15 +124,13 @@ void CAppointmentsDlg::buildControls()
     auto *viewBox = new QGroupBox(QStringLiteral("Show Appointments for.."), this);
     views_ = new QButtonGroup(this);
     auto *viewRow = new QHBoxLayout(viewBox);
-    const struct
-    {
+    const struct {
         const char *caption;
         const char *name;
         AppointmentView view;
-    } kViews[] = {{"Day's Agenda", "agendaRadio", AppointmentView::DaysAgenda},
-                  {"Day", "dayRadio", AppointmentView::Day},
-                  {"Week", "weekRadio", AppointmentView::Week},
-                  {"Month", "monthRadio", AppointmentView::Month}};
+    } kViews[]
+        = { { "Day's Agenda", "agendaRadio", AppointmentView::DaysAgenda }, { "Day", "dayRadio", AppointmentView::Day },
+              { "Week", "weekRadio", AppointmentView::Week }, { "Month", "monthRadio", AppointmentView::Month } };
     for (const auto &v : kViews) {
         auto *radio = named(new QRadioButton(QLatin1String(v.caption), viewBox), v.name);
         views_->addButton(radio, int(v.view));
@@ -175,8 +174,8 @@ void CAppointmentsDlg::buildControls()
             widestDay = qMax(widestDay, titles.horizontalAdvance(EnglishWeekdayName(d)));
         const int day = widestDay + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
         const int time = grid_->TimeColumnWidthAt(CalibriFont(ShapeOfView(AppointmentView::Day).gridFontPixels));
-        grid_->setMinimumWidth(time + 7 * day + grid_->verticalScrollBar()->sizeHint().width()
-                               + 2 * grid_->frameWidth());
+        grid_->setMinimumWidth(
+            time + 7 * day + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
     }
 
     patientList_ = new PatientAppointmentsList(this);
@@ -195,11 +194,10 @@ void CAppointmentsDlg::buildControls()
     resize(842, 720);
 
     // Enter in a field must not add an appointment or move the date.
-    for (QPushButton *b : {add_, prev_, next_, calendar_})
+    for (QPushButton *b : { add_, prev_, next_, calendar_ })
         b->setAutoDefault(false);
     connect(add_, &QPushButton::clicked, this, &CAppointmentsDlg::AddNewAppointment);
-    connect(views_, &QButtonGroup::idClicked, this,
-            [this](int id) { ChooseView(AppointmentView(id)); });
+    connect(views_, &QButtonGroup::idClicked, this, [this](int id) { ChooseView(AppointmentView(id)); });
     connect(prev_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(next_, &QPushButton::clicked, this, [this] { Step(+1); });
     connect(calendar_, &QPushButton::clicked, this, [] {
@@ -213,8 +211,7 @@ void CAppointmentsDlg::buildControls()
         for (int c = 0; c < grid_->columnCount(); ++c)
             columnTitles_->setColumnWidth(c, grid_->columnWidth(c));
     });
-    connect(patientList_, &QTreeWidget::itemSelectionChanged, this,
-            &CAppointmentsDlg::openChartEntrySelected);
+    connect(patientList_, &QTreeWidget::itemSelectionChanged, this, &CAppointmentsDlg::openChartEntrySelected);
 }
 
 AppointmentView CAppointmentsDlg::view() const
@@ -243,15 +240,14 @@ void CAppointmentsDlg::TakeCalendarAppointment(int position)
 {
     const AppointmentRecord record = AppointmentStore::instance().Records().at(position);
     selectedPosition_ = position;
-    editValues_ = {record.lastName(), record.firstName(), record.date(), record.time(),
-                   record.length(),   record.type(),      record.comment()};
+    editValues_ = { record.lastName(), record.firstName(), record.date(), record.time(), record.length(), record.type(),
+        record.comment() };
     takeFieldsFrom(position);
     const AppointmentWhen when = AppointmentStore::ParseWhen(record);
     setDateAndTime(when.date(), QTime(when.hour, when.minute));
 }
 
-void CAppointmentsDlg::TakeCalendarValues(const AppointmentEditValues &values, const QDate &date,
-                                          const QTime &time)
+void CAppointmentsDlg::TakeCalendarValues(const AppointmentEditValues &values, const QDate &date, const QTime &time)
 {
     fields_.lastName->setText(values.lastName);
     fields_.firstName->setText(values.firstName);
@@ -335,9 +331,8 @@ AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number) cons
 AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number, const QString &colour) const
 {
     return MakeAppointmentRecord(fields_.lastName->text(), fields_.firstName->text(),
-                                 ScreenTimeText(fields_.time->time()), ScreenDateText(fields_.date->date()),
-                                 fields_.length->text(), fields_.type->currentText(), number,
-                                 CommentToStored(fields_.comment->toPlainText()), colour);
+        ScreenTimeText(fields_.time->time()), ScreenDateText(fields_.date->date()), fields_.length->text(),
+        fields_.type->currentText(), number, CommentToStored(fields_.comment->toPlainText()), colour);
 }
 
 void CAppointmentsDlg::AddNewAppointment()
@@ -355,8 +350,7 @@ void CAppointmentsDlg::AddNewAppointment()
     AppointmentEditValues start;
     start.dateText = ScreenDateText(fields_.date->date());
     start.timeText = ScreenTimeText(fields_.time->time());
-    QPointer<CAddAppointment> dialog =
-        new CAddAppointment(CAddAppointment::Mode::Add, start, &currentColour_, this);
+    QPointer<CAddAppointment> dialog = new CAddAppointment(CAddAppointment::Mode::Add, start, &currentColour_, this);
     // The user may move the date or time in the dialog: a clash found then
     // is shown and the dialog comes back with everything typed.
     int result = CAddAppointment::Cancelled;
@@ -396,8 +390,7 @@ void CAppointmentsDlg::askForNewChart()
     const AppointmentLinks &links = CurrentAppointmentLinks();
     if (!links.patientScreenLinked())
         return;
-    if (AskImportantQuestion(QStringLiteral(
-            "Would you like to start a new Patient Reord (chart) for this patient?"))
+    if (AskImportantQuestion(QStringLiteral("Would you like to start a new Patient Reord (chart) for this patient?"))
         != Answer::Yes)
         return;
     // A Yes means a new chart, also when the patient record screen is open
@@ -423,8 +416,7 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
     // on a day opens that day's appointment, not the row's last one.
     const bool onWeekDay = shownView_ == AppointmentView::Week && column >= 1 && column <= 7;
     const QTableWidgetItem *cell = grid_->item(row, numberColumn);
-    const QString number = onWeekDay ? grid_->NumberInCell(row, column)
-                                     : (cell ? cell->text() : QString());
+    const QString number = onWeekDay ? grid_->NumberInCell(row, column) : (cell ? cell->text() : QString());
     // An empty cell names no appointment, even if some record lacks a number.
     const int position = number.isEmpty() ? -1 : store.FindByNumber(number);
     if (position < 0) {
@@ -437,16 +429,16 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
 
     selectedPosition_ = position;
     const AppointmentRecord record = store.Records().at(position);
-    editValues_ = {record.lastName(), record.firstName(), record.date(), record.time(),
-                   record.length(),   record.type(),      record.comment()};
+    editValues_ = { record.lastName(), record.firstName(), record.date(), record.time(), record.length(), record.type(),
+        record.comment() };
     takeFieldsFrom(position);
     const AppointmentWhen when = AppointmentStore::ParseWhen(record);
     setDateAndTime(when.date(), QTime(when.hour, when.minute));
     patientList_->ShowPatient(record.firstName(), record.lastName());
 
     const int scroll = grid_->scrollPosition();
-    QPointer<CAddAppointment> dialog =
-        new CAddAppointment(CAddAppointment::Mode::Edit, editValues_, &currentColour_, this);
+    QPointer<CAddAppointment> dialog
+        = new CAddAppointment(CAddAppointment::Mode::Edit, editValues_, &currentColour_, this);
     const int result = dialog->exec();
     const AppointmentEditValues values = dialog->values();
     const QDate date = dialog->date();
@@ -491,8 +483,7 @@ void CAppointmentsDlg::openChartEntrySelected()
 {
     const AppointmentLinks &links = CurrentAppointmentLinks();
     QString id, date, time;
-    if (!links.patientScreenLinked() || !links.showChartEntry
-        || !patientList_->SelectedEntry(&id, &date, &time))
+    if (!links.patientScreenLinked() || !links.showChartEntry || !patientList_->SelectedEntry(&id, &date, &time))
         return;
     if (!links.patientScreen())
         ArrangeBesidePatientScreen(links.openPatientScreen(), this);

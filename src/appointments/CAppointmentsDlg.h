@@ -24,8 +24,7 @@ class PatientAppointmentsList;
 // "Appointments": enters, finds and edits appointments on a grid of 48
 // half-hour rows in the Day, Week and Day's Agenda views. Modeless; several
 // may be open, the last one opened is the current one.
-class CAppointmentsDlg : public QDialog
-{
+class CAppointmentsDlg : public QDialog {
     Q_OBJECT
 
 public:

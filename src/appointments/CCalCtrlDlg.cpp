@@ -30,8 +30,8 @@ QFont hintFont()
 
 // Adds the appointment the dialog closed with: dates and times in the forms
 // the month calendar writes, the screen's fields following.
-void appendFromDialog(const CDlgDateItem &dialog, const QString &colour, CAppointmentsDlg *screen,
-                      UserMessages *messages)
+void appendFromDialog(
+    const CDlgDateItem &dialog, const QString &colour, CAppointmentsDlg *screen, UserMessages *messages)
 {
     AppointmentStore &store = AppointmentStore::instance();
     const QDateTime start = dialog.start();
@@ -49,25 +49,25 @@ void appendFromDialog(const CDlgDateItem &dialog, const QString &colour, CAppoin
         screen->TakeCalendarValues(values, start.date(), start.time());
     }
     // A failed save is told by the caller; its reload shows the file.
-    store.Append(MakeAppointmentRecord(dialog.lastName(), dialog.firstName(), timeText, dateText,
-                                       dialog.length(), dialog.type(), store.NewNumber(),
-                                       dialog.comment(), colour),
-                 messages);
+    store.Append(MakeAppointmentRecord(dialog.lastName(), dialog.firstName(), timeText, dateText, dialog.length(),
+                     dialog.type(), store.NewNumber(), dialog.comment(), colour),
+        messages);
 }
 } // namespace
 
 CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
-    : QDialog(parent ? parent : screen), screen_(screen),
-      ownColour_(QLatin1String(kDefaultAppointmentColour))
+    : QDialog(parent ? parent : screen)
+    , screen_(screen)
+    , ownColour_(QLatin1String(kDefaultAppointmentColour))
 {
     setObjectName(QStringLiteral("monthCalendarDialog"));
     setModal(true);
     setSizeGripEnabled(true);
     SetBackground(this, kCalendarBackground);
 
-    const char *hints[] = {"Double click on blank area of date to add a new appointment.",
-                           "Double click on an existing appointment to edit it.",
-                           "Stretch vertically to show all appointments for a given day."};
+    const char *hints[] = { "Double click on blank area of date to add a new appointment.",
+        "Double click on an existing appointment to edit it.",
+        "Stretch vertically to show all appointments for a given day." };
     for (int i = 0; i < 3; ++i) {
         hints_[i] = new QLabel(QLatin1String(hints[i]), this);
         hints_[i]->setFont(hintFont());
@@ -85,7 +85,7 @@ CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
     month_->setDate(Clock::instance().now().date());
     prev_ = named(new QPushButton(QStringLiteral("Prev"), this), "prevButton");
     next_ = named(new QPushButton(QStringLiteral("Next"), this), "nextButton");
-    for (QPushButton *b : {prev_, next_})
+    for (QPushButton *b : { prev_, next_ })
         b->setAutoDefault(false);
 
     calendar_ = new CWMDateCtrl(this);
@@ -102,7 +102,7 @@ CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
     connect(calendar_, &CWMDateCtrl::notified, this, &CCalCtrlDlg::OnCalendarNotify);
 
     connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CCalCtrlDlg::followStore,
-            Qt::QueuedConnection);
+        Qt::QueuedConnection);
     UserMessages loaded;
     AppointmentStore::instance().Load(&loaded);
     ShowMessages(loaded);
@@ -162,7 +162,7 @@ void CCalCtrlDlg::layOut()
 {
     const int w = width();
     const int h = height();
-    const int ys[] = {8, 28, 48};
+    const int ys[] = { 8, 28, 48 };
     for (int i = 0; i < 3; ++i)
         hints_[i]->setGeometry(0, ys[i], w, 20);
     // The month field and its buttons below the hints, left-aligned with
@@ -177,8 +177,7 @@ void CCalCtrlDlg::layOut()
     calendar_->setGeometry(QRect(QPoint(10, 106), QPoint(w - 11, h - 11)));
 }
 
-void CCalCtrlDlg::FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records,
-                              const QDate &month)
+void CCalCtrlDlg::FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records, const QDate &month)
 {
     control->DeleteAllItems();
     control->SetDate(QDateTime(month, QTime(0, 0)));
@@ -231,8 +230,8 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
     int position = -1;
     QPointer<CDlgDateItem> dialog;
     if (modify) {
-        dialog = new CDlgDateItem(CDlgDateItem::Mode::Modify, n.date, n.itemText, n.itemStart,
-                                  n.itemEnd, &colour, this);
+        dialog
+            = new CDlgDateItem(CDlgDateItem::Mode::Modify, n.date, n.itemText, n.itemStart, n.itemEnd, &colour, this);
         position = store.FindByNumber(QString::number(n.itemId));
         if (position >= 0) {
             const AppointmentRecord &r = store.Records().at(position);
@@ -243,8 +242,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
             Beep();
         }
     } else {
-        dialog = new CDlgDateItem(CDlgDateItem::Mode::Add, n.date, QString(), QDateTime(),
-                                  QDateTime(), &colour, this);
+        dialog = new CDlgDateItem(CDlgDateItem::Mode::Add, n.date, QString(), QDateTime(), QDateTime(), &colour, this);
     }
     const int result = dialog->exec();
     if (!dialog)
@@ -267,9 +265,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
             break;
         {
             // The appointment keeps its own colour unless one was chosen.
-            const QString kept = dialog->colourChosen()
-                                     ? colour
-                                     : store.Records().at(position).colour();
+            const QString kept = dialog->colourChosen() ? colour : store.Records().at(position).colour();
             store.RemoveAt(position);
             appendFromDialog(*dialog, kept, screen_, &messages);
         }
@@ -278,8 +274,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
         FillCalendar();
         break;
     case CDlgDateItem::Deleted:
-        if (CurrentMessagePresenter()->askQuestion(
-                QStringLiteral("Delete Appointment"),
+        if (CurrentMessagePresenter()->askQuestion(QStringLiteral("Delete Appointment"),
                 QStringLiteral("Are you sure you want to delete this Appointment?"))
                 != Answer::Yes
             || position < 0)

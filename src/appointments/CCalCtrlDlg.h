@@ -18,8 +18,7 @@ class CWMDateCtrl;
 // calendar control; a double-click adds, changes or deletes one. Opened
 // modally by the appointments screen's Month view, it works on the same
 // store and through the same shared values and fields as that screen.
-class CCalCtrlDlg : public QDialog
-{
+class CCalCtrlDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -42,8 +41,7 @@ public:
     // Fills a month calendar control with the appointments of a month: its
     // items emptied, the sheet set to the month (`month` its current day),
     // one salmon item per appointment of that month.
-    static void FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records,
-                            const QDate &month);
+    static void FillControl(CWMDateCtrl *control, const QList<AppointmentRecord> &records, const QDate &month);
 
     // The images of the calendar's items: image 0 marks appointments from
     // the store.

@@ -19,14 +19,18 @@
 namespace corvane {
 
 CDlgDateItem::CDlgDateItem(Mode mode, const QDate &day, const QString &name, const QDateTime &start,
-                           const QDateTime &end, QString *currentColour, QWidget *parent)
-    : QDialog(parent), mode_(mode), day_(day), end_(end), currentColour_(currentColour)
+    const QDateTime &end, QString *currentColour, QWidget *parent)
+    : QDialog(parent)
+    , mode_(mode)
+    , day_(day)
+    , end_(end)
+    , currentColour_(currentColour)
 {
     setObjectName(QStringLiteral("dateItemDialog"));
     SetBackground(this, QColor(204, 231, 254));
-    setWindowTitle((mode == Mode::Add ? QStringLiteral("Add Appointment - %1")
-                                      : QStringLiteral("Modify Appointment - %1"))
-                       .arg(SlashDateText(day)));
+    setWindowTitle(
+        (mode == Mode::Add ? QStringLiteral("Add Appointment - %1") : QStringLiteral("Modify Appointment - %1"))
+            .arg(SlashDateText(day)));
 
     time_ = named(new QTimeEdit(this), "timeEdit");
     SetUpTimeField(time_);
@@ -50,7 +54,7 @@ CDlgDateItem::CDlgDateItem(Mode mode, const QDate &day, const QString &name, con
     form->addRow(QStringLiteral("Type:"), typeList_);
     form->addRow(QStringLiteral("Comment"), commentEdit_);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {add_, delete_, update_, cancel_, colour_}) {
+    for (QPushButton *b : { add_, delete_, update_, cancel_, colour_ }) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -131,8 +135,8 @@ void CDlgDateItem::update()
 
 void CDlgDateItem::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this,
-                                                 QStringLiteral("Color"));
+    const QColor chosen
+        = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this, QStringLiteral("Color"));
     if (chosen.isValid())
         setChosenColour(chosen);
 }

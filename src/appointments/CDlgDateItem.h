@@ -14,8 +14,7 @@ namespace corvane {
 // "Add / Delete / Update Appointment" of the month calendar: one appointment
 // of a day, entered (add mode) or changed (modify mode). The name is one
 // field, first name and last name separated by a space.
-class CDlgDateItem : public QDialog
-{
+class CDlgDateItem : public QDialog {
     Q_OBJECT
 
 public:
@@ -26,8 +25,8 @@ public:
     // Add mode: the day at 00:00, all texts empty. Modify mode: `name` and
     // the start's time shown. `currentColour` is the colour text "Color"
     // changes.
-    CDlgDateItem(Mode mode, const QDate &day, const QString &name, const QDateTime &start,
-                 const QDateTime &end, QString *currentColour, QWidget *parent = nullptr);
+    CDlgDateItem(Mode mode, const QDate &day, const QString &name, const QDateTime &start, const QDateTime &end,
+        QString *currentColour, QWidget *parent = nullptr);
 
     Mode mode() const { return mode_; }
 

@@ -38,7 +38,8 @@ CSessionTimerModelessDialog::CSessionTimerModelessDialog(QWidget *parent)
 }
 
 CSessionTimerModelessDialog::CSessionTimerModelessDialog(const Clock &clock, QWidget *parent)
-    : QDialog(parent), clock_(clock)
+    : QDialog(parent)
+    , clock_(clock)
 {
     setObjectName(QStringLiteral("sessionTimer"));
     setWindowTitle(QStringLiteral(" SessionTimer"));
@@ -57,7 +58,7 @@ CSessionTimerModelessDialog::CSessionTimerModelessDialog(const Clock &clock, QWi
     display_->setAccessibleName(QStringLiteral("Time left"));
     firstEdit_ = named(new QLineEdit(QStringLiteral("10"), this), "firstEdit");
     secondEdit_ = named(new QLineEdit(QStringLiteral("5"), this), "secondEdit");
-    for (QLineEdit *e : {firstEdit_, secondEdit_})
+    for (QLineEdit *e : { firstEdit_, secondEdit_ })
         e->setMaximumWidth(60);
     firstLabel_ = named(new QLabel(this), "firstLabel");
     secondLabel_ = named(new QLabel(this), "secondLabel");
@@ -174,8 +175,8 @@ void CSessionTimerModelessDialog::Stop()
 
 void CSessionTimerModelessDialog::Tick()
 {
-    const SessionTick tick = ComputeSessionTick(
-        lengthMs_, CounterElapsed(startCounter_, clock_.millisecondCounter()), first_, second_);
+    const SessionTick tick
+        = ComputeSessionTick(lengthMs_, CounterElapsed(startCounter_, clock_.millisecondCounter()), first_, second_);
     if (tick.timeUp) {
         timer_.stop();
         ShowImportantMessage(QStringLiteral("Time's up."));

@@ -16,8 +16,7 @@ class Clock;
 // minutes remain than their thresholds. The time left is measured with the
 // clock's millisecond counter, so late ticks do not slow the countdown.
 // Several may be open at once, each counting on its own.
-class CSessionTimerModelessDialog : public QDialog
-{
+class CSessionTimerModelessDialog : public QDialog {
     Q_OBJECT
 
 public:

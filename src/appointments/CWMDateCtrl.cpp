@@ -11,7 +11,8 @@
 namespace corvane {
 
 CWMDateCtrl::CWMDateCtrl(QWidget *parent)
-    : QWidget(parent), sheet_(Clock::instance().now())
+    : QWidget(parent)
+    , sheet_(Clock::instance().now())
 {
     setObjectName(QStringLiteral("monthCalendar"));
     setAccessibleName(QStringLiteral("Month calendar"));
@@ -40,8 +41,8 @@ void CWMDateCtrl::SetDate(const QDateTime &date)
     update();
 }
 
-int CWMDateCtrl::AddItem(const QDateTime &start, const QDateTime &end, const QString &text,
-                         int imageIndex, const QString &idText)
+int CWMDateCtrl::AddItem(
+    const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex, const QString &idText)
 {
     return sheet_.AddItem(start, end, text, imageIndex, idText);
 }
@@ -209,7 +210,7 @@ void CWMDateCtrl::paintTitleStrip(QPainter &painter, const SheetGeometry &g)
         const QRect column = g.titleColumns[std::size_t(j)];
         painter.setPen(Qt::black);
         painter.drawText(column, Qt::AlignCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(titles.at(j), Qt::ElideRight, column.width()));
+            painter.fontMetrics().elidedText(titles.at(j), Qt::ElideRight, column.width()));
         if (j + 1 < kSheetColumns) {
             const int x = column.right() + 1;
             painter.setPen(kSheetShadowColour);
@@ -249,8 +250,8 @@ void CWMDateCtrl::paintCell(QPainter &painter, const CWVCellData &cell)
     const QRect band = cell.band;
     const QRect labelArea = band.adjusted(0, 0, -5, 0);
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString label =
-        metrics.elidedText(CellLabel(cell.index, cell.date, locale()), Qt::ElideRight, labelArea.width());
+    const QString label
+        = metrics.elidedText(CellLabel(cell.index, cell.date, locale()), Qt::ElideRight, labelArea.width());
     const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
     if (cell.date == sheet_.currentDate().date()) {
         QLinearGradient gradient(band.topLeft(), band.bottomLeft());
@@ -261,8 +262,7 @@ void CWMDateCtrl::paintCell(QPainter &painter, const CWVCellData &cell)
         painter.drawLine(band.bottomLeft(), band.bottomRight());
         if (cell.selected) {
             const int width = metrics.horizontalAdvance(label);
-            painter.fillRect(QRect(labelArea.right() - width, band.top(), width + 1, band.height() - 1),
-                             highlight);
+            painter.fillRect(QRect(labelArea.right() - width, band.top(), width + 1, band.height() - 1), highlight);
         }
     } else if (cell.selected) {
         painter.fillRect(band, highlight);
@@ -278,14 +278,12 @@ void CWMDateCtrl::paintCell(QPainter &painter, const CWVCellData &cell)
         QRect textArea = item.rect;
         if (item.imageIndex >= 0 && item.imageIndex < images_.size()) {
             const QPixmap &image = images_.at(item.imageIndex);
-            painter.drawPixmap(item.rect.left(), item.rect.top() + (item.rect.height() - image.height()) / 2,
-                               image);
+            painter.drawPixmap(item.rect.left(), item.rect.top() + (item.rect.height() - image.height()) / 2, image);
             textArea.setLeft(textArea.left() + 20);
         }
         painter.setPen(item.selected ? highlightedText : item.textColour);
         painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(ItemLabel(item.start, item.text), Qt::ElideRight,
-                                            textArea.width()));
+            metrics.elidedText(ItemLabel(item.start, item.text), Qt::ElideRight, textArea.width()));
     }
     if (cell.overflow)
         paintMarker(painter, cell.marker, cell.colour);

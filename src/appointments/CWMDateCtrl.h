@@ -15,8 +15,7 @@ namespace corvane {
 // dates, times, texts, ids and colours only. The sheet's rules live in
 // MonthSheet; this widget paints it and turns mouse events into
 // notifications.
-class CWMDateCtrl : public QWidget
-{
+class CWMDateCtrl : public QWidget {
     Q_OBJECT
 
 public:
@@ -25,8 +24,8 @@ public:
     void SetDate(const QDateTime &date);
     void SetDate(const QDate &date) { SetDate(QDateTime(date, QTime(0, 0))); }
     // Gives the id the item ends up with: the id text's value.
-    int AddItem(const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex,
-                const QString &idText);
+    int AddItem(
+        const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex, const QString &idText);
     void SetItemColor(int id, const QColor &colour);
     void SetItemStatus(int id, int status);
     void DeleteItem(int id);

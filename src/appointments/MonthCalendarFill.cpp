@@ -4,15 +4,13 @@
 
 namespace corvane {
 
-QList<MonthCalendarEntry> MonthCalendarEntries(const QList<AppointmentRecord> &records,
-                                               const QDate &month)
+QList<MonthCalendarEntry> MonthCalendarEntries(const QList<AppointmentRecord> &records, const QDate &month)
 {
     QList<MonthCalendarEntry> entries;
     for (int i = 0; i < records.size(); ++i) {
         const AppointmentRecord &r = records.at(i);
         const AppointmentWhen when = AppointmentStore::ParseWhen(r);
-        if (!when.hasDate() || !when.hasTime() || when.year != month.year()
-            || when.month != month.month())
+        if (!when.hasDate() || !when.hasTime() || when.year != month.year() || when.month != month.month())
             continue;
         MonthCalendarEntry e;
         e.start = QDateTime(when.date(), QTime(when.hour, when.minute));

@@ -17,18 +17,16 @@ inline constexpr int kMonthItemStatus = 1;
 inline constexpr int kStoredAppointmentImage = 0;
 
 // One appointment as the month calendar shows it.
-struct MonthCalendarEntry
-{
+struct MonthCalendarEntry {
     QDateTime start; // also its end
-    QString text;    // first name, a space, last name
-    QString number;  // the appointment number, the item's id text
+    QString text; // first name, a space, last name
+    QString number; // the appointment number, the item's id text
     int position = -1;
 };
 
 // The appointments of a month and year, in store order: those whose date
 // and time can be read and whose date lies in the month of `month`.
-QList<MonthCalendarEntry> MonthCalendarEntries(const QList<AppointmentRecord> &records,
-                                               const QDate &month);
+QList<MonthCalendarEntry> MonthCalendarEntries(const QList<AppointmentRecord> &records, const QDate &month);
 
 // A day as "%m/%d/%Y": 03/14/2015.
 QString SlashDateText(const QDate &date);

@@ -18,8 +18,8 @@ SheetGeometry LayOutSheet(const QSize &client, int bandHeight)
 
     // Columns: 1-pixel black lines at the right of the first five, the
     // sixth takes what the integer division leaves over.
-    std::array<int, kSheetColumns> left{};
-    std::array<int, kSheetColumns> columnWidth{};
+    std::array<int, kSheetColumns> left {};
+    std::array<int, kSheetColumns> columnWidth {};
     for (int j = 0; j < kSheetColumns; ++j) {
         left[std::size_t(j)] = j * c;
         columnWidth[std::size_t(j)] = j + 1 < kSheetColumns ? qMax(0, c - 1) : qMax(0, width - j * c);
@@ -35,13 +35,13 @@ SheetGeometry LayOutSheet(const QSize &client, int bandHeight)
         const int top = h + i * pitch;
         g.rowTops[std::size_t(i)] = top;
         for (int j = 0; j < 5; ++j)
-            g.cells[std::size_t(i * 7 + j)] =
-                QRect(left[std::size_t(j)], top, columnWidth[std::size_t(j)], g.rowHeight);
+            g.cells[std::size_t(i * 7 + j)]
+                = QRect(left[std::size_t(j)], top, columnWidth[std::size_t(j)], g.rowHeight);
         // Saturday over Sunday, a black line between them.
         const int upper = g.rowHeight / 2;
         g.cells[std::size_t(i * 7 + 5)] = QRect(left[5], top, columnWidth[5], upper);
-        g.cells[std::size_t(i * 7 + 6)] =
-            QRect(left[5], top + upper + 1, columnWidth[5], qMax(0, g.rowHeight - upper - 1));
+        g.cells[std::size_t(i * 7 + 6)]
+            = QRect(left[5], top + upper + 1, columnWidth[5], qMax(0, g.rowHeight - upper - 1));
     }
     for (int k = 0; k < kSheetCellCount; ++k) {
         const QRect &cell = g.cells[std::size_t(k)];
@@ -52,12 +52,11 @@ SheetGeometry LayOutSheet(const QSize &client, int bandHeight)
 
 QRect OverflowMarkerRect(const QRect &cell)
 {
-    return QRect(cell.right() - kOverflowMarkerWidth, cell.bottom() - kOverflowMarkerHeight,
-                 kOverflowMarkerWidth, kOverflowMarkerHeight);
+    return QRect(cell.right() - kOverflowMarkerWidth, cell.bottom() - kOverflowMarkerHeight, kOverflowMarkerWidth,
+        kOverflowMarkerHeight);
 }
 
-CellItemLayout LayOutCellItems(const QRect &cell, const QRect &band, int bandHeight,
-                               const QList<bool> &drawable)
+CellItemLayout LayOutCellItems(const QRect &cell, const QRect &band, int bandHeight, const QList<bool> &drawable)
 {
     CellItemLayout out;
     out.rects.resize(drawable.size());
@@ -118,7 +117,7 @@ QStringList SheetColumnTitles(const QLocale &locale)
     for (int day = Qt::Monday; day <= Qt::Friday; ++day)
         titles << locale.dayName(day, QLocale::LongFormat);
     titles << locale.dayName(Qt::Saturday, QLocale::ShortFormat) + u'/'
-                  + locale.dayName(Qt::Sunday, QLocale::ShortFormat);
+            + locale.dayName(Qt::Sunday, QLocale::ShortFormat);
     return titles;
 }
 
@@ -142,8 +141,7 @@ void MonthSheet::SetDate(const QDateTime &date)
     for (int k = 0; k < kSheetCellCount; ++k) {
         CWVCellData &cell = cells_[std::size_t(k)];
         cell.date = start.addDays(k);
-        const bool thisMonth = cell.date.month() == firstOfMonth_.month()
-                               && cell.date.year() == firstOfMonth_.year();
+        const bool thisMonth = cell.date.month() == firstOfMonth_.month() && cell.date.year() == firstOfMonth_.year();
         cell.colour = thisMonth ? kThisMonthColour : kOtherMonthColour;
         cell.selected = false;
         cell.markerHit = false;
@@ -157,8 +155,8 @@ void MonthSheet::SetDate(const QDateTime &date)
     layoutDirty_ = true;
 }
 
-int MonthSheet::AddItem(const QDateTime &start, const QDateTime &end, const QString &text,
-                        int imageIndex, const QString &idText)
+int MonthSheet::AddItem(
+    const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex, const QString &idText)
 {
     CWVCellData *target = &cells_.back();
     for (CWVCellData &cell : cells_) {
@@ -235,7 +233,7 @@ void MonthSheet::DeleteAllItems()
 
 std::pair<QDate, QDate> MonthSheet::GetDateRange() const
 {
-    return {cells_.front().date, cells_.back().date};
+    return { cells_.front().date, cells_.back().date };
 }
 
 int MonthSheet::itemCount() const
@@ -438,8 +436,7 @@ std::optional<SheetNotification> MonthSheet::Activate()
         return std::nullopt;
     ensureLayout();
     const CWVCellData &c = cell(selected_);
-    const QPoint point =
-        c.selectedItem >= 0 ? c.items.at(c.selectedItem).rect.center() : c.band.center();
+    const QPoint point = c.selectedItem >= 0 ? c.items.at(c.selectedItem).rect.center() : c.band.center();
     return notification(NM_DBLCLK, point);
 }
 

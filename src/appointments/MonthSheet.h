@@ -39,8 +39,7 @@ inline constexpr int kOverflowMarkerHeight = 9;
 enum SheetNotifyCode { NM_CLICK = -2, NM_DBLCLK = -3, NM_RCLICK = -5 };
 
 // One item inside a day cell.
-struct CWVCellDataItem
-{
+struct CWVCellDataItem {
     int id = -1;
     QDateTime start;
     QDateTime end;
@@ -48,14 +47,13 @@ struct CWVCellDataItem
     QColor colour = kThisMonthColour;
     QColor textColour = Qt::black;
     int imageIndex = -1; // below 0: no image
-    int status = 0;      // kept for the owner, never drawn
+    int status = 0; // kept for the owner, never drawn
     bool selected = false;
     QRect rect; // empty when the item is not drawn
 };
 
 // One day cell of the sheet.
-struct CWVCellData
-{
+struct CWVCellData {
     int index = 0; // 1 to 42
     QDate date;
     QColor colour = kThisMonthColour;
@@ -66,21 +64,20 @@ struct CWVCellData
     int selectedItem = -1; // index into items, -1: none
     QRect rect;
     QRect band;
-    QRect marker;       // where the overflow marker goes
+    QRect marker; // where the overflow marker goes
     bool overflow = false; // whether the marker is drawn
 };
 
 // What the control sends its owner on a click.
-struct SheetNotification
-{
+struct SheetNotification {
     int code = NM_CLICK;
-    int cell = 0;         // the selected cell, 1 to 42; 0 for none
-    int item = -1;        // the selected cell's selected item, -1 for none
-    QPoint point;         // client coordinates
+    int cell = 0; // the selected cell, 1 to 42; 0 for none
+    int item = -1; // the selected cell's selected item, -1 for none
+    QPoint point; // client coordinates
     bool markerHit = false;
-    int itemId = 0;       // 0 when there is no item
-    QDate date;           // the selected cell's date (invalid without a cell)
-    QString itemText;     // the item's text, start and end (empty without one)
+    int itemId = 0; // 0 when there is no item
+    QDate date; // the selected cell's date (invalid without a cell)
+    QString itemText; // the item's text, start and end (empty without one)
     QDateTime itemStart;
     QDateTime itemEnd;
 
@@ -89,17 +86,16 @@ struct SheetNotification
 
 // The geometry of the sheet for a client area of `client` pixels with header
 // bands `bandHeight` pixels high.
-struct SheetGeometry
-{
+struct SheetGeometry {
     QSize client;
     int bandHeight = 0;
     QRect titleStrip;
     int columnWidth = 0;
-    std::array<QRect, kSheetColumns> titleColumns{};
-    std::array<int, kSheetRows> rowTops{};
+    std::array<QRect, kSheetColumns> titleColumns {};
+    std::array<int, kSheetRows> rowTops {};
     int rowHeight = 0; // each row's cells, without the black line below
-    std::array<QRect, kSheetCellCount> cells{};
-    std::array<QRect, kSheetCellCount> bands{};
+    std::array<QRect, kSheetCellCount> cells {};
+    std::array<QRect, kSheetCellCount> bands {};
 };
 
 SheetGeometry LayOutSheet(const QSize &client, int bandHeight);
@@ -107,14 +103,12 @@ SheetGeometry LayOutSheet(const QSize &client, int bandHeight);
 // The rows of a cell's drawn items: `drawable` tells, per item, whether its
 // start lies on the cell's date. Items that are not drawn get an empty
 // rectangle; `overflow` tells whether some drawable item did not fit.
-struct CellItemLayout
-{
+struct CellItemLayout {
     QList<QRect> rects;
     bool overflow = false;
     QRect marker;
 };
-CellItemLayout LayOutCellItems(const QRect &cell, const QRect &band, int bandHeight,
-                               const QList<bool> &drawable);
+CellItemLayout LayOutCellItems(const QRect &cell, const QRect &band, int bandHeight, const QList<bool> &drawable);
 
 // The overflow marker's box in a cell's bottom-right corner.
 QRect OverflowMarkerRect(const QRect &cell);
@@ -141,14 +135,13 @@ QStringList SheetColumnTitles(const QLocale &locale);
 int ItemIdFromText(const QString &text);
 
 // The sheet: 42 cells, the current date, the selection.
-class MonthSheet
-{
+class MonthSheet {
 public:
     explicit MonthSheet(const QDateTime &now);
 
     void SetDate(const QDateTime &date);
-    int AddItem(const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex,
-                const QString &idText);
+    int AddItem(
+        const QDateTime &start, const QDateTime &end, const QString &text, int imageIndex, const QString &idText);
     void SetItemColor(int id, const QColor &colour);
     void SetItemStatus(int id, int status);
     bool DeleteItem(int id);

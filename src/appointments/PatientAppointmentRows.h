@@ -9,8 +9,7 @@ namespace corvane {
 
 // The 14 columns of the "Patient's Appointments:" list: title and width in
 // pixels.
-struct PatientAppointmentColumn
-{
+struct PatientAppointmentColumn {
     const char *title;
     int width;
 };
@@ -23,7 +22,7 @@ enum PatientAppointmentColumnIndex { ColumnId = 7, ColumnDate = 12, ColumnExactT
 // list order: last name, first name, weekday, month, day and year of the
 // entry's date, the half-hour label of its time, then ID, DOB, address,
 // occupation, phone, date and exact time.
-QList<QStringList> PatientAppointmentRows(const QList<PatientRecord> &records,
-                                          const QString &firstName, const QString &lastName);
+QList<QStringList> PatientAppointmentRows(
+    const QList<PatientRecord> &records, const QString &firstName, const QString &lastName);
 
 } // namespace corvane

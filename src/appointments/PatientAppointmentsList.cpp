@@ -8,7 +8,8 @@
 
 namespace corvane {
 
-PatientAppointmentsList::PatientAppointmentsList(QWidget *parent) : QTreeWidget(parent)
+PatientAppointmentsList::PatientAppointmentsList(QWidget *parent)
+    : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("patientAppointmentsList"));
     setRootIsDecorated(false);
@@ -27,8 +28,7 @@ PatientAppointmentsList::PatientAppointmentsList(QWidget *parent) : QTreeWidget(
 void PatientAppointmentsList::ShowPatient(const QString &firstName, const QString &lastName)
 {
     clear();
-    const QList<QStringList> rows =
-        PatientAppointmentRows(PatientStore::instance().Patients(), firstName, lastName);
+    const QList<QStringList> rows = PatientAppointmentRows(PatientStore::instance().Patients(), firstName, lastName);
     for (const QStringList &row : rows)
         addTopLevelItem(new QTreeWidgetItem(row));
     WidenColumnsToContents(this);

@@ -6,8 +6,7 @@ namespace corvane {
 
 // "Patient's Appointments:": the chart entries of the patient of the
 // appointment last opened, 14 columns, whole rows selected.
-class PatientAppointmentsList : public QTreeWidget
-{
+class PatientAppointmentsList : public QTreeWidget {
     Q_OBJECT
 
 public:

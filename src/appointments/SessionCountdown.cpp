@@ -4,8 +4,7 @@
 
 namespace corvane {
 
-SessionTick ComputeSessionTick(qint64 lengthMs, qint64 elapsedMs, int firstThreshold,
-                               int secondThreshold)
+SessionTick ComputeSessionTick(qint64 lengthMs, qint64 elapsedMs, int firstThreshold, int secondThreshold)
 {
     SessionTick tick;
     const qint64 remaining = lengthMs - elapsedMs;

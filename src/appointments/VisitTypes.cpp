@@ -25,7 +25,7 @@ const char *const kVisitTypes[] = {
 
 QStringList VisitTypeEntries()
 {
-    QStringList entries{QString()};
+    QStringList entries { QString() };
     for (const char *t : kVisitTypes)
         entries.append(QLatin1String(t));
     std::sort(entries.begin(), entries.end());

@@ -13,23 +13,18 @@ namespace corvane {
 BillingHeader BillingHeader::Sample()
 {
     BillingHeader h;
-    h.lines = {QStringLiteral("Jordan A. Ellery, MD, PhD"),
-               QStringLiteral("Riverside Mental Health Services"),
-               QStringLiteral("1200 Harbor Avenue, Suite 300"),
-               QStringLiteral("Springfield, IL 62701"),
-               QStringLiteral("(217) 555-0142"),
-               QStringLiteral("PS4821"),
-               QStringLiteral("123-45-6789"),
-               QStringLiteral("1234567893")};
+    h.lines = { QStringLiteral("Jordan A. Ellery, MD, PhD"), QStringLiteral("Riverside Mental Health Services"),
+        QStringLiteral("1200 Harbor Avenue, Suite 300"), QStringLiteral("Springfield, IL 62701"),
+        QStringLiteral("(217) 555-0142"), QStringLiteral("PS4821"), QStringLiteral("123-45-6789"),
+        QStringLiteral("1234567893") };
     return h;
 }
 
 QStringList BillingHeaderDialogLabels()
 {
-    return {QStringLiteral("Name:"),           QStringLiteral("Organization:"),
-            QStringLiteral("Street Address:"), QStringLiteral("City, State, Zip:"),
-            QStringLiteral("Telephone:"),      QStringLiteral("State License Number:"),
-            QStringLiteral("Tax ID Number:"),  QStringLiteral("NPI Number:")};
+    return { QStringLiteral("Name:"), QStringLiteral("Organization:"), QStringLiteral("Street Address:"),
+        QStringLiteral("City, State, Zip:"), QStringLiteral("Telephone:"), QStringLiteral("State License Number:"),
+        QStringLiteral("Tax ID Number:"), QStringLiteral("NPI Number:") };
 }
 
 BillingHeader ParseBillingHeader(const QByteArray &bytes)

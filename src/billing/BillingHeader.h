@@ -11,8 +11,7 @@ inline constexpr const char *kBillingHeaderFileName = "BillingHeader.txt";
 
 // The provider's billing header: the eight lines that head every invoice,
 // kept in "BillingHeader.txt" one line each.
-struct BillingHeader
-{
+struct BillingHeader {
     enum Line {
         Name = 0,
         Organization,

@@ -32,7 +32,7 @@ QList<BillingCharge> ChargesOf(const BillingRecord &record)
 {
     QList<BillingCharge> charges;
     for (int i = 1; i <= BillingRecord::kMaxCharges; ++i) {
-        BillingCharge c{record.chargeCode(i), record.chargeService(i), record.chargeFee(i)};
+        BillingCharge c { record.chargeCode(i), record.chargeService(i), record.chargeFee(i) };
         if (!c.code.isEmpty() || !c.service.isEmpty() || !c.fee.isEmpty())
             charges.append(c);
     }

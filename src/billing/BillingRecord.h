@@ -12,8 +12,7 @@ inline constexpr const char *kBillingFileName = "BillingRecords.txt";
 // service and fee, then the totals, additional information and billing
 // date), and the record keeps them in file order, so a bill read from the
 // file is written back as it was read.
-class BillingRecord : public TaggedRecord
-{
+class BillingRecord : public TaggedRecord {
 public:
     enum Field {
         PatientName = 0,
@@ -23,9 +22,9 @@ public:
         InsuranceId = 4,
         DateServicesRendered = 5,
         PrimaryDiagnosis = 6,
-        FirstChargeCode = 7,     // 7 to 16
+        FirstChargeCode = 7, // 7 to 16
         FirstChargeService = 17, // 17 to 26
-        FirstChargeFee = 27,     // 27 to 36
+        FirstChargeFee = 27, // 27 to 36
         TotalBilled = 37,
         AmountPaid = 38,
         AdditionalInformation = 39,
@@ -36,8 +35,12 @@ public:
     };
     static constexpr int kMaxCharges = 10;
 
-    BillingRecord() : TaggedRecord(FieldCount) {}
-    explicit BillingRecord(TaggedRecord &&record) : TaggedRecord(std::move(record))
+    BillingRecord()
+        : TaggedRecord(FieldCount)
+    {
+    }
+    explicit BillingRecord(TaggedRecord &&record)
+        : TaggedRecord(std::move(record))
     {
         resize(FieldCount);
     }
@@ -60,15 +63,11 @@ public:
 };
 
 // One charge of a bill.
-struct BillingCharge
-{
+struct BillingCharge {
     QString code;
     QString service;
     QString fee;
-    bool operator==(const BillingCharge &o) const
-    {
-        return code == o.code && service == o.service && fee == o.fee;
-    }
+    bool operator==(const BillingCharge &o) const { return code == o.code && service == o.service && fee == o.fee; }
 };
 
 // The charges a bill lists: its non-empty charges in slot order. A slot

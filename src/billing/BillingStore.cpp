@@ -1,9 +1,9 @@
 #include "billing/BillingStore.h"
 
+#include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "platform/Windows1252.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -43,7 +43,6 @@ void BillingStore::Load(UserMessages *messages)
         records_.append(BillingRecord(std::move(r)));
     emit changed();
 }
-
 
 void BillingStore::Clear()
 {
@@ -109,8 +108,8 @@ QString BillingStore::FormatBillingNumber(quint32 number)
 
 QString BillingStore::NewBillingNumber() const
 {
-    const quint32 number = NumberSource::NextNumber(
-        [this](quint32 n) { return FindByBillingNumber(FormatBillingNumber(n)) >= 0; });
+    const quint32 number
+        = NumberSource::NextNumber([this](quint32 n) { return FindByBillingNumber(FormatBillingNumber(n)) >= 0; });
     if (numberPauseMs_ > 0)
         QThread::msleep(ulong(numberPauseMs_));
     return FormatBillingNumber(number);

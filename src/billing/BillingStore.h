@@ -15,8 +15,7 @@ namespace corvane {
 // share it and it outlives them. A change is written at once by the caller's
 // Save; a failed save leaves the file as it was and gives the reason to the
 // caller, which shows it.
-class BillingStore : public QObject
-{
+class BillingStore : public QObject {
     Q_OBJECT
 
 public:

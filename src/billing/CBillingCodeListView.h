@@ -12,8 +12,7 @@ namespace corvane {
 // A billing reference view: a heading, "Method Selected:" with the title last
 // chosen, and the rows of one reference text. Choosing a title shows its web
 // page; notes, headings and blank rows do nothing.
-class CBillingCodeListView : public CTabFormView
-{
+class CBillingCodeListView : public CTabFormView {
     Q_OBJECT
 
 public:

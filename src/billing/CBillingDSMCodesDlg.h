@@ -6,8 +6,7 @@ namespace corvane {
 
 // Tab "Billable DSM" of the main window: billing with DSM diagnoses, guidance
 // on the web.
-class CBillingDSMCodesDlg : public CBillingCodeListView
-{
+class CBillingDSMCodesDlg : public CBillingCodeListView {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@ namespace corvane {
 
 // Tab "Primary Care" of the main window: primary care billing guidance on
 // the web.
-class CBillingPrimaryCareDlg : public CBillingCodeListView
-{
+class CBillingPrimaryCareDlg : public CBillingCodeListView {
     Q_OBJECT
 
 public:

@@ -11,8 +11,7 @@ namespace corvane {
 // header. The fields open empty. "OK" copies them into the current header
 // and, when the name is filled in, saves it and closes; an empty name is
 // refused with "Please fill out all of the fields." and nothing is written.
-class CChangeProviderInfo : public QDialog
-{
+class CChangeProviderInfo : public QDialog {
     Q_OBJECT
 public:
     explicit CChangeProviderInfo(QWidget *parent = nullptr);

@@ -53,7 +53,7 @@ CEnterCodeManually::CEnterCodeManually(QWidget *parent)
 
 BillingCharge CEnterCodeManually::Charge() const
 {
-    return {code_->text(), service_->toPlainText(), fee_->text()};
+    return { code_->text(), service_->toPlainText(), fee_->text() };
 }
 
 void CEnterCodeManually::accept()

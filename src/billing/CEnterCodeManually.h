@@ -12,8 +12,7 @@ namespace corvane {
 // "Enter Billing Code, Service Provided, and Fee": one charge typed by hand.
 // "OK" refuses an empty field with its message (the first empty one, in
 // order) and stays open.
-class CEnterCodeManually : public QDialog
-{
+class CEnterCodeManually : public QDialog {
     Q_OBJECT
 public:
     explicit CEnterCodeManually(QWidget *parent = nullptr);

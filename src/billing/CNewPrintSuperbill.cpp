@@ -14,14 +14,13 @@ constexpr double kScreenDpi = 96.0;
 const QRectF kTextRect(QPointF(75, 75), QPointF(718, 909));
 const QPointF kBannerAt(70, 70);
 
-struct Scale
-{
+struct Scale {
     double x;
     double y;
 };
 Scale scaleOf(const QPaintDevice *device)
 {
-    return {device->logicalDpiX() / kScreenDpi, device->logicalDpiY() / kScreenDpi};
+    return { device->logicalDpiX() / kScreenDpi, device->logicalDpiY() / kScreenDpi };
 }
 } // namespace
 
@@ -97,7 +96,7 @@ bool CNewPrintSuperbill::Paint(QPrinter *printer, int fromPage, int toPage)
     const Scale s = scaleOf(printer);
     const RichTextPager pager(*editor_->document(), printer, kTextRect.width() * s.x);
     const QImage banner = InvoiceBannerPicture();
-    pageStarts_ = {0};
+    pageStarts_ = { 0 };
     fromPage = qMax(1, fromPage);
     bool firstDrawn = true;
     int start = 0;
@@ -109,9 +108,9 @@ bool CNewPrintSuperbill::Paint(QPrinter *printer, int fromPage, int toPage)
                 printer->newPage();
             firstDrawn = false;
             if (page == 1)
-                painter.drawImage(QRectF(kBannerAt.x() * s.x, kBannerAt.y() * s.y, banner.width() * s.x,
-                                         banner.height() * s.y),
-                                  banner);
+                painter.drawImage(
+                    QRectF(kBannerAt.x() * s.x, kBannerAt.y() * s.y, banner.width() * s.x, banner.height() * s.y),
+                    banner);
             pager.Draw(&painter, QPointF(kTextRect.left() * s.x, kTextRect.top() * s.y), start, end);
         }
         start = end;

@@ -20,8 +20,7 @@ QImage InvoiceBannerPicture();
 // rich text it was given and lays it out on paper, the banner on page 1 at
 // (70, 70) and the text in the rectangle (75, 75)-(718, 909), in units of
 // a 96-dpi screen pixel, page after page until the text ends.
-class CNewPrintSuperbill : public QWidget
-{
+class CNewPrintSuperbill : public QWidget {
     Q_OBJECT
 public:
     // `build` gives the current invoice rich text (the screen builds it).

@@ -46,8 +46,8 @@ QPointer<CNewSuperbill> &latestScreen()
     return latest;
 }
 
-QTreeWidget *makeList(QWidget *parent, const QString &name, const QList<QPair<QString, int>> &columns,
-                      const QColor &text)
+QTreeWidget *makeList(
+    QWidget *parent, const QString &name, const QList<QPair<QString, int>> &columns, const QColor &text)
 {
     auto *list = new QTreeWidget(parent);
     list->setObjectName(name);
@@ -71,20 +71,18 @@ QTreeWidget *makeList(QWidget *parent, const QString &name, const QList<QPair<QS
 
 QList<QPair<QString, int>> patientColumns(bool records)
 {
-    return {{QStringLiteral("Last Name"), 110}, {QStringLiteral("First Name"), 90},
-            {QStringLiteral("Day of Week"), 75}, {QStringLiteral("Month"), 60},
-            {QStringLiteral("Day"), 35}, {QStringLiteral("Year"), 50},
-            {QStringLiteral("Time"), 10}, {QStringLiteral("ID"), 60},
-            {records ? QStringLiteral("Age") : QStringLiteral("DOB"), 60},
-            {QStringLiteral("Address"), 160}, {QStringLiteral("Occupation"), 160},
-            {QStringLiteral("Phone"), 100}, {QStringLiteral("Date Seen"), 160},
-            {QStringLiteral("Insurance ID"), 160}, {QStringLiteral("Billing #"), 160},
-            {QStringLiteral("Total Fee"), 160}, {QStringLiteral("Amount Paid"), 160}};
+    return { { QStringLiteral("Last Name"), 110 }, { QStringLiteral("First Name"), 90 },
+        { QStringLiteral("Day of Week"), 75 }, { QStringLiteral("Month"), 60 }, { QStringLiteral("Day"), 35 },
+        { QStringLiteral("Year"), 50 }, { QStringLiteral("Time"), 10 }, { QStringLiteral("ID"), 60 },
+        { records ? QStringLiteral("Age") : QStringLiteral("DOB"), 60 }, { QStringLiteral("Address"), 160 },
+        { QStringLiteral("Occupation"), 160 }, { QStringLiteral("Phone"), 100 }, { QStringLiteral("Date Seen"), 160 },
+        { QStringLiteral("Insurance ID"), 160 }, { QStringLiteral("Billing #"), 160 },
+        { QStringLiteral("Total Fee"), 160 }, { QStringLiteral("Amount Paid"), 160 } };
 }
 
 QList<QPair<QString, int>> chargeColumns()
 {
-    return {{QStringLiteral("Code"), 110}, {QStringLiteral("Service"), 200}, {QStringLiteral("Fee"), 85}};
+    return { { QStringLiteral("Code"), 110 }, { QStringLiteral("Service"), 200 }, { QStringLiteral("Fee"), 85 } };
 }
 
 int selectedRowOf(const QTreeWidget *list)
@@ -97,30 +95,31 @@ int selectedRowOf(const QTreeWidget *list)
 QList<BillingCharge> SuperbillCatalogue()
 {
     static const char *const rows[][3] = {
-        {"90801", "Diagnostic Evaluation", "$144.31"},
-        {"90804", "Individual psychotherapy", "$66.22"},
-        {"90805", "Individual psychotherapy and medical evaluation and management", "$72.60"},
-        {"90806", "Individual psychotherapy", "$99.09"},
-        {"90807", "Counseling & medical evaluation and management", "$105.40"},
-        {"90831", "Telephone consult ", "$50"},
-        {"90847", "Family psychotherapy ", "$150"},
-        {"90853", "Group psychotherapy", "$150"},
-        {"90862", "Medical / Pharmacological Management", "$52.25"},
-        {"99204", "Initial Evaluation: Comprehensive", "$136.44"},
-        {"99212", "Straightforward follow-up", "$37.86"},
-        {"99213", "Low complexity follow-up", "$53.07"},
-        {"99214", "Moderate complexity follow-up", "$82.80"},
-        {"99215", "Complex follow-up", "$120.99"},
+        { "90801", "Diagnostic Evaluation", "$144.31" },
+        { "90804", "Individual psychotherapy", "$66.22" },
+        { "90805", "Individual psychotherapy and medical evaluation and management", "$72.60" },
+        { "90806", "Individual psychotherapy", "$99.09" },
+        { "90807", "Counseling & medical evaluation and management", "$105.40" },
+        { "90831", "Telephone consult ", "$50" },
+        { "90847", "Family psychotherapy ", "$150" },
+        { "90853", "Group psychotherapy", "$150" },
+        { "90862", "Medical / Pharmacological Management", "$52.25" },
+        { "99204", "Initial Evaluation: Comprehensive", "$136.44" },
+        { "99212", "Straightforward follow-up", "$37.86" },
+        { "99213", "Low complexity follow-up", "$53.07" },
+        { "99214", "Moderate complexity follow-up", "$82.80" },
+        { "99215", "Complex follow-up", "$120.99" },
     };
     QList<BillingCharge> out;
     for (const auto &r : rows)
-        out.append({QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2])});
+        out.append({ QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]) });
     return out;
 }
 
 QString ChargeLimitMessage()
 {
-    return QStringLiteral("The maximum number of charges per invoice is %1.\nPlease submit an additional invoice if you have\nmore chares than that.")
+    return QStringLiteral("The maximum number of charges per invoice is %1.\nPlease submit an additional invoice if "
+                          "you have\nmore chares than that.")
         .arg(BillingRecord::kMaxCharges);
 }
 
@@ -208,7 +207,8 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     // The invoice side.
     invoice_ = makeList(this, QStringLiteral("invoiceList"), chargeColumns(), Qt::red);
     catalogue_ = makeList(this, QStringLiteral("catalogueList"), chargeColumns(), Qt::black);
-    auto *invoiceCaption = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
+    auto *invoiceCaption
+        = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
     invoiceCaption->setBuddy(invoice_);
     invoice_->setAccessibleName(invoiceCaption->text());
     catalogue_->setAccessibleName(QStringLiteral("Codes"));
@@ -216,7 +216,7 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     total_ = edit(QStringLiteral("totalBilled"), QStringLiteral("Total Billed:"));
     reimbursed_ = edit(QStringLiteral("reimbursed"), QStringLiteral("Reimbursed:"));
     due_ = edit(QStringLiteral("due"), QStringLiteral("Due:"));
-    for (QLineEdit *money : {total_, reimbursed_, due_}) {
+    for (QLineEdit *money : { total_, reimbursed_, due_ }) {
         QPalette p = money->palette();
         p.setColor(QPalette::Text, Qt::red);
         money->setPalette(p);
@@ -254,7 +254,7 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     auto *help = button(QStringLiteral("helpButton"), QStringLiteral("Help"));
     auto *email = button(QStringLiteral("emailButton"), QStringLiteral("Emai&l Invoice"));
     auto *actions = new QHBoxLayout;
-    for (QPushButton *b : {preview, print, help, email})
+    for (QPushButton *b : { preview, print, help, email })
         actions->addWidget(b);
     auto *right = new QVBoxLayout;
     right->addWidget(invoiceCaption);
@@ -382,13 +382,13 @@ void CNewSuperbill::fillPatients()
 void CNewSuperbill::fillCatalogue()
 {
     for (const BillingCharge &c : SuperbillCatalogue())
-        catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList{c.code, c.service, c.fee}));
+        catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList { c.code, c.service, c.fee }));
     WidenColumnsToContents(catalogue_);
 }
 
 void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
 {
-    invoice_->addTopLevelItem(new QTreeWidgetItem(QStringList{charge.code, charge.service, charge.fee}));
+    invoice_->addTopLevelItem(new QTreeWidgetItem(QStringList { charge.code, charge.service, charge.fee }));
     WidenColumnsToContents(invoice_);
 }
 
@@ -466,8 +466,7 @@ void CNewSuperbill::LoadPatientBills()
         for (const BillingCharge &c : ChargesOf(bill))
             addInvoiceRow(c);
         QStringList line = columns;
-        line << bill.billingNumber() << bill.field(BillingRecord::TotalBilled)
-             << bill.field(BillingRecord::AmountPaid);
+        line << bill.billingNumber() << bill.field(BillingRecord::TotalBilled) << bill.field(BillingRecord::AmountPaid);
         records_->addTopLevelItem(new QTreeWidgetItem(line));
     }
     WidenColumnsToContents(records_);
@@ -527,7 +526,7 @@ void CNewSuperbill::AddCatalogueCharge(int row)
         return;
     }
     if (!item->text(0).isEmpty())
-        addInvoiceRow({item->text(0), item->text(1), item->text(2)});
+        addInvoiceRow({ item->text(0), item->text(1), item->text(2) });
     RecomputeTotals();
     changed_ = true;
 }
@@ -585,7 +584,7 @@ void CNewSuperbill::CollectInvoice()
     inv.charges.clear();
     for (int i = 0; i < ChargeCount(); ++i) {
         const QTreeWidgetItem *item = invoice_->topLevelItem(i);
-        inv.charges.append({item->text(0), item->text(1), item->text(2)});
+        inv.charges.append({ item->text(0), item->text(1), item->text(2) });
     }
     RecomputeTotals();
 }
@@ -615,7 +614,8 @@ BillingRecord CNewSuperbill::recordFromScreen() const
 
 void CNewSuperbill::AddNewBill()
 {
-    if (AskImportantQuestion(QStringLiteral("Is all the information for the new billing record current?")) == Answer::No)
+    if (AskImportantQuestion(QStringLiteral("Is all the information for the new billing record current?"))
+        == Answer::No)
         return;
     CollectInvoice();
     BillingStore &store = BillingStore::instance();
@@ -663,7 +663,8 @@ void CNewSuperbill::UpdateBill()
 
 void CNewSuperbill::emptyPatientFields()
 {
-    for (QLineEdit *e : {name_, address_, phone_, dob_, insurance_, servicesDate_, diagnosis_, reimbursed_, total_, due_})
+    for (QLineEdit *e :
+        { name_, address_, phone_, dob_, insurance_, servicesDate_, diagnosis_, reimbursed_, total_, due_ })
         e->clear();
     information_->clear();
     invoice_->clear();
@@ -730,7 +731,7 @@ QString CNewSuperbill::BuildInvoiceText(int *length)
     const QList<InvoiceRun> runs = BuildInvoiceRuns(CurrentInvoice(), AdditionalInformationLines());
     for (const InvoiceRun &run : runs) {
         QTextCharFormat format;
-        format.setFontFamilies({QStringLiteral("Courier New")});
+        format.setFontFamilies({ QStringLiteral("Courier New") });
         format.setFontPointSize(9);
         format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(run.italic);
@@ -760,8 +761,8 @@ bool CNewSuperbill::PrintInvoice()
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(&printer, invoiceDocumentName());
     const int pages = invoiceView_->CountPages(&printer);
-    const QString suggested =
-        QDir::home().filePath(SafeAttachmentFileName(invoiceDocumentName() + QStringLiteral(".pdf")));
+    const QString suggested
+        = QDir::home().filePath(SafeAttachmentFileName(invoiceDocumentName() + QStringLiteral(".pdf")));
     if (!ChoosePrinter(services_.print, &printer, pages, suggested, this))
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;
@@ -792,8 +793,8 @@ bool CNewSuperbill::EmailInvoice()
     CAutoRichEditCtrl &field = *invoiceField_;
     const QString kept = field.GetRTF();
     const QString patient = name_->text();
-    const QString subject =
-        InvoiceEmailSubject(CurrentBillingHeader().line(BillingHeader::Name), patient, billingDate_->text());
+    const QString subject
+        = InvoiceEmailSubject(CurrentBillingHeader().line(BillingHeader::Name), patient, billingDate_->text());
     const QString invoiceText = BuildInvoiceText();
 
     // The letterhead picture, an empty line, then the invoice.
@@ -812,11 +813,12 @@ bool CNewSuperbill::EmailInvoice()
     const QString number = BillingStore::instance().NewBillingNumber();
     QString error;
     bool started = false;
-    const QString path = mail().SendDocument(this, QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"), document, subject, &started, &error,
-                                             [](const MailResult &result) {
-                                                 if (!result.ok)
-                                                     ShowImportantMessage(result.message);
-                                             });
+    const QString path
+        = mail().SendDocument(this, QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"),
+            document, subject, &started, &error, [](const MailResult &result) {
+                if (!result.ok)
+                    ShowImportantMessage(result.message);
+            });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;

@@ -25,8 +25,7 @@ class MailService;
 
 // What the superbill screen reaches outside billing. The main window fills
 // these in; tests hand in their own.
-struct SuperbillServices
-{
+struct SuperbillServices {
     PrintServices print = PrintServices::Defaults();
     // Null: the data folder's attachment folder and the real mail program.
     std::shared_ptr<MailService> mail;
@@ -48,8 +47,7 @@ QString ChargeLimitMessage();
 // saves the bill, previews, prints or e-mails it as an invoice. The
 // patient's earlier bills are listed and can be opened, updated and
 // deleted. A modeless window; several may be open.
-class CNewSuperbill : public QWidget
-{
+class CNewSuperbill : public QWidget {
     Q_OBJECT
 public:
     explicit CNewSuperbill(SuperbillServices services = {}, QWidget *parent = nullptr);
@@ -62,9 +60,24 @@ public:
 
     // Patients list columns (records list likewise).
     enum Column {
-        LastNameCol = 0, FirstNameCol, WeekdayCol, MonthCol, DayCol, YearCol, TimeCol, IdCol,
-        DobCol, AddressCol, OccupationCol, PhoneCol, DateSeenCol, InsuranceCol, BillingNumberCol,
-        TotalFeeCol, AmountPaidCol, ColumnCount
+        LastNameCol = 0,
+        FirstNameCol,
+        WeekdayCol,
+        MonthCol,
+        DayCol,
+        YearCol,
+        TimeCol,
+        IdCol,
+        DobCol,
+        AddressCol,
+        OccupationCol,
+        PhoneCol,
+        DateSeenCol,
+        InsuranceCol,
+        BillingNumberCol,
+        TotalFeeCol,
+        AmountPaidCol,
+        ColumnCount
     };
 
     // The operations of the screen's controls.

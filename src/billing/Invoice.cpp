@@ -12,8 +12,7 @@ namespace {
 // Builds the pieces the way the hidden field is filled: the label and 200
 // blanks are inserted at the end, then everything from the column of the
 // last line on is replaced by the value.
-class InvoiceWriter
-{
+class InvoiceWriter {
 public:
     void line(const QString &label, const QString &value, int column, bool bold = false, bool italic = false)
     {
@@ -25,7 +24,7 @@ public:
     // A line break in the format at the insertion point.
     void lineBreak()
     {
-        const InvoiceRun last = runs_.isEmpty() ? InvoiceRun{} : runs_.last();
+        const InvoiceRun last = runs_.isEmpty() ? InvoiceRun {} : runs_.last();
         append(QStringLiteral("\n"), last.bold, last.italic);
     }
     QList<InvoiceRun> runs() const { return runs_; }
@@ -39,7 +38,7 @@ private:
         if (!runs_.isEmpty() && runs_.last().bold == bold && runs_.last().italic == italic)
             runs_.last().text += text;
         else
-            runs_.append({text, bold, italic});
+            runs_.append({ text, bold, italic });
     }
     void truncate(qsizetype size)
     {
@@ -124,8 +123,7 @@ QString InvoicePlainText(const QList<InvoiceRun> &runs)
     return text;
 }
 
-QString InvoiceEmailSubject(const QString &providerName, const QString &patientName,
-                            const QString &displayedDate)
+QString InvoiceEmailSubject(const QString &providerName, const QString &patientName, const QString &displayedDate)
 {
     return QStringLiteral("Invoice from %1 for %2 attached. Date = %3").arg(providerName, patientName, displayedDate);
 }

@@ -10,8 +10,7 @@
 namespace corvane {
 
 // The invoice last collected by a superbill screen: what an invoice shows.
-struct Invoice
-{
+struct Invoice {
     QString billingDate;
     BillingHeader header;
     QString patientName;
@@ -32,8 +31,7 @@ Invoice &CurrentInvoice();
 
 // A piece of invoice text in one format. The invoice is all "Courier New"
 // 9 point; pieces differ only in bold and italic.
-struct InvoiceRun
-{
+struct InvoiceRun {
     QString text;
     bool bold = false;
     bool italic = false;
@@ -51,8 +49,7 @@ QList<InvoiceRun> BuildInvoiceRuns(const Invoice &invoice, const QStringList &ad
 QString InvoicePlainText(const QList<InvoiceRun> &runs);
 
 // The subject of an e-mailed invoice.
-QString InvoiceEmailSubject(const QString &providerName, const QString &patientName,
-                            const QString &displayedDate);
+QString InvoiceEmailSubject(const QString &providerName, const QString &patientName, const QString &displayedDate);
 
 // Columns and limits of the invoice text.
 inline constexpr int kInvoiceValueColumn = 40;

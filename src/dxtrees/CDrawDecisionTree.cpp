@@ -15,10 +15,11 @@
 namespace corvane {
 
 // The client area: paints the chart at the window's scroll position.
-class TreeChartCanvas : public QWidget
-{
+class TreeChartCanvas : public QWidget {
 public:
-    TreeChartCanvas(const CDrawDecisionTree *window, QWidget *parent) : QWidget(parent), m_window(window)
+    TreeChartCanvas(const CDrawDecisionTree *window, QWidget *parent)
+        : QWidget(parent)
+        , m_window(window)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
@@ -28,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        m_window->chartPainter().Paint(painter, m_window->scrollPosition(), m_window->frameGeometry().width(),
-                                       event->rect());
+        m_window->chartPainter().Paint(
+            painter, m_window->scrollPosition(), m_window->frameGeometry().width(), event->rect());
     }
 
 private:
@@ -46,7 +47,7 @@ constexpr int kTemplateHeight = 640;
 
 QSize CDrawDecisionTree::TemplateSize()
 {
-    return {kTemplateWidth, kTemplateHeight};
+    return { kTemplateWidth, kTemplateHeight };
 }
 
 QSize CDrawDecisionTree::ClientSizeFor(int tree, const QSize &available, const QSize &frame)
@@ -58,9 +59,11 @@ QSize CDrawDecisionTree::ClientSizeFor(int tree, const QSize &available, const Q
 }
 
 CDrawDecisionTree::CDrawDecisionTree(int tree, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint),
-      m_tree(tree), m_limit(TreeChartAt(tree).scrollLimit)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
+    , m_tree(tree)
+    , m_limit(TreeChartAt(tree).scrollLimit)
 {
     setWindowTitle(QStringLiteral("Mental Disorder Decision Tree"));
     setModal(false);

@@ -17,8 +17,7 @@ class TreeChartCanvas;
 // "Mental Disorder Decision Tree": one tree's flowchart, painted and
 // scrolled, with no controls. Modeless. Escape and the close box destroy
 // it; Enter only hides it.
-class CDrawDecisionTree : public QDialog
-{
+class CDrawDecisionTree : public QDialog {
     Q_OBJECT
 public:
     // The client size of the window before widening, in pixels.
@@ -63,10 +62,12 @@ private:
 
 // The one drawing window of the program: opening a tree's drawing destroys
 // the one open before. Owned by the main window; hands its windows to it.
-class TreeDrawings
-{
+class TreeDrawings {
 public:
-    explicit TreeDrawings(QWidget *owner) : m_owner(owner) { }
+    explicit TreeDrawings(QWidget *owner)
+        : m_owner(owner)
+    {
+    }
 
     // Destroys the open drawing, then opens and shows one of `tree`.
     CDrawDecisionTree *OpenTreeDrawing(int tree);

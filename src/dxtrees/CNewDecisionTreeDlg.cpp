@@ -34,7 +34,8 @@ QTextEdit *NewTextBox(QWidget *parent, const QString &name)
 } // namespace
 
 CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget *parent)
-    : QDialog(parent), m_services(std::move(services))
+    : QDialog(parent)
+    , m_services(std::move(services))
 {
     setWindowTitle(QStringLiteral(" Decision Trees for DSM-IV Disorders"));
     setAttribute(Qt::WA_DeleteOnClose);

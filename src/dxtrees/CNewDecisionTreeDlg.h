@@ -18,8 +18,7 @@ namespace corvane {
 
 // What the dialog needs from the rest of the program. Without a drawing
 // opener the "Show associated Decision Tree" box is disabled.
-struct DecisionTreeServices
-{
+struct DecisionTreeServices {
     // Shows an address in the main web view.
     std::function<void(const QString &)> showInBrowser;
     // Opens the drawing of a tree (replacing any open one) and returns its
@@ -30,8 +29,7 @@ struct DecisionTreeServices
 
 // " Decision Trees for DSM-IV Disorders": walks one of the six trees by
 // Yes and No up to a probable disorder. Modeless; destroyed when closed.
-class CNewDecisionTreeDlg : public QDialog
-{
+class CNewDecisionTreeDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CNewDecisionTreeDlg(DecisionTreeServices services, QWidget *parent = nullptr);

@@ -9,15 +9,13 @@ namespace corvane {
 // One node of a decision tree: its type (1 to 5) decides which answer
 // history leads to which slot; N0..N5 are the no-side slots, Y0..Y5 the
 // yes-side slots. Unused slots are empty.
-struct DecisionNode
-{
+struct DecisionNode {
     int type;
     const char *no[6];
     const char *yes[6];
 };
 
-struct DecisionTree
-{
+struct DecisionTree {
     const char *radioCaption;
     const char *displayName;
     const DecisionNode *nodes;
@@ -35,8 +33,7 @@ bool IsDecisionResult(const QString &text);
 
 // The slot a history leads to within a node of `type` in `tree`; false when
 // the history has no slot.
-struct DecisionSlot
-{
+struct DecisionSlot {
     bool yesSide;
     int index;
 };
@@ -49,8 +46,7 @@ QString DecisionSlotText(int tree, int node, DecisionSlot slot);
 QString NegativeOutcome(int tree);
 
 // One walk through a tree: the state the dialog shows.
-class DecisionTreeWalk
-{
+class DecisionTreeWalk {
 public:
     void Start(int tree);
     void Answer(bool yes);
@@ -83,12 +79,11 @@ private:
 };
 
 // What "Look Up Disorder" does with a shown result.
-struct DisorderLookUp
-{
+struct DisorderLookUp {
     enum Action { Nothing, Navigate, Beep };
     Action action = Nothing;
-    QString address;     // for Navigate
-    QString message;     // shown first when not empty (code not found)
+    QString address; // for Navigate
+    QString message; // shown first when not empty (code not found)
     QStringList matches; // the lines of the code list that hold the code
 };
 

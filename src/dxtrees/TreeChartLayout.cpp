@@ -10,7 +10,7 @@ ChartRect BoxRect(int column, int row)
 {
     const int left = kLeft + kColumnStep * column;
     const int top = kTop + kRowStep * row;
-    return {left, top, left + kBoxWidth, top + kBoxHeight};
+    return { left, top, left + kBoxWidth, top + kBoxHeight };
 }
 
 namespace {
@@ -37,7 +37,7 @@ void PointUp(ArrowShape *shape, QPoint tip)
 ArrowShape RightArrow(QPoint from, int toX)
 {
     ArrowShape shape;
-    shape.path = {from, QPoint(toX, from.y())};
+    shape.path = { from, QPoint(toX, from.y()) };
     PointRight(&shape, shape.path.last());
     shape.labelAt = from + QPoint(4, -14);
     return shape;
@@ -46,7 +46,7 @@ ArrowShape RightArrow(QPoint from, int toX)
 ArrowShape DownArrow(QPoint from, int toY)
 {
     ArrowShape shape;
-    shape.path = {from, QPoint(from.x(), toY)};
+    shape.path = { from, QPoint(from.x(), toY) };
     PointDown(&shape, shape.path.last());
     shape.labelAt = from + QPoint(2, 0);
     return shape;
@@ -56,7 +56,7 @@ ArrowShape DownArrow(QPoint from, int toY)
 ArrowShape DownRightArrow(QPoint from, int cornerY, int toX, int labelOffset)
 {
     ArrowShape shape;
-    shape.path = {from, QPoint(from.x(), cornerY), QPoint(toX, cornerY)};
+    shape.path = { from, QPoint(from.x(), cornerY), QPoint(toX, cornerY) };
     PointRight(&shape, shape.path.last());
     shape.labelAt = from + QPoint(labelOffset, 0);
     return shape;
@@ -65,7 +65,7 @@ ArrowShape DownRightArrow(QPoint from, int cornerY, int toX, int labelOffset)
 ArrowShape RightUpArrow(QPoint from, QPoint to)
 {
     ArrowShape shape;
-    shape.path = {from, QPoint(to.x(), from.y()), to};
+    shape.path = { from, QPoint(to.x(), from.y()), to };
     PointUp(&shape, to);
     shape.labelAt = from + QPoint(8, 0);
     return shape;
@@ -100,8 +100,8 @@ ArrowShape ShapeArrow(const ChartArrow &arrow, const ChartRect &source, const Ch
 
 ArrowShape ShapeSpecialArrow(const ChartSpecialArrow &arrow)
 {
-    ArrowShape shape = arrow.form == ArrowForm::RightUp ? RightUpArrow(arrow.from, arrow.to)
-                                                         : DownArrow(arrow.from, arrow.to.y());
+    ArrowShape shape
+        = arrow.form == ArrowForm::RightUp ? RightUpArrow(arrow.from, arrow.to) : DownArrow(arrow.from, arrow.to.y());
     shape.label = QString::fromLatin1(arrow.label);
     return shape;
 }
@@ -112,12 +112,12 @@ ChartLayout LayoutTreeChart(int tree)
     ChartLayout layout;
     for (int i = 0; i < chart.boxCount; ++i) {
         const ChartBox &box = chart.boxes[i];
-        layout.boxes.append({BoxRect(box.column, box.row), box.kind, QString::fromLatin1(box.text)});
+        layout.boxes.append({ BoxRect(box.column, box.row), box.kind, QString::fromLatin1(box.text) });
     }
     for (int i = 0; i < chart.arrowCount; ++i) {
         const ChartArrow &arrow = chart.arrows[i];
-        layout.arrows.append(ShapeArrow(arrow, layout.boxes.at(arrow.source - 1).rect,
-                                        layout.boxes.at(arrow.target - 1).rect));
+        layout.arrows.append(
+            ShapeArrow(arrow, layout.boxes.at(arrow.source - 1).rect, layout.boxes.at(arrow.target - 1).rect));
     }
     for (int i = 0; i < chart.specialCount; ++i)
         layout.arrows.append(ShapeSpecialArrow(chart.specials[i]));
@@ -157,7 +157,7 @@ ScrollBarMetrics ScrollBarFor(int limit)
 {
     const int rangeMax = limit + 60;
     const int page = rangeMax / 10;
-    return {rangeMax, page, rangeMax - std::max(page - 1, 0)};
+    return { rangeMax, page, rangeMax - std::max(page - 1, 0) };
 }
 
 } // namespace corvane

@@ -20,8 +20,7 @@ inline constexpr int kTop = 64;
 } // namespace chartgrid
 
 // A rectangle as the drawing uses it: right and bottom lie just outside.
-struct ChartRect
-{
+struct ChartRect {
     int left = 0;
     int top = 0;
     int right = 0;
@@ -38,8 +37,7 @@ struct ChartRect
 // The place of the box in grid column `column` and row `row`.
 ChartRect BoxRect(int column, int row);
 
-struct BoxShape
-{
+struct BoxShape {
     ChartRect rect;
     BoxKind kind;
     QString text;
@@ -47,8 +45,7 @@ struct BoxShape
 
 // An arrow ready to draw: its line through `path`, its head of two strokes
 // meeting at the last point of the path, its label's top-left corner.
-struct ArrowShape
-{
+struct ArrowShape {
     QList<QPoint> path;
     QPoint headStroke1;
     QPoint headStroke2;
@@ -56,8 +53,7 @@ struct ArrowShape
     QString label;
 };
 
-struct ChartLayout
-{
+struct ChartLayout {
     QList<BoxShape> boxes;
     QList<ArrowShape> arrows;
     int lowestBottom = 0; // bottom of the chart's last box
@@ -79,8 +75,7 @@ int ScrolledPosition(ScrollRequest request, int position, int limit);
 
 // The scroll bar: range 0 to L + 60 with a page of a tenth of that; the
 // thumb stops at the last position that range and page allow.
-struct ScrollBarMetrics
-{
+struct ScrollBarMetrics {
     int rangeMax;
     int pageSize;
     int thumbMax;

@@ -42,7 +42,9 @@ TreeChartFonts TreeChartFontsFor(int dpiY)
 }
 
 TreeChartPainter::TreeChartPainter(int tree, const TreeChartFonts &fonts)
-    : m_layout(LayoutTreeChart(tree)), m_title(QString::fromLatin1(TreeChartAt(tree).title)), m_fonts(fonts)
+    : m_layout(LayoutTreeChart(tree))
+    , m_title(QString::fromLatin1(TreeChartAt(tree).title))
+    , m_fonts(fonts)
 {
     for (const BoxShape &box : std::as_const(m_layout.boxes))
         m_texts.append(BreakBoxText(box.text));

@@ -12,8 +12,7 @@ class QRect;
 namespace corvane {
 
 // The fonts of a chart: box texts, arrow labels and the two titles.
-struct TreeChartFonts
-{
+struct TreeChartFonts {
     QFont box;
     QFont label;
     QFont title;
@@ -27,8 +26,7 @@ TreeChartFonts TreeChartFontsFor(int dpiY);
 // Paints one tree's chart: the title, the boxes with their texts, the
 // arrows with their labels and the closing title. Box texts are broken into
 // lines once; a paint only draws.
-class TreeChartPainter
-{
+class TreeChartPainter {
 public:
     TreeChartPainter(int tree, const TreeChartFonts &fonts);
 
@@ -43,8 +41,7 @@ public:
     QStringList BoxLines(int index) const;
 
 private:
-    struct BoxText
-    {
+    struct BoxText {
         QList<QStaticText> lines;
         QList<int> tops; // each line's top, from the box's inset top
     };

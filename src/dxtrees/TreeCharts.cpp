@@ -410,32 +410,35 @@ const ChartArrow kArrows5[] = {
 
 // Two "No" stubs that end on B20 and B32 from empty places of column 0.
 const ChartSpecialArrow kSpecials2[] = {
-    {ArrowForm::Down, {95, 1044}, {95, 1064}, "No"},
-    {ArrowForm::Down, {95, 1644}, {95, 1664}, "No"},
+    { ArrowForm::Down, { 95, 1044 }, { 95, 1064 }, "No" },
+    { ArrowForm::Down, { 95, 1644 }, { 95, 1664 }, "No" },
 };
 
 // B10's "Yes" meets the arrow from B7 to B8; B17's "No" meets the arrow
 // from B20 to B19.
 const ChartSpecialArrow kSpecials3[] = {
-    {ArrowForm::RightUp, {375, 504}, {400, 404}, "Yes"},
-    {ArrowForm::Down, {505, 844}, {505, 904}, "No"},
+    { ArrowForm::RightUp, { 375, 504 }, { 400, 404 }, "Yes" },
+    { ArrowForm::Down, { 505, 844 }, { 505, 904 }, "No" },
 };
 
-template <typename Box, int N> constexpr int Count(const Box (&)[N]) { return N; }
+template <typename Box, int N> constexpr int Count(const Box (&)[N])
+{
+    return N;
+}
 
 const TreeChart kCharts[kTreeChartCount] = {
-    {"DIFFERENTIAL DIAGNOSIS OF ANXIETY DISORDERS", 600, false, kBoxes0, Count(kBoxes0), kArrows0,
-     Count(kArrows0), nullptr, 0},
-    {"DIFFERENTIAL DIAGNOSIS OF GENERAL MEDICAL DISORDERS", 660, true, kBoxes1, Count(kBoxes1), kArrows1,
-     Count(kArrows1), nullptr, 0},
-    {"DIFFERENTIAL DIAGNOSIS OF MOOD DISORDERS", 760, false, kBoxes2, Count(kBoxes2), kArrows2,
-     Count(kArrows2), kSpecials2, Count(kSpecials2)},
-    {"DIFFERENTIAL DIAGNOSIS OF PSYCHOTIC DISORDERS", 400, true, kBoxes3, Count(kBoxes3), kArrows3,
-     Count(kArrows3), kSpecials3, Count(kSpecials3)},
-    {"DIFFERENTIAL DIAGNOSIS OF SOMATOFORM DISORDERS", 500, false, kBoxes4, Count(kBoxes4), kArrows4,
-     Count(kArrows4), nullptr, 0},
-    {"DIFFERENTIAL DIAGNOSIS OF SUBSTANCE-ABUSE DISORDERS", 600, true, kBoxes5, Count(kBoxes5), kArrows5,
-     Count(kArrows5), nullptr, 0},
+    { "DIFFERENTIAL DIAGNOSIS OF ANXIETY DISORDERS", 600, false, kBoxes0, Count(kBoxes0), kArrows0, Count(kArrows0),
+        nullptr, 0 },
+    { "DIFFERENTIAL DIAGNOSIS OF GENERAL MEDICAL DISORDERS", 660, true, kBoxes1, Count(kBoxes1), kArrows1,
+        Count(kArrows1), nullptr, 0 },
+    { "DIFFERENTIAL DIAGNOSIS OF MOOD DISORDERS", 760, false, kBoxes2, Count(kBoxes2), kArrows2, Count(kArrows2),
+        kSpecials2, Count(kSpecials2) },
+    { "DIFFERENTIAL DIAGNOSIS OF PSYCHOTIC DISORDERS", 400, true, kBoxes3, Count(kBoxes3), kArrows3, Count(kArrows3),
+        kSpecials3, Count(kSpecials3) },
+    { "DIFFERENTIAL DIAGNOSIS OF SOMATOFORM DISORDERS", 500, false, kBoxes4, Count(kBoxes4), kArrows4, Count(kArrows4),
+        nullptr, 0 },
+    { "DIFFERENTIAL DIAGNOSIS OF SUBSTANCE-ABUSE DISORDERS", 600, true, kBoxes5, Count(kBoxes5), kArrows5,
+        Count(kArrows5), nullptr, 0 },
 };
 
 } // namespace

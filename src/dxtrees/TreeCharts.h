@@ -12,17 +12,15 @@ namespace corvane {
 enum class BoxKind { Question, Diagnosis };
 enum class ArrowForm { Right, Down, Elbow, DownRight, RightUp };
 
-struct ChartBox
-{
+struct ChartBox {
     int column; // 0 to 3
-    int row;    // from 0
+    int row; // from 0
     BoxKind kind;
     const char *text;
 };
 
 // An arrow from one box to another; boxes are numbered from 1 (B1, B2, ...).
-struct ChartArrow
-{
+struct ChartArrow {
     ArrowForm form;
     int source;
     int target;
@@ -32,19 +30,17 @@ struct ChartArrow
 // An arrow that starts or ends on another arrow's line: its points in
 // unscrolled client coordinates. A down arrow uses `from` and `to`; a
 // right-up arrow goes right from `from` to (to.x, from.y), then up to `to`.
-struct ChartSpecialArrow
-{
+struct ChartSpecialArrow {
     ArrowForm form;
     QPoint from;
     QPoint to;
     const char *label;
 };
 
-struct TreeChart
-{
+struct TreeChart {
     const char *title;
     int scrollLimit; // L
-    bool widened;    // the window is one column step wider
+    bool widened; // the window is one column step wider
     const ChartBox *boxes;
     int boxCount;
     const ChartArrow *arrows;

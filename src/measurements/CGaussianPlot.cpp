@@ -122,7 +122,7 @@ void CGaussianPlot::paintEvent(QPaintEvent *event)
         painter.drawText(QPointF(L - 26, row1), QStringLiteral("Stanines"));
         painter.setPen(Qt::red);
         painter.drawText(QPointF(R - fm.horizontalAdvance(QStringLiteral("Percentiles")) + 26, row2 + fm.height() - 4),
-                         QStringLiteral("Percentiles"));
+            QStringLiteral("Percentiles"));
         return;
     }
 

@@ -10,15 +10,14 @@ namespace corvane {
 // The normal curve of a scale with the score marked on it, labelled by the
 // chosen view. It paints from the state it is given; the conversion itself
 // is computed by the page that owns it.
-class CGaussianPlot : public QFrame
-{
+class CGaussianPlot : public QFrame {
     Q_OBJECT
 public:
     struct State {
         int scaleIndex = kWechslerIqScale;
         PlotView view = PlotView::StandardDeviations;
         MeasurementSession::Shading shading = MeasurementSession::Shading::None;
-        bool scoreText = false;      // the score field is not empty
+        bool scoreText = false; // the score field is not empty
         bool scoreCalculated = false; // a score has been calculated at least once
         Conversion conversion;
     };
@@ -31,8 +30,8 @@ public:
     // The curve's rectangle inside the widget (room for labels around it).
     QRect plotRect() const;
 
-    QSize sizeHint() const override { return {520, 260}; }
-    QSize minimumSizeHint() const override { return {360, 200}; }
+    QSize sizeHint() const override { return { 520, 260 }; }
+    QSize minimumSizeHint() const override { return { 360, 200 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

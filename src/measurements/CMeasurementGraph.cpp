@@ -27,12 +27,12 @@ struct ViewRow {
     const char *caption;
 };
 const ViewRow kViews[] = {
-    {PlotView::StandardDeviations, "Standard Deviations"},
-    {PlotView::TestValues, "Test Values"},
-    {PlotView::ZScore, "Z-Score"},
-    {PlotView::TScore, "T-Score"},
-    {PlotView::Percentiles, "Percentiles"},
-    {PlotView::Stanines, "Stanines"},
+    { PlotView::StandardDeviations, "Standard Deviations" },
+    { PlotView::TestValues, "Test Values" },
+    { PlotView::ZScore, "Z-Score" },
+    { PlotView::TScore, "T-Score" },
+    { PlotView::Percentiles, "Percentiles" },
+    { PlotView::Stanines, "Stanines" },
 };
 
 QFont CaptionFont()
@@ -74,8 +74,8 @@ QStringList CMeasurementGraph::ReferenceAddresses()
     };
 }
 
-CMeasurementGraph::CMeasurementGraph(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                                     QWidget *parent)
+CMeasurementGraph::CMeasurementGraph(
+    MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent)
     : QWidget(parent)
     , session_(session)
     , openAddress_(std::move(openAddress))
@@ -150,9 +150,9 @@ CMeasurementGraph::CMeasurementGraph(MeasurementSession *session, std::function<
     auto *shadingRow = new QHBoxLayout;
     shadingGroup_ = new QButtonGroup(this);
     const QPair<MeasurementSession::Shading, QString> shadings[] = {
-        {MeasurementSession::Shading::None, QStringLiteral("No shading")},
-        {MeasurementSession::Shading::Below, QStringLiteral("Shade below score")},
-        {MeasurementSession::Shading::Above, QStringLiteral("Shade above score")},
+        { MeasurementSession::Shading::None, QStringLiteral("No shading") },
+        { MeasurementSession::Shading::Below, QStringLiteral("Shade below score") },
+        { MeasurementSession::Shading::Above, QStringLiteral("Shade above score") },
     };
     for (const auto &s : shadings) {
         auto *button = new QRadioButton(s.second, this);
@@ -172,12 +172,12 @@ CMeasurementGraph::CMeasurementGraph(MeasurementSession *session, std::function<
     auto *entered = new QLabel(QStringLiteral("Data Entered"), results);
     entered->setFont(CaptionFont());
     resultsLayout->addWidget(entered, row++, 0, 1, 2);
-    for (const char *caption : {"Test Selected:", "Score Entered:", "Mean", "Standard Deviation:", "Range:"})
+    for (const char *caption : { "Test Selected:", "Score Entered:", "Mean", "Standard Deviation:", "Range:" })
         addValue(resultsLayout, QString::fromLatin1(caption), Qt::black, row++);
     auto *converted = new QLabel(QStringLiteral("Converted Scores"), results);
     converted->setFont(CaptionFont());
     resultsLayout->addWidget(converted, row++, 0, 1, 2);
-    for (const char *caption : {"z-Score:", "T-Score:", "Percentile:", "Stanine:"})
+    for (const char *caption : { "z-Score:", "T-Score:", "Percentile:", "Stanine:" })
         addValue(resultsLayout, QString::fromLatin1(caption), Qt::red, row++);
     right->addWidget(results);
 
@@ -198,7 +198,7 @@ CMeasurementGraph::CMeasurementGraph(MeasurementSession *session, std::function<
     connect(scaleCombo_, &QComboBox::activated, this, [this](int index) { SelectScale(index); });
     connect(viewGroup_, &QButtonGroup::idClicked, this, [this](int id) { SelectView(PlotView(id)); });
     connect(shadingGroup_, &QButtonGroup::idClicked, this,
-            [this](int id) { SelectShading(MeasurementSession::Shading(id)); });
+        [this](int id) { SelectShading(MeasurementSession::Shading(id)); });
     connect(linksCombo_, &QComboBox::activated, this, [this](int index) {
         if (openAddress_)
             openAddress_(MeasurementSearchAddress(linksCombo_->itemText(index)));
@@ -220,7 +220,7 @@ QLabel *CMeasurementGraph::addValue(QLayout *layout, const QString &caption, con
     value->setObjectName(caption);
     grid->addWidget(c, row, 0);
     grid->addWidget(value, row, 1);
-    values_.append({caption, value});
+    values_.append({ caption, value });
     return value;
 }
 
@@ -314,12 +314,18 @@ void CMeasurementGraph::refreshScaleLabels()
 void CMeasurementGraph::ShowResults()
 {
     const bool entered = !scoreEdit_->text().isEmpty() && session_->scoreCalculated();
-    const ResultTexts t = FormatResults(session_->scaleIndex, entered, session_->integerScore,
-                                        session_->enteredScore, session_->conversion);
+    const ResultTexts t = FormatResults(
+        session_->scaleIndex, entered, session_->integerScore, session_->enteredScore, session_->conversion);
     const QPair<const char *, QString> rows[] = {
-        {"Test Selected:", t.scale}, {"Score Entered:", t.score}, {"Mean", t.mean},
-        {"Standard Deviation:", t.sd}, {"Range:", t.range},        {"z-Score:", t.z},
-        {"T-Score:", t.t},           {"Percentile:", t.percentile}, {"Stanine:", t.stanine},
+        { "Test Selected:", t.scale },
+        { "Score Entered:", t.score },
+        { "Mean", t.mean },
+        { "Standard Deviation:", t.sd },
+        { "Range:", t.range },
+        { "z-Score:", t.z },
+        { "T-Score:", t.t },
+        { "Percentile:", t.percentile },
+        { "Stanine:", t.stanine },
     };
     for (const auto &row : rows) {
         const QString caption = QString::fromLatin1(row.first);

@@ -18,12 +18,11 @@ namespace corvane {
 
 // The score conversion page: a score on one of the standard scales becomes
 // a z-score, T-score, percentile and stanine, marked on the normal curve.
-class CMeasurementGraph : public QWidget
-{
+class CMeasurementGraph : public QWidget {
     Q_OBJECT
 public:
-    CMeasurementGraph(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                      QWidget *parent = nullptr);
+    CMeasurementGraph(
+        MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent = nullptr);
 
     // "Calculate". Shows its messages through the message service and
     // returns false when it stopped on one.

@@ -11,8 +11,8 @@
 
 namespace corvane {
 
-CMeasurementSheet::CMeasurementSheet(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                                     QWidget *parent)
+CMeasurementSheet::CMeasurementSheet(
+    MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("measurementSheet"));

@@ -15,12 +15,11 @@ class CMeasurementTypes;
 
 // " Measurements and Assessments": the test catalogue and the score
 // conversion, two pages of one modal sheet.
-class CMeasurementSheet : public QDialog
-{
+class CMeasurementSheet : public QDialog {
     Q_OBJECT
 public:
-    CMeasurementSheet(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                      QWidget *parent = nullptr);
+    CMeasurementSheet(
+        MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent = nullptr);
 
     CMeasurementTypes *typesPage() const { return types_; }
     CMeasurementGraph *graphPage() const { return graph_; }

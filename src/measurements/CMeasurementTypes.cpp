@@ -21,8 +21,8 @@ QString MeasurementSearchAddress(const QString &term)
     return SearchServiceAddress() + QStringLiteral("?q=") + term;
 }
 
-CMeasurementTypes::CMeasurementTypes(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                                     QWidget *parent)
+CMeasurementTypes::CMeasurementTypes(
+    MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent)
     : QWidget(parent)
     , session_(session)
     , openAddress_(std::move(openAddress))
@@ -65,7 +65,8 @@ CMeasurementTypes::CMeasurementTypes(MeasurementSession *session, std::function<
     testList_->setObjectName(QStringLiteral("testList"));
     testList_->setRootIsDecorated(false);
     testList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    testList_->setHeaderLabels({QStringLiteral("Test Name"), QStringLiteral("Test Type"), QStringLiteral("Age Range")});
+    testList_->setHeaderLabels(
+        { QStringLiteral("Test Name"), QStringLiteral("Test Type"), QStringLiteral("Age Range") });
     testList_->setUniformRowHeights(true);
     testList_->setTextElideMode(Qt::ElideRight);
     listLabel->setBuddy(testList_);
@@ -82,7 +83,7 @@ CMeasurementTypes::CMeasurementTypes(MeasurementSession *session, std::function<
 
     connect(typeCombo_, &QComboBox::activated, this, [this](int index) { FillTestList(typeCombo_->itemText(index)); });
     connect(testList_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current, QTreeWidgetItem *) { notifyRow(current); });
+        [this](QTreeWidgetItem *current, QTreeWidgetItem *) { notifyRow(current); });
     connect(testList_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) { notifyRow(item); });
     birthYearEdit_->installEventFilter(this);
     ageEdit_->installEventFilter(this);
@@ -95,8 +96,8 @@ void CMeasurementTypes::FillTestList(const QString &type)
     lastNotifiedRow_ = -1;
     QList<QTreeWidgetItem *> items;
     for (const ListedTest &listed : corvane::FillTestList(type, session_->clientAge)) {
-        auto *item = new QTreeWidgetItem(
-            QStringList{listed.test.name, listed.test.type, listed.test.ageRangeText()});
+        auto *item
+            = new QTreeWidgetItem(QStringList { listed.test.name, listed.test.type, listed.test.ageRangeText() });
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, listed.checked ? Qt::Checked : Qt::Unchecked);
         for (int column = 0; column < 3; ++column)

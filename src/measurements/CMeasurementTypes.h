@@ -15,13 +15,12 @@ namespace corvane {
 
 // The test catalogue page: tests by type, ticked when the client's age
 // falls in their range; a click on a test searches the web for it.
-class CMeasurementTypes : public QWidget
-{
+class CMeasurementTypes : public QWidget {
     Q_OBJECT
 public:
     // openAddress opens an address in the user's browser.
-    CMeasurementTypes(MeasurementSession *session, std::function<void(const QString &)> openAddress,
-                      QWidget *parent = nullptr);
+    CMeasurementTypes(
+        MeasurementSession *session, std::function<void(const QString &)> openAddress, QWidget *parent = nullptr);
 
     void FillTestList(const QString &type);
     void ApplyClientAge();

@@ -11,26 +11,26 @@ namespace corvane {
 namespace {
 
 const ScoreScale kScales[kScaleCount] = {
-    {"Subtest (Wechsler) test", 1, 18, 10, 3.0f},
-    {"IQ (Wechsler) test", 40, 160, 100, 15.0f},
-    {"IQ (Binet) test", 44, 156, 100, 16.0f},
-    {"Percentile", 1, 99, 50, 12.25f},
-    {"z-score", -4, 4, 0, 1.0f},
-    {"T-score", 10, 99, 50, 10.0f},
-    {"NCE test", 1, 99, 50, 21.0f},
-    {"GRE test", 100, 900, 500, 100.0f},
-    {"SAT test", 100, 900, 500, 100.0f},
-    {"GMAT test", 100, 900, 500, 100.0f},
-    {"ACT (highschool) test", 1, 36, 16, 5.0f},
-    {"ACT (college) test", 0, 39, 19, 5.0f},
-    {"LSAT", 120, 180, 150, 10.0f},
+    { "Subtest (Wechsler) test", 1, 18, 10, 3.0f },
+    { "IQ (Wechsler) test", 40, 160, 100, 15.0f },
+    { "IQ (Binet) test", 44, 156, 100, 16.0f },
+    { "Percentile", 1, 99, 50, 12.25f },
+    { "z-score", -4, 4, 0, 1.0f },
+    { "T-score", 10, 99, 50, 10.0f },
+    { "NCE test", 1, 99, 50, 21.0f },
+    { "GRE test", 100, 900, 500, 100.0f },
+    { "SAT test", 100, 900, 500, 100.0f },
+    { "GMAT test", 100, 900, 500, 100.0f },
+    { "ACT (highschool) test", 1, 36, 16, 5.0f },
+    { "ACT (college) test", 0, 39, 19, 5.0f },
+    { "LSAT", 120, 180, 150, 10.0f },
 };
 
 // Stanine k covers the percentiles from kStanineBounds[k-1] to kStanineBounds[k].
-constexpr int kStanineBounds[10] = {1, 5, 12, 24, 41, 60, 77, 89, 96, 100};
-constexpr int kStanineShares[9] = {4, 7, 12, 17, 20, 17, 12, 7, 4};
-const char *const kStanineRanges[9] = {"< 4", "4-10", "11-22", "23-39", "40-59", "60-76", "77-88", "89-95", "> 95"};
-constexpr double kBandShares[4] = {34.1, 13.6, 2.1, 0.1};
+constexpr int kStanineBounds[10] = { 1, 5, 12, 24, 41, 60, 77, 89, 96, 100 };
+constexpr int kStanineShares[9] = { 4, 7, 12, 17, 20, 17, 12, 7, 4 };
+const char *const kStanineRanges[9] = { "< 4", "4-10", "11-22", "23-39", "40-59", "60-76", "77-88", "89-95", "> 95" };
+constexpr double kBandShares[4] = { 34.1, 13.6, 2.1, 0.1 };
 constexpr double kStep = 0.001;
 
 bool WholeSd(int scaleIndex)
@@ -51,12 +51,12 @@ PlotFrame FrameFor(const ScoreScale &scale, PlotView view)
 {
     switch (view) {
     case PlotView::TScore:
-        return {10, 90, 50, 10};
+        return { 10, 90, 50, 10 };
     case PlotView::Percentiles:
     case PlotView::Stanines:
-        return {1, 99, 50, 12.25};
+        return { 1, 99, 50, 12.25 };
     default:
-        return {scale.mean - 4.0 * scale.sd, scale.mean + 4.0 * scale.sd, double(scale.mean), double(scale.sd)};
+        return { scale.mean - 4.0 * scale.sd, scale.mean + 4.0 * scale.sd, double(scale.mean), double(scale.sd) };
     }
 }
 
@@ -170,8 +170,7 @@ Conversion Convert(int scaleIndex, PlotView view, double score)
 
 double LeadingNumber(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
 }
@@ -186,15 +185,16 @@ bool CheckScore(const QString &text, int scaleIndex, double *score, QString *mes
     const double value = LeadingNumber(text);
     const double truncated = std::trunc(value);
     if (truncated < scale.lowest || truncated > scale.highest) {
-        *message = QStringLiteral("Please enter a score in the range from %1 to %2").arg(scale.lowest).arg(scale.highest);
+        *message
+            = QStringLiteral("Please enter a score in the range from %1 to %2").arg(scale.lowest).arg(scale.highest);
         return false;
     }
     *score = value;
     return true;
 }
 
-ResultTexts FormatResults(int scaleIndex, bool scoreEntered, int integerScore, double enteredScore,
-                          const Conversion &conversion)
+ResultTexts FormatResults(
+    int scaleIndex, bool scoreEntered, int integerScore, double enteredScore, const Conversion &conversion)
 {
     const ScoreScale &scale = Scale(scaleIndex);
     ResultTexts r;
@@ -203,7 +203,8 @@ ResultTexts FormatResults(int scaleIndex, bool scoreEntered, int integerScore, d
         r.score = QString::number(integerScore);
         r.z = QString::asprintf("%4.2f", conversion.z);
         r.t = QString::number(static_cast<int>(std::trunc(conversion.t)));
-        r.percentile = QString::asprintf("%3.1f", scaleIndex == kPercentileScale ? enteredScore : conversion.percentile);
+        r.percentile
+            = QString::asprintf("%3.1f", scaleIndex == kPercentileScale ? enteredScore : conversion.percentile);
         r.stanine = QString::number(conversion.stanine);
     }
     r.mean = QString::number(scale.mean);
@@ -229,8 +230,8 @@ QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view)
             break;
         default: {
             const double whole = std::trunc(label.value);
-            const bool hidden = view == PlotView::TestValues
-                                && (label.value > scale.highest + 1 || label.value < scale.lowest - 1);
+            const bool hidden
+                = view == PlotView::TestValues && (label.value > scale.highest + 1 || label.value < scale.lowest - 1);
             if (!hidden)
                 label.text = QString::asprintf("%3.0f", whole);
             break;
@@ -250,7 +251,7 @@ QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view)
 QList<double> StanineBoundaries()
 {
     QList<double> bounds;
-    for (double f : {-1.75, -1.25, -0.75, -0.25, 0.25, 0.75, 1.25, 1.75})
+    for (double f : { -1.75, -1.25, -0.75, -0.25, 0.25, 0.75, 1.25, 1.75 })
         bounds.append(50 + f * 12.25);
     return bounds;
 }

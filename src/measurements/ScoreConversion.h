@@ -42,7 +42,7 @@ double PercentileOf(const PlotFrame &frame, double p);
 int StanineOf(double percentile);
 
 struct Conversion {
-    double plotted = 0;     // p
+    double plotted = 0; // p
     double z = 0;
     double t = 0;
     double percentile = 0;
@@ -64,16 +64,16 @@ bool CheckScore(const QString &text, int scaleIndex, double *score, QString *mes
 struct ResultTexts {
     QString scale, score, mean, sd, range, z, t, percentile, stanine;
 };
-ResultTexts FormatResults(int scaleIndex, bool scoreEntered, int integerScore, double enteredScore,
-                          const Conversion &conversion);
+ResultTexts FormatResults(
+    int scaleIndex, bool scoreEntered, int integerScore, double enteredScore, const Conversion &conversion);
 
 // One vertical line of the plot with the text written under it, and the
 // labels of the band to its right.
 struct AxisLabel {
-    double value = 0;      // in plot units
-    QString text;          // under the line (may be empty)
-    QString bandText;      // "+1sd", "-2sd"... of the band to the right (empty for the last line)
-    QString bandShare;     // "34.100 %"
+    double value = 0; // in plot units
+    QString text; // under the line (may be empty)
+    QString bandText; // "+1sd", "-2sd"... of the band to the right (empty for the last line)
+    QString bandShare; // "34.100 %"
 };
 
 // The grid lines and their labels of the non-stanine views: the mean and
@@ -84,8 +84,8 @@ QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view);
 struct StanineBand {
     double from = 0, to = 0; // plot units
     int number = 0;
-    QString range;           // "< 4", "4-10"...
-    int share = 0;           // per cent of the population
+    QString range; // "< 4", "4-10"...
+    int share = 0; // per cent of the population
 };
 QList<double> StanineBoundaries();
 QList<StanineBand> StanineBands();

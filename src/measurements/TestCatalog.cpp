@@ -93,7 +93,7 @@ QList<ListedTest> FillTestList(const QString &type, int clientAge)
         if (listed.size() >= kMaxListedTests)
             break;
         if (all || row.type.contains(type))
-            listed.append({row, row.qualifies(clientAge)});
+            listed.append({ row, row.qualifies(clientAge) });
     }
     return listed;
 }

@@ -10,8 +10,8 @@ namespace corvane {
 struct TestRow {
     QString name;
     QString type;
-    QString minimum;   // as written, e.g. "1.5"
-    QString maximum;   // its leading digits, e.g. "100"
+    QString minimum; // as written, e.g. "1.5"
+    QString maximum; // its leading digits, e.g. "100"
     int minimumAge = 0; // leading digits of minimum ("1.5" counts as 1)
     int maximumAge = 0;
 

@@ -9,8 +9,7 @@ namespace corvane {
 
 // " Add New Chart Entry": the date and time of a new visit of the patient
 // shown (whose names it shows only).
-class CAddNewChartEntry : public QDialog
-{
+class CAddNewChartEntry : public QDialog {
     Q_OBJECT
 
 public:

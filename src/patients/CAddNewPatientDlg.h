@@ -12,8 +12,7 @@ namespace corvane {
 
 // " Add New Patient": the identity of a new patient and the date and time of
 // the first chart entry (now, unless changed). OK refuses empty names.
-class CAddNewPatientDlg : public QDialog
-{
+class CAddNewPatientDlg : public QDialog {
     Q_OBJECT
 
 public:

@@ -11,17 +11,16 @@
 namespace corvane {
 
 namespace {
-struct FieldSpec
-{
+struct FieldSpec {
     const char *label;
     const char *objectName;
 };
 const FieldSpec kFields[CustomHeader::kValueCount] = {
-    {"Name:", "nameEdit"},
-    {"Organization:", "organizationEdit"},
-    {"Street Address:", "streetAddressEdit"},
-    {"City, State, Zip:", "cityStateZipEdit"},
-    {"Telephone:", "telephoneEdit"},
+    { "Name:", "nameEdit" },
+    { "Organization:", "organizationEdit" },
+    { "Street Address:", "streetAddressEdit" },
+    { "City, State, Zip:", "cityStateZipEdit" },
+    { "Telephone:", "telephoneEdit" },
 };
 } // namespace
 

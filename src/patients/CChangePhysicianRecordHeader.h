@@ -8,8 +8,7 @@ namespace corvane {
 
 // " Change Physician Name and Address": the five values of the custom
 // header, kept in "CustomHeader.txt". Every field is required.
-class CChangePhysicianRecordHeader : public QDialog
-{
+class CChangePhysicianRecordHeader : public QDialog {
     Q_OBJECT
 
 public:

@@ -118,8 +118,7 @@ void CMentalStatusExam::GenerateMentalStatusReport()
     for (size_t i = 0; i < sections.size(); ++i) {
         insertAtEnd(editor, QString::fromLatin1(sections.at(i).heading), true);
         insertAtEnd(editor,
-                    MentalStatusParagraph(sections.at(i), choices_.at(i)->currentText(), comments_.at(i)->text()),
-                    false);
+            MentalStatusParagraph(sections.at(i), choices_.at(i)->currentText(), comments_.at(i)->text()), false);
     }
     const QString report = editor.GetRTF() + QStringLiteral(" \n");
     screen_->KeepNoteText(NoteType::MentalStatusExam, report);

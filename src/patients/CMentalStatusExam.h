@@ -18,8 +18,7 @@ class COverView;
 // the screen's update). The window belongs to the screen that opened it and
 // closes with it; it stays open after generating, so the report can be
 // generated again after changes.
-class CMentalStatusExam : public QWidget
-{
+class CMentalStatusExam : public QWidget {
     Q_OBJECT
 public:
     explicit CMentalStatusExam(COverView *screen);

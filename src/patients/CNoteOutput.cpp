@@ -144,11 +144,11 @@ bool CNoteOutput::EmailNote()
     const long number = PatientStore::instance().NewPatientId().toLong();
     QString error;
     bool started = false;
-    const QString path = mail().SendDocument(screen_, EmailNoteFileName(name, number), document, subject, &started,
-                                             &error, [](const MailResult &result) {
-                                                 if (!result.ok)
-                                                     ShowImportantMessage(result.message);
-                                             });
+    const QString path = mail().SendDocument(
+        screen_, EmailNoteFileName(name, number), document, subject, &started, &error, [](const MailResult &result) {
+            if (!result.ok)
+                ShowImportantMessage(result.message);
+        });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;

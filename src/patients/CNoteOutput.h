@@ -15,8 +15,7 @@ class MailService;
 
 // What note output goes through: the print and preview dialogs, and the mail
 // hand-off. Left empty, the real ones are used.
-struct NoteOutputServices
-{
+struct NoteOutputServices {
     PrintServices print = PrintServices::Defaults();
     // Null: the data folder's attachment folder and the real mail program.
     std::shared_ptr<MailService> mail;
@@ -27,8 +26,7 @@ struct NoteOutputServices
 // and the patient block, printed (or saved as PDF), previewed, or written as
 // rich text and handed to the mail program. The work is done in the screen's
 // hidden print view; the note editor keeps what it shows throughout.
-class CNoteOutput : public QObject
-{
+class CNoteOutput : public QObject {
     Q_OBJECT
 public:
     // Connects the screen's output buttons.

@@ -9,21 +9,20 @@
 #include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
 #include "patients/InsertHeaderPicture.h"
-#include "patients/OverViewNames.h"
-#include "platform/AccessibleNames.h"
 #include "patients/OverViewCommands.h"
+#include "patients/OverViewNames.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SetupPhysicianHeader.h"
 #include "patients/SpellingScreen.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
+#include "platform/spelling/SpellingSession.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
-#include "platform/spelling/SpellingSession.h"
 
-#include <QScopedValueRollback>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace corvane {
@@ -67,11 +67,16 @@ bool commandAvailable(int command)
 // The identity fields of the screen and the parts of the identity they
 // show: one table for showing an entry and for saving it.
 const COverView::ScreenIdentityField COverView::kScreenIdentityFields[kIdentityPartCount] = {
-    { FirstName, &PatientIdentity::firstName }, { LastName, &PatientIdentity::lastName },
-    { Address, &PatientIdentity::address }, { Telephone, &PatientIdentity::telephone },
-    { Dob, &PatientIdentity::dob }, { Occupation, &PatientIdentity::occupation },
-    { Ssn, &PatientIdentity::ssn }, { Insurance1, &PatientIdentity::insurance1 },
-    { Insurance2, &PatientIdentity::insurance2 }, { Contact, &PatientIdentity::contact },
+    { FirstName, &PatientIdentity::firstName },
+    { LastName, &PatientIdentity::lastName },
+    { Address, &PatientIdentity::address },
+    { Telephone, &PatientIdentity::telephone },
+    { Dob, &PatientIdentity::dob },
+    { Occupation, &PatientIdentity::occupation },
+    { Ssn, &PatientIdentity::ssn },
+    { Insurance1, &PatientIdentity::insurance1 },
+    { Insurance2, &PatientIdentity::insurance2 },
+    { Contact, &PatientIdentity::contact },
     { Email, &PatientIdentity::email },
 };
 
@@ -85,9 +90,9 @@ COverView::COverView(QWidget *parent)
     new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
-    spelling_ = new SpellingScreen({this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_,
-                                    dictionaryArea_},
-                                   SpellingSession::Shared(), this);
+    spelling_ = new SpellingScreen(
+        { this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_, dictionaryArea_ },
+        SpellingSession::Shared(), this);
     spelling_->PrepareSpelling();
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     // Only a change of the content (typing, pasting, formatting, an inserted
@@ -104,7 +109,7 @@ COverView::COverView(QWidget *parent)
         mainWindow_->installEventFilter(this);
     }
     connect(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed, this,
-            &COverView::refreshAvailability);
+        &COverView::refreshAvailability);
     seenGeneration_ = store().generation();
     connect(&store(), &PatientStore::changed, this, &COverView::storeChanged);
     initialising_ = false;
@@ -152,15 +157,13 @@ void COverView::refreshAvailability()
     setCommandEnabled("form1500Button", commandAvailable(cmd::ClaimForm));
     setCommandEnabled("calendarButton", commandAvailable(cmd::Calendar));
     setCommandEnabled("electronicRxButton", commandAvailable(cmd::WritePrescription));
-    setCommandEnabled("appointmentButton",
-                      bool(s.openAppointments) || commandAvailable(cmd::Appointments));
+    setCommandEnabled("appointmentButton", bool(s.openAppointments) || commandAvailable(cmd::Appointments));
     setCommandEnabled("checkInteractionsButton", popup);
     setCommandEnabled("icd9Button", popup);
     setCommandEnabled("icd10Button", popup);
     setCommandEnabled("warningsButton", popup && s.pickDrug);
     setCommandEnabled("patientEducationButton", popup && s.pickDrug);
-    setCommandEnabled("createMseButton",
-                      checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
+    setCommandEnabled("createMseButton", checkedType_ == NoteType::MentalStatusExam && bool(s.openMentalStatusExam));
     if (auto *help = findChild<QPushButton *>(QStringLiteral("helpButton")))
         help->setEnabled(bool(s.openHelpTopic));
 }
@@ -374,8 +377,8 @@ void COverView::showCurrentSelection()
     if (cur.clinicalIndex < 0) {
         // A patient without a clinical record must not show (and later save)
         // the notes of the patient shown before.
-        for (NoteType t : {NoteType::MentalStatusExam, NoteType::DsmDiagnosis, NoteType::Medications,
-                           NoteType::LabReports, NoteType::Allergies})
+        for (NoteType t : { NoteType::MentalStatusExam, NoteType::DsmDiagnosis, NoteType::Medications,
+                 NoteType::LabReports, NoteType::Allergies })
             cur.setNote(t, QString());
         cur.photo.clear();
         cur.clinicalReserved6.clear();
@@ -409,7 +412,7 @@ void COverView::fillChartEntryList()
             QString datePart;
             QString timePart;
             while (at < texts.size() && SplitChartEntryText(texts.at(at), &datePart, &timePart)
-                   && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
+                && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
                 ++at;
             texts.insert(at, ChartEntryText(cur.date, cur.time));
         }
@@ -753,8 +756,8 @@ bool COverView::FormatNoteForOutput()
 {
     if (!AskToSaveChanges())
         return false;
-    corvane::FormatNoteForOutput(editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(),
-                                 selection_.note(checkedType_));
+    corvane::FormatNoteForOutput(
+        editor_->GetRichEditCtrl(), int(checkedType_), patientBlock(), selection_.note(checkedType_));
     // The formatted note is output, not an edit of the record.
     setUnsaved(false);
     return true;

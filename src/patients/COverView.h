@@ -39,8 +39,7 @@ inline constexpr const char *kClosesOtherWindowsProperty = "closesOtherWindows";
 // No typed note is lost: every path that would replace or drop the editor's
 // text asks "Save any changes made to your records?" first, and when the
 // answer is Yes but the save fails the path stops with the screen unchanged.
-class COverView : public QWidget
-{
+class COverView : public QWidget {
     Q_OBJECT
 
 public:
@@ -101,8 +100,20 @@ protected:
 
 private:
     enum Field {
-        FirstName, LastName, Address, Telephone, Dob, Occupation, Ssn,
-        Insurance1, Insurance2, Contact, Email, Date, Time, FieldCount
+        FirstName,
+        LastName,
+        Address,
+        Telephone,
+        Dob,
+        Occupation,
+        Ssn,
+        Insurance1,
+        Insurance2,
+        Contact,
+        Email,
+        Date,
+        Time,
+        FieldCount
     };
     struct ScreenIdentityField {
         Field field;
@@ -139,7 +150,7 @@ private:
     void openInPopupBrowser(const QString &address);
     void pickDrugAndOpen(QString (*address)(const QString &));
 
-    std::array<QLineEdit *, FieldCount> fields_{};
+    std::array<QLineEdit *, FieldCount> fields_ {};
     QLabel *idLabel_ = nullptr;
     QDateEdit *today_ = nullptr;
     QComboBox *chartList_ = nullptr;

@@ -10,8 +10,8 @@
 #include "platform/Fonts.h"
 #include "platform/ScreenFit.h"
 #include "richtext/CRichEditCtrl.h"
-#include "richtext/RtfImages.h"
 #include "richtext/CRulerRichEditCtrl.h"
+#include "richtext/RtfImages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,11 +25,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,27 +38,38 @@ namespace corvane {
 namespace {
 const QColor kBackground(211, 231, 251);
 
-struct FieldSpec
-{
+struct FieldSpec {
     const char *label;
     const char *objectName;
 };
 // In the order of COverView::Field.
 const FieldSpec kFieldSpecs[] = {
-    {"First Name:", "firstNameEdit"}, {"Last Name:", "lastNameEdit"},
-    {"Address:", "addressEdit"},      {"Telephone:", "telephoneEdit"},
-    {"DOB:", "dobEdit"},              {"Occupation:", "occupationEdit"},
-    {"SSN:", "ssnEdit"},              {"Insurance 1:", "insurance1Edit"},
-    {"Insurance 2:", "insurance2Edit"}, {"Contact:", "contactEdit"},
-    {"Email:", "emailEdit"},          {"Date:", "dateEdit"},
-    {"Time:", "timeEdit"},
+    { "First Name:", "firstNameEdit" },
+    { "Last Name:", "lastNameEdit" },
+    { "Address:", "addressEdit" },
+    { "Telephone:", "telephoneEdit" },
+    { "DOB:", "dobEdit" },
+    { "Occupation:", "occupationEdit" },
+    { "SSN:", "ssnEdit" },
+    { "Insurance 1:", "insurance1Edit" },
+    { "Insurance 2:", "insurance2Edit" },
+    { "Contact:", "contactEdit" },
+    { "Email:", "emailEdit" },
+    { "Date:", "dateEdit" },
+    { "Time:", "timeEdit" },
 };
 
 // The radio buttons in the order the box shows them.
 const NoteType kRadioOrder[] = {
-    NoteType::SoapNote,      NoteType::ProgressReport, NoteType::MentalStatusExam,
-    NoteType::DsmDiagnosis,  NoteType::Medications,    NoteType::Allergies,
-    NoteType::LabReports,    NoteType::CustomReport,   NoteType::WriteReferral,
+    NoteType::SoapNote,
+    NoteType::ProgressReport,
+    NoteType::MentalStatusExam,
+    NoteType::DsmDiagnosis,
+    NoteType::Medications,
+    NoteType::Allergies,
+    NoteType::LabReports,
+    NoteType::CustomReport,
+    NoteType::WriteReferral,
     NoteType::Scratchpad,
 };
 
@@ -89,8 +100,7 @@ void FitPicturesInto(QTextEdit *box)
     const QSizeF room(box->contentsRect().width() - 2 * margin - 2, box->contentsRect().height() - 2 * margin - 2);
     if (room.width() <= 0 || room.height() <= 0)
         return;
-    struct Change
-    {
+    struct Change {
         int position;
         int length;
         QTextImageFormat format;
@@ -119,7 +129,7 @@ void FitPicturesInto(QTextEdit *box)
             const QSizeF scaled = size.scaled(room, Qt::KeepAspectRatio);
             format.setWidth(scaled.width());
             format.setHeight(scaled.height());
-            changes.append({fragment.position(), fragment.length(), format});
+            changes.append({ fragment.position(), fragment.length(), format });
         }
     }
     for (const Change &c : changes) {
@@ -240,8 +250,7 @@ QWidget *COverView::buildCommandColumn()
                 ++i;
             }
             boxLayout->addLayout(grid);
-            connect(noteTypes_, &QButtonGroup::idClicked, this,
-                    [this](int id) { SwitchNoteType(NoteType(id)); });
+            connect(noteTypes_, &QButtonGroup::idClicked, this, [this](int id) { SwitchNoteType(NoteType(id)); });
         }
         layout->addWidget(box);
     }
@@ -268,28 +277,27 @@ QWidget *COverView::buildFieldsArea()
     // Each field is as wide as what it usually holds, whatever else the form
     // shows; a name longer than its field is read whole in the tooltip.
     for (const auto &[field, sample] : {
-             std::pair{FirstName, "Christopher"},
-             std::pair{LastName, "Worthington"},
-             std::pair{Telephone, "(555) 555-5555 x123"},
-             std::pair{Dob, "September 30, 1975"},
-             std::pair{Occupation, "Elementary school teacher"},
-             std::pair{Ssn, "000-00-0000"},
-             std::pair{Insurance1, "BCBS XYZ123456789-01"},
-             std::pair{Insurance2, "BCBS XYZ123456789-01"},
-             std::pair{Contact, "(555) 555-5555 x123"},
-             std::pair{Email, "firstname.lastname@example.com"},
-             std::pair{Date, "Wednesday, September 30, 2026"},
-             std::pair{Time, "12:00:00 PM"},
+             std::pair { FirstName, "Christopher" },
+             std::pair { LastName, "Worthington" },
+             std::pair { Telephone, "(555) 555-5555 x123" },
+             std::pair { Dob, "September 30, 1975" },
+             std::pair { Occupation, "Elementary school teacher" },
+             std::pair { Ssn, "000-00-0000" },
+             std::pair { Insurance1, "BCBS XYZ123456789-01" },
+             std::pair { Insurance2, "BCBS XYZ123456789-01" },
+             std::pair { Contact, "(555) 555-5555 x123" },
+             std::pair { Email, "firstname.lastname@example.com" },
+             std::pair { Date, "Wednesday, September 30, 2026" },
+             std::pair { Time, "12:00:00 PM" },
          })
         MakeRoomFor(fields_[field], QString::fromLatin1(sample));
-    for (Field name : {FirstName, LastName}) {
+    for (Field name : { FirstName, LastName }) {
         QLineEdit *field = fields_[name];
         connect(field, &QLineEdit::textChanged, field, [field](const QString &text) { field->setToolTip(text); });
     }
 
     auto place = [&](Field f, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column,
-                        Qt::AlignRight);
+        grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column, Qt::AlignRight);
         grid->addWidget(fields_[f], row, column + 1, 1, span);
     };
     place(FirstName, 0, 0);
@@ -321,8 +329,7 @@ QWidget *COverView::buildFieldsArea()
 
     // The chart-entry list below the identity fields, wide enough for a
     // whole entry: the longest date and the visit time.
-    grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2,
-                    Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2, Qt::AlignRight);
     chartList_ = new QComboBox(area);
     chartList_->setObjectName(QStringLiteral("chartEntryList"));
     chartList_->setFont(CreateClearTypeFont(90, QStringLiteral("Courier New")));
@@ -348,8 +355,9 @@ QWidget *COverView::buildFieldsArea()
     photoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     photoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A pasted picture too, once the paste is done.
-    connect(photoBox_->document(), &QTextDocument::contentsChanged, photoBox_,
-            [box = photoBox_] { FitPicturesInto(box); }, Qt::QueuedConnection);
+    connect(
+        photoBox_->document(), &QTextDocument::contentsChanged, photoBox_, [box = photoBox_] { FitPicturesInto(box); },
+        Qt::QueuedConnection);
     photo->addWidget(photoBox_);
     auto *photoRow = new QHBoxLayout;
     for (const OverViewCommand &c : OverViewCommands()) {
@@ -396,22 +404,19 @@ QWidget *COverView::buildBottomRow()
             SetBottomPrintMargin(BottomMarginAt(position));
     });
     layout->addWidget(marginList_);
-    struct ButtonRow
-    {
+    struct ButtonRow {
         const char *text;
         const char *objectName;
     };
-    const ButtonRow buttons[] = {{"Print / Fax", "printButton"},
-                                  {"Print Preview", "printPreviewButton"},
-                                  {"Help", "helpButton"},
-                                  {"Email Note", "emailNoteButton"}};
+    const ButtonRow buttons[] = { { "Print / Fax", "printButton" }, { "Print Preview", "printPreviewButton" },
+        { "Help", "helpButton" }, { "Email Note", "emailNoteButton" } };
     for (const ButtonRow &b : buttons) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), row);
         button->setObjectName(QString::fromLatin1(b.objectName));
         layout->addWidget(button);
     }
-    connect(row->findChild<QPushButton *>(QStringLiteral("helpButton")), &QPushButton::clicked, this,
-            &COverView::ShowHelp);
+    connect(
+        row->findChild<QPushButton *>(QStringLiteral("helpButton")), &QPushButton::clicked, this, &COverView::ShowHelp);
     return row;
 }
 

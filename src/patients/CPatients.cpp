@@ -18,18 +18,16 @@ constexpr int kDateColumn = 12;
 
 const QStringList &CPatients::ColumnTitles()
 {
-    static const QStringList titles = {
-        QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Day of Week"),
-        QStringLiteral("Month"),     QStringLiteral("Day"),        QStringLiteral("Year"),
-        QStringLiteral("Time"),      QStringLiteral("ID"),         QStringLiteral("DOB"),
-        QStringLiteral("Address"),   QStringLiteral("Occupation"), QStringLiteral("Phone"),
-        QStringLiteral("Date")};
+    static const QStringList titles = { QStringLiteral("Last Name"), QStringLiteral("First Name"),
+        QStringLiteral("Day of Week"), QStringLiteral("Month"), QStringLiteral("Day"), QStringLiteral("Year"),
+        QStringLiteral("Time"), QStringLiteral("ID"), QStringLiteral("DOB"), QStringLiteral("Address"),
+        QStringLiteral("Occupation"), QStringLiteral("Phone"), QStringLiteral("Date") };
     return titles;
 }
 
 const QList<int> &CPatients::ColumnWidths()
 {
-    static const QList<int> widths = {110, 90, 75, 60, 35, 50, 100, 60, 110, 160, 160, 100, 160};
+    static const QList<int> widths = { 110, 90, 75, 60, 35, 50, 100, 60, 110, 160, 160, 100, 160 };
     return widths;
 }
 

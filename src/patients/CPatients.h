@@ -10,8 +10,7 @@ namespace corvane {
 // list with OK at once; the row's identifier, date and time are then the
 // chart entry to show. A selection cleared to no row also closes with OK,
 // with empty values, which the caller takes as "nothing chosen".
-class CPatients : public QDialog
-{
+class CPatients : public QDialog {
     Q_OBJECT
 
 public:

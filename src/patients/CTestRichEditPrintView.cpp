@@ -14,8 +14,7 @@
 namespace corvane {
 
 namespace {
-struct Scale
-{
+struct Scale {
     double x;
     double y;
 };
@@ -23,7 +22,7 @@ struct Scale
 // Page units are 1/96 inch; the printer's resolution gives the factor.
 Scale scaleOf(const QPaintDevice *device)
 {
-    return {device->logicalDpiX() / kNotePageUnitsPerInch, device->logicalDpiY() / kNotePageUnitsPerInch};
+    return { device->logicalDpiX() / kNotePageUnitsPerInch, device->logicalDpiY() / kNotePageUnitsPerInch };
 }
 
 double textWidth(Scale s)
@@ -76,7 +75,7 @@ bool CTestRichEditPrintView::Paint(QPrinter *printer, int fromPage, int toPage)
     const RichTextPager pager(*editor_->document(), printer, textWidth(s));
     const double margin = BottomPrintMargin();
     const QImage banner = NoteBannerPicture(type_);
-    pageStarts_ = {0};
+    pageStarts_ = { 0 };
     fromPage = qMax(1, fromPage);
     bool firstDrawn = true;
     int start = 0;
@@ -89,9 +88,8 @@ bool CTestRichEditPrintView::Paint(QPrinter *printer, int fromPage, int toPage)
                 printer->newPage();
             firstDrawn = false;
             if (page == 1 && !banner.isNull())
-                painter.drawImage(QRectF(kBannerLeft * s.x, kBannerTop * s.y, kBannerWidth * s.x,
-                                         kBannerHeight * s.y),
-                                  banner);
+                painter.drawImage(
+                    QRectF(kBannerLeft * s.x, kBannerTop * s.y, kBannerWidth * s.x, kBannerHeight * s.y), banner);
             pager.Draw(&painter, QPointF(rect.left() * s.x, rect.top() * s.y), start, end);
         }
         start = end;

@@ -18,8 +18,7 @@ class CRichEditCtrl;
 // out page by page: the note type's banner on page 1, the text in the
 // layout rectangle (see NotePrintRules.h) with its bottom set by the bottom
 // print margin.
-class CTestRichEditPrintView : public QWidget
-{
+class CTestRichEditPrintView : public QWidget {
     Q_OBJECT
 public:
     explicit CTestRichEditPrintView(QWidget *screen);

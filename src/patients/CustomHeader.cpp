@@ -6,7 +6,7 @@ namespace corvane {
 
 QString &CustomHeader::value(int index)
 {
-    QString *values[kValueCount] = {&name, &organization, &streetAddress, &cityStateZip, &telephone};
+    QString *values[kValueCount] = { &name, &organization, &streetAddress, &cityStateZip, &telephone };
     return *values[index];
 }
 

@@ -8,8 +8,7 @@ inline constexpr const char *kCustomHeaderFileName = "CustomHeader.txt";
 
 // The header the practice sets up for custom notes: five values kept in
 // "CustomHeader.txt", one a line.
-struct CustomHeader
-{
+struct CustomHeader {
     QString name;
     QString organization;
     QString streetAddress;

@@ -7,26 +7,25 @@
 namespace corvane {
 
 namespace {
-    const char *const kMonths[12] = { "January", "February", "March", "April", "May", "June", "July",
-        "August", "September", "October", "November", "December" };
-    const char *const kWeekdays[7]
-        = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+const char *const kMonths[12] = { "January", "February", "March", "April", "May", "June", "July", "August", "September",
+    "October", "November", "December" };
+const char *const kWeekdays[7] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
-    // The numeric value of a text the way the C library reads it: leading
-    // blanks, a sign, digits up to the first other character.
-    int leadingNumber(QStringView text)
-    {
-        int i = 0;
-        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-            ++i;
-        bool negative = false;
-        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-            negative = text[i++] == u'-';
-        long value = 0;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000000)
-            value = value * 10 + (text[i++].unicode() - u'0');
-        return int(negative ? -value : value);
-    }
+// The numeric value of a text the way the C library reads it: leading
+// blanks, a sign, digits up to the first other character.
+int leadingNumber(QStringView text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000000)
+        value = value * 10 + (text[i++].unicode() - u'0');
+    return int(negative ? -value : value);
+}
 } // namespace
 
 bool EntryDateTime::operator<(const EntryDateTime &o) const
@@ -94,8 +93,8 @@ bool ReadEntryTime(const QString &text, QTime *time)
     if (!m.hasMatch())
         return false;
     const int hour12 = m.captured(1).toInt();
-    const QTime t(hour12 % 12 + (m.captured(4) == QLatin1String("PM") ? 12 : 0), m.captured(2).toInt(),
-        m.captured(3).toInt());
+    const QTime t(
+        hour12 % 12 + (m.captured(4) == QLatin1String("PM") ? 12 : 0), m.captured(2).toInt(), m.captured(3).toInt());
     if (hour12 < 1 || hour12 > 12 || !t.isValid() || FormatEntryTime(t) != text)
         return false;
     if (time)

@@ -22,8 +22,8 @@ void insertSegment(CRichEditCtrl &editor, const NoteSegment &segment)
     moveToEnd(editor);
     editor.SetParagraphAlignment(segment.centred ? Qt::AlignHCenter : Qt::AlignLeft);
     RichCharFormat format;
-    format.mask = RichCharFormat::Face | RichCharFormat::Height | RichCharFormat::Bold
-                  | RichCharFormat::Italic | RichCharFormat::Underline | RichCharFormat::Colour;
+    format.mask = RichCharFormat::Face | RichCharFormat::Height | RichCharFormat::Bold | RichCharFormat::Italic
+        | RichCharFormat::Underline | RichCharFormat::Colour;
     format.faceName = QString::fromLatin1(kOutputFace);
     format.pointSize = 10;
     format.bold = segment.bold;
@@ -37,13 +37,12 @@ void insertSegment(CRichEditCtrl &editor, const NoteSegment &segment)
 }
 } // namespace
 
-void FormatNoteForOutput(CRichEditCtrl &editor, int noteType, const PatientBlockValues &patient,
-                         const QString &noteText)
+void FormatNoteForOutput(
+    CRichEditCtrl &editor, int noteType, const PatientBlockValues &patient, const QString &noteText)
 {
     editor.SetDefaultFont(QString::fromLatin1(kOutputFace), 12);
     editor.SetRTF(QString());
-    const QList<NoteSegment> segments =
-        ComposeNoteForOutput(noteType, BuildPhysicianHeader(), patient, noteText);
+    const QList<NoteSegment> segments = ComposeNoteForOutput(noteType, BuildPhysicianHeader(), patient, noteText);
     for (const NoteSegment &segment : segments)
         insertSegment(editor, segment);
 }

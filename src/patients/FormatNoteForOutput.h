@@ -10,7 +10,7 @@ class CRichEditCtrl;
 // rule, patient block (not for a custom report) and the note text, the
 // inserted texts in 10-point Trebuchet MS. The note text is the stored one
 // (rich text stays formatted).
-void FormatNoteForOutput(CRichEditCtrl &editor, int noteType, const PatientBlockValues &patient,
-                         const QString &noteText);
+void FormatNoteForOutput(
+    CRichEditCtrl &editor, int noteType, const PatientBlockValues &patient, const QString &noteText);
 
 } // namespace corvane

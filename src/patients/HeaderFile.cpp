@@ -1,9 +1,9 @@
 #include "patients/HeaderFile.h"
 
 #include "platform/DataFolder.h"
+#include "platform/Windows1252.h"
 #include "storage/SafeSave.h"
 #include "storage/TaggedRecordFile.h"
-#include "platform/Windows1252.h"
 
 namespace corvane {
 

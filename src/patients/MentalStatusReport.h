@@ -12,8 +12,7 @@ namespace corvane {
 // entry every list begins with; the texts stand as the practice has always
 // had them, duplicates included) and the sentence used when nothing is
 // chosen.
-struct MentalStatusSection
-{
+struct MentalStatusSection {
     const char *caption;
     const char *heading; // ends with a line feed
     const char *sentenceStart;

@@ -36,7 +36,7 @@ QImage NoteBannerPicture(NoteType type)
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRect(44, 0, kBannerWidth - 60, kBannerHeight - 4), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromLatin1(banner.title));
+        QString::fromLatin1(banner.title));
     p.end();
     return image;
 }

@@ -14,20 +14,20 @@ QString NoteRuleText()
     return QString(79, u'_') + QStringLiteral("\n\n");
 }
 
-QList<NoteSegment> ComposeNoteForOutput(int noteType, const QString &physicianHeader,
-                                        const PatientBlockValues &patient, const QString &noteText)
+QList<NoteSegment> ComposeNoteForOutput(
+    int noteType, const QString &physicianHeader, const PatientBlockValues &patient, const QString &noteText)
 {
     QList<NoteSegment> out;
-    out.append({NoteSegment::Header, physicianHeader, true, false, true});
-    out.append({NoteSegment::Rule, NoteRuleText(), true, true, false});
+    out.append({ NoteSegment::Header, physicianHeader, true, false, true });
+    out.append({ NoteSegment::Rule, NoteRuleText(), true, true, false });
     if (noteType == int(NoteType::CustomReport)) {
-        out.append({NoteSegment::Spacing, QStringLiteral("\n\n\n\n"), true, true, false});
+        out.append({ NoteSegment::Spacing, QStringLiteral("\n\n\n\n"), true, true, false });
     } else {
-        out.append({NoteSegment::PatientBlock, PatientBlockText(patient), true, false, false});
-        out.append({NoteSegment::Rule, NoteRuleText(), true, true, false});
+        out.append({ NoteSegment::PatientBlock, PatientBlockText(patient), true, false, false });
+        out.append({ NoteSegment::Rule, NoteRuleText(), true, true, false });
     }
-    out.append({NoteSegment::Spacing, QStringLiteral(" \n"), true, false, false});
-    out.append({NoteSegment::Note, noteText, false, false, false});
+    out.append({ NoteSegment::Spacing, QStringLiteral(" \n"), true, false, false });
+    out.append({ NoteSegment::Note, noteText, false, false, false });
     return out;
 }
 

@@ -9,8 +9,7 @@ namespace corvane {
 
 // The patient values the formatted note shows, as the record screen's fields
 // hold them.
-struct PatientBlockValues
-{
+struct PatientBlockValues {
     QString firstName;
     QString lastName;
     QString date;
@@ -29,8 +28,7 @@ QString PatientBlockText(const PatientBlockValues &values);
 QString NoteRuleText();
 
 // One insertion of a formatted note, in order.
-struct NoteSegment
-{
+struct NoteSegment {
     enum Kind { Header, Rule, PatientBlock, Spacing, Note };
     Kind kind;
     QString text;
@@ -43,8 +41,8 @@ struct NoteSegment
 // patient block and the rule again (or, for a custom report, blank lines
 // only), a blank line and the note text. Note type 8 takes the progress
 // report's text, which the caller passes.
-QList<NoteSegment> ComposeNoteForOutput(int noteType, const QString &physicianHeader,
-                                        const PatientBlockValues &patient, const QString &noteText);
+QList<NoteSegment> ComposeNoteForOutput(
+    int noteType, const QString &physicianHeader, const PatientBlockValues &patient, const QString &noteText);
 
 // The picture file that heads an e-mailed note of that type; empty for the
 // types that have none (lab reports, allergies).

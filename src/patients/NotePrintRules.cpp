@@ -3,24 +3,23 @@
 namespace corvane {
 
 namespace {
-struct TypeOutput
-{
+struct TypeOutput {
     NoteType type;
     NoteBanner banner;
     const char *subject; // nullptr: empty subject
 };
 
 const TypeOutput kOutputs[] = {
-    {NoteType::SoapNote, {182, "SOAP NOTE"}, "Formatted SOAP Note for %1 attached."},
-    {NoteType::ProgressReport, {602, "PROGRESS REPORT"}, "Formatted Progress Note for %1 attached."},
-    {NoteType::MentalStatusExam, {603, "MENTAL STATUS EXAM"}, "Formatted Mental Status Exam Note for %1 attached."},
-    {NoteType::DsmDiagnosis, {604, "5-AXIS DSM DIAGNOSIS"}, "Formatted 5-Axis DSM Diagnosis Note for %1 attached."},
-    {NoteType::Medications, {605, "MEDICATIONS"}, "Formatted Patient Medications Note for %1 attached."},
-    {NoteType::CustomReport, {192, "CUSTOM REPORT"}, "Formatted Custom Note for %1 attached."},
-    {NoteType::WriteReferral, {1192, "REFERRAL"}, "Referral Note for %1 attached."},
-    {NoteType::Scratchpad, {0, nullptr}, "Scratchpad Note"},
-    {NoteType::LabReports, {0, nullptr}, nullptr},
-    {NoteType::Allergies, {0, nullptr}, nullptr},
+    { NoteType::SoapNote, { 182, "SOAP NOTE" }, "Formatted SOAP Note for %1 attached." },
+    { NoteType::ProgressReport, { 602, "PROGRESS REPORT" }, "Formatted Progress Note for %1 attached." },
+    { NoteType::MentalStatusExam, { 603, "MENTAL STATUS EXAM" }, "Formatted Mental Status Exam Note for %1 attached." },
+    { NoteType::DsmDiagnosis, { 604, "5-AXIS DSM DIAGNOSIS" }, "Formatted 5-Axis DSM Diagnosis Note for %1 attached." },
+    { NoteType::Medications, { 605, "MEDICATIONS" }, "Formatted Patient Medications Note for %1 attached." },
+    { NoteType::CustomReport, { 192, "CUSTOM REPORT" }, "Formatted Custom Note for %1 attached." },
+    { NoteType::WriteReferral, { 1192, "REFERRAL" }, "Referral Note for %1 attached." },
+    { NoteType::Scratchpad, { 0, nullptr }, "Scratchpad Note" },
+    { NoteType::LabReports, { 0, nullptr }, nullptr },
+    { NoteType::Allergies, { 0, nullptr }, nullptr },
 };
 
 const TypeOutput *outputOf(NoteType type)
@@ -51,7 +50,7 @@ QRect NoteTextRect(int page, double bottomMarginInches)
 NoteBanner BannerOf(NoteType type)
 {
     const TypeOutput *o = outputOf(type);
-    return o ? o->banner : NoteBanner{0, nullptr};
+    return o ? o->banner : NoteBanner { 0, nullptr };
 }
 
 QString EmailNoteSubject(NoteType type, const QString &patientName)
@@ -73,7 +72,7 @@ QString EmailNoteSubject(NoteType type, const QString &patientName)
 QString EmailNoteFileName(const QString &patientName, long number)
 {
     return QStringLiteral("Patient Record for ") + patientName + QString::asprintf("%-8ld", number)
-           + QStringLiteral(".rtf");
+        + QStringLiteral(".rtf");
 }
 
 } // namespace corvane

@@ -31,8 +31,7 @@ QRect NoteTextRect(int page, double bottomMarginInches);
 
 // The banner of a note type: the program's picture number and the words it
 // shows; a number of 0 for the types printed without one.
-struct NoteBanner
-{
+struct NoteBanner {
     int resource;
     const char *title;
 };

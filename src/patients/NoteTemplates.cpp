@@ -1,8 +1,8 @@
 #include "patients/NoteTemplates.h"
 
 #include "platform/DataFolder.h"
-#include "storage/TaggedRecordFile.h"
 #include "platform/Windows1252.h"
+#include "storage/TaggedRecordFile.h"
 
 namespace corvane {
 

@@ -6,18 +6,30 @@ namespace corvane {
 
 // What a command button of the patient record screen does.
 enum class OverViewAction {
-    SelectPatient, AddPatient, DeletePatient, UpdateRecord,
-    AddChartEntry, DeleteChartEntry, UpdateChartEntry,
+    SelectPatient,
+    AddPatient,
+    DeletePatient,
+    UpdateRecord,
+    AddChartEntry,
+    DeleteChartEntry,
+    UpdateChartEntry,
     CreateMse,
-    ElectronicRx, CheckInteractions, Warnings, PatientEducation,
-    Superbill, Form1500,
-    Appointment, ReportHeader, Calendar, Icd9Codes, Icd10Codes,
+    ElectronicRx,
+    CheckInteractions,
+    Warnings,
+    PatientEducation,
+    Superbill,
+    Form1500,
+    Appointment,
+    ReportHeader,
+    Calendar,
+    Icd9Codes,
+    Icd10Codes,
     AddPhoto,
 };
 
 // One tinted command button: its group box, label, tooltip and tint.
-struct OverViewCommand
-{
+struct OverViewCommand {
     const char *group; // nullptr: beside the photo box
     const char *label;
     const char *toolTip;

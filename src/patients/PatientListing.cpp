@@ -10,8 +10,8 @@
 namespace corvane {
 
 namespace {
-    constexpr int kMaxListedEntries = 199;
-    constexpr int kEntryTextWidth = 40;
+constexpr int kMaxListedEntries = 199;
+constexpr int kEntryTextWidth = 40;
 } // namespace
 
 bool SplitChartEntryText(const QString &text, QString *datePart, QString *timePart)
@@ -100,9 +100,9 @@ QList<QStringList> PatientStore::ListPatients() const
         const QString date = r.date();
         const QString time = r.time();
         const EntryDateTime when = ParseEntryDateTime(date, time);
-        rows.append({ last, first, when.weekdayText, when.monthText, when.dayText, when.yearText, time,
-            r.id(), r.text(PatientRecord::Dob), r.text(PatientRecord::Address),
-            r.text(PatientRecord::Occupation), r.text(PatientRecord::Telephone), date });
+        rows.append({ last, first, when.weekdayText, when.monthText, when.dayText, when.yearText, time, r.id(),
+            r.text(PatientRecord::Dob), r.text(PatientRecord::Address), r.text(PatientRecord::Occupation),
+            r.text(PatientRecord::Telephone), date });
     }
     return rows;
 }
@@ -110,8 +110,7 @@ QList<QStringList> PatientStore::ListPatients() const
 QStringList PatientStore::ListChartEntries(const QString &firstName, const QString &lastName) const
 {
     return listEntries([&firstName, &lastName](const PatientRecord &r) {
-        return r.fieldEquals(PatientRecord::FirstName, firstName)
-            && r.fieldEquals(PatientRecord::LastName, lastName);
+        return r.fieldEquals(PatientRecord::FirstName, firstName) && r.fieldEquals(PatientRecord::LastName, lastName);
     });
 }
 
@@ -136,8 +135,7 @@ QStringList PatientStore::listEntries(const std::function<bool(const PatientReco
         if (int(entries.size()) == kMaxListedEntries)
             break;
     }
-    std::stable_sort(
-        entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.when < b.when; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.when < b.when; });
     QStringList out;
     out.reserve(int(entries.size()));
     for (const Entry &e : entries)

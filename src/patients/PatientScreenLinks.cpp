@@ -7,18 +7,17 @@
 namespace corvane {
 
 namespace {
-struct DefaultAddress
-{
+struct DefaultAddress {
     const char *key;
     const char *address;
 };
 
 const DefaultAddress kDefaults[] = {
-    {"DrugInteractions", "https://reference.medscape.com/drug-interactionchecker"},
-    {"DrugWarningsSearch", "https://search.yahoo.com/search"},
-    {"MedlinePlusSearch", "https://vsearch.nlm.nih.gov/vivisimo/cgi-bin/query-meta?v%3Aproject=medlineplus&"},
-    {"ICD9Codes", "http://www.icd9data.com/"},
-    {"ICD10Codes", "https://www.icd10data.com/ICD10CM/Codes"},
+    { "DrugInteractions", "https://reference.medscape.com/drug-interactionchecker" },
+    { "DrugWarningsSearch", "https://search.yahoo.com/search" },
+    { "MedlinePlusSearch", "https://vsearch.nlm.nih.gov/vivisimo/cgi-bin/query-meta?v%3Aproject=medlineplus&" },
+    { "ICD9Codes", "http://www.icd9data.com/" },
+    { "ICD10Codes", "https://www.icd10data.com/ICD10CM/Codes" },
 };
 
 // A drug name goes into a query: blanks become "+", everything else that
@@ -33,8 +32,7 @@ double gBottomMargin = 0.75 + 0.25 * kDefaultBottomMarginPosition;
 
 QString PatientScreenAddress(const QString &key)
 {
-    const QString configured =
-        SettingValue(QStringLiteral("WebAddresses"), key, QString()).toString().trimmed();
+    const QString configured = SettingValue(QStringLiteral("WebAddresses"), key, QString()).toString().trimmed();
     if (!configured.isEmpty())
         return configured;
     for (const DefaultAddress &d : kDefaults) {
@@ -52,13 +50,12 @@ QString DrugInteractionsAddress()
 QString DrugWarningsAddress(const QString &drugName)
 {
     return PatientScreenAddress(QStringLiteral("DrugWarningsSearch")) + QStringLiteral("?p=drug+warning")
-           + queryText(drugName) + QStringLiteral("&ei=UTF-8&fr=moz35");
+        + queryText(drugName) + QStringLiteral("&ei=UTF-8&fr=moz35");
 }
 
 QString PatientEducationAddress(const QString &drugName)
 {
-    return PatientScreenAddress(QStringLiteral("MedlinePlusSearch")) + QStringLiteral("query=")
-           + queryText(drugName);
+    return PatientScreenAddress(QStringLiteral("MedlinePlusSearch")) + QStringLiteral("query=") + queryText(drugName);
 }
 
 QString Icd9CodesAddress()

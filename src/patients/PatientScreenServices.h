@@ -14,8 +14,7 @@ namespace corvane {
 // window, and screens built elsewhere. The main window fills these in; a
 // service left empty disables the buttons that need it, so nothing pretends
 // to work.
-struct PatientScreenServices
-{
+struct PatientScreenServices {
     // Main window commands by number.
     std::function<bool(int command)> commandAvailable;
     std::function<void(int command)> sendCommand;
@@ -41,8 +40,7 @@ void NotifyPatientScreenServicesChanged();
 
 // Emits `changed` when the services (or the availability of main window
 // commands) change.
-class PatientScreenServicesNotifier : public QObject
-{
+class PatientScreenServicesNotifier : public QObject {
     Q_OBJECT
 public:
     static PatientScreenServicesNotifier &instance();

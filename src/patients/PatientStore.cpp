@@ -2,8 +2,8 @@
 
 #include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
-#include "storage/NumberSource.h"
 #include "platform/Windows1252.h"
+#include "storage/NumberSource.h"
 
 #include <QSet>
 
@@ -26,48 +26,48 @@ const IdentityPart kIdentityParts[kIdentityPartCount] = {
 };
 
 namespace {
-    // Refuses, with a message naming them, texts with characters a record file
-    // cannot hold, before any list is changed.
-    bool checkStorable(std::initializer_list<const TaggedRecord *> records, UserMessages *messages)
-    {
-        QString bad;
-        for (const TaggedRecord *r : records) {
-            for (int i = 0; i < r->fieldCount(); ++i) {
-                for (QChar c : UnstorableCharacters(r->text(i))) {
-                    if (!bad.contains(c))
-                        bad.append(c);
-                }
+// Refuses, with a message naming them, texts with characters a record file
+// cannot hold, before any list is changed.
+bool checkStorable(std::initializer_list<const TaggedRecord *> records, UserMessages *messages)
+{
+    QString bad;
+    for (const TaggedRecord *r : records) {
+        for (int i = 0; i < r->fieldCount(); ++i) {
+            for (QChar c : UnstorableCharacters(r->text(i))) {
+                if (!bad.contains(c))
+                    bad.append(c);
             }
         }
-        if (bad.isEmpty())
-            return true;
-        Tell(messages, UnstorableTextMessage(bad));
-        return false;
     }
+    if (bad.isEmpty())
+        return true;
+    Tell(messages, UnstorableTextMessage(bad));
+    return false;
+}
 
-    void setIdentity(TaggedRecord &r, const PatientIdentity &p)
-    {
-        for (const IdentityPart &part : kIdentityParts)
-            r.setText(part.field, p.*part.member);
-    }
+void setIdentity(TaggedRecord &r, const PatientIdentity &p)
+{
+    for (const IdentityPart &part : kIdentityParts)
+        r.setText(part.field, p.*part.member);
+}
 
-    PatientIdentity identityOf(const PatientRecord &r)
-    {
-        PatientIdentity p;
-        for (const IdentityPart &part : kIdentityParts)
-            p.*part.member = r.text(part.field);
-        return p;
-    }
+PatientIdentity identityOf(const PatientRecord &r)
+{
+    PatientIdentity p;
+    for (const IdentityPart &part : kIdentityParts)
+        p.*part.member = r.text(part.field);
+    return p;
+}
 
-    // The note types, each kept in the chart entry (per visit) or in the
-    // clinical record, at the field the table names.
-    template <class Visit> void forEachNoteType(Visit visit)
-    {
-        int count = 0;
-        const NoteTypeInfo *types = NoteTypes(&count);
-        for (int i = 0; i < count; ++i)
-            visit(types[i]);
-    }
+// The note types, each kept in the chart entry (per visit) or in the
+// clinical record, at the field the table names.
+template <class Visit> void forEachNoteType(Visit visit)
+{
+    int count = 0;
+    const NoteTypeInfo *types = NoteTypes(&count);
+    for (int i = 0; i < count; ++i)
+        visit(types[i]);
+}
 } // namespace
 
 PatientStore &PatientStore::instance()
@@ -87,8 +87,10 @@ void PatientStore::Reset()
     patients_.clear();
     clinicals_.clear();
     current_ = CurrentPatient();
-    patientFile_ = TaggedStoreFile(QLatin1String(kPatientFileName), PatientRecord::FieldCount, QStringLiteral("chart entries"));
-    clinicalFile_ = TaggedStoreFile(QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount, QStringLiteral("clinical records"));
+    patientFile_
+        = TaggedStoreFile(QLatin1String(kPatientFileName), PatientRecord::FieldCount, QStringLiteral("chart entries"));
+    clinicalFile_ = TaggedStoreFile(
+        QLatin1String(kClinicalFileName), ClinicalRecord::FieldCount, QStringLiteral("clinical records"));
 }
 
 void PatientStore::ReloadPatientStore(UserMessages *messages)
@@ -146,8 +148,7 @@ void PatientStore::resetNotes(CurrentPatient &target, bool perVisitOnly) const
         if (perVisitOnly && !info.perVisit)
             continue;
         target.setNote(info.type,
-            info.templateName ? ReadNoteTemplate(QLatin1String(info.templateName))
-                              : QLatin1String(kEmptyNoteText));
+            info.templateName ? ReadNoteTemplate(QLatin1String(info.templateName)) : QLatin1String(kEmptyNoteText));
     }
 }
 
@@ -183,8 +184,8 @@ ClinicalRecord PatientStore::buildClinicalRecord(const CurrentPatient &from) con
     return r;
 }
 
-bool PatientStore::AddPatient(const PatientIdentity &identity, const QString &date, const QString &time,
-    UserMessages *messages)
+bool PatientStore::AddPatient(
+    const PatientIdentity &identity, const QString &date, const QString &time, UserMessages *messages)
 {
     CurrentPatient next = current_;
     next.identity = identity;

@@ -85,8 +85,7 @@ public:
     // A new patient with a fresh identifier, its first chart entry and its
     // clinical record, notes from the templates. Tells "Error in adding new
     // patient." when the save fails.
-    bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time,
-        UserMessages *messages);
+    bool AddPatient(const PatientIdentity &identity, const QString &date, const QString &time, UserMessages *messages);
     // A new chart entry for the patient shown (a beep when there is none).
     // Tells "Error in creating new chart entry." when the save fails.
     bool AddChartEntry(const QString &date, const QString &time, UserMessages *messages);

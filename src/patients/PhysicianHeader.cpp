@@ -6,7 +6,7 @@ namespace corvane {
 
 QString &PhysicianHeader::value(int index)
 {
-    QString *values[kValueCount] = {&name, &organization, &address1, &address2, &telephone, &fax};
+    QString *values[kValueCount] = { &name, &organization, &address1, &address2, &telephone, &fax };
     return *values[index];
 }
 

@@ -8,8 +8,7 @@ inline constexpr const char *kPhysicianHeaderFileName = "CustomPhysicianHeader.t
 
 // The header printed above every formatted note: who wrote it and where the
 // practice can be reached.
-struct PhysicianHeader
-{
+struct PhysicianHeader {
     QString name;
     QString organization;
     QString address1;

@@ -11,15 +11,17 @@
 namespace corvane {
 
 namespace {
-struct FieldSpec
-{
+struct FieldSpec {
     const char *label;
     const char *objectName;
 };
 const FieldSpec kFields[PhysicianHeader::kValueCount] = {
-    {"Name:", "nameEdit"},           {"Organization:", "organizationEdit"},
-    {"Address 1:", "address1Edit"},  {"Address 2:", "address2Edit"},
-    {"Telephone:", "telephoneEdit"}, {"Fax:", "faxEdit"},
+    { "Name:", "nameEdit" },
+    { "Organization:", "organizationEdit" },
+    { "Address 1:", "address1Edit" },
+    { "Address 2:", "address2Edit" },
+    { "Telephone:", "telephoneEdit" },
+    { "Fax:", "faxEdit" },
 };
 } // namespace
 

@@ -3,10 +3,10 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
-#include "richtext/CRichEditCtrl.h"
 #include "platform/spelling/PersonalDictionaryFile.h"
 #include "platform/spelling/SpellingSession.h"
 #include "platform/spelling/SpellingText.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -34,8 +34,7 @@ constexpr int kMostSuggestionsRead = 1000;
 
 // The personal list keeps its words in alphabetical order, letter case
 // aside.
-class PersonalWordItem : public QListWidgetItem
-{
+class PersonalWordItem : public QListWidgetItem {
 public:
     explicit PersonalWordItem(const QString &word)
         : QListWidgetItem(word)
@@ -120,8 +119,7 @@ void SpellingScreen::setStatus(const QString &text)
 
 void SpellingScreen::PrepareSpelling()
 {
-    const SpellingSession::Preparation p = session_.Prepare(
-        GetDataFilePath(QString::fromLatin1(kMainDictionaryName)),
+    const SpellingSession::Preparation p = session_.Prepare(GetDataFilePath(QString::fromLatin1(kMainDictionaryName)),
         GetDataFilePath(QString::fromLatin1(kPersonalDictionaryName)));
     if (p.entryPointsFound)
         setStatus(QString());
@@ -376,8 +374,7 @@ void SpellingScreen::ShowPersonalDictionary(bool show)
 
 bool SpellingScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu
-        && (watched == parts_.editor || watched == parts_.editor->viewport())
+    if (event->type() == QEvent::ContextMenu && (watched == parts_.editor || watched == parts_.editor->viewport())
         && parts_.editor->textCursor().hasSelection() && ready_) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         ShowSpellingMenu(menuEvent->globalPos());

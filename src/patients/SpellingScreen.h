@@ -19,12 +19,11 @@ class CRichEditCtrl;
 class SpellingSession;
 
 // The controls of the patient record screen the spelling check works on.
-struct SpellingScreenParts
-{
-    QWidget *window = nullptr;        // grows to show the personal dictionary
-    CRichEditCtrl *editor = nullptr;  // the note editor
+struct SpellingScreenParts {
+    QWidget *window = nullptr; // grows to show the personal dictionary
+    CRichEditCtrl *editor = nullptr; // the note editor
     QCheckBox *checkSpelling = nullptr;
-    QLabel *status = nullptr;         // the status line above the editor
+    QLabel *status = nullptr; // the status line above the editor
     QCheckBox *showDictionary = nullptr;
     QGroupBox *dictionaryArea = nullptr; // " Personal Dictionary ", filled here
 };
@@ -35,8 +34,7 @@ struct SpellingScreenParts
 //
 // Marks and their removal are formatting, not typing: they do not count as
 // unsaved changes of the note. Replacing a word by a suggestion does.
-class SpellingScreen : public QObject
-{
+class SpellingScreen : public QObject {
     Q_OBJECT
 public:
     SpellingScreen(const SpellingScreenParts &parts, SpellingSession &session, QObject *parent);

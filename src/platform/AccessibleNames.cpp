@@ -14,7 +14,7 @@ QString NameFromLabel(const QString &labelText)
     QString name = labelText;
     name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     name = name.trimmed();
-    for (const QString &tail : {QStringLiteral("->"), QStringLiteral(":")}) {
+    for (const QString &tail : { QStringLiteral("->"), QStringLiteral(":") }) {
         if (name.endsWith(tail))
             name.chop(tail.size());
     }

@@ -10,9 +10,8 @@ class QWidget;
 namespace corvane {
 
 // A field and the label the screen shows beside it.
-struct LabelledControl
-{
-    const char *label;   // the label's text, exactly as shown
+struct LabelledControl {
+    const char *label; // the label's text, exactly as shown
     const char *control; // the field's object name
 };
 

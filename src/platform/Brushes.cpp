@@ -5,9 +5,14 @@ namespace corvane {
 QColor SharedBrushColor(SharedBrush brush)
 {
     static const QColor colors[] = {
-        QColor(0, 0, 255),     QColor(221, 241, 251), QColor(225, 255, 244),
-        QColor(255, 252, 215), QColor(254, 238, 248), QColor(241, 227, 245),
-        QColor(228, 232, 206), QColor(121, 170, 221),
+        QColor(0, 0, 255),
+        QColor(221, 241, 251),
+        QColor(225, 255, 244),
+        QColor(255, 252, 215),
+        QColor(254, 238, 248),
+        QColor(241, 227, 245),
+        QColor(228, 232, 206),
+        QColor(121, 170, 221),
     };
     return colors[static_cast<int>(brush)];
 }

@@ -19,7 +19,7 @@ QDateTime Clock::now() const
 
 quint32 Clock::millisecondCounter() const
 {
-    timespec ts{};
+    timespec ts {};
     ::clock_gettime(CLOCK_BOOTTIME, &ts);
     const quint64 ms = quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
     return quint32(ms & 0xffffffffu);

@@ -6,8 +6,7 @@ namespace corvane {
 
 // The source of time for the whole program, replaceable in tests so that
 // timers of minutes and millisecond counters are tested without waiting.
-class Clock
-{
+class Clock {
 public:
     virtual ~Clock() = default;
     // Local date and time.

@@ -12,21 +12,20 @@
 namespace corvane {
 
 namespace {
-struct FaceStandIn
-{
+struct FaceStandIn {
     const char *windowsFace;
     const char *freeFamily;
 };
 
 // Metric-compatible where a clone exists; close in look otherwise.
 const FaceStandIn kStandIns[] = {
-    {"Calibri", "Carlito"},
-    {"Arial", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Tahoma", "DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
+    { "Calibri", "Carlito" },
+    { "Arial", "Liberation Sans" },
+    { "Courier New", "Liberation Mono" },
+    { "Times New Roman", "Liberation Serif" },
+    { "Tahoma", "DejaVu Sans" },
+    { "Trebuchet MS", "DejaVu Sans" },
+    { "MS Sans Serif", "Liberation Sans" },
 };
 } // namespace
 

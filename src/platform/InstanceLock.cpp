@@ -7,8 +7,8 @@
 namespace corvane {
 
 InstanceLock::InstanceLock(const QString &dataFolder)
-    : folder_(dataFolder),
-      lock_(std::make_unique<QLockFile>(QDir(dataFolder).filePath(lockFileName())))
+    : folder_(dataFolder)
+    , lock_(std::make_unique<QLockFile>(QDir(dataFolder).filePath(lockFileName())))
 {
     // Never treat a lock as stale by age: only a dead owner frees it.
     lock_->setStaleLockTime(0);

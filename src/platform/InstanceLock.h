@@ -9,8 +9,7 @@ namespace corvane {
 // One program per data folder: two processes rewriting the same record files
 // would lose each other's changes. The lock lives in the data folder; a lock
 // left by a process that no longer runs is taken over.
-class InstanceLock
-{
+class InstanceLock {
 public:
     explicit InstanceLock(const QString &dataFolder);
     ~InstanceLock();

@@ -25,8 +25,7 @@ void MessageBoxPresenter::showMessage(const QString &caption, const QString &tex
 
 Answer MessageBoxPresenter::askQuestion(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    ownerWindow());
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, ownerWindow());
     box.setObjectName(QStringLiteral("importantQuestionBox"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;

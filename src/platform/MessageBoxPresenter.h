@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Shows messages and questions in message boxes, modal to the active window.
-class MessageBoxPresenter : public MessagePresenter
-{
+class MessageBoxPresenter : public MessagePresenter {
 public:
     void showMessage(const QString &caption, const QString &text) override;
     Answer askQuestion(const QString &caption, const QString &text) override;

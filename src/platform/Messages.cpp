@@ -5,8 +5,7 @@
 namespace corvane {
 
 namespace {
-class StderrPresenter : public MessagePresenter
-{
+class StderrPresenter : public MessagePresenter {
 public:
     void showMessage(const QString &caption, const QString &text) override
     {
@@ -17,7 +16,7 @@ public:
         std::fprintf(stderr, "%s: %s (answered No)\n", qPrintable(caption), qPrintable(text));
         return Answer::No;
     }
-    void beep() override {}
+    void beep() override { }
 };
 
 StderrPresenter &defaultPresenter()

@@ -11,8 +11,7 @@ enum class Answer { Yes, No };
 // Where messages, questions and beeps go. The widgets layer installs one that
 // shows message boxes; tests install a scripted one; without either, messages
 // go to standard error and questions are answered No (the cancelling answer).
-class MessagePresenter
-{
+class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual void showMessage(const QString &caption, const QString &text) = 0;

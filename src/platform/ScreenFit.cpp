@@ -39,8 +39,8 @@ QRect FitFrameInto(const QRect &frame, const QRect &available)
     return r;
 }
 
-SideBySide ArrangeSideBySide(const QRect &first, const QRect &second, const QRect &screen,
-                             const QRect &available, int left, int gap)
+SideBySide ArrangeSideBySide(
+    const QRect &first, const QRect &second, const QRect &screen, const QRect &available, int left, int gap)
 {
     QRect a = first;
     a.moveLeft(screen.left() + left);
@@ -48,7 +48,7 @@ SideBySide ArrangeSideBySide(const QRect &first, const QRect &second, const QRec
     QRect b = second;
     b.moveLeft(a.right() + 1 + gap);
     b = FitFrameInto(b, available);
-    return {a, b};
+    return { a, b };
 }
 
 namespace {
@@ -153,8 +153,7 @@ void ShowFitted(QWidget *window)
 }
 
 namespace {
-class WindowFitter : public QObject
-{
+class WindowFitter : public QObject {
 public:
     using QObject::QObject;
 
@@ -199,7 +198,7 @@ void WidenColumnsToContents(QTreeView *list)
         const int before = list->columnWidth(c);
         const int header = list->header()->isHidden() ? 0 : list->header()->sectionSizeHint(c);
         const int texts = static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c);
-        const int wanted = std::max({before, header, texts});
+        const int wanted = std::max({ before, header, texts });
         if (wanted != before)
             list->setColumnWidth(c, wanted);
     }
@@ -211,7 +210,8 @@ void MakeRoomFor(QLineEdit *field, const QString &sample)
     const QMargins text = field->textMargins();
     // The field's own inner margin is 2 pixels a side, and the cursor needs
     // one more.
-    const int frame = field->hasFrame() ? 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+    const int frame
+        = field->hasFrame() ? 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
     const int width = metrics.horizontalAdvance(sample) + text.left() + text.right() + 2 * 2 + frame + 2;
     if (field->minimumWidth() < width)
         field->setMinimumWidth(width);
@@ -223,9 +223,9 @@ void MakeRoomForDates(QDateTimeEdit *field)
     const QLocale locale = field->locale();
     const QString format = field->displayFormat();
     // What the field's own size is measured on: its first and last dates.
-    const int measured = std::max(
-        metrics.horizontalAdvance(locale.toString(field->minimumDateTime(), format) + QLatin1Char(' ')),
-        metrics.horizontalAdvance(locale.toString(field->maximumDateTime(), format) + QLatin1Char(' ')));
+    const int measured
+        = std::max(metrics.horizontalAdvance(locale.toString(field->minimumDateTime(), format) + QLatin1Char(' ')),
+            metrics.horizontalAdvance(locale.toString(field->maximumDateTime(), format) + QLatin1Char(' ')));
     // Every weekday meets every month among the 24th to the 30th.
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {

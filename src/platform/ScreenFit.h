@@ -27,13 +27,12 @@ QRect FitFrameInto(const QRect &frame, const QRect &available);
 // right of the first; each keeps its y and size. Then each frame is fitted
 // into the available area, so the arrangement stays as written where it fits
 // and a window that would leave the screen is pulled back onto it.
-struct SideBySide
-{
+struct SideBySide {
     QRect first;
     QRect second;
 };
-SideBySide ArrangeSideBySide(const QRect &first, const QRect &second, const QRect &screen,
-                             const QRect &available, int left, int gap);
+SideBySide ArrangeSideBySide(
+    const QRect &first, const QRect &second, const QRect &screen, const QRect &available, int left, int gap);
 
 // The margins the window system puts around the window (title bar and
 // borders); before the window is framed, a typical frame is assumed.

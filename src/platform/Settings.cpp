@@ -5,8 +5,7 @@ namespace corvane {
 std::unique_ptr<QSettings> OpenSettings()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Local AppWizard-Generated Applications"),
-                                       QStringLiteral("Orvik"));
+        QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("Orvik"));
 }
 
 QVariant SettingValue(const QString &section, const QString &key, const QVariant &fallback)

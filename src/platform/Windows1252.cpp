@@ -2,9 +2,9 @@
 
 namespace corvane {
 
-const char16_t kWindows1252High[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D,
-    0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+const char16_t kWindows1252High[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
 
 int Windows1252Byte(char16_t c)
 {
@@ -32,14 +32,20 @@ QString DecodeWindows1252(const QByteArray &bytes)
 }
 
 namespace {
-    // Characters a record file cannot carry even though a byte exists: zero ends
-    // a field when read, and 0x81 is the byte the file shift turns into zero.
-    constexpr bool isForbidden(char16_t c) { return c == 0x0000 || c == 0x0081; }
+// Characters a record file cannot carry even though a byte exists: zero ends
+// a field when read, and 0x81 is the byte the file shift turns into zero.
+constexpr bool isForbidden(char16_t c)
+{
+    return c == 0x0000 || c == 0x0081;
+}
 
-    const QLatin1String kRtfStart("{\\rtf");
+const QLatin1String kRtfStart("{\\rtf");
 } // namespace
 
-bool IsStoredRichText(const QString &text) { return text.startsWith(kRtfStart); }
+bool IsStoredRichText(const QString &text)
+{
+    return text.startsWith(kRtfStart);
+}
 
 QString UnstorableCharacters(const QString &text)
 {

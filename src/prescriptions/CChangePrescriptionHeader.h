@@ -14,8 +14,7 @@ namespace corvane {
 // header. "OK" copies them into the pending header and closes (nothing is
 // written to disk); "Cancel" closes without change. "Personal" is always
 // disabled.
-class CChangePrescriptionHeader : public QDialog
-{
+class CChangePrescriptionHeader : public QDialog {
     Q_OBJECT
 public:
     explicit CChangePrescriptionHeader(const PrescriptionHeader &current, QWidget *parent = nullptr);

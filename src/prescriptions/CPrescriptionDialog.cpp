@@ -201,8 +201,9 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     saved_->setUniformRowHeights(true);
     saved_->setSelectionBehavior(QAbstractItemView::SelectRows);
     saved_->setSelectionMode(QAbstractItemView::SingleSelection);
-    saved_->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Med.")});
-    const int widths[] = {40, 135, 70, 140};
+    saved_->setHeaderLabels(
+        { QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Med.") });
+    const int widths[] = { 40, 135, 70, 140 };
     for (int c = 0; c < ColumnCount; ++c)
         saved_->setColumnWidth(c, widths[c]);
     auto *savedLabel = labelFor(saved_, QStringLiteral("Saved Prescriptions in Database:"), this);
@@ -227,7 +228,8 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     };
     QPushButton *add = button(QStringLiteral("addButton"), QStringLiteral("&Add Prescription to Database"));
     QPushButton *remove = button(QStringLiteral("deleteButton"), QStringLiteral("&Delete Prescription from Database"));
-    QPushButton *changeHeader = button(QStringLiteral("changeHeaderButton"), QStringLiteral("Change Prescription Header"));
+    QPushButton *changeHeader
+        = button(QStringLiteral("changeHeaderButton"), QStringLiteral("Change Prescription Header"));
     QPushButton *saveHeader = button(QStringLiteral("saveHeaderButton"), QStringLiteral("Save New Header"));
     QPushButton *print = button(QStringLiteral("printButton"), QStringLiteral("&Print / Fax"));
     QPushButton *preview = button(QStringLiteral("previewButton"), QStringLiteral("Preview Print"));
@@ -262,8 +264,7 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     connect(email, &QPushButton::clicked, this, [this] { EmailPrescription(); });
     connect(interactions, &QPushButton::clicked, this, &CPrescriptionDialog::CheckInteractions);
     connect(abbreviations, &QPushButton::clicked, this, &CPrescriptionDialog::ShowAbbreviations);
-    connect(date_, &QDateEdit::dateChanged, this,
-            [this](const QDate &d) { current_.date = PrescriptionDateText(d); });
+    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate &d) { current_.date = PrescriptionDateText(d); });
     connect(saved_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!listing_ && item)
             OpenSavedPrescription(item);
@@ -343,7 +344,7 @@ bool CPrescriptionDialog::FormatPrescription()
 
 void CPrescriptionDialog::ClearAllFields()
 {
-    for (QLineEdit *e : {name_, address1_, address2_, phone_, dob_, line1_, line2_, sig_, dispense_})
+    for (QLineEdit *e : { name_, address1_, address2_, phone_, dob_, line1_, line2_, sig_, dispense_ })
         e->clear();
     const int number = current_.number;
     const bool signature = current_.electronicSignature;
@@ -362,8 +363,8 @@ void CPrescriptionDialog::ClearAllFields()
 
 void CPrescriptionDialog::addRow(const PrescriptionRecord &record)
 {
-    auto *item = new QTreeWidgetItem({record.field(PrescriptionRecord::Number), record.field(PrescriptionRecord::Name),
-                                      record.field(PrescriptionRecord::Date), record.field(PrescriptionRecord::Line1)});
+    auto *item = new QTreeWidgetItem({ record.field(PrescriptionRecord::Number), record.field(PrescriptionRecord::Name),
+        record.field(PrescriptionRecord::Date), record.field(PrescriptionRecord::Line1) });
     saved_->insertTopLevelItem(0, item);
 }
 
@@ -539,8 +540,8 @@ QString CPrescriptionDialog::buildEmailDocument(const QString &picturePath)
     // The practice block: the prescriber's own header lines.
     const QString practice = QStringLiteral("\n%1\n%2\n%3\n%4\n%5\n")
                                  .arg(h.line(PrescriptionHeader::Name), h.line(PrescriptionHeader::Address1),
-                                      h.line(PrescriptionHeader::Address2), h.line(PrescriptionHeader::Telephone),
-                                      h.line(PrescriptionHeader::Fax));
+                                     h.line(PrescriptionHeader::Address2), h.line(PrescriptionHeader::Telephone),
+                                     h.line(PrescriptionHeader::Fax));
     put(practice, true, false, Qt::AlignHCenter);
     const QString separator = QString(79, QLatin1Char('_')) + QStringLiteral("\n\n");
     put(separator, true, true, Qt::AlignLeft);
@@ -595,11 +596,12 @@ bool CPrescriptionDialog::EmailPrescription()
         QFile::remove(picturePath);
 
     bool started = false;
-    const QString path = mail().SendDocument(this, QStringLiteral("Prescription for ") + v.name + FreshFileNumber(folder) + QStringLiteral(".rtf"), document, subject, &started, &error,
-                                             [](const MailResult &result) {
-                                                 if (!result.ok)
-                                                     ShowImportantMessage(result.message);
-                                             });
+    const QString path = mail().SendDocument(this,
+        QStringLiteral("Prescription for ") + v.name + FreshFileNumber(folder) + QStringLiteral(".rtf"), document,
+        subject, &started, &error, [](const MailResult &result) {
+            if (!result.ok)
+                ShowImportantMessage(result.message);
+        });
     if (path.isEmpty()) {
         ShowImportantMessage(error);
         return false;

@@ -29,8 +29,7 @@ class PrescriptionStore;
 
 // What the composer reaches outside prescriptions. The main window fills
 // these in; tests hand in their own.
-struct PrescriptionServices
-{
+struct PrescriptionServices {
     PrintServices print = PrintServices::Defaults();
     // Null: the data folder's attachment folder and the real mail program.
     std::shared_ptr<MailService> mail;
@@ -47,12 +46,11 @@ struct PrescriptionServices
 // "Fill In Prescription Data": the prescription composer. The user fills in
 // a prescription, sees it on the prescription form, prints, previews or
 // e-mails it, and keeps it in the prescription store. A modeless window.
-class CPrescriptionDialog : public QWidget
-{
+class CPrescriptionDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit CPrescriptionDialog(PrescriptionServices services = {}, PrescriptionStore *store = nullptr,
-                                 QWidget *parent = nullptr);
+    explicit CPrescriptionDialog(
+        PrescriptionServices services = {}, PrescriptionStore *store = nullptr, QWidget *parent = nullptr);
     ~CPrescriptionDialog() override;
 
     // The composer opened last that is still open.

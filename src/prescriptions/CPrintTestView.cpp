@@ -11,15 +11,14 @@ namespace corvane {
 
 namespace {
 // The page on screen; it paints through its view.
-class FormPage : public QWidget
-{
+class FormPage : public QWidget {
 public:
     FormPage(const CPrintTestView *view, QWidget *parent)
         : QWidget(parent)
         , view_(view)
     {
         setFixedSize(kFormPageWidthTwips / CPrintTestView::kTwipsPerPixel,
-                     kFormPageHeightTwips / CPrintTestView::kTwipsPerPixel);
+            kFormPageHeightTwips / CPrintTestView::kTwipsPerPixel);
     }
 
 protected:

@@ -12,8 +12,7 @@ namespace corvane {
 // The prescription form view: one page of 8 by 10.5 inches drawn in twips
 // (15 twips to a screen pixel), scrolled to show the form. It draws the
 // values and header it was last given, and prints them on exactly one page.
-class CPrintTestView : public QScrollArea
-{
+class CPrintTestView : public QScrollArea {
     Q_OBJECT
 public:
     explicit CPrintTestView(QWidget *parent = nullptr);

@@ -39,7 +39,7 @@ QImage caduceus()
     const QColor blue(20, 30, 80);
     const double cx = size.width() / 2.0;
     // Wings.
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         QPainterPath wing;
         wing.moveTo(cx, 13);
         wing.cubicTo(cx + side * 10, 4, cx + side * 22, 3, cx + side * 27, 6);
@@ -57,7 +57,7 @@ QImage caduceus()
     p.setPen(QPen(blue, 1));
     p.drawEllipse(QPointF(cx, 7), 3.5, 3.5);
     // Two serpents winding round the staff.
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         QPainterPath snake;
         snake.moveTo(cx + side * 6, 20);
         for (int i = 0; i < 4; ++i) {
@@ -97,7 +97,7 @@ void paintItems(QPainter &p, const QList<FormItem> &items, const QImage &signatu
             p.setFont(PdfSafeFont(PrescriptionFormFont(item.font)));
             p.setPen(Qt::black);
             p.drawText(QRectF(item.at * kTwipsPerMm, QSizeF(kFormPageWidthTwips, 400)),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, item.text);
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, item.text);
             break;
         case FormItem::Kind::Line:
             p.setPen(QPen(Qt::black, kSignatureLineTwips, Qt::SolidLine, Qt::FlatCap));
@@ -153,14 +153,14 @@ QImage SignatureOnPage(const QList<FormItem> &items, const QRectF &rectMm, const
     p.resetTransform();
     // White (all bits set) leaves the page, black ink stays black.
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(QPoint(0, 0), signature.convertToFormat(QImage::Format_RGB32)
-                                  .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QPoint(0, 0),
+        signature.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     p.end();
     return page;
 }
 
-void PaintPrescriptionForm(QPainter &painter, const QList<FormItem> &items, const QImage &signature,
-                           double signatureDpi)
+void PaintPrescriptionForm(
+    QPainter &painter, const QList<FormItem> &items, const QImage &signature, double signatureDpi)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

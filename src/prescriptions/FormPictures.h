@@ -17,8 +17,8 @@ QImage FormPictureImage(FormPicture picture);
 // null) is combined with what lies under it by a bitwise AND, worked out on
 // an image of that part of the page at `signatureDpi` dots per inch, so that
 // its white parts leave the page as it was on every kind of device.
-void PaintPrescriptionForm(QPainter &painter, const QList<FormItem> &items, const QImage &signature,
-                           double signatureDpi = 300);
+void PaintPrescriptionForm(
+    QPainter &painter, const QList<FormItem> &items, const QImage &signature, double signatureDpi = 300);
 
 // The page region under the signature with the signature ANDed onto it, as
 // the form draws it (for tests and the view).

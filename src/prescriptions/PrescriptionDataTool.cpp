@@ -11,23 +11,22 @@
 namespace corvane {
 
 namespace {
-const char *const kNames[] = {"Ana Abbott", "Brian Baptiste", "Carla Duarte", "Dev Patel",
-                              "Elena Novak", "Farid Haddad", "Grace Kim", "Hugo Lindqvist"};
-struct Drug
-{
+const char *const kNames[] = { "Ana Abbott", "Brian Baptiste", "Carla Duarte", "Dev Patel", "Elena Novak",
+    "Farid Haddad", "Grace Kim", "Hugo Lindqvist" };
+struct Drug {
     const char *line1;
     const char *sig;
     const char *dispense;
 };
 const Drug kDrugs[] = {
-    {"Sertraline 50 mg tablet", "Take one tablet by mouth once daily", "#30 (thirty)"},
-    {"Escitalopram 10 mg tablet", "Take one tablet by mouth once daily", "#30 (thirty)"},
-    {"Bupropion XL 150 mg tablet", "Take one tablet by mouth every morning", "#30 (thirty)"},
-    {"Lithium carbonate 300 mg capsule", "Take one capsule by mouth twice daily", "#60 (sixty)"},
-    {"Quetiapine 100 mg tablet", "Take one tablet by mouth at bedtime", "#30 (thirty)"},
-    {"Lamotrigine 25 mg tablet", "Take one tablet by mouth daily for two weeks", "#14 (fourteen)"},
-    {"Buspirone 10 mg tablet", "Take one tablet by mouth twice daily", "#60 (sixty)"},
-    {"Methylphenidate ER 18 mg tablet", "Take one tablet by mouth every morning", "#30 (thirty)"},
+    { "Sertraline 50 mg tablet", "Take one tablet by mouth once daily", "#30 (thirty)" },
+    { "Escitalopram 10 mg tablet", "Take one tablet by mouth once daily", "#30 (thirty)" },
+    { "Bupropion XL 150 mg tablet", "Take one tablet by mouth every morning", "#30 (thirty)" },
+    { "Lithium carbonate 300 mg capsule", "Take one capsule by mouth twice daily", "#60 (sixty)" },
+    { "Quetiapine 100 mg tablet", "Take one tablet by mouth at bedtime", "#30 (thirty)" },
+    { "Lamotrigine 25 mg tablet", "Take one tablet by mouth daily for two weeks", "#14 (fourteen)" },
+    { "Buspirone 10 mg tablet", "Take one tablet by mouth twice daily", "#60 (sixty)" },
+    { "Methylphenidate ER 18 mg tablet", "Take one tablet by mouth every morning", "#30 (thirty)" },
 };
 } // namespace
 

@@ -56,9 +56,23 @@ QString PrescriptionDateText(const QDate &date)
 QStringList PrescriptionConditions()
 {
     static const char *const names[] = {
-        "ADHD", "Anxiety", "Autism", "Bipolar Disorder", "Bulemia nervosa", "Chronic Pain",
-        "Cognitive", "Depression", "OCD", "Psychosis", "PTSD", "Restless Leg Syndrome",
-        "Sleep - 1", "Sleep - 2", "Stabilizers", "Stimulants", "Substance-Abuse",
+        "ADHD",
+        "Anxiety",
+        "Autism",
+        "Bipolar Disorder",
+        "Bulemia nervosa",
+        "Chronic Pain",
+        "Cognitive",
+        "Depression",
+        "OCD",
+        "Psychosis",
+        "PTSD",
+        "Restless Leg Syndrome",
+        "Sleep - 1",
+        "Sleep - 2",
+        "Stabilizers",
+        "Stimulants",
+        "Substance-Abuse",
     };
     QStringList list;
     for (const char *n : names)
@@ -151,7 +165,7 @@ QSizeF pictureMm(FormPicture which)
 } // namespace
 
 QList<FormItem> PrescriptionFormItems(const PrescriptionValues &v, const PrescriptionHeader &h,
-                                      const std::function<double(const QString &, FormFont)> &width)
+    const std::function<double(const QString &, FormFont)> &width)
 {
     const auto measure = width ? width : std::function<double(const QString &, FormFont)>(FormTextWidthTwips);
     QList<FormItem> items;
@@ -164,19 +178,19 @@ QList<FormItem> PrescriptionFormItems(const PrescriptionValues &v, const Prescri
           << text(HeaderAddressX(address1), 39, address1) << text(93, 44, h.line(PrescriptionHeader::Address2))
           << text(49, 49, h.line(PrescriptionHeader::Telephone)) << text(140, 49, h.line(PrescriptionHeader::Fax));
 
-    const QString gender = v.gender == 0 ? QStringLiteral("Male") : v.gender == 1 ? QStringLiteral("Female") : QString();
+    const QString gender = v.gender == 0 ? QStringLiteral("Male")
+        : v.gender == 1                  ? QStringLiteral("Female")
+                                         : QString();
     items << text(49, 59, QStringLiteral("Name:")) << text(70, 59, v.name)
-          << text(135, 59, QStringLiteral("Phone: ") + v.telephone)
-          << text(49, 65, QStringLiteral("Address: ")) << text(70, 65, v.address1) << text(70, 69, v.address2)
+          << text(135, 59, QStringLiteral("Phone: ") + v.telephone) << text(49, 65, QStringLiteral("Address: "))
+          << text(70, 65, v.address1) << text(70, 69, v.address2)
           << text(135, 65, QStringLiteral("DOB: ") + v.dateOfBirth)
-          << text(135, 69, QStringLiteral("Gender: ") + gender)
-          << text(70, 76, v.line1) << text(70, 81, v.line2)
-          << text(49, 87, QStringLiteral("Disp:")) << text(70, 87, v.dispense)
-          << text(49, 92, QStringLiteral("Sig:")) << text(70, 92, v.sig)
-          << text(49, 98, QStringLiteral("Refills:")) << text(70, 98, QString::number(v.refills))
-          << text(135, 98, v.doNotSubstitute == 1 ? QStringLiteral("Do Not Substitute") : QStringLiteral("Generic Permitted"))
-          << text(49, 104, QStringLiteral("Signature:"))
-          << text(135, 104, QStringLiteral("Date: ") + v.date);
+          << text(135, 69, QStringLiteral("Gender: ") + gender) << text(70, 76, v.line1) << text(70, 81, v.line2)
+          << text(49, 87, QStringLiteral("Disp:")) << text(70, 87, v.dispense) << text(49, 92, QStringLiteral("Sig:"))
+          << text(70, 92, v.sig) << text(49, 98, QStringLiteral("Refills:")) << text(70, 98, QString::number(v.refills))
+          << text(135, 98,
+                 v.doNotSubstitute == 1 ? QStringLiteral("Do Not Substitute") : QStringLiteral("Generic Permitted"))
+          << text(49, 104, QStringLiteral("Signature:")) << text(135, 104, QStringLiteral("Date: ") + v.date);
 
     items << panel(111);
     items << text(49, 113, QStringLiteral("# %1").arg(v.number));

@@ -17,8 +17,7 @@ namespace corvane {
 
 // The values the prescription form shows: filled by formatting the
 // composer's fields or by opening a saved prescription.
-struct PrescriptionValues
-{
+struct PrescriptionValues {
     QString name;
     QString address1;
     QString address2;
@@ -28,11 +27,11 @@ struct PrescriptionValues
     QString line2;
     QString sig;
     QString dispense;
-    QString date;         // month/day/two-digit year
-    int gender = -1;      // -1 not given, 0 male, 1 female
+    QString date; // month/day/two-digit year
+    int gender = -1; // -1 not given, 0 male, 1 female
     int doNotSubstitute = 0;
-    int refills = 0;      // 0 to 6
-    int number = 0;       // shown in the footer; 0 until a saved one is opened
+    int refills = 0; // 0 to 6
+    int number = 0; // shown in the footer; 0 until a saved one is opened
     bool electronicSignature = false;
     bool officeUse = false;
 };
@@ -73,8 +72,7 @@ QColor PrescriptionPanelColor();
 enum class FormPicture { Rx, Caduceus, Signature };
 
 // One thing drawn on the form, in drawing order.
-struct FormItem
-{
+struct FormItem {
     enum class Kind { Panel, Text, Line, Picture };
     Kind kind = Kind::Text;
     // Text: top-left of the first character. Line: its start.
@@ -100,7 +98,7 @@ int HeaderAddressX(const QString &line4);
 // electronic signature picture is in the list only when its flag is set; it
 // is to be combined with the page by a bitwise AND.
 QList<FormItem> PrescriptionFormItems(const PrescriptionValues &values, const PrescriptionHeader &header,
-                                      const std::function<double(const QString &, FormFont)> &width = {});
+    const std::function<double(const QString &, FormFont)> &width = {});
 
 // Picture sizes in pixels and on the form in millimetres (width and height
 // divided by 3.5, truncated).

@@ -13,13 +13,10 @@ namespace corvane {
 PrescriptionHeader PrescriptionHeader::Sample()
 {
     PrescriptionHeader h;
-    h.lines = {QStringLiteral("DEA # AE1234563"),
-               QStringLiteral("License # G 54321"),
-               QStringLiteral("JORDAN A. ELLERY, MD, PhD"),
-               QStringLiteral("1200 Harbor Avenue, Suite 300"),
-               QStringLiteral("Springfield, IL 62701"),
-               QStringLiteral("Telephone: (217) 555-0142"),
-               QStringLiteral("Fax: (217) 555-0143")};
+    h.lines = { QStringLiteral("DEA # AE1234563"), QStringLiteral("License # G 54321"),
+        QStringLiteral("JORDAN A. ELLERY, MD, PhD"), QStringLiteral("1200 Harbor Avenue, Suite 300"),
+        QStringLiteral("Springfield, IL 62701"), QStringLiteral("Telephone: (217) 555-0142"),
+        QStringLiteral("Fax: (217) 555-0143") };
     return h;
 }
 

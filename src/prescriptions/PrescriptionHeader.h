@@ -12,18 +12,8 @@ inline constexpr const char *kPrescriptionHeaderFileName = "PrescriptionHeader.t
 
 // The prescriber's header: seven lines printed as they are at the top of
 // every prescription form (whatever label a line needs is part of its text).
-struct PrescriptionHeader
-{
-    enum Line {
-        Dea = 0,
-        License,
-        Name,
-        Address1,
-        Address2,
-        Telephone,
-        Fax,
-        LineCount = 7
-    };
+struct PrescriptionHeader {
+    enum Line { Dea = 0, License, Name, Address1, Address2, Telephone, Fax, LineCount = 7 };
     std::array<QString, LineCount> lines;
 
     const QString &line(int i) const { return lines.at(size_t(i)); }
@@ -35,19 +25,18 @@ struct PrescriptionHeader
 };
 
 // The header dialog's fields from top to bottom: label and header line.
-struct PrescriptionHeaderField
-{
+struct PrescriptionHeaderField {
     const char *label;
     PrescriptionHeader::Line line;
 };
 inline constexpr PrescriptionHeaderField kPrescriptionHeaderFields[] = {
-    {"Name:", PrescriptionHeader::Name},
-    {"Address 1:", PrescriptionHeader::Address1},
-    {"Address 2:", PrescriptionHeader::Address2},
-    {"DEA Number:", PrescriptionHeader::Dea},
-    {"Medical License Number:", PrescriptionHeader::License},
-    {"Telephone:", PrescriptionHeader::Telephone},
-    {"Fax:", PrescriptionHeader::Fax},
+    { "Name:", PrescriptionHeader::Name },
+    { "Address 1:", PrescriptionHeader::Address1 },
+    { "Address 2:", PrescriptionHeader::Address2 },
+    { "DEA Number:", PrescriptionHeader::Dea },
+    { "Medical License Number:", PrescriptionHeader::License },
+    { "Telephone:", PrescriptionHeader::Telephone },
+    { "Fax:", PrescriptionHeader::Fax },
 };
 
 // The header of the file's bytes: seven lines, each losing its line ending

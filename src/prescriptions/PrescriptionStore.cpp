@@ -7,8 +7,8 @@ namespace corvane {
 namespace {
 TaggedStoreFile makeFile()
 {
-    return TaggedStoreFile(QLatin1String(kPrescriptionFileName), PrescriptionRecord::FieldCount,
-                           QStringLiteral("prescriptions"));
+    return TaggedStoreFile(
+        QLatin1String(kPrescriptionFileName), PrescriptionRecord::FieldCount, QStringLiteral("prescriptions"));
 }
 } // namespace
 

@@ -12,8 +12,7 @@ namespace corvane {
 // "SavedPrescriptions.txt", and the counter the next prescription number
 // comes from. The composer uses the process-wide instance; tests may make
 // their own. Nothing here shows a message: the texts come back to the caller.
-class PrescriptionStore : public QObject
-{
+class PrescriptionStore : public QObject {
     Q_OBJECT
 
 public:

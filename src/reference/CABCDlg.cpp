@@ -11,8 +11,7 @@ constexpr int kLettersPerRow = 13;
 } // namespace
 
 CABCDlg::CABCDlg(const ReferenceServices &services, QWidget *parent)
-    : CDsmCodeListView(services, QStringLiteral("CABCDlg"), QString(),
-                       parent)
+    : CDsmCodeListView(services, QStringLiteral("CABCDlg"), QString(), parent)
 {
     auto *grid = new QGridLayout;
     grid->setSpacing(2);

@@ -9,8 +9,7 @@ namespace corvane {
 // Tab "ABC": the DSM-IV-TR codes by the first letter of the condition. The
 // 26 letter buttons "A" to "Z" (commands 1000 to 1025) refill the list;
 // "A" is shown first.
-class CABCDlg : public CDsmCodeListView
-{
+class CABCDlg : public CDsmCodeListView {
     Q_OBJECT
 
 public:

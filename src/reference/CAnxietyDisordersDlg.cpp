@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CAnxietyDisordersDlg", "ANXIETY DISORDER MEDICATIONS", "    Disorder selected:", 275, false };
+const PairedViewShape kShape
+    = { "CAnxietyDisordersDlg", "ANXIETY DISORDER MEDICATIONS", "    Disorder selected:", 275, false };
 } // namespace
 
 CAnxietyDisordersDlg::CAnxietyDisordersDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Anxiety" (AllMeds): "ANXIETY DISORDER MEDICATIONS", reference text 275 in paired lists.
-class CAnxietyDisordersDlg : public CPairedListView
-{
+class CAnxietyDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@ namespace corvane {
 
 CCategory4Dlg::CCategory4Dlg(const ReferenceServices &services, QWidget *parent)
     : CDsmView(services, QStringLiteral("CCategory4Dlg"), QStringLiteral("EXISTING DSM-IV DISORDER CATEGORIES"),
-               QStringLiteral("Category selected:"), QStringLiteral("None Selected"), parent)
+        QStringLiteral("Category selected:"), QStringLiteral("None Selected"), parent)
     , categories_(NewReportList(this, QStringLiteral("categoryList")))
     , disorders_(NewReportList(this, QStringLiteral("disorderList")))
     , disorderCaption_(NewSelectionCaption(this, kDsmCaptionColour, QStringLiteral("DisorderSelected")))
@@ -42,7 +42,7 @@ void CCategory4Dlg::OnInitialUpdate()
 {
     QList<QTreeWidgetItem *> items;
     for (const DsmCategory &category : DsmIvCategories()) {
-        auto *item = new QTreeWidgetItem(QStringList{ QString::fromLatin1(category.name) });
+        auto *item = new QTreeWidgetItem(QStringList { QString::fromLatin1(category.name) });
         item->setData(0, Qt::UserRole, category.text);
         items.append(item);
     }

@@ -8,8 +8,7 @@ namespace corvane {
 // disorders. A disorder shows its page, or is copied to the clipboard while
 // the patient record screen is open. The substance-related rows carry no
 // links: their code is looked up in the DSM code list.
-class CCategory4Dlg : public CDsmView
-{
+class CCategory4Dlg : public CDsmView {
     Q_OBJECT
 
 public:

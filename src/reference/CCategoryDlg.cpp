@@ -10,7 +10,7 @@ constexpr int kDsm5CategoryText = 269;
 
 CCategoryDlg::CCategoryDlg(const ReferenceServices &services, QWidget *parent)
     : CDsmView(services, QStringLiteral("CCategoryDlg"), QStringLiteral("PROPOSED DSM-V DISORDER CATEGORIES"),
-               QStringLiteral("Category selected:"), QStringLiteral("None Selected"), parent)
+        QStringLiteral("Category selected:"), QStringLiteral("None Selected"), parent)
     , list_(NewReportList(this, QStringLiteral("categoryList")))
 {
     auto *prompt = new QLabel(QStringLiteral("Select Disorder Category"), this);

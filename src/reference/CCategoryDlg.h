@@ -7,8 +7,7 @@ namespace corvane {
 // Tab "DSM-V Category": the proposed DSM-5 disorder categories (text 269)
 // in ascending order. Selecting one shows its page and puts its link into
 // the caption.
-class CCategoryDlg : public CDsmView
-{
+class CCategoryDlg : public CDsmView {
     Q_OBJECT
 
 public:

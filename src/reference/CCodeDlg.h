@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "DSM Codes": every DSM-IV-TR code in one list.
-class CCodeDlg : public CDsmCodeListView
-{
+class CCodeDlg : public CDsmCodeListView {
     Q_OBJECT
 
 public:

@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CCognitiveDisordersDlg", "COGNITIVE DISORDER MEDICATIONS", "    Disorder selected:", 271, false };
+const PairedViewShape kShape
+    = { "CCognitiveDisordersDlg", "COGNITIVE DISORDER MEDICATIONS", "    Disorder selected:", 271, false };
 } // namespace
 
 CCognitiveDisordersDlg::CCognitiveDisordersDlg(const ReferenceServices &services, QWidget *parent)

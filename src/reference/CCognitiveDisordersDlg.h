@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Cognitive": "COGNITIVE DISORDER MEDICATIONS", reference text 271 in paired lists.
-class CCognitiveDisordersDlg : public CPairedListView
-{
+class CCognitiveDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

@@ -5,7 +5,8 @@
 namespace corvane {
 
 namespace {
-const TwoListViewShape kShape = { "CCommonAnxietyRxDlg", "COMMON ANTI-ANXIETY MEDICATIONS", &AntiAnxietyTable, "Commonly Used Tranquilizers", 263 };
+const TwoListViewShape kShape = { "CCommonAnxietyRxDlg", "COMMON ANTI-ANXIETY MEDICATIONS", &AntiAnxietyTable,
+    "Commonly Used Tranquilizers", 263 };
 } // namespace
 
 CCommonAnxietyRxDlg::CCommonAnxietyRxDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Anxiety" (CommonMeds): "COMMON ANTI-ANXIETY MEDICATIONS", a built-in table above and reference text 263 below.
-class CCommonAnxietyRxDlg : public CTwoListView
-{
+class CCommonAnxietyRxDlg : public CTwoListView {
     Q_OBJECT
 
 public:

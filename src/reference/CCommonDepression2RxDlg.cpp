@@ -11,8 +11,8 @@ CCommonDepression2RxDlg::CCommonDepression2RxDlg(const ReferenceServices &servic
     , table_(NewReportList(this, QStringLiteral("tableList")))
 {
     BuildFrame(QStringLiteral("COMMON ANTI-DEPRESSANT MEDICATIONS (2)"), QStringLiteral("    Medication selected:"),
-               kMedicationCaptionColour, QStringLiteral("None selected          "), QStringLiteral("MedScape"),
-               MedScapeAddress());
+        kMedicationCaptionColour, QStringLiteral("None selected          "), QStringLiteral("MedScape"),
+        MedScapeAddress());
     auto *credit = new QLabel(
         QStringLiteral("Classified list compiled by the Corvane clinical editors; check doses against current "
                        "prescribing information."),

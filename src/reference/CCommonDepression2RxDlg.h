@@ -6,8 +6,7 @@ namespace corvane {
 
 // Tab "Mood 2": the classified anti-depressant table. At its initial update
 // it also writes the table to "MoodMedications.txt" in the data folder.
-class CCommonDepression2RxDlg : public CReferenceView
-{
+class CCommonDepression2RxDlg : public CReferenceView {
     Q_OBJECT
 
 public:

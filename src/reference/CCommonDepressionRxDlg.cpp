@@ -5,7 +5,8 @@
 namespace corvane {
 
 namespace {
-const TwoListViewShape kShape = { "CCommonDepressionRxDlg", "COMMON ANTI-DEPRESSANT MEDICATIONS (1)", &AntiDepressantTable, "Commonly Used Anti-Depressants", 261 };
+const TwoListViewShape kShape = { "CCommonDepressionRxDlg", "COMMON ANTI-DEPRESSANT MEDICATIONS (1)",
+    &AntiDepressantTable, "Commonly Used Anti-Depressants", 261 };
 } // namespace
 
 CCommonDepressionRxDlg::CCommonDepressionRxDlg(const ReferenceServices &services, QWidget *parent)

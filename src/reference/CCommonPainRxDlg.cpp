@@ -5,7 +5,8 @@
 namespace corvane {
 
 namespace {
-const TwoListViewShape kShape = { "CCommonPainRxDlg", "COMMON PAIN MEDICATIONS", &PainTable, "Commonly Used Pain Medications", 297 };
+const TwoListViewShape kShape
+    = { "CCommonPainRxDlg", "COMMON PAIN MEDICATIONS", &PainTable, "Commonly Used Pain Medications", 297 };
 } // namespace
 
 CCommonPainRxDlg::CCommonPainRxDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Pain" (CommonMeds): "COMMON PAIN MEDICATIONS", a built-in table above and reference text 297 below.
-class CCommonPainRxDlg : public CTwoListView
-{
+class CCommonPainRxDlg : public CTwoListView {
     Q_OBJECT
 
 public:

@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CCommonPsychosisRxDlg", "COMMON ANTI-PSYCHOTIC MEDICATIONS", "    Medication selected:", 262, false };
+const PairedViewShape kShape
+    = { "CCommonPsychosisRxDlg", "COMMON ANTI-PSYCHOTIC MEDICATIONS", "    Medication selected:", 262, false };
 } // namespace
 
 CCommonPsychosisRxDlg::CCommonPsychosisRxDlg(const ReferenceServices &services, QWidget *parent)

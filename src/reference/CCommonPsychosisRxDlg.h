@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Psychosis" (CommonMeds): "COMMON ANTI-PSYCHOTIC MEDICATIONS", reference text 262 in paired lists.
-class CCommonPsychosisRxDlg : public CPairedListView
-{
+class CCommonPsychosisRxDlg : public CPairedListView {
     Q_OBJECT
 
 public:

@@ -24,8 +24,8 @@ CConditionsDisordersDlg::CConditionsDisordersDlg(const ReferenceServices &servic
     , medicationCaption_(NewSelectionCaption(this, kMedicationCaptionColour, QStringLiteral("CodeSelected")))
 {
     BuildFrame(QStringLiteral("TREATMENT OF SPECIFIC CONDITIONS / DISORDERS"), QStringLiteral("Disorder selected:"),
-               kMedicationCaptionColour, QStringLiteral("None selected          "), QStringLiteral("MedScape"),
-               MedScapeAddress());
+        kMedicationCaptionColour, QStringLiteral("None selected          "), QStringLiteral("MedScape"),
+        MedScapeAddress());
     paired_ = new CPairedLists(services, medicationCaption_, false, this);
 
     auto *prompt = new QLabel(QStringLiteral("Select Disorder Category"), this);
@@ -71,15 +71,15 @@ void CConditionsDisordersDlg::OnInitialUpdate()
     medicationCaption_->clear();
     QList<QTreeWidgetItem *> items;
     for (const QString &name : ConditionNames())
-        items.append(new QTreeWidgetItem(QStringList{ name }));
+        items.append(new QTreeWidgetItem(QStringList { name }));
     conditions_->addTopLevelItems(items);
     conditions_->sortItems(0, Qt::AscendingOrder);
 }
 
 void CConditionsDisordersDlg::ShowOnly(QWidget *pane)
 {
-    for (QWidget *w : { static_cast<QWidget *>(table_), static_cast<QWidget *>(text_),
-                        static_cast<QWidget *>(paired_) })
+    for (QWidget *w :
+        { static_cast<QWidget *>(table_), static_cast<QWidget *>(text_), static_cast<QWidget *>(paired_) })
         w->setVisible(w == pane);
 }
 

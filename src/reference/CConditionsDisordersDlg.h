@@ -10,8 +10,7 @@ namespace corvane {
 // condition list one of three panes is shown: a treatment table, a text
 // read from the data folder ("Anxiety", "OCD"), or the lines of reference
 // text 273 ("Psychosis").
-class CConditionsDisordersDlg : public CReferenceView
-{
+class CConditionsDisordersDlg : public CReferenceView {
     Q_OBJECT
 
 public:

@@ -5,23 +5,22 @@
 namespace corvane {
 
 CDsmView::CDsmView(const ReferenceServices &services, const QString &objectName, const QString &title,
-                   const QString &selectionLabel, const QString &captionText, QWidget *parent)
+    const QString &selectionLabel, const QString &captionText, QWidget *parent)
     : CReferenceView(services, objectName, parent)
 {
-    BuildFrame(title, selectionLabel, kDsmCaptionColour, captionText, QStringLiteral("ICD-10 Codes"),
-               Icd10IndexAddress());
+    BuildFrame(
+        title, selectionLabel, kDsmCaptionColour, captionText, QStringLiteral("ICD-10 Codes"), Icd10IndexAddress());
 }
 
-CDsmCodeListView::CDsmCodeListView(const ReferenceServices &services, const QString &objectName,
-                                   const QString &title, QWidget *parent)
-    : CDsmView(services, objectName, title, QStringLiteral("Code selected:"), QStringLiteral("None selected"),
-               parent)
+CDsmCodeListView::CDsmCodeListView(
+    const ReferenceServices &services, const QString &objectName, const QString &title, QWidget *parent)
+    : CDsmView(services, objectName, title, QStringLiteral("Code selected:"), QStringLiteral("None selected"), parent)
     , list_(NewReportList(this, QStringLiteral("codeList")))
     , aboveList_(new QVBoxLayout)
 {
     // The columns are made once; refills keep them.
-    SetReportColumns(list_, { QStringLiteral("Code"), QStringLiteral("Condition"), QStringLiteral("Link") },
-                     { 55, 500, 400 });
+    SetReportColumns(
+        list_, { QStringLiteral("Code"), QStringLiteral("Condition"), QStringLiteral("Link") }, { 55, 500, 400 });
     list_->setAccessibleName(QStringLiteral("DSM codes"));
     contentLayout()->addLayout(aboveList_);
     contentLayout()->addWidget(list_, 1);
@@ -36,7 +35,7 @@ void CDsmCodeListView::FillDsmCodeList(QChar letter)
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const DsmCodeLine &row : rows)
-        items.append(new QTreeWidgetItem(QStringList{ row.code, row.condition, row.link }));
+        items.append(new QTreeWidgetItem(QStringList { row.code, row.condition, row.link }));
     list_->addTopLevelItems(items);
 }
 

@@ -7,26 +7,24 @@ namespace corvane {
 
 // The frame of the DSM views: title, selection caption in blue on white and
 // the "ICD-10 Codes" button.
-class CDsmView : public CReferenceView
-{
+class CDsmView : public CReferenceView {
     Q_OBJECT
 
 public:
     CDsmView(const ReferenceServices &services, const QString &objectName, const QString &title,
-             const QString &selectionLabel, const QString &captionText, QWidget *parent);
+        const QString &selectionLabel, const QString &captionText, QWidget *parent);
 };
 
 // A view with the DSM code list: "Code" (55), "Condition" (500) and "Link"
 // (400), ordered by code. Selecting a row copies "code TAB condition LF"
 // while the patient record screen is open; otherwise it shows the code's
 // page and names the condition in the caption.
-class CDsmCodeListView : public CDsmView
-{
+class CDsmCodeListView : public CDsmView {
     Q_OBJECT
 
 public:
-    CDsmCodeListView(const ReferenceServices &services, const QString &objectName, const QString &title,
-                     QWidget *parent);
+    CDsmCodeListView(
+        const ReferenceServices &services, const QString &objectName, const QString &title, QWidget *parent);
 
     QTreeWidget *codeList() const { return list_; }
     // Lists every code, or only the conditions that begin with `letter`.

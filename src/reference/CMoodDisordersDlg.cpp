@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CMoodDisordersDlg", "MOOD DISORDER MEDICATIONS", "    Disorder selected:", 272, false };
+const PairedViewShape kShape
+    = { "CMoodDisordersDlg", "MOOD DISORDER MEDICATIONS", "    Disorder selected:", 272, false };
 } // namespace
 
 CMoodDisordersDlg::CMoodDisordersDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Mood" (AllMeds): "MOOD DISORDER MEDICATIONS", reference text 272 in paired lists.
-class CMoodDisordersDlg : public CPairedListView
-{
+class CMoodDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

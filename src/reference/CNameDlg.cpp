@@ -10,8 +10,7 @@
 namespace corvane {
 
 CNameDlg::CNameDlg(const ReferenceServices &services, QWidget *parent)
-    : CDsmView(services, QStringLiteral("CNameDlg"), QStringLiteral("ENTER SEARCH TERM"), QString(), QString(),
-               parent)
+    : CDsmView(services, QStringLiteral("CNameDlg"), QStringLiteral("ENTER SEARCH TERM"), QString(), QString(), parent)
     , term_(new QLineEdit(this))
     , search_(new QPushButton(QStringLiteral("Search"), this))
     , visible_(new QListWidget(this))

@@ -9,8 +9,7 @@ namespace corvane {
 // Tab "Search": finds a term (case-insensitively) anywhere in the DSM code
 // list, code, condition and address alike. Selecting a match shows its
 // page.
-class CNameDlg : public CDsmView
-{
+class CNameDlg : public CDsmView {
     Q_OBJECT
 
 public:

@@ -4,9 +4,9 @@
 
 namespace corvane {
 
-// Tab "Pain" (AllMeds): "PAIN MEDICATIONS", reference text 297 in paired lists; its document links open from the data folder.
-class CPainMedicationsDlg : public CPairedListView
-{
+// Tab "Pain" (AllMeds): "PAIN MEDICATIONS", reference text 297 in paired lists; its document links open from the data
+// folder.
+class CPainMedicationsDlg : public CPairedListView {
     Q_OBJECT
 
 public:

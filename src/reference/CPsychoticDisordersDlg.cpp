@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CPsychoticDisordersDlg", "PSYCHOTIC DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+const PairedViewShape kShape
+    = { "CPsychoticDisordersDlg", "PSYCHOTIC DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
 } // namespace
 
 CPsychoticDisordersDlg::CPsychoticDisordersDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Psychosis" (AllMeds): "PSYCHOTIC DISORDER MEDICATIONS", reference text 273 in paired lists.
-class CPsychoticDisordersDlg : public CPairedListView
-{
+class CPsychoticDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

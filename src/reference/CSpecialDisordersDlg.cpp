@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CSpecialDisordersDlg", "SPECIAL DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
+const PairedViewShape kShape
+    = { "CSpecialDisordersDlg", "SPECIAL DISORDER MEDICATIONS", "    Disorder selected:", 273, false };
 } // namespace
 
 CSpecialDisordersDlg::CSpecialDisordersDlg(const ReferenceServices &services, QWidget *parent)

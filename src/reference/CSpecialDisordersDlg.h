@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Special": "SPECIAL DISORDER MEDICATIONS", reference text 273 in paired lists.
-class CSpecialDisordersDlg : public CPairedListView
-{
+class CSpecialDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

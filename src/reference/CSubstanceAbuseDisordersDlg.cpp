@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CSubstanceAbuseDisordersDlg", "SUBSTANCE ABUSE DISORDER MEDICATIONS", "    Disorder selected:", 274, false };
+const PairedViewShape kShape
+    = { "CSubstanceAbuseDisordersDlg", "SUBSTANCE ABUSE DISORDER MEDICATIONS", "    Disorder selected:", 274, false };
 } // namespace
 
 CSubstanceAbuseDisordersDlg::CSubstanceAbuseDisordersDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Substance Abuse": "SUBSTANCE ABUSE DISORDER MEDICATIONS", reference text 274 in paired lists.
-class CSubstanceAbuseDisordersDlg : public CPairedListView
-{
+class CSubstanceAbuseDisordersDlg : public CPairedListView {
     Q_OBJECT
 
 public:

@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CommonStabilizersRxDlg", "COMMON STABILIZER MEDICATIONS", "    Medication selected:", 264, false };
+const PairedViewShape kShape
+    = { "CommonStabilizersRxDlg", "COMMON STABILIZER MEDICATIONS", "    Medication selected:", 264, false };
 } // namespace
 
 CommonStabilizersRxDlg::CommonStabilizersRxDlg(const ReferenceServices &services, QWidget *parent)

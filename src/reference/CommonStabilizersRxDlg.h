@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Stabilizers": "COMMON STABILIZER MEDICATIONS", reference text 264 in paired lists.
-class CommonStabilizersRxDlg : public CPairedListView
-{
+class CommonStabilizersRxDlg : public CPairedListView {
     Q_OBJECT
 
 public:

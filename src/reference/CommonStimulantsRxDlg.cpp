@@ -3,7 +3,8 @@
 namespace corvane {
 
 namespace {
-const PairedViewShape kShape = { "CommonStimulantsRxDlg", "COMMON STIMULANT MEDICATIONS", "    Medication selected:", 265, false };
+const PairedViewShape kShape
+    = { "CommonStimulantsRxDlg", "COMMON STIMULANT MEDICATIONS", "    Medication selected:", 265, false };
 } // namespace
 
 CommonStimulantsRxDlg::CommonStimulantsRxDlg(const ReferenceServices &services, QWidget *parent)

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Tab "Stimulants": "COMMON STIMULANT MEDICATIONS", reference text 265 in paired lists.
-class CommonStimulantsRxDlg : public CPairedListView
-{
+class CommonStimulantsRxDlg : public CPairedListView {
     Q_OBJECT
 
 public:

@@ -55,8 +55,8 @@ QList<DsmCodeLine> FillDsmCodeList(const QStringList &lines, QChar letter)
         }
         rows.append(SplitDsmCodeLine(line));
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const DsmCodeLine &a, const DsmCodeLine &b) { return a.code < b.code; });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const DsmCodeLine &a, const DsmCodeLine &b) { return a.code < b.code; });
     return rows;
 }
 

@@ -10,8 +10,7 @@ namespace corvane {
 // optional blanks, TAB, condition, one or more TABs, '@', link.
 inline constexpr int kDsmCodeText = 266;
 
-struct DsmCodeLine
-{
+struct DsmCodeLine {
     QString code;
     QString condition;
     QString link;
@@ -51,8 +50,7 @@ QString CodeOfCategoryRow(const QString &name);
 // condition, link). Lines starting with a capital letter other than 'V' are
 // skipped. `visible` holds each match up to its last letter or digit
 // before the '@', `hidden` the whole line.
-struct DsmSearchResult
-{
+struct DsmSearchResult {
     QStringList visible;
     QStringList hidden;
     bool found() const { return !hidden.isEmpty(); }
@@ -65,8 +63,7 @@ QString SearchNotFoundMessage(const QString &term);
 
 // The DSM-IV categories of the category view in the order of its list, with
 // the text each one shows.
-struct DsmCategory
-{
+struct DsmCategory {
     const char *name;
     int text;
 };

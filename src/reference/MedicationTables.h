@@ -9,8 +9,7 @@ namespace corvane {
 // The built-in tables of the medication and condition views: columns with
 // their widths, rows of cells, and which column holds the link and which
 // one names a selection.
-struct MedicationTable
-{
+struct MedicationTable {
     QStringList columns;
     QList<int> widths;
     QList<QStringList> rows;

@@ -13,8 +13,7 @@ namespace corvane {
 // Paired lists: row i of `visible` shows row i of `hidden` cut before its
 // first '@'; `hidden` keeps the whole line. Both always have as many rows
 // as the text has lines.
-struct PairedRows
-{
+struct PairedRows {
     QStringList visible;
     QStringList hidden;
 };
@@ -34,8 +33,7 @@ QString DisplayNameOfLine(const QString &line);
 // What selecting a row asks for. `act` is false for rows that do nothing
 // (headings, notes, blank rows); `address` is empty when nothing is to be
 // shown.
-struct RowSelection
-{
+struct RowSelection {
     bool act = false;
     QString caption;
     QString address;
@@ -48,8 +46,7 @@ RowSelection OnPairedListSelect(const QString &hiddenRow, bool resolveDocuments)
 // Name/link rows: the name is the whole line when it has no '@', otherwise
 // the line before its first TAB (the whole line without a TAB); the link is
 // the text after the first '@'.
-struct NameLinkRow
-{
+struct NameLinkRow {
     QString name;
     QString link;
 };

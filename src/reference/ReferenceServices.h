@@ -10,8 +10,7 @@ namespace corvane {
 // view is made: the main web view, the clipboard copy with its confirmation,
 // and whether the patient record screen is open (the code views copy codes
 // instead of showing their pages then). An empty service does nothing.
-struct ReferenceServices
-{
+struct ReferenceServices {
     std::function<void(const QString &address)> showInBrowser;
     std::function<bool(const QString &text)> copyToClipboard;
     std::function<bool()> patientScreenOpen;

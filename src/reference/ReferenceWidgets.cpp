@@ -32,15 +32,14 @@ void SetReportColumns(QTreeWidget *list, const QStringList &captions, const QLis
     }
 }
 
-void FillNameLinkRows(QTreeWidget *list, const QList<NameLinkRow> &rows, const QString &heading,
-                      int headingWidth)
+void FillNameLinkRows(QTreeWidget *list, const QList<NameLinkRow> &rows, const QString &heading, int headingWidth)
 {
     list->clear();
     SetReportColumns(list, { heading, QStringLiteral("Link") }, { headingWidth, 800 });
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const NameLinkRow &row : rows)
-        items.append(new QTreeWidgetItem(QStringList{ row.name, row.link }));
+        items.append(new QTreeWidgetItem(QStringList { row.name, row.link }));
     list->addTopLevelItems(items);
 }
 
@@ -91,8 +90,7 @@ void FillTableList(QTreeWidget *list, const MedicationTable &table)
 
 namespace {
 // Runs `handler` with the item that became selected.
-template <typename Handler>
-void OnItemSelected(QTreeWidget *list, QObject *context, Handler handler)
+template <typename Handler> void OnItemSelected(QTreeWidget *list, QObject *context, Handler handler)
 {
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, context, [list, handler] {
         const QList<QTreeWidgetItem *> selected = list->selectedItems();
@@ -137,8 +135,7 @@ QLabel *NewSelectionCaption(QWidget *parent, const QColor &colour, const QString
     return label;
 }
 
-CPairedLists::CPairedLists(const ReferenceServices &services, QLabel *caption, bool resolveDocuments,
-                           QWidget *parent)
+CPairedLists::CPairedLists(const ReferenceServices &services, QLabel *caption, bool resolveDocuments, QWidget *parent)
     : QWidget(parent)
     , services_(services)
     , caption_(caption)
@@ -186,8 +183,7 @@ CReferenceView::CReferenceView(const ReferenceServices &services, const QString 
 }
 
 void CReferenceView::BuildFrame(const QString &title, const QString &selectionLabel, const QColor &captionColour,
-                                const QString &captionText, const QString &buttonText,
-                                const QString &buttonAddress)
+    const QString &captionText, const QString &buttonText, const QString &buttonAddress)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -246,7 +242,7 @@ CPairedListView::CPairedListView(const ReferenceServices &services, const Paired
     , text_(shape.text)
 {
     BuildFrame(QString::fromLatin1(shape.title), QString::fromLatin1(shape.selectionLabel), kMedicationCaptionColour,
-               QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
+        QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
     lists_ = new CPairedLists(services, caption(), shape.resolveDocuments, this);
     contentLayout()->addWidget(lists_, 1);
 }
@@ -263,7 +259,7 @@ CTwoListView::CTwoListView(const ReferenceServices &services, const TwoListViewS
     , lower_(NewReportList(this, QStringLiteral("nameLinkList")))
 {
     BuildFrame(QString::fromLatin1(shape.title), QStringLiteral("    Medication selected:"), kMedicationCaptionColour,
-               QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
+        QStringLiteral("None selected          "), QStringLiteral("MedScape"), MedScapeAddress());
     table_->setAccessibleName(QString::fromLatin1(shape.title));
     lower_->setAccessibleName(QString::fromLatin1(shape.lowerHeading));
     contentLayout()->addWidget(table_, 1);

@@ -20,8 +20,7 @@ void FillPairedLists(QListWidget *visible, QListWidget *hidden, int id);
 // `heading` (headingWidth pixels), the second "Link" (800).
 void FillNameLinkList(QTreeWidget *list, int id, const QString &heading, int headingWidth);
 // The same from lines already read.
-void FillNameLinkRows(QTreeWidget *list, const QList<NameLinkRow> &rows, const QString &heading,
-                      int headingWidth);
+void FillNameLinkRows(QTreeWidget *list, const QList<NameLinkRow> &rows, const QString &heading, int headingWidth);
 
 // A report list: single selection of whole rows, left-aligned columns of the
 // given captions and widths, rows in the order added.
@@ -38,13 +37,11 @@ QLabel *NewSelectionCaption(QWidget *parent, const QColor &colour, const QString
 
 // The visible list and the hidden list of a paired view, with the paired
 // selection: the caption names the chosen row and its link is shown.
-class CPairedLists : public QWidget
-{
+class CPairedLists : public QWidget {
     Q_OBJECT
 
 public:
-    CPairedLists(const ReferenceServices &services, QLabel *caption, bool resolveDocuments,
-                 QWidget *parent = nullptr);
+    CPairedLists(const ReferenceServices &services, QLabel *caption, bool resolveDocuments, QWidget *parent = nullptr);
 
     void Fill(int id);
     QListWidget *visibleList() const { return visible_; }
@@ -63,8 +60,7 @@ private:
 // The common frame of the reference views: a centred title, then a row with
 // the selection label and its caption, then the view's own content. The
 // button (MedScape or ICD-10 Codes) sits at the top left.
-class CReferenceView : public CTabFormView
-{
+class CReferenceView : public CTabFormView {
     Q_OBJECT
 
 public:
@@ -76,7 +72,7 @@ public:
 protected:
     // Builds the frame; the content goes into contentLayout().
     void BuildFrame(const QString &title, const QString &selectionLabel, const QColor &captionColour,
-                    const QString &captionText, const QString &buttonText, const QString &buttonAddress);
+        const QString &captionText, const QString &buttonText, const QString &buttonAddress);
     QVBoxLayout *contentLayout() const { return content_; }
     const ReferenceServices &services() const { return services_; }
     // Runs a row selection's answer: the caption, then the web view.
@@ -91,8 +87,7 @@ private:
 
 // Family of the medication views that show one reference text in paired
 // lists (visible and hidden), selected by OnPairedListSelect.
-struct PairedViewShape
-{
+struct PairedViewShape {
     const char *objectName;
     const char *title;
     const char *selectionLabel;
@@ -100,8 +95,7 @@ struct PairedViewShape
     bool resolveDocuments;
 };
 
-class CPairedListView : public CReferenceView
-{
+class CPairedListView : public CReferenceView {
     Q_OBJECT
 
 public:
@@ -118,8 +112,7 @@ private:
 
 // Family of the medication views with a built-in table above and a
 // name/link list of a reference text below.
-struct TwoListViewShape
-{
+struct TwoListViewShape {
     const char *objectName;
     const char *title;
     const MedicationTable &(*table)();
@@ -127,8 +120,7 @@ struct TwoListViewShape
     int text;
 };
 
-class CTwoListView : public CReferenceView
-{
+class CTwoListView : public CReferenceView {
     Q_OBJECT
 
 public:

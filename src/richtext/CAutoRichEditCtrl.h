@@ -7,8 +7,7 @@ namespace corvane {
 // The small rich-text field of the superbill screen, the decision tree dialog
 // and the links window: the rich-text control plus its content as rich text
 // (GetRTF, inherited), bold toggled on the selection and the selection's face.
-class CAutoRichEditCtrl : public CRichEditCtrl
-{
+class CAutoRichEditCtrl : public CRichEditCtrl {
     Q_OBJECT
 public:
     explicit CAutoRichEditCtrl(QWidget *parent = nullptr);

@@ -1,7 +1,7 @@
 #include "richtext/CRichEditCtrl.h"
 
-#include "platform/Windows1252.h"
 #include "platform/Fonts.h"
+#include "platform/Windows1252.h"
 #include "richtext/RichTextPages.h"
 #include "richtext/RtfImages.h"
 #include "richtext/RtfMime.h"
@@ -382,7 +382,7 @@ bool CRichEditCtrl::formattingKey(QKeyEvent *event)
     case Qt::Key_U:
         f.mask = RichCharFormat::Underline;
         f.underline = current.underline == QTextCharFormat::NoUnderline ? QTextCharFormat::SingleUnderline
-                                                                         : QTextCharFormat::NoUnderline;
+                                                                        : QTextCharFormat::NoUnderline;
         break;
     case Qt::Key_L:
         SetParagraphAlignment(Qt::AlignLeft);

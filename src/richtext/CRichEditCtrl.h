@@ -10,8 +10,7 @@ namespace corvane {
 
 // A character format as the program sets it on a selection: only the fields
 // named in `mask` are applied. An invalid colour is the automatic colour.
-struct RichCharFormat
-{
+struct RichCharFormat {
     enum Field { Face = 1, Height = 2, Bold = 4, Italic = 8, Underline = 16, Colour = 32, Strike = 64 };
     int mask = 0;
     QString faceName;
@@ -29,8 +28,7 @@ struct RichCharFormat
 // rich text (RTF), with the operations the program's screens use on it.
 // Character positions count every paragraph end as one character; a picture
 // is one character.
-class CRichEditCtrl : public QTextEdit
-{
+class CRichEditCtrl : public QTextEdit {
     Q_OBJECT
 public:
     explicit CRichEditCtrl(QWidget *parent = nullptr);

@@ -15,26 +15,37 @@ namespace corvane {
 
 namespace {
 
-struct NamedColour
-{
+struct NamedColour {
     const char *name;
     QRgb rgb;
 };
 
 // The sixteen colours of the classic colour picker.
 constexpr NamedColour kColours[] = {
-    {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000},  {"Olive", 0x808000},
-    {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},   {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},    {"Lime", 0x00FF00},   {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
+    { "Black", 0x000000 },
+    { "Maroon", 0x800000 },
+    { "Green", 0x008000 },
+    { "Olive", 0x808000 },
+    { "Navy", 0x000080 },
+    { "Purple", 0x800080 },
+    { "Teal", 0x008080 },
+    { "Gray", 0x808080 },
+    { "Silver", 0xC0C0C0 },
+    { "Red", 0xFF0000 },
+    { "Lime", 0x00FF00 },
+    { "Yellow", 0xFFFF00 },
+    { "Blue", 0x0000FF },
+    { "Fuchsia", 0xFF00FF },
+    { "Aqua", 0x00FFFF },
+    { "White", 0xFFFFFF },
 };
 
 // Faces that notes written on Windows name; listed even where only their
 // stand-ins are installed.
-const char *const kWindowsFaces[] = {"Arial", "Calibri", "Cambria", "Courier New", "Georgia", "Tahoma",
-                                     "Times New Roman", "Trebuchet MS", "Verdana"};
+const char *const kWindowsFaces[] = { "Arial", "Calibri", "Cambria", "Courier New", "Georgia", "Tahoma",
+    "Times New Roman", "Trebuchet MS", "Verdana" };
 
-const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+const int kSizes[] = { 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72 };
 
 QIcon GlyphIcon(const QString &glyph, bool bold, bool italic, bool underline)
 {
@@ -59,7 +70,7 @@ QIcon LinesIcon(int kind)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setPen(QPen(Qt::black, 1));
-    const int widths[] = {16, 10, 14, 8};
+    const int widths[] = { 16, 10, 14, 8 };
     for (int i = 0; i < 4; ++i) {
         const int y = 4 + i * 4;
         int w = widths[i];
@@ -155,16 +166,15 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
 
     addSeparator();
     alignments_ = new QActionGroup(this);
-    const struct
-    {
+    const struct {
         const char *name;
         const char *text;
         Qt::Alignment alignment;
         int icon;
     } kAlignments[] = {
-        {"actionAlignLeft", "Align left", Qt::AlignLeft, 0},
-        {"actionAlignCenter", "Align center", Qt::AlignHCenter, 1},
-        {"actionAlignRight", "Align right", Qt::AlignRight, 2},
+        { "actionAlignLeft", "Align left", Qt::AlignLeft, 0 },
+        { "actionAlignCenter", "Align center", Qt::AlignHCenter, 1 },
+        { "actionAlignRight", "Align right", Qt::AlignRight, 2 },
     };
     for (const auto &a : kAlignments) {
         QAction *action = addCommand(QString::fromLatin1(a.name), QString::fromLatin1(a.text), true);
@@ -241,9 +251,9 @@ void CRichEditToolbar::ShowFormat(const RichCharFormat &format, Qt::Alignment al
     action(QStringLiteral("actionItalic"))->setChecked(format.italic);
     action(QStringLiteral("actionUnderline"))->setChecked(format.underline != QTextCharFormat::NoUnderline);
     const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
-    const char *name = (h & Qt::AlignHCenter) ? "actionAlignCenter"
+    const char *name = (h & Qt::AlignHCenter)            ? "actionAlignCenter"
         : ((h & Qt::AlignRight) && !(h & Qt::AlignLeft)) ? "actionAlignRight"
-                                                           : "actionAlignLeft";
+                                                         : "actionAlignLeft";
     action(QString::fromLatin1(name))->setChecked(true);
     action(QStringLiteral("actionBullet"))->setChecked(bullet);
 }

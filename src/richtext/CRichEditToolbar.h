@@ -16,8 +16,7 @@ struct RichCharFormat;
 // "Italic", "Underline", the three alignments, "Indent", "Outdent", "Bullet"
 // and "Color" (a menu with "Automatic", sixteen colours and
 // "More Colours..."). It only reports what the user chose; the editor acts.
-class CRichEditToolbar : public QToolBar
-{
+class CRichEditToolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit CRichEditToolbar(QWidget *parent = nullptr);

@@ -36,7 +36,7 @@ CRulerRichEditCtrl::CRulerRichEditCtrl(QWidget *parent)
     connect(toolbar_, &CRichEditToolbar::italicClicked, this, &CRulerRichEditCtrl::DoItalic);
     connect(toolbar_, &CRichEditToolbar::underlineClicked, this, &CRulerRichEditCtrl::DoUnderline);
     connect(toolbar_, &CRichEditToolbar::alignmentChosen, this,
-            [this](Qt::Alignment a) { edit_->SetParagraphAlignment(a); });
+        [this](Qt::Alignment a) { edit_->SetParagraphAlignment(a); });
     connect(toolbar_, &CRichEditToolbar::indentClicked, this, &CRulerRichEditCtrl::DoIndent);
     connect(toolbar_, &CRichEditToolbar::outdentClicked, this, &CRulerRichEditCtrl::DoOutdent);
     connect(toolbar_, &CRichEditToolbar::bulletClicked, this, &CRulerRichEditCtrl::DoBullet);
@@ -89,15 +89,13 @@ void CRulerRichEditCtrl::DoBullet()
     QTextCursor cursor = edit_->textCursor();
     QTextList *list = cursor.currentList();
     const bool bulleted = list
-        && (list->format().style() == QTextListFormat::ListDisc
-            || list->format().style() == QTextListFormat::ListCircle
+        && (list->format().style() == QTextListFormat::ListDisc || list->format().style() == QTextListFormat::ListCircle
             || list->format().style() == QTextListFormat::ListSquare);
     cursor.beginEditBlock();
     if (bulleted) {
         QTextDocument *doc = edit_->document();
         const int end = cursor.selectionEnd();
-        for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= end;
-             b = b.next()) {
+        for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= end; b = b.next()) {
             if (QTextList *l = b.textList())
                 l->remove(b);
             QTextCursor c(b);
@@ -124,8 +122,7 @@ void CRulerRichEditCtrl::shiftParagraphs(int direction)
     QTextDocument *doc = edit_->document();
     const int end = cursor.selectionEnd();
     cursor.beginEditBlock();
-    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= end;
-         b = b.next()) {
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= end; b = b.next()) {
         QTextBlockFormat bf = b.blockFormat();
         bf.setLeftMargin(qMax(0.0, bf.leftMargin() + direction * kIndentStep));
         QTextCursor c(b);
@@ -176,8 +173,7 @@ void CRulerRichEditCtrl::showFormatAtCaret()
     const QTextCursor cursor = edit_->textCursor();
     const QTextList *list = cursor.currentList();
     const bool bullet = list
-        && (list->format().style() == QTextListFormat::ListDisc
-            || list->format().style() == QTextListFormat::ListCircle
+        && (list->format().style() == QTextListFormat::ListDisc || list->format().style() == QTextListFormat::ListCircle
             || list->format().style() == QTextListFormat::ListSquare);
     toolbar_->ShowFormat(edit_->GetSelectionCharFormat(), cursor.blockFormat().alignment(), bullet);
 }

@@ -13,8 +13,7 @@ class CRichEditToolbar;
 // The note editor: the rich-text control under its formatting toolbar. The
 // program works on the control (GetRichEditCtrl) for content, selection and
 // layout; the Do... operations are what the toolbar's commands do.
-class CRulerRichEditCtrl : public QWidget
-{
+class CRulerRichEditCtrl : public QWidget {
     Q_OBJECT
 public:
     // Picks a colour for "More Colours..."; an invalid colour cancels.

@@ -14,8 +14,7 @@ namespace corvane {
 // position of the first character that did not fit, or the text length when
 // everything fitted. At least one line is taken per page, so a line taller
 // than the rectangle cannot stall a print job.
-int FormatRichTextRange(const QTextDocument &doc, QPainter *painter, const QRectF &rect, int from,
-                        bool draw = true);
+int FormatRichTextRange(const QTextDocument &doc, QPainter *painter, const QRectF &rect, int from, bool draw = true);
 
 // The length of the text as the page layout counts it (each paragraph end
 // counts one character).

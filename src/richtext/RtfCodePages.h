@@ -30,8 +30,7 @@ char16_t SymbolFontCharacter(unsigned char byte);
 // Turns bytes of one code page into text. Single-byte code pages go through
 // a table of 256 characters; the double-byte ones of East Asia (932, 936,
 // 949, 950) keep a lead byte until its trail byte arrives.
-class CodePageDecoder
-{
+class CodePageDecoder {
 public:
     // Selects the code page of what follows; unknown code pages read as 1252.
     void setCodePage(int codePage);
@@ -45,8 +44,7 @@ public:
     void reset();
 
 private:
-    struct Page
-    {
+    struct Page {
         bool doubleByte = false;
         char16_t table[256] = {};
         std::shared_ptr<QStringDecoder> decoder;

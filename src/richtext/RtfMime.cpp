@@ -8,8 +8,8 @@ namespace corvane {
 
 QStringList RtfMimeTypes()
 {
-    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("Rich Text Format"),
-            QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\"")};
+    return { QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("Rich Text Format"),
+        QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\"") };
 }
 
 void PutRtfOnMime(QMimeData *mime, const QByteArray &rtf)

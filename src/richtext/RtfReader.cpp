@@ -2,12 +2,12 @@
 
 #include "richtext/RtfReaderImpl.h"
 
+#include "platform/Windows1252.h"
 #include "richtext/RtfImages.h"
 #include "richtext/RtfPicture.h"
 #include "richtext/RtfTokenizer.h"
-#include "richtext/RtfWords.h"
 #include "richtext/RtfUnits.h"
-#include "platform/Windows1252.h"
+#include "richtext/RtfWords.h"
 
 #include <QColor>
 #include <QHash>
@@ -585,7 +585,7 @@ void SetRtfFaceStandIn(FaceStandIn standIn)
 
 QStringList FontFamiliesForFace(const QString &face)
 {
-    QStringList families{face};
+    QStringList families { face };
     if (g_standIn) {
         const QString standIn = g_standIn(face);
         if (!standIn.isEmpty() && standIn.compare(face, Qt::CaseInsensitive) != 0)

@@ -26,8 +26,7 @@ QStringList FontFamiliesForFace(const QString &face);
 // Reads rich text as RichEdit 2.0 (WordPad), Word and LibreOffice write it.
 // Malformed rich text (unbalanced groups, truncated escapes, huge numbers,
 // deep nesting) loads as much as can be read; the reader never fails on it.
-class RtfReader
-{
+class RtfReader {
 public:
     // Groups nested deeper than this are read as if they were flat: their
     // braces are counted but open no new state.

@@ -1,10 +1,10 @@
 #include "richtext/RtfReaderImpl.h"
 
+#include "richtext/RtfImages.h"
+#include "richtext/RtfProperties.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfUnits.h"
 #include "richtext/RtfWords.h"
-#include "richtext/RtfImages.h"
-#include "richtext/RtfProperties.h"
 
 #include <QImageReader>
 
@@ -50,14 +50,14 @@ QTextCharFormat Reader::charFormat(const CharState &c)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (formatCache_.size() >= 16)
         formatCache_.removeFirst();
-    formatCache_.append({c, f});
+    formatCache_.append({ c, f });
     return f;
 }
 
 QTextBlockFormat Reader::blockFormat(const ParaState &p, const QTextListFormat *list) const
 {
     QTextBlockFormat f;
-    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    static const Qt::Alignment kAlign[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
     f.setAlignment(kAlign[p.align]);
     f.setRightMargin(p.right / kTwipsPerPixel);
     f.setTopMargin(p.before / kTwipsPerPixel);
@@ -243,7 +243,7 @@ void Reader::placeNotes()
     if (notes_.isEmpty())
         return;
     const QStringList notes = std::exchange(notes_, {});
-    QTextCharFormat plain = charFormat(CharState{});
+    QTextCharFormat plain = charFormat(CharState {});
     for (const QString &note : notes) {
         const QStringList lines = note.split(QLatin1Char('\n'));
         for (const QString &line : lines) {
@@ -267,7 +267,7 @@ void Reader::insertPicturePlaceholder(const QString &text)
     f.setProperty(kRtfPictureKindProperty, int(pict_.kind));
     f.setProperty(kRtfPictureDataProperty, pict_.data);
     f.setProperty(kRtfPictureSizesProperty,
-                  QVariant::fromValue(QList<int>{pict_.picw, pict_.pich, pict_.goalw, pict_.goalh, pict_.wmfMode}));
+        QVariant::fromValue(QList<int> { pict_.picw, pict_.pich, pict_.goalw, pict_.goalh, pict_.wmfMode }));
     f.setForeground(QColor(128, 128, 128));
     cursor_.insertText(text, f);
     havePending_ = false;
@@ -281,8 +281,8 @@ void Reader::insertPicture()
     // the picture's header before anything is decoded.
     const QSize pixels = RtfPictureSize(pict_.kind, pict_.data);
     const qint64 need = pixels.isValid() ? qint64(pixels.width()) * pixels.height() * 4 : 0;
-    const bool oversized = pixels.isValid()
-        && (pixels.width() > kRtfMaxPictureSide || pixels.height() > kRtfMaxPictureSide);
+    const bool oversized
+        = pixels.isValid() && (pixels.width() > kRtfMaxPictureSide || pixels.height() > kRtfMaxPictureSide);
     if (oversized || need > kRtfPictureMemoryBudget - pictureMemory_) {
         insertPicturePlaceholder(RtfPictureTooLargeText());
         pict_.data.clear();
@@ -329,7 +329,7 @@ void Reader::finish()
     }
     if (blockHasContent_ || !sawPar_) {
         placeParagraph(stack_.isEmpty() ? outermost_.para : stack_.last().para,
-                       stack_.isEmpty() ? outermost_.chr : stack_.last().chr);
+            stack_.isEmpty() ? outermost_.chr : stack_.last().chr);
         if (!notes_.isEmpty()) {
             cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
             placeNotes();

@@ -19,8 +19,7 @@ class QTextTable;
 namespace corvane::rtf {
 
 // Walks the tokens of a rich text file and builds the document.
-class Reader
-{
+class Reader {
 public:
     Reader(const QByteArray &data, QTextDocument *doc)
         : tokens_(data)
@@ -58,8 +57,7 @@ private:
     QTextCharFormat charFormat(const CharState &c);
     QTextBlockFormat blockFormat(const ParaState &p, const QTextListFormat *list) const;
     // A paragraph's formats, made once for each look.
-    struct MadeParagraph
-    {
+    struct MadeParagraph {
         ParaState para;
         bool inList = false;
         QTextListFormat list;
@@ -138,8 +136,7 @@ private:
 
     // Lists being numbered: per list (its \ls, or a run of \pn paragraphs)
     // and level, the Qt list that takes the next item.
-    struct OpenList
-    {
+    struct OpenList {
         QTextList *list = nullptr;
         int count = 0;
         int start = 1;
@@ -152,8 +149,7 @@ private:
 
     // The tables the cursor is in, outermost first: each one's next or
     // current cell.
-    struct OpenTable
-    {
+    struct OpenTable {
         QTextTable *table = nullptr;
         int row = 0;
         int col = 0;

@@ -57,8 +57,7 @@ enum class Dest {
 // What a group opened, so that its end can complete it.
 enum class Opened { Nothing, FontEntry, List, ListLevel, ListOverride, Pn, Pict, LevelText, Note };
 
-struct CharState
-{
+struct CharState {
     int font = -1;
     int halfPoints = 24;
     bool bold = false;
@@ -74,14 +73,12 @@ struct CharState
     bool operator==(const CharState &o) const
     {
         return font == o.font && halfPoints == o.halfPoints && bold == o.bold && italic == o.italic
-            && strike == o.strike && underline == o.underline && colour == o.colour
-            && background == o.background && vertical == o.vertical && hidden == o.hidden
-            && caps == o.caps;
+            && strike == o.strike && underline == o.underline && colour == o.colour && background == o.background
+            && vertical == o.vertical && hidden == o.hidden && caps == o.caps;
     }
 };
 
-struct ListRef
-{
+struct ListRef {
     // pn: style from \pn; ls: the list override number and level.
     bool active = false;
     bool fromPn = false;
@@ -103,8 +100,7 @@ struct ListRef
     }
 };
 
-struct ParaState
-{
+struct ParaState {
     int align = 0; // 0 left, 1 centre, 2 right, 3 justified
     int left = 0;
     int right = 0;
@@ -131,8 +127,7 @@ struct ParaState
     int tableDepth() const { return std::max(inTable ? 1 : 0, nesting); }
 };
 
-struct Group
-{
+struct Group {
     Dest dest = Dest::Body;
     Opened opened = Opened::Nothing;
     CharState chr;
@@ -145,8 +140,7 @@ struct Group
     QList<int> rowCellx; // the right edges of the cells of the row being defined
 };
 
-struct FontEntry
-{
+struct FontEntry {
     int number = -1;
     int charset = -1;
     int codePage = 0;
@@ -154,16 +148,14 @@ struct FontEntry
 };
 
 // One level of a list of the list table.
-struct LevelDef
-{
+struct LevelDef {
     int nfc = 0;
     int start = 1;
     QString prefix;
     QString suffix = QStringLiteral(".");
 };
 
-struct PictState
-{
+struct PictState {
     RtfPictureKind kind = RtfPictureKind::Unknown;
     QByteArray data;
     int nibble = -1;

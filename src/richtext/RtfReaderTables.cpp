@@ -1,10 +1,10 @@
 #include "richtext/RtfReaderImpl.h"
 
+#include "platform/Windows1252.h"
+#include "richtext/RtfProperties.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfUnits.h"
-#include "richtext/RtfProperties.h"
 #include "richtext/RtfWords.h"
-#include "platform/Windows1252.h"
 
 #include <QTextList>
 #include <QTextListFormat>
@@ -147,8 +147,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         else if (Is(w, "wmetafile")) {
             pict_.kind = RtfPictureKind::Wmf;
             pict_.wmfMode = std::clamp(p, 0, 99);
-        }
-        else if (Is(w, "emfblip"))
+        } else if (Is(w, "emfblip"))
             pict_.kind = RtfPictureKind::Emf;
         else if (Is(w, "picw"))
             pict_.picw = std::clamp(p, 0, 1000000);
@@ -167,8 +166,7 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         return true;
     case Dest::ObjectShell:
     case Dest::ShapeShell:
-        if (first && g.opened == Opened::Nothing && stack_.size() > 1
-            && stack_.at(stack_.size() - 2).dest == g.dest) {
+        if (first && g.opened == Opened::Nothing && stack_.size() > 1 && stack_.at(stack_.size() - 2).dest == g.dest) {
             // A sub-group of the shell other than its result: not text.
             startDestination(Dest::Skip);
         }
@@ -181,7 +179,6 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
     }
     return false;
 }
-
 
 void Reader::commitFont()
 {

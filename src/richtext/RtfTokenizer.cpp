@@ -65,7 +65,8 @@ RtfTokenizer::Token RtfTokenizer::next()
                 while (pos_ < size && IsAsciiLetter(data_.at(pos_)))
                     ++pos_;
                 // The name is a view of the data: no copy per word.
-                token.word = QByteArray::fromRawData(data_.constData() + start, qMin<qsizetype>(pos_ - start, kMaxWordLength));
+                token.word
+                    = QByteArray::fromRawData(data_.constData() + start, qMin<qsizetype>(pos_ - start, kMaxWordLength));
                 bool negative = false;
                 if (pos_ < size && data_.at(pos_) == '-' && pos_ + 1 < size && IsDigit(data_.at(pos_ + 1))) {
                     negative = true;

@@ -6,20 +6,18 @@ namespace corvane {
 
 // Splits rich text into groups, control words, control symbols and text. It
 // never fails: whatever the input, it walks forward to its end.
-class RtfTokenizer
-{
+class RtfTokenizer {
 public:
     enum class Kind { End, GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text };
 
-    struct Token
-    {
+    struct Token {
         Kind kind = Kind::End;
-        QByteArray word;     // control word name (lower case as written)
+        QByteArray word; // control word name (lower case as written)
         bool hasParam = false;
-        int param = 0;       // saturated to the int range
-        char symbol = 0;     // control symbol character
+        int param = 0; // saturated to the int range
+        char symbol = 0; // control symbol character
         unsigned char byte = 0; // \'hh value
-        QByteArray text;     // a run of plain text bytes
+        QByteArray text; // a run of plain text bytes
         // (word and text view the tokenizer's data: valid while it lives)
     };
 

@@ -11,8 +11,7 @@ namespace corvane::rtf {
 
 // Whether a control word is the one named: the length is compared first, so
 // that most words are told apart without reading them.
-template<std::size_t N>
-inline bool Is(const QByteArray &word, const char (&name)[N])
+template <std::size_t N> inline bool Is(const QByteArray &word, const char (&name)[N])
 {
     return word.size() == qsizetype(N - 1) && std::memcmp(word.constData(), name, N - 1) == 0;
 }

@@ -1,10 +1,10 @@
 #include "richtext/RtfWriter.h"
 
+#include "platform/Windows1252.h"
 #include "richtext/RtfImages.h"
 #include "richtext/RtfPicture.h"
 #include "richtext/RtfProperties.h"
 #include "richtext/RtfUnits.h"
-#include "platform/Windows1252.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -21,8 +21,7 @@ namespace corvane {
 
 namespace {
 
-struct RunProps
-{
+struct RunProps {
     int font = 0;
     int halfPoints = 24;
     bool bold = false;
@@ -47,8 +46,7 @@ bool IsBulletStyle(QTextListFormat::Style style)
 }
 
 // Appends the parts one after the other, without joining them first.
-template<typename... Parts>
-void Put(QByteArray &out, const Parts &...parts)
+template <typename... Parts> void Put(QByteArray &out, const Parts &...parts)
 {
     (out.append(parts), ...);
 }
@@ -60,12 +58,11 @@ int ListStart(const QTextListFormat &f)
 
 QString Roman(int n, bool upper)
 {
-    static const struct
-    {
+    static const struct {
         int value;
         const char *digits;
-    } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-                  {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},   {4, "iv"},  {1, "i"}};
+    } kRoman[] = { { 1000, "m" }, { 900, "cm" }, { 500, "d" }, { 400, "cd" }, { 100, "c" }, { 90, "xc" }, { 50, "l" },
+        { 40, "xl" }, { 10, "x" }, { 9, "ix" }, { 5, "v" }, { 4, "iv" }, { 1, "i" } };
     if (n <= 0 || n >= 5000)
         return QString::number(n);
     QString out;
@@ -135,8 +132,7 @@ QString FaceOf(const QTextCharFormat &f, const QString &fallback)
     return fallback;
 }
 
-class Writer
-{
+class Writer {
 public:
     explicit Writer(const QTextDocument &doc)
         : doc_(doc)
@@ -458,7 +454,7 @@ void Writer::placeholderText(const QTextCharFormat &f, const QString &s)
     // The placeholder of a picture that was not shown stands for the
     // picture: the picture is written in its place; text typed beside it
     // (which takes its format) stays text.
-    const QString marks[] = {RtfPictureTooLargeText(), RtfPictureNotDrawnText()};
+    const QString marks[] = { RtfPictureTooLargeText(), RtfPictureNotDrawnText() };
     qsizetype from = 0;
     while (from < s.size()) {
         qsizetype at = -1;
@@ -555,16 +551,17 @@ void Writer::listTable()
         // Readers take the look of an item from the level its \ilvl names:
         // every level up to the list's own looks like the list.
         const int levels = qBound(1, lf.indent(), 9);
-        Put(out_, "{\\list\\listtemplateid", QByteArray::number(i + 1), levels == 1 ? "\\listsimple1" : "\\listsimple0");
+        Put(out_, "{\\list\\listtemplateid", QByteArray::number(i + 1),
+            levels == 1 ? "\\listsimple1" : "\\listsimple0");
         for (int level = 0; level < levels; ++level) {
-            Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc, "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat",
-                QByteArray::number(ListStart(lf)));
+            Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc,
+                "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat", QByteArray::number(ListStart(lf)));
             if (IsBulletStyle(lf.style())) {
                 out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
             } else {
                 const QString prefix = lf.numberPrefix();
-                const QString suffix =
-                    lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+                const QString suffix
+                    = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
                 const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
                 Put(out_, "{\\leveltext\\'", QByteArray::number(length, 16).rightJustified(2, '0'));
                 needSpace_ = false;
@@ -573,8 +570,7 @@ void Writer::listTable()
                 needSpace_ = false;
                 text(suffix);
                 out_.append(";}{\\levelnumbers\\'"
-                            + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0')
-                            + ";}");
+                    + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0') + ";}");
             }
             Put(out_, "\\fi-360\\li", QByteArray::number(360 * (level + 1)), "}");
         }

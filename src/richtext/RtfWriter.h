@@ -13,8 +13,7 @@ namespace corvane {
 // Word and LibreOffice open with their formatting and which RtfReader reads
 // back to the same document. Characters outside ASCII are written as \'hh
 // (Windows-1252) or \uN; pictures as PNG.
-class RtfWriter
-{
+class RtfWriter {
 public:
     static QByteArray Write(const QTextDocument &doc);
 

@@ -7,11 +7,11 @@
 namespace corvane {
 
 namespace {
-    QSet<quint32> &issued()
-    {
-        static QSet<quint32> numbers;
-        return numbers;
-    }
+QSet<quint32> &issued()
+{
+    static QSet<quint32> numbers;
+    return numbers;
+}
 } // namespace
 
 quint32 NumberSource::FromCounter(quint32 counter)
@@ -28,6 +28,9 @@ quint32 NumberSource::NextNumber(const std::function<bool(quint32)> &inUse)
     return number;
 }
 
-void NumberSource::ForgetIssued() { issued().clear(); }
+void NumberSource::ForgetIssued()
+{
+    issued().clear();
+}
 
 } // namespace corvane

@@ -16,94 +16,97 @@
 namespace corvane {
 
 namespace {
-    // What an error number means to the person saving, and what to do.
-    struct ErrorExplanation {
-        int errorNumber;
-        const char *text; // %1: the file
-    };
-    const ErrorExplanation kErrorExplanations[] = {
-        { ENOSPC, "The disk is full: free some space, then save again." },
-        { EDQUOT, "Your share of the disk is used up: free some space, then save again." },
-        { EIO, "The disk reported an error while %1 was being saved. The disk may be failing: "
-               "copy the data folder to another disk, then save again." },
-        { EACCES, "Permission was refused for %1: it or its folder is not writable by you. "
-                  "Give yourself write permission, then save again." },
-        { EPERM, "Permission was refused for %1: it or its folder is not writable by you. "
-                 "Give yourself write permission, then save again." },
-        { EROFS, "The disk that holds %1 is read-only: make it writable, then save again." },
-    };
+// What an error number means to the person saving, and what to do.
+struct ErrorExplanation {
+    int errorNumber;
+    const char *text; // %1: the file
+};
+const ErrorExplanation kErrorExplanations[] = {
+    { ENOSPC, "The disk is full: free some space, then save again." },
+    { EDQUOT, "Your share of the disk is used up: free some space, then save again." },
+    { EIO,
+        "The disk reported an error while %1 was being saved. The disk may be failing: "
+        "copy the data folder to another disk, then save again." },
+    { EACCES,
+        "Permission was refused for %1: it or its folder is not writable by you. "
+        "Give yourself write permission, then save again." },
+    { EPERM,
+        "Permission was refused for %1: it or its folder is not writable by you. "
+        "Give yourself write permission, then save again." },
+    { EROFS, "The disk that holds %1 is read-only: make it writable, then save again." },
+};
 
-    // A hidden name beside the target, unlikely to be taken.
-    QByteArray siblingName(const QString &path, const char *kind)
+// A hidden name beside the target, unlikely to be taken.
+QByteArray siblingName(const QString &path, const char *kind)
+{
+    const QFileInfo info(path);
+    const QString name = QStringLiteral("%1/.%2.%3-%4")
+                             .arg(info.absolutePath(), info.fileName(), QLatin1String(kind))
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return QFile::encodeName(name);
+}
+
+// Gathers small pieces into large writes through one reused buffer; large
+// pieces go straight through.
+class BufferedSink : public SaveSink {
+public:
+    BufferedSink(int fd, const QString &path)
+        : fd_(fd)
+        , path_(path)
     {
-        const QFileInfo info(path);
-        const QString name = QStringLiteral("%1/.%2.%3-%4")
-                                 .arg(info.absolutePath(), info.fileName(), QLatin1String(kind))
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        return QFile::encodeName(name);
+        buffer_.reserve(kChunk);
     }
 
-    // Gathers small pieces into large writes through one reused buffer; large
-    // pieces go straight through.
-    class BufferedSink : public SaveSink {
-    public:
-        BufferedSink(int fd, const QString &path)
-            : fd_(fd)
-            , path_(path)
-        {
-            buffer_.reserve(kChunk);
-        }
-
-        bool write(const char *bytes, qint64 count) override
-        {
-            if (failed_)
-                return false;
-            if (buffer_.size() + count > kChunk && !flush())
-                return false;
-            if (count >= kChunk)
-                return put(bytes, count);
-            buffer_.append(bytes, qsizetype(count));
-            return true;
-        }
-
-        bool flush()
-        {
-            if (failed_)
-                return false;
-            const bool ok = put(buffer_.constData(), buffer_.size());
-            buffer_.resize(0);
-            return ok;
-        }
-
-    private:
-        bool put(const char *bytes, qint64 count)
-        {
-            int errorNumber = 0;
-            if (!WriteTaggedBytes(fd_, bytes, count, &errorNumber)) {
-                failed_ = true;
-                setError(SaveErrorMessage(errorNumber, path_));
-            }
-            return !failed_;
-        }
-
-        static constexpr qint64 kChunk = 1 << 20;
-        int fd_;
-        QString path_;
-        QByteArray buffer_;
-        bool failed_ = false;
-    };
-
-    bool exists(const QByteArray &native)
+    bool write(const char *bytes, qint64 count) override
     {
-        struct stat st;
-        return ::lstat(native.constData(), &st) == 0;
+        if (failed_)
+            return false;
+        if (buffer_.size() + count > kChunk && !flush())
+            return false;
+        if (count >= kChunk)
+            return put(bytes, count);
+        buffer_.append(bytes, qsizetype(count));
+        return true;
     }
 
-    void setText(QString *out, const QString &text)
+    bool flush()
     {
-        if (out)
-            *out = text;
+        if (failed_)
+            return false;
+        const bool ok = put(buffer_.constData(), buffer_.size());
+        buffer_.resize(0);
+        return ok;
     }
+
+private:
+    bool put(const char *bytes, qint64 count)
+    {
+        int errorNumber = 0;
+        if (!WriteTaggedBytes(fd_, bytes, count, &errorNumber)) {
+            failed_ = true;
+            setError(SaveErrorMessage(errorNumber, path_));
+        }
+        return !failed_;
+    }
+
+    static constexpr qint64 kChunk = 1 << 20;
+    int fd_;
+    QString path_;
+    QByteArray buffer_;
+    bool failed_ = false;
+};
+
+bool exists(const QByteArray &native)
+{
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0;
+}
+
+void setText(QString *out, const QString &text)
+{
+    if (out)
+        *out = text;
+}
 } // namespace
 
 QString SaveErrorMessage(int errorNumber, const QString &path)
@@ -311,78 +314,78 @@ QStringList RemoveLeftoverSaveFiles(const QString &folder)
 // ---- several files as one change ---------------------------------------
 
 namespace {
-    struct PendingFile {
-        QByteArray target;
-        QByteArray folder;
-        QByteArray temp;
-        QByteArray previous; // the old file's second name, empty for none
-        bool hadOld = false;
-        bool replaced = false;
+struct PendingFile {
+    QByteArray target;
+    QByteArray folder;
+    QByteArray temp;
+    QByteArray previous; // the old file's second name, empty for none
+    bool hadOld = false;
+    bool replaced = false;
+};
+
+// Writes one new file beside its target, synced and closed. On failure
+// nothing of it is left and `error` tells why.
+bool writePending(const SaveFileStep &step, PendingFile &file, QString *error)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        file.temp = siblingName(step.path, "saving");
+        fd = sys.open(file.temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        file.temp.clear();
+        setText(error, QStringLiteral("Cannot open file %1").arg(step.path));
+        return false;
+    }
+    auto abandon = [&](int errorNumber, bool fdOpen) {
+        if (fdOpen)
+            sys.close(fd);
+        sys.unlink(file.temp.constData());
+        file.temp.clear();
+        if (errorNumber != 0)
+            setText(error, SaveErrorMessage(errorNumber, step.path));
+        return false;
     };
-
-    // Writes one new file beside its target, synced and closed. On failure
-    // nothing of it is left and `error` tells why.
-    bool writePending(const SaveFileStep &step, PendingFile &file, QString *error)
+    if (sys.fchmod(fd, 0600) != 0)
+        return abandon(errno, true);
     {
-        SystemCalls &sys = SystemCalls::instance();
-        int fd = -1;
-        for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-            file.temp = siblingName(step.path, "saving");
-            fd = sys.open(file.temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (fd < 0) {
-            file.temp.clear();
-            setText(error, QStringLiteral("Cannot open file %1").arg(step.path));
-            return false;
-        }
-        auto abandon = [&](int errorNumber, bool fdOpen) {
-            if (fdOpen)
-                sys.close(fd);
-            sys.unlink(file.temp.constData());
-            file.temp.clear();
-            if (errorNumber != 0)
-                setText(error, SaveErrorMessage(errorNumber, step.path));
-            return false;
-        };
-        if (sys.fchmod(fd, 0600) != 0)
-            return abandon(errno, true);
-        {
-            BufferedSink sink(fd, step.path);
-            if (!(step.produce ? step.produce(sink) : true) || !sink.flush()) {
-                setText(error, sink.error());
-                return abandon(0, true);
-            }
-        }
-        if (sys.fsync(fd) != 0)
-            return abandon(errno, true);
-        if (sys.close(fd) != 0)
-            return abandon(errno, false);
-        return true;
-    }
-
-    // Puts back the old contents of every file already replaced and removes
-    // what is left of the others.
-    void rollBack(QList<PendingFile> &files)
-    {
-        SystemCalls &sys = SystemCalls::instance();
-        for (qsizetype i = files.size() - 1; i >= 0; --i) {
-            PendingFile &f = files[i];
-            if (f.replaced) {
-                if (!f.previous.isEmpty()) {
-                    if (sys.rename(f.previous.constData(), f.target.constData()) == 0)
-                        f.previous.clear();
-                } else if (!f.hadOld) {
-                    sys.unlink(f.target.constData());
-                }
-            } else if (!f.temp.isEmpty()) {
-                sys.unlink(f.temp.constData());
-            }
-            if (!f.replaced && !f.previous.isEmpty())
-                sys.unlink(f.previous.constData());
+        BufferedSink sink(fd, step.path);
+        if (!(step.produce ? step.produce(sink) : true) || !sink.flush()) {
+            setText(error, sink.error());
+            return abandon(0, true);
         }
     }
+    if (sys.fsync(fd) != 0)
+        return abandon(errno, true);
+    if (sys.close(fd) != 0)
+        return abandon(errno, false);
+    return true;
+}
+
+// Puts back the old contents of every file already replaced and removes
+// what is left of the others.
+void rollBack(QList<PendingFile> &files)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        PendingFile &f = files[i];
+        if (f.replaced) {
+            if (!f.previous.isEmpty()) {
+                if (sys.rename(f.previous.constData(), f.target.constData()) == 0)
+                    f.previous.clear();
+            } else if (!f.hadOld) {
+                sys.unlink(f.target.constData());
+            }
+        } else if (!f.temp.isEmpty()) {
+            sys.unlink(f.temp.constData());
+        }
+        if (!f.replaced && !f.previous.isEmpty())
+            sys.unlink(f.previous.constData());
+    }
+}
 } // namespace
 
 bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error)

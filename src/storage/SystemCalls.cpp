@@ -8,28 +8,52 @@
 namespace corvane {
 
 namespace {
-    SystemCalls *&installed()
-    {
-        static SystemCalls *calls = nullptr;
-        return calls;
-    }
+SystemCalls *&installed()
+{
+    static SystemCalls *calls = nullptr;
+    return calls;
+}
 } // namespace
 
-int SystemCalls::open(const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SystemCalls::open(const char *path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
 
-ssize_t SystemCalls::write(int fd, const void *bytes, size_t count) { return ::write(fd, bytes, count); }
+ssize_t SystemCalls::write(int fd, const void *bytes, size_t count)
+{
+    return ::write(fd, bytes, count);
+}
 
-int SystemCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int SystemCalls::fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
 
-int SystemCalls::fsync(int fd) { return ::fsync(fd); }
+int SystemCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
 
-int SystemCalls::close(int fd) { return ::close(fd); }
+int SystemCalls::close(int fd)
+{
+    return ::close(fd);
+}
 
-int SystemCalls::link(const char *from, const char *to) { return ::link(from, to); }
+int SystemCalls::link(const char *from, const char *to)
+{
+    return ::link(from, to);
+}
 
-int SystemCalls::rename(const char *from, const char *to) { return ::rename(from, to); }
+int SystemCalls::rename(const char *from, const char *to)
+{
+    return ::rename(from, to);
+}
 
-int SystemCalls::unlink(const char *path) { return ::unlink(path); }
+int SystemCalls::unlink(const char *path)
+{
+    return ::unlink(path);
+}
 
 SystemCalls &SystemCalls::instance()
 {
@@ -37,6 +61,9 @@ SystemCalls &SystemCalls::instance()
     return installed() ? *installed() : real;
 }
 
-void SystemCalls::setInstance(SystemCalls *calls) { installed() = calls; }
+void SystemCalls::setInstance(SystemCalls *calls)
+{
+    installed() = calls;
+}
 
 } // namespace corvane

@@ -1,7 +1,7 @@
 #include "storage/TaggedRecord.h"
 
-#include "storage/TaggedRecordFile.h"
 #include "platform/Windows1252.h"
+#include "storage/TaggedRecordFile.h"
 
 #include <QFile>
 
@@ -14,16 +14,16 @@
 namespace corvane {
 
 namespace {
-    bool statOf(int fd, qint64 *size, qint64 *modifiedNs, qint64 *changedNs)
-    {
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            return false;
-        *size = qint64(st.st_size);
-        *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        *changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        return true;
-    }
+bool statOf(int fd, qint64 *size, qint64 *modifiedNs, qint64 *changedNs)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    *size = qint64(st.st_size);
+    *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    *changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
 } // namespace
 
 TaggedSource::TaggedSource(QByteArray bytes)
@@ -32,8 +32,8 @@ TaggedSource::TaggedSource(QByteArray bytes)
 }
 
 namespace {
-    constexpr size_t kLargePage = size_t(2) << 20;
-    constexpr size_t kSmallPage = 4096;
+constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kSmallPage = 4096;
 }
 
 TaggedSource::TaggedSource(int fd, const QString &path, qint64 size)

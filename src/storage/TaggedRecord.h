@@ -136,8 +136,7 @@ public:
         bool inFile = false;
     };
     using Source = std::shared_ptr<const TaggedSource>;
-    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true,
-        bool inFile = false);
+    void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true, bool inFile = false);
     // For the reader: a record of `fieldCount` empty fields whose table lies
     // in the source's memory, and setting its fields while it is being read
     // (before any copy of it is made).

@@ -1,7 +1,7 @@
 #include "storage/TaggedRecordFile.h"
 
-#include "storage/SafeSave.h"
 #include "platform/Windows1252.h"
+#include "storage/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,69 +27,71 @@
 namespace corvane {
 
 namespace {
-    const char kBegin[] = "BEGIN";
-    const char kRecordStart[] = "BEGIN\n";
-    const char kRecordEnd[] = "END\n";
-    // The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
-    // straddles two blocks is not found, as in every reader of these files.
-    constexpr qint64 kSearchBlock = 20;
+const char kBegin[] = "BEGIN";
+const char kRecordStart[] = "BEGIN\n";
+const char kRecordEnd[] = "END\n";
+// The search for "BEGIN" looks at this many bytes at a time; a "BEGIN" that
+// straddles two blocks is not found, as in every reader of these files.
+constexpr qint64 kSearchBlock = 20;
 
-    bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-    // The decimal value of a length prefix the way the C library reads it
-    // (leading blanks, a sign, digits up to the first other byte). `plain` tells
-    // whether the prefix is exactly blanks followed by digits.
-    qint64 prefixValue(const char *p, bool *plain)
-    {
-        int i = 0;
-        while (i < kTaggedPrefixSize && isBlank(p[i]))
-            ++i;
-        bool negative = false;
-        if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
-            negative = p[i] == '-';
-            ++i;
-        }
-        const int firstDigit = i;
-        qint64 value = 0;
-        while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
-            value = value * 10 + (p[i++] - '0');
-        *plain = !negative && i == kTaggedPrefixSize && firstDigit < i
-            && (firstDigit == 0 || p[firstDigit - 1] == ' ');
-        return negative ? -value : value;
+// The decimal value of a length prefix the way the C library reads it
+// (leading blanks, a sign, digits up to the first other byte). `plain` tells
+// whether the prefix is exactly blanks followed by digits.
+qint64 prefixValue(const char *p, bool *plain)
+{
+    int i = 0;
+    while (i < kTaggedPrefixSize && isBlank(p[i]))
+        ++i;
+    bool negative = false;
+    if (i < kTaggedPrefixSize && (p[i] == '-' || p[i] == '+')) {
+        negative = p[i] == '-';
+        ++i;
     }
+    const int firstDigit = i;
+    qint64 value = 0;
+    while (i < kTaggedPrefixSize && p[i] >= '0' && p[i] <= '9')
+        value = value * 10 + (p[i++] - '0');
+    *plain = !negative && i == kTaggedPrefixSize && firstDigit < i && (firstDigit == 0 || p[firstDigit - 1] == ' ');
+    return negative ? -value : value;
+}
 
-    // The first byte that ends a field's text when read: a stored zero byte, or
-    // a stored byte equal to the shift (a content zero byte). One pass over the
-    // field, since loading a store touches every byte of it exactly here.
+// The first byte that ends a field's text when read: a stored zero byte, or
+// a stored byte equal to the shift (a content zero byte). One pass over the
+// field, since loading a store touches every byte of it exactly here.
 } // namespace
 
 #if defined(CORVANE_HAVE_AVX2_PATH)
 namespace {
-    // The same search 128 bytes at a time, on processors that have AVX2.
-    __attribute__((target("avx2"))) qint64 findFieldEndAvx2(const char *p, qint64 n)
-    {
-        qint64 i = 0;
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i shift = _mm256_set1_epi8(char(kTaggedByteShift));
-        for (; i + 128 <= n; i += 128) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 64));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 96));
-            const __m256i hit = _mm256_or_si256(
-                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, zero), _mm256_cmpeq_epi8(a, shift)),
-                    _mm256_or_si256(_mm256_cmpeq_epi8(b, zero), _mm256_cmpeq_epi8(b, shift))),
+// The same search 128 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) qint64 findFieldEndAvx2(const char *p, qint64 n)
+{
+    qint64 i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i shift = _mm256_set1_epi8(char(kTaggedByteShift));
+    for (; i + 128 <= n; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i + 96));
+        const __m256i hit
+            = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, zero), _mm256_cmpeq_epi8(a, shift)),
+                                  _mm256_or_si256(_mm256_cmpeq_epi8(b, zero), _mm256_cmpeq_epi8(b, shift))),
                 _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(c, zero), _mm256_cmpeq_epi8(c, shift)),
                     _mm256_or_si256(_mm256_cmpeq_epi8(d, zero), _mm256_cmpeq_epi8(d, shift))));
-            if (_mm256_movemask_epi8(hit) != 0)
-                break;
-        }
-        for (; i < n; ++i) {
-            if (p[i] == 0 || quint8(p[i]) == kTaggedByteShift)
-                return i;
-        }
-        return -1;
+        if (_mm256_movemask_epi8(hit) != 0)
+            break;
     }
+    for (; i < n; ++i) {
+        if (p[i] == 0 || quint8(p[i]) == kTaggedByteShift)
+            return i;
+    }
+    return -1;
+}
 } // namespace
 #endif
 
@@ -109,11 +111,10 @@ qint64 FindTaggedFieldEnd(const char *p, qint64 n)
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 32));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 48));
-        const __m128i hit
-            = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
-                               _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
-                    _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(a, shift)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(b, zero), _mm_cmpeq_epi8(b, shift))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(c, shift)),
+                _mm_or_si128(_mm_cmpeq_epi8(d, zero), _mm_cmpeq_epi8(d, shift))));
         if (_mm_movemask_epi8(hit) != 0)
             break;
     }
@@ -126,12 +127,12 @@ qint64 FindTaggedFieldEnd(const char *p, qint64 n)
 }
 
 namespace {
-    void appendPrefix(QByteArray &out, qint64 length)
-    {
-        char prefix[24];
-        std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
-        out.append(prefix, kTaggedPrefixSize);
-    }
+void appendPrefix(QByteArray &out, qint64 length)
+{
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "%10lld", static_cast<long long>(length));
+    out.append(prefix, kTaggedPrefixSize);
+}
 } // namespace
 
 TaggedReader::TaggedReader(const QByteArray &fileBytes)
@@ -378,155 +379,154 @@ QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &resul
 }
 
 namespace {
-    qint64 countMarks(const char *data, qint64 size, const char *mark, size_t n)
-    {
+qint64 countMarks(const char *data, qint64 size, const char *mark, size_t n)
+{
+    qint64 count = 0;
+    const char *p = data;
+    const char *end = data + size;
+    while (p < end) {
+        const void *hit = ::memmem(p, size_t(end - p), mark, n);
+        if (!hit)
+            break;
+        ++count;
+        p = static_cast<const char *>(hit) + n;
+    }
+    return count;
+}
+
+// A damaged file's records counted by their marks, read again in pieces
+// (the file is in the system's cache by then). Content bytes are
+// shifted, so "BEGIN" and "END" appear in no field a program wrote.
+qint64 countMarksInFile(int fd, qint64 size)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray buffer(kPiece + 8, Qt::Uninitialized);
+    qint64 begins = 0;
+    qint64 ends = 0;
+    // Each piece is read with the few bytes after it, and a mark counts in
+    // the piece it starts in.
+    auto countStarting = [&buffer](qint64 len, qint64 limit, const char *mark, size_t n) {
         qint64 count = 0;
+        const char *data = buffer.constData();
         const char *p = data;
-        const char *end = data + size;
-        while (p < end) {
-            const void *hit = ::memmem(p, size_t(end - p), mark, n);
-            if (!hit)
+        while (p < data + len) {
+            const void *hit = ::memmem(p, size_t(data + len - p), mark, n);
+            if (!hit || static_cast<const char *>(hit) - data >= limit)
                 break;
             ++count;
             p = static_cast<const char *>(hit) + n;
         }
         return count;
-    }
-
-    // A damaged file's records counted by their marks, read again in pieces
-    // (the file is in the system's cache by then). Content bytes are
-    // shifted, so "BEGIN" and "END" appear in no field a program wrote.
-    qint64 countMarksInFile(int fd, qint64 size)
-    {
-        constexpr qint64 kPiece = 1 << 20;
-        QByteArray buffer(kPiece + 8, Qt::Uninitialized);
-        qint64 begins = 0;
-        qint64 ends = 0;
-        // Each piece is read with the few bytes after it, and a mark counts in
-        // the piece it starts in.
-        auto countStarting = [&buffer](qint64 len, qint64 limit, const char *mark, size_t n) {
-            qint64 count = 0;
-            const char *data = buffer.constData();
-            const char *p = data;
-            while (p < data + len) {
-                const void *hit = ::memmem(p, size_t(data + len - p), mark, n);
-                if (!hit || static_cast<const char *>(hit) - data >= limit)
-                    break;
-                ++count;
-                p = static_cast<const char *>(hit) + n;
-            }
-            return count;
-        };
-        for (qint64 at = 0; at < size; at += kPiece) {
-            const qint64 len = qMin(kPiece + 4, size - at);
-            qint64 done = 0;
-            while (done < len) {
-                const ssize_t n = ::pread(fd, buffer.data() + done, size_t(len - done), off_t(at + done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return qMax(begins, ends);
-                done += n;
-            }
-            begins += countStarting(len, kPiece, "BEGIN", 5);
-            ends += countStarting(len, kPiece, "END", 3);
-        }
-        return qMax(begins, ends);
-    }
-
-    // Once the whole file is read: fields a deferred read has not searched
-    // yet are searched when the file holds a byte that ends a field's text,
-    // and a damaged file's records are counted by their marks.
-    void finishResult(TaggedReadResult &result, const TaggedReader &reader, TaggedScan scan)
-    {
-        const TaggedSource &source = *reader.source();
-        if (!source.hasFile() && scan == TaggedScan::Deferred
-            && FindTaggedFieldEnd(source.memory(), source.memorySize()) >= 0) {
-            for (qsizetype r = 0; r < result.records.size(); ++r) {
-                const TaggedRecord &record = result.records.at(r);
-                bool recordCut = false;
-                for (int i = 0; i < record.fieldCount() && !recordCut; ++i)
-                    record.storedSpan(i, &recordCut);
-                if (recordCut) {
-                    result.damaged = true;
-                    if (!result.partial[size_t(r)]) {
-                        result.partial[size_t(r)] = true;
-                        ++result.partialRecords;
-                    }
-                }
-            }
-        }
-        if (result.damaged) {
-            const qint64 marks = source.hasFile()
-                ? countMarksInFile(reader.fd(), reader.size())
-                : qMax(countMarks(source.memory(), source.memorySize(), "BEGIN", 5),
-                    countMarks(source.memory(), source.memorySize(), "END", 3));
-            result.recordsInFile = qMax<qint64>(result.records.size(), marks);
-        }
-    }
-
-    TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
-    {
-        const qint64 size = reader.size();
-        const bool streamed = reader.fd() >= 0;
-        TaggedReadResult result;
-        // Where the next record should begin: every byte of a sound file
-        // belongs to a record, and anything the search for "BEGIN" passes
-        // over is lost from the records read.
-        qint64 expected = 0;
-        while (!reader.atEnd() && reader.findBegin()) {
-            const qint64 start = reader.position() - 5;
-            if (start != expected) {
-                result.damaged = true;
-                result.skippedBytes += qMax<qint64>(0, start - expected);
-            }
-            const bool damagedBefore = result.damaged;
-            result.damaged = false;
-            // The byte the first field skips is the line feed of "BEGIN\n".
-            bool recordDamaged = !reader.bytesAre(start + 5, "\n", 1);
-            TaggedRecord record = TaggedRecord::forReading(reader.source(), fieldCount);
-            int read = 0;
-            for (int i = 0; i < fieldCount; ++i) {
-                // Sound fields in the window first, the full rules for the rest.
-                TaggedRecord::StoredSpan span;
-                if (!streamed || !reader.readWindowField(i == 0, &span)) {
-                    span = reader.readFieldSpan(i == 0, result, scan);
-                    if (reader.closed() || reader.recordBroken())
-                        break;
-                }
-                if (span.offset >= 0)
-                    record.setStoredWhileReading(i, span.offset, span.length, span.checked, span.inFile);
-                read = i + 1;
-            }
-            if (reader.closed())
-                break;
-            recordDamaged = recordDamaged || result.damaged || reader.recordBroken()
-                || !reader.bytesAre(reader.position(), "END\n", 4);
-            result.damaged = damagedBefore || recordDamaged;
-            expected = reader.bytesAre(reader.position(), "END\n", 4) ? reader.position() + 4 : reader.position();
-            const bool broken = reader.recordBroken();
-            reader.clearRecordBroken();
-            // A record whose first length cannot be followed holds nothing.
-            if (broken && read == 0)
+    };
+    for (qint64 at = 0; at < size; at += kPiece) {
+        const qint64 len = qMin(kPiece + 4, size - at);
+        qint64 done = 0;
+        while (done < len) {
+            const ssize_t n = ::pread(fd, buffer.data() + done, size_t(len - done), off_t(at + done));
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (recordDamaged)
-                ++result.partialRecords;
-            // Room for as many records as the first one suggests, so the list
-            // is not copied again and again as it grows.
-            if (result.records.isEmpty() && expected > start)
-                result.records.reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
-            result.partial.push_back(recordDamaged);
-            // A sound record of a file is written back by copying its bytes.
-            if (!recordDamaged && reader.fd() >= 0)
-                record.setWholeInFile(start, expected);
-            result.records.append(std::move(record));
+            if (n <= 0)
+                return qMax(begins, ends);
+            done += n;
         }
-        if (!reader.closed() && expected < size) {
-            result.damaged = true;
-            result.skippedBytes += size - expected;
-        }
-        return result;
+        begins += countStarting(len, kPiece, "BEGIN", 5);
+        ends += countStarting(len, kPiece, "END", 3);
     }
+    return qMax(begins, ends);
+}
+
+// Once the whole file is read: fields a deferred read has not searched
+// yet are searched when the file holds a byte that ends a field's text,
+// and a damaged file's records are counted by their marks.
+void finishResult(TaggedReadResult &result, const TaggedReader &reader, TaggedScan scan)
+{
+    const TaggedSource &source = *reader.source();
+    if (!source.hasFile() && scan == TaggedScan::Deferred
+        && FindTaggedFieldEnd(source.memory(), source.memorySize()) >= 0) {
+        for (qsizetype r = 0; r < result.records.size(); ++r) {
+            const TaggedRecord &record = result.records.at(r);
+            bool recordCut = false;
+            for (int i = 0; i < record.fieldCount() && !recordCut; ++i)
+                record.storedSpan(i, &recordCut);
+            if (recordCut) {
+                result.damaged = true;
+                if (!result.partial[size_t(r)]) {
+                    result.partial[size_t(r)] = true;
+                    ++result.partialRecords;
+                }
+            }
+        }
+    }
+    if (result.damaged) {
+        const qint64 marks = source.hasFile() ? countMarksInFile(reader.fd(), reader.size())
+                                              : qMax(countMarks(source.memory(), source.memorySize(), "BEGIN", 5),
+                                                  countMarks(source.memory(), source.memorySize(), "END", 3));
+        result.recordsInFile = qMax<qint64>(result.records.size(), marks);
+    }
+}
+
+TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
+{
+    const qint64 size = reader.size();
+    const bool streamed = reader.fd() >= 0;
+    TaggedReadResult result;
+    // Where the next record should begin: every byte of a sound file
+    // belongs to a record, and anything the search for "BEGIN" passes
+    // over is lost from the records read.
+    qint64 expected = 0;
+    while (!reader.atEnd() && reader.findBegin()) {
+        const qint64 start = reader.position() - 5;
+        if (start != expected) {
+            result.damaged = true;
+            result.skippedBytes += qMax<qint64>(0, start - expected);
+        }
+        const bool damagedBefore = result.damaged;
+        result.damaged = false;
+        // The byte the first field skips is the line feed of "BEGIN\n".
+        bool recordDamaged = !reader.bytesAre(start + 5, "\n", 1);
+        TaggedRecord record = TaggedRecord::forReading(reader.source(), fieldCount);
+        int read = 0;
+        for (int i = 0; i < fieldCount; ++i) {
+            // Sound fields in the window first, the full rules for the rest.
+            TaggedRecord::StoredSpan span;
+            if (!streamed || !reader.readWindowField(i == 0, &span)) {
+                span = reader.readFieldSpan(i == 0, result, scan);
+                if (reader.closed() || reader.recordBroken())
+                    break;
+            }
+            if (span.offset >= 0)
+                record.setStoredWhileReading(i, span.offset, span.length, span.checked, span.inFile);
+            read = i + 1;
+        }
+        if (reader.closed())
+            break;
+        recordDamaged = recordDamaged || result.damaged || reader.recordBroken()
+            || !reader.bytesAre(reader.position(), "END\n", 4);
+        result.damaged = damagedBefore || recordDamaged;
+        expected = reader.bytesAre(reader.position(), "END\n", 4) ? reader.position() + 4 : reader.position();
+        const bool broken = reader.recordBroken();
+        reader.clearRecordBroken();
+        // A record whose first length cannot be followed holds nothing.
+        if (broken && read == 0)
+            continue;
+        if (recordDamaged)
+            ++result.partialRecords;
+        // Room for as many records as the first one suggests, so the list
+        // is not copied again and again as it grows.
+        if (result.records.isEmpty() && expected > start)
+            result.records.reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
+        result.partial.push_back(recordDamaged);
+        // A sound record of a file is written back by copying its bytes.
+        if (!recordDamaged && reader.fd() >= 0)
+            record.setWholeInFile(start, expected);
+        result.records.append(std::move(record));
+    }
+    if (!reader.closed() && expected < size) {
+        result.damaged = true;
+        result.skippedBytes += size - expected;
+    }
+    return result;
+}
 } // namespace
 
 TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
@@ -571,38 +571,37 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
 }
 
 namespace {
-    // Reads and parses a record file, streaming it through the reader's
-    // window: only short fields are copied into memory, the long ones are
-    // read from the file again when they are used. False when it cannot be
-    // opened or read to its end (the system's error number in *readError).
-    bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result,
-        int *readError)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            *readError = errno;
-            return false;
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            *readError = errno;
-            if (::fstat(fd, &st) == 0)
-                *readError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            ::close(fd);
-            return false;
-        }
-        // The reader's source owns the descriptor from here on.
-        TaggedReader reader(fd, path, qint64(st.st_size));
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        TaggedReadResult parsed = parseRecords(reader, fieldCount, scan);
-        if (reader.fillFailed()) {
-            *readError = errno ? errno : EIO;
-            return false; // a read error part-way: the file is unreadable, not shorter
-        }
-        finishResult(parsed, reader, scan);
-        *result = std::move(parsed);
-        return true;
+// Reads and parses a record file, streaming it through the reader's
+// window: only short fields are copied into memory, the long ones are
+// read from the file again when they are used. False when it cannot be
+// opened or read to its end (the system's error number in *readError).
+bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result, int *readError)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *readError = errno;
+        return false;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *readError = errno;
+        if (::fstat(fd, &st) == 0)
+            *readError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return false;
+    }
+    // The reader's source owns the descriptor from here on.
+    TaggedReader reader(fd, path, qint64(st.st_size));
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    TaggedReadResult parsed = parseRecords(reader, fieldCount, scan);
+    if (reader.fillFailed()) {
+        *readError = errno ? errno : EIO;
+        return false; // a read error part-way: the file is unreadable, not shorter
+    }
+    finishResult(parsed, reader, scan);
+    *result = std::move(parsed);
+    return true;
+}
 } // namespace
 
 TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan)

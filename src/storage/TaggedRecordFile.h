@@ -79,8 +79,7 @@ public:
     // when there is none.
     bool findBegin();
     // Reads one field; the span is into the source.
-    TaggedRecord::StoredSpan readFieldSpan(
-        bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
+    TaggedRecord::StoredSpan readFieldSpan(bool skip, TaggedReadResult &result, TaggedScan scan = TaggedScan::Full);
     // For a streamed file: a field of a sound file whose prefix and bytes
     // are all in the window; false (nothing moved) for anything else, which
     // readFieldSpan reads by the full rules.
@@ -136,8 +135,7 @@ private:
 QString ReadTaggedField(TaggedReader &reader, bool skip, TaggedReadResult &result);
 
 // Parses a whole file's bytes; shows no message.
-TaggedReadResult ParseTaggedRecords(
-    const QByteArray &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
+TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan = TaggedScan::Full);
 
 // Reads a whole file in one read. False when it cannot be opened or read.
 bool ReadWholeFile(const QString &path, QByteArray *bytes);
@@ -150,8 +148,8 @@ TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan 
 // Reads a record file. A missing or unreadable file gives an empty list
 // (an unreadable one counts as damaged); the messages of a damaged file are
 // in `details` for the caller to present.
-QList<TaggedRecord> ReadTaggedRecordFile(const QString &path, int fieldCount,
-    TaggedReadResult *details = nullptr, TaggedScan scan = TaggedScan::Full);
+QList<TaggedRecord> ReadTaggedRecordFile(
+    const QString &path, int fieldCount, TaggedReadResult *details = nullptr, TaggedScan scan = TaggedScan::Full);
 
 // The message that refuses a save of unstorable characters.
 QString UnstorableTextMessage(const QString &characters);
@@ -177,7 +175,6 @@ template <class Records> bool EncodeTaggedRecords(const Records &records, QByteA
     }
     return true;
 }
-
 
 // Whether every record can be written; false with the reason otherwise.
 template <class Records> bool CheckTaggedRecords(const Records &records, QString *error);
@@ -258,9 +255,7 @@ template <class Records> bool WriteTaggedRecordFile(const QString &path, const R
     if (!CheckTaggedRecords(records, error))
         return false;
     return SaveFileSafely(
-        path,
-        [&records](SaveSink &sink) { return WriteTaggedRecords(sink, records); },
-        {}, error);
+        path, [&records](SaveSink &sink) { return WriteTaggedRecords(sink, records); }, {}, error);
 }
 
 } // namespace corvane

@@ -18,81 +18,84 @@
 namespace corvane {
 
 namespace {
-    // Why a file that is there could not be read, in words.
-    QString unreadableReason(int errorNumber)
-    {
-        switch (errorNumber) {
-        case EISDIR:
-            return QStringLiteral("it is a folder, not a file");
-        case EINVAL:
-            return QStringLiteral("it is not a plain file");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("permission to read it is refused");
-        case EIO:
-            return QStringLiteral("the disk reported an error");
-        default:
-            return QStringLiteral("error code %1").arg(errorNumber);
-        }
+// Why a file that is there could not be read, in words.
+QString unreadableReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case EISDIR:
+        return QStringLiteral("it is a folder, not a file");
+    case EINVAL:
+        return QStringLiteral("it is not a plain file");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission to read it is refused");
+    case EIO:
+        return QStringLiteral("the disk reported an error");
+    default:
+        return QStringLiteral("error code %1").arg(errorNumber);
     }
+}
 
-    QString number(qint64 n) { return QLocale::c().toString(n); }
+QString number(qint64 n)
+{
+    return QLocale::c().toString(n);
+}
 
-    // Copies a file to a new one that must not exist yet, synced, owner only.
-    bool copyFile(const QString &from, const QString &to, int *errorNumber)
-    {
-        SystemCalls &sys = SystemCalls::instance();
-        const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            *errorNumber = errno;
-            return false;
-        }
-        const QByteArray target = QFile::encodeName(to);
-        const int out = sys.open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0) {
-            *errorNumber = errno;
-            ::close(in);
-            return false;
-        }
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        bool ok = true;
-        for (;;) {
-            const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                *errorNumber = errno;
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (!WriteTaggedBytes(out, buffer.constData(), n, errorNumber)) {
-                ok = false;
-                break;
-            }
-        }
+// Copies a file to a new one that must not exist yet, synced, owner only.
+bool copyFile(const QString &from, const QString &to, int *errorNumber)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *errorNumber = errno;
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(to);
+    const int out = sys.open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *errorNumber = errno;
         ::close(in);
-        if (ok && sys.fsync(out) != 0) {
-            *errorNumber = errno;
-            ok = false;
-        }
-        if (sys.close(out) != 0 && ok) {
-            *errorNumber = errno;
-            ok = false;
-        }
-        if (!ok)
-            sys.unlink(target.constData());
-        return ok;
+        return false;
     }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *errorNumber = errno;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!WriteTaggedBytes(out, buffer.constData(), n, errorNumber)) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (ok && sys.fsync(out) != 0) {
+        *errorNumber = errno;
+        ok = false;
+    }
+    if (sys.close(out) != 0 && ok) {
+        *errorNumber = errno;
+        ok = false;
+    }
+    if (!ok)
+        sys.unlink(target.constData());
+    return ok;
+}
 
-    bool sameFile(const QString &a, const QString &b)
-    {
-        struct stat sa;
-        struct stat sb;
-        return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-            && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    }
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa;
+    struct stat sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 } // namespace
 
 TaggedStoreFile::TaggedStoreFile(const QString &bareName, int fieldCount, const QString &recordsName)
@@ -102,7 +105,10 @@ TaggedStoreFile::TaggedStoreFile(const QString &bareName, int fieldCount, const 
 {
 }
 
-QString TaggedStoreFile::path() const { return GetDataFilePath(bareName_); }
+QString TaggedStoreFile::path() const
+{
+    return GetDataFilePath(bareName_);
+}
 
 TaggedStoreFile::Stamp TaggedStoreFile::stampOf(const QString &path)
 {
@@ -121,8 +127,8 @@ TaggedStoreFile::Stamp TaggedStoreFile::stampOf(const QString &path)
 QString TaggedStoreFile::ReadSummary(const TaggedReadResult &result, const QString &recordsName)
 {
     QString text = QStringLiteral("Read: %1 of %2 %3.")
-                       .arg(number(result.records.size()), number(qMax<qint64>(result.recordsInFile, result.records.size())),
-                           recordsName);
+                       .arg(number(result.records.size()),
+                           number(qMax<qint64>(result.recordsInFile, result.records.size())), recordsName);
     if (result.partialRecords > 0)
         text += QStringLiteral(" %1 of them only in part.").arg(number(result.partialRecords));
     if (result.skippedBytes > 0)
@@ -165,13 +171,13 @@ QList<TaggedRecord> TaggedStoreFile::load(QString *notice)
     keptCurrent_ = !keptAside_.isEmpty();
     refused_ = !keptCurrent_;
     if (notice) {
-        const QString head = QStringLiteral("The record file %1 is damaged.\n%2\n").arg(name, ReadSummary(result, recordsName_));
-        *notice = keptCurrent_
-            ? head
+        const QString head
+            = QStringLiteral("The record file %1 is damaged.\n%2\n").arg(name, ReadSummary(result, recordsName_));
+        *notice = keptCurrent_ ? head
                 + QStringLiteral("The original is kept unchanged as %1.\nThe next save will write only what "
                                  "was read.")
                       .arg(keptAside_)
-            : head
+                               : head
                 + QStringLiteral("The original could not be kept aside (%1), so it is left as it is and "
                                  "changes to these %2 cannot be saved.")
                       .arg(why, recordsName_);

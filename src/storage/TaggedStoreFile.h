@@ -49,8 +49,7 @@ public:
             return false;
         bool cut = false;
         const bool saved = SaveFileSafely(
-            path(),
-            [&records, &cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, &cut); },
+            path(), [&records, &cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, &cut); },
             [this, &cut, notice](QString *refusal) { return !cut || keptCurrent_ || keepAsideNow(refusal, notice); },
             error);
         if (saved)
@@ -73,9 +72,8 @@ public:
         *cut = false;
         step->path = path();
         step->produce = [&records, cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, cut); };
-        step->beforeReplace = [this, cut, notice](QString *refusal) {
-            return !*cut || keptCurrent_ || keepAsideNow(refusal, notice);
-        };
+        step->beforeReplace
+            = [this, cut, notice](QString *refusal) { return !*cut || keptCurrent_ || keepAsideNow(refusal, notice); };
         return true;
     }
     void savedTogether() { savedSound(); }
@@ -135,8 +133,8 @@ QString KeepDamagedFileAside(const QString &path, QString *why = nullptr);
 // `messages` gets the reason of a failure, then the notices of originals
 // kept aside only now.
 template <class RecordsA, class RecordsB>
-bool SaveStoreFilesTogether(TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB,
-    UserMessages *messages)
+bool SaveStoreFilesTogether(
+    TaggedStoreFile &a, const RecordsA &recordsA, TaggedStoreFile &b, const RecordsB &recordsB, UserMessages *messages)
 {
     bool cutA = false;
     bool cutB = false;

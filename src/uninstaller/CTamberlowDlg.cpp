@@ -22,39 +22,39 @@ namespace corvane::uninstaller {
 
 namespace {
 
-    const char16_t *const kRowTexts[3] = {
-        u"Uninstall %1 Programs",
-        u"Uninstall Start Menu Entries",
-        u"Uninstall Desktop Icon",
-    };
-    const char16_t *const kMarkerNames[3] = { u"programsMarker", u"startMenuMarker", u"desktopMarker" };
-    const char16_t *const kRowNames[3] = { u"programsRow", u"startMenuRow", u"desktopRow" };
+const char16_t *const kRowTexts[3] = {
+    u"Uninstall %1 Programs",
+    u"Uninstall Start Menu Entries",
+    u"Uninstall Desktop Icon",
+};
+const char16_t *const kMarkerNames[3] = { u"programsMarker", u"startMenuMarker", u"desktopMarker" };
+const char16_t *const kRowNames[3] = { u"programsRow", u"startMenuRow", u"desktopRow" };
 
-    QString productNameFor(const UninstallLocations &locations, QString *problem)
-    {
-        QString name;
-        ReadProductName(locations.programFolder + QLatin1Char('/') + QString::fromUtf16(kSetupInfoFileName),
-            &name, problem);
-        return name;
-    }
+QString productNameFor(const UninstallLocations &locations, QString *problem)
+{
+    QString name;
+    ReadProductName(
+        locations.programFolder + QLatin1Char('/') + QString::fromUtf16(kSetupInfoFileName), &name, problem);
+    return name;
+}
 
-    QPixmap iconPicture(int size)
-    {
-        QPixmap picture(size, size);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        p.setPen(QPen(QColor(40, 60, 110), s / 16.0));
-        p.setBrush(QColor(225, 232, 245));
-        p.drawRoundedRect(QRectF(s * 0.1, s * 0.22, s * 0.8, s * 0.68), s * 0.08, s * 0.08);
-        p.setBrush(QColor(40, 60, 110));
-        p.drawRect(QRectF(s * 0.3, s * 0.1, s * 0.4, s * 0.14));
-        p.setPen(QPen(QColor(190, 30, 30), s / 9.0, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.32, s * 0.4), QPointF(s * 0.68, s * 0.76));
-        p.drawLine(QPointF(s * 0.68, s * 0.4), QPointF(s * 0.32, s * 0.76));
-        return picture;
-    }
+QPixmap iconPicture(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(QPen(QColor(40, 60, 110), s / 16.0));
+    p.setBrush(QColor(225, 232, 245));
+    p.drawRoundedRect(QRectF(s * 0.1, s * 0.22, s * 0.8, s * 0.68), s * 0.08, s * 0.08);
+    p.setBrush(QColor(40, 60, 110));
+    p.drawRect(QRectF(s * 0.3, s * 0.1, s * 0.4, s * 0.14));
+    p.setPen(QPen(QColor(190, 30, 30), s / 9.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.32, s * 0.4), QPointF(s * 0.68, s * 0.76));
+    p.drawLine(QPointF(s * 0.68, s * 0.4), QPointF(s * 0.32, s * 0.76));
+    return picture;
+}
 
 } // namespace
 
@@ -177,8 +177,8 @@ void CTamberlowDlg::onUninstall()
     uninstallButton_->setEnabled(false);
     // The clean-up program lies in the installation folder, which the first
     // step removes: it is started from a private copy.
-    const QString program = uninstallation_.locations().programFolder + QLatin1Char('/')
-        + QString::fromUtf16(kCleanupProgramName);
+    const QString program
+        = uninstallation_.locations().programFolder + QLatin1Char('/') + QString::fromUtf16(kCleanupProgramName);
     QString error;
     cleanupCopy_ = CopyCleanupProgram(program, uninstallation_.locations().temporaryFolder, &error);
     stepTimer_.start(timings_.stepMs);
@@ -262,12 +262,11 @@ void CTamberlowDlg::finishLastStep()
     presenter->showMessage(caption, QStringLiteral("Removing all traces of %1").arg(productName()));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(
-        QString::fromUtf16(kWaitForProcessVariable), QString::number(QCoreApplication::applicationPid()));
+    env.insert(QString::fromUtf16(kWaitForProcessVariable), QString::number(QCoreApplication::applicationPid()));
     QString program = cleanupCopy_;
     if (program.isEmpty())
-        program = uninstallation_.locations().programFolder + QLatin1Char('/')
-            + QString::fromUtf16(kCleanupProgramName);
+        program
+            = uninstallation_.locations().programFolder + QLatin1Char('/') + QString::fromUtf16(kCleanupProgramName);
     else
         env.insert(QString::fromUtf16(kCleanupCopyVariable), cleanupCopy_);
     const bool started = starter_ && starter_(MakeCleanupCommand(program, folder), env);

@@ -65,8 +65,8 @@ bool WaitForProcessEnd(qint64 pid, int timeoutMs)
     return true;
 }
 
-int RunCleanup(const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules,
-    QString *errorText)
+int RunCleanup(
+    const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules, QString *errorText)
 {
     const qint64 pid = env.value(QString::fromUtf16(kWaitForProcessVariable)).toLongLong();
     WaitForProcessEnd(pid, 60000);
@@ -82,8 +82,7 @@ int RunCleanup(const QStringList &arguments, const QProcessEnvironment &env, con
 
     // Our own copy: the file, then its private folder when nothing else is in it.
     const QString copy = env.value(QString::fromUtf16(kCleanupCopyVariable));
-    if (copy.startsWith(QLatin1Char('/'))
-        && QFileInfo(copy).fileName() == QString::fromUtf16(kCleanupProgramName)) {
+    if (copy.startsWith(QLatin1Char('/')) && QFileInfo(copy).fileName() == QString::fromUtf16(kCleanupProgramName)) {
         ::unlink(QFile::encodeName(copy).constData());
         ::rmdir(QFile::encodeName(QFileInfo(copy).path()).constData());
     }

@@ -23,7 +23,7 @@ bool WaitForProcessEnd(qint64 pid, int timeoutMs);
 // uninstaller, then removes its own copy (TAMBERLOW_CLEANUP_COPY: the file,
 // then its folder if that is empty). Gives the exit code; problems go to
 // errorText.
-int RunCleanup(const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules,
-    QString *errorText);
+int RunCleanup(
+    const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules, QString *errorText);
 
 } // namespace corvane::uninstaller

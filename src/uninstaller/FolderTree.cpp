@@ -17,210 +17,210 @@ namespace corvane::uninstaller {
 
 namespace {
 
-    // Closes a descriptor when it goes out of scope.
-    class Fd {
-    public:
-        explicit Fd(int fd = -1)
-            : fd_(fd)
-        {
-        }
-        ~Fd()
-        {
-            if (fd_ >= 0)
-                ::close(fd_);
-        }
-        Fd(const Fd &) = delete;
-        Fd &operator=(const Fd &) = delete;
-        int get() const { return fd_; }
-        bool valid() const { return fd_ >= 0; }
-
-    private:
-        int fd_;
-    };
-
-    DeletionResult result(DeletionResult::Status status, const QString &message = QString())
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1)
+        : fd_(fd)
     {
-        DeletionResult r;
-        r.status = status;
-        r.message = message;
-        return r;
     }
-
-    QString refusal(const QString &path, const QString &reason)
+    ~Fd()
     {
-        return QStringLiteral("The folder \"%1\" was not removed: %2.").arg(path, reason);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
 
-    QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+private:
+    int fd_;
+};
 
-    // The path an open descriptor stands for, all links resolved.
-    QByteArray pathOfDescriptor(int fd)
-    {
-        const std::string link = "/proc/self/fd/" + std::to_string(fd);
-        char buffer[PATH_MAX + 1];
-        const ssize_t n = ::readlink(link.c_str(), buffer, PATH_MAX);
-        if (n <= 0)
-            return QByteArray();
-        return QByteArray(buffer, int(n));
-    }
+DeletionResult result(DeletionResult::Status status, const QString &message = QString())
+{
+    DeletionResult r;
+    r.status = status;
+    r.message = message;
+    return r;
+}
 
-    QByteArray canonical(const QString &path)
-    {
-        if (path.isEmpty())
-            return QByteArray();
-        char buffer[PATH_MAX + 1];
-        const QByteArray encoded = QFile::encodeName(path);
-        if (!::realpath(encoded.constData(), buffer))
-            return QByteArray();
-        return QByteArray(buffer);
-    }
+QString refusal(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The folder \"%1\" was not removed: %2.").arg(path, reason);
+}
 
-    // True when the open folder is the root of a mounted file system.
-    bool isMountPoint(int fd)
-    {
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The path an open descriptor stands for, all links resolved.
+QByteArray pathOfDescriptor(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char buffer[PATH_MAX + 1];
+    const ssize_t n = ::readlink(link.c_str(), buffer, PATH_MAX);
+    if (n <= 0)
+        return QByteArray();
+    return QByteArray(buffer, int(n));
+}
+
+QByteArray canonical(const QString &path)
+{
+    if (path.isEmpty())
+        return QByteArray();
+    char buffer[PATH_MAX + 1];
+    const QByteArray encoded = QFile::encodeName(path);
+    if (!::realpath(encoded.constData(), buffer))
+        return QByteArray();
+    return QByteArray(buffer);
+}
+
+// True when the open folder is the root of a mounted file system.
+bool isMountPoint(int fd)
+{
 #ifdef STATX_ATTR_MOUNT_ROOT
-        struct statx sx;
-        if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0
-            && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
-            return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 #endif
-        struct stat self, parent;
-        if (::fstat(fd, &self) != 0 || ::fstatat(fd, "..", &parent, 0) != 0)
-            return true; // cannot tell: treat as one
-        return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
-    }
+    struct stat self, parent;
+    if (::fstat(fd, &self) != 0 || ::fstatat(fd, "..", &parent, 0) != 0)
+        return true; // cannot tell: treat as one
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
 
-    // Gives the owner of an open folder the right to list and change it.
-    bool openUpFolder(int fd)
-    {
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            return false;
-        if ((st.st_mode & S_IRWXU) == S_IRWXU)
-            return false; // nothing to open up
-        return ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU) == 0;
-    }
-
-    // Opens the folder "name" of the open folder parent without following a link;
-    // a folder that denies its owner listing is opened up first.
-    int openSubfolder(int parent, const char *name, const struct stat &expected)
-    {
-        int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES) {
-            const int pathFd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (pathFd >= 0) {
-                struct stat st;
-                if (::fstat(pathFd, &st) == 0 && st.st_dev == expected.st_dev
-                    && st.st_ino == expected.st_ino) {
-                    const std::string viaProc = "/proc/self/fd/" + std::to_string(pathFd);
-                    ::chmod(viaProc.c_str(), (st.st_mode & 07777) | S_IRWXU);
-                }
-                ::close(pathFd);
-                fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            }
-        }
-        if (fd < 0)
-            return -1;
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino) {
-            ::close(fd); // replaced between the look and the opening
-            return -1;
-        }
-        return fd;
-    }
-
-    bool removeEntry(int parent, const char *name, int flags)
-    {
-        if (::unlinkat(parent, name, flags) == 0)
-            return true;
-        const int error = errno;
-        if ((error == EACCES || error == EPERM) && openUpFolder(parent))
-            return ::unlinkat(parent, name, flags) == 0;
-        errno = error;
+// Gives the owner of an open folder the right to list and change it.
+bool openUpFolder(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
         return false;
-    }
+    if ((st.st_mode & S_IRWXU) == S_IRWXU)
+        return false; // nothing to open up
+    return ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU) == 0;
+}
 
-    struct TreeState {
-        dev_t device;
-        QString firstProblem;
-        void note(const QString &problem)
-        {
-            if (firstProblem.isEmpty())
-                firstProblem = problem;
-        }
-    };
-
-    QString shown(const QByteArray &folder, const char *name)
-    {
-        return QFile::decodeName(folder) + QLatin1Char('/') + QFile::decodeName(name);
-    }
-
-    // Removes everything in the open folder except the entry named keep.
-    bool removeContents(int folder, const QByteArray &folderPath, const char *keep, TreeState &state)
-    {
-        std::vector<std::string> names;
-        {
-            int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-            if (listFd < 0)
-                return false;
-            DIR *dir = ::fdopendir(listFd);
-            if (!dir) {
-                ::close(listFd);
-                return false;
-            }
-            ::rewinddir(dir);
-            while (struct dirent *entry = ::readdir(dir)) {
-                const char *n = entry->d_name;
-                if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
-                    continue;
-                if (keep && std::strcmp(n, keep) == 0)
-                    continue;
-                names.emplace_back(n);
-            }
-            ::closedir(dir);
-        }
-
-        bool allGone = true;
-        for (const std::string &name : names) {
+// Opens the folder "name" of the open folder parent without following a link;
+// a folder that denies its owner listing is opened up first.
+int openSubfolder(int parent, const char *name, const struct stat &expected)
+{
+    int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        const int pathFd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (pathFd >= 0) {
             struct stat st;
-            if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                const int error = errno;
-                if (error == ENOENT)
-                    continue;
-                state.note(shown(folderPath, name.c_str()) + QStringLiteral(": ") + systemError(error));
+            if (::fstat(pathFd, &st) == 0 && st.st_dev == expected.st_dev && st.st_ino == expected.st_ino) {
+                const std::string viaProc = "/proc/self/fd/" + std::to_string(pathFd);
+                ::chmod(viaProc.c_str(), (st.st_mode & 07777) | S_IRWXU);
+            }
+            ::close(pathFd);
+            fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+    }
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_dev != expected.st_dev || st.st_ino != expected.st_ino) {
+        ::close(fd); // replaced between the look and the opening
+        return -1;
+    }
+    return fd;
+}
+
+bool removeEntry(int parent, const char *name, int flags)
+{
+    if (::unlinkat(parent, name, flags) == 0)
+        return true;
+    const int error = errno;
+    if ((error == EACCES || error == EPERM) && openUpFolder(parent))
+        return ::unlinkat(parent, name, flags) == 0;
+    errno = error;
+    return false;
+}
+
+struct TreeState {
+    dev_t device;
+    QString firstProblem;
+    void note(const QString &problem)
+    {
+        if (firstProblem.isEmpty())
+            firstProblem = problem;
+    }
+};
+
+QString shown(const QByteArray &folder, const char *name)
+{
+    return QFile::decodeName(folder) + QLatin1Char('/') + QFile::decodeName(name);
+}
+
+// Removes everything in the open folder except the entry named keep.
+bool removeContents(int folder, const QByteArray &folderPath, const char *keep, TreeState &state)
+{
+    std::vector<std::string> names;
+    {
+        int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        if (listFd < 0)
+            return false;
+        DIR *dir = ::fdopendir(listFd);
+        if (!dir) {
+            ::close(listFd);
+            return false;
+        }
+        ::rewinddir(dir);
+        while (struct dirent *entry = ::readdir(dir)) {
+            const char *n = entry->d_name;
+            if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+                continue;
+            if (keep && std::strcmp(n, keep) == 0)
+                continue;
+            names.emplace_back(n);
+        }
+        ::closedir(dir);
+    }
+
+    bool allGone = true;
+    for (const std::string &name : names) {
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            if (error == ENOENT)
+                continue;
+            state.note(shown(folderPath, name.c_str()) + QStringLiteral(": ") + systemError(error));
+            allGone = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (st.st_dev != state.device) {
+                state.note(QStringLiteral("\"%1\" holds another file system; it was left in place")
+                               .arg(shown(folderPath, name.c_str())));
                 allGone = false;
                 continue;
             }
-            if (S_ISDIR(st.st_mode)) {
-                if (st.st_dev != state.device) {
-                    state.note(QStringLiteral("\"%1\" holds another file system; it was left in place")
-                                   .arg(shown(folderPath, name.c_str())));
-                    allGone = false;
-                    continue;
-                }
-                const Fd sub(openSubfolder(folder, name.c_str(), st));
-                if (!sub.valid() || isMountPoint(sub.get())) {
-                    state.note(
-                        QStringLiteral("\"%1\" cannot be opened").arg(shown(folderPath, name.c_str())));
-                    allGone = false;
-                    continue;
-                }
-                const QByteArray subPath = folderPath + '/' + QByteArray(name.c_str());
-                removeContents(sub.get(), subPath, nullptr, state);
-                if (!removeEntry(folder, name.c_str(), AT_REMOVEDIR)) {
-                    const int error = errno;
-                    state.note(shown(folderPath, name.c_str()) + QStringLiteral(": ") + systemError(error));
-                    allGone = false;
-                }
-            } else if (!removeEntry(folder, name.c_str(), 0)) {
-                // A file that cannot be removed ends the listing of its folder.
+            const Fd sub(openSubfolder(folder, name.c_str(), st));
+            if (!sub.valid() || isMountPoint(sub.get())) {
+                state.note(QStringLiteral("\"%1\" cannot be opened").arg(shown(folderPath, name.c_str())));
+                allGone = false;
+                continue;
+            }
+            const QByteArray subPath = folderPath + '/' + QByteArray(name.c_str());
+            removeContents(sub.get(), subPath, nullptr, state);
+            if (!removeEntry(folder, name.c_str(), AT_REMOVEDIR)) {
                 const int error = errno;
                 state.note(shown(folderPath, name.c_str()) + QStringLiteral(": ") + systemError(error));
-                return false;
+                allGone = false;
             }
+        } else if (!removeEntry(folder, name.c_str(), 0)) {
+            // A file that cannot be removed ends the listing of its folder.
+            const int error = errno;
+            state.note(shown(folderPath, name.c_str()) + QStringLiteral(": ") + systemError(error));
+            return false;
         }
-        return allGone;
     }
+    return allGone;
+}
 
 } // namespace
 
@@ -233,12 +233,10 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
     QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part == QLatin1String(".") || part == QLatin1String(".."))
-            return result(
-                DeletionResult::Refused, refusal(path, QStringLiteral("its path holds \".\" or \"..\"")));
+            return result(DeletionResult::Refused, refusal(path, QStringLiteral("its path holds \".\" or \"..\"")));
     }
     if (parts.isEmpty())
-        return result(
-            DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
+        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
 
     const QByteArray base = QFile::encodeName(parts.takeLast());
     const QByteArray parentPath = QFile::encodeName(QLatin1Char('/') + parts.join(QLatin1Char('/')));
@@ -268,8 +266,7 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
 
     const QByteArray real = pathOfDescriptor(folder.get());
     if (real.isEmpty() || real == "/")
-        return result(
-            DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
+        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
     for (const QString &home : rules.homeFolders) {
         const QByteArray realHome = canonical(home);
         const QByteArray lexicalHome = QFile::encodeName(home);
@@ -277,8 +274,8 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
             if (h.isEmpty())
                 continue;
             if (h == real || h.startsWith(QByteArray(real + '/')))
-                return result(DeletionResult::Refused,
-                    refusal(path, QStringLiteral("it is a home folder or holds one")));
+                return result(
+                    DeletionResult::Refused, refusal(path, QStringLiteral("it is a home folder or holds one")));
         }
     }
     if (isMountPoint(folder.get()))
@@ -307,8 +304,7 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
     if (state.firstProblem.isEmpty())
         state.firstProblem = QFile::decodeName(shownPath) + QStringLiteral(": ") + systemError(error);
     return result(DeletionResult::Failed,
-        QStringLiteral("The folder \"%1\" could not be removed completely (%2).")
-            .arg(path, state.firstProblem));
+        QStringLiteral("The folder \"%1\" could not be removed completely (%2).").arg(path, state.firstProblem));
 }
 
 DeletionResult DeleteOneFile(const QString &path)
@@ -326,8 +322,8 @@ DeletionResult DeleteOneFile(const QString &path)
     if (!parent.valid() || ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return result(DeletionResult::Missing);
     if (S_ISDIR(st.st_mode))
-        return result(DeletionResult::Refused,
-            QStringLiteral("The file \"%1\" was not removed: it is a folder.").arg(path));
+        return result(
+            DeletionResult::Refused, QStringLiteral("The file \"%1\" was not removed: it is a folder.").arg(path));
     if (::unlinkat(parent.get(), name.constData(), 0) != 0) {
         const int error = errno;
         return result(DeletionResult::Failed,

@@ -7,12 +7,12 @@ namespace corvane::uninstaller {
 
 namespace {
 
-    QString unquoted(QString value)
-    {
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            return value.mid(1, value.size() - 2);
-        return value;
-    }
+QString unquoted(QString value)
+{
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
 
 } // namespace
 

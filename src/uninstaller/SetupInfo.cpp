@@ -32,8 +32,7 @@ bool ReadProductName(const QString &path, QString *name, QString *error)
     const QString found = ProductNameFromSetupInfo(file.read(4096));
     if (found.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The product name cannot be read: \"%1\" does not name a product.")
-                         .arg(path);
+            *error = QStringLiteral("The product name cannot be read: \"%1\" does not name a product.").arg(path);
         return false;
     }
     if (name)

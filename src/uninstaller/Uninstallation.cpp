@@ -17,36 +17,35 @@ namespace corvane::uninstaller {
 
 namespace {
 
-    QString envOr(const QProcessEnvironment &env, const QString &name, const QString &fallback)
-    {
-        const QString value = env.value(name);
-        return value.startsWith(QLatin1Char('/')) ? value : fallback;
-    }
+QString envOr(const QProcessEnvironment &env, const QString &name, const QString &fallback)
+{
+    const QString value = env.value(name);
+    return value.startsWith(QLatin1Char('/')) ? value : fallback;
+}
 
-    QStringList envList(const QProcessEnvironment &env, const QString &name, const QString &fallback)
-    {
-        QStringList out;
-        const QString value = env.value(name);
-        for (const QString &part :
-            (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            if (part.startsWith(QLatin1Char('/')))
-                out.append(part);
-        }
-        return out;
+QStringList envList(const QProcessEnvironment &env, const QString &name, const QString &fallback)
+{
+    QStringList out;
+    const QString value = env.value(name);
+    for (const QString &part : (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (part.startsWith(QLatin1Char('/')))
+            out.append(part);
     }
+    return out;
+}
 
-    QString withoutTrailingSlash(QString path)
-    {
-        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-            path.chop(1);
-        return path;
-    }
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
 
-    bool exists(const QString &path)
-    {
-        struct stat st;
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    }
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
 
 } // namespace
 
@@ -64,12 +63,10 @@ UninstallLocations DefaultLocations(const QString &programFolder, const QProcess
             l.homeFolders.append(accountHome);
     }
 
-    l.settingsFolders.append(
-        envOr(env, QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")));
+    l.settingsFolders.append(envOr(env, QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")));
     l.settingsFolders += envList(env, QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
 
-    const QString dataHome
-        = envOr(env, QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    const QString dataHome = envOr(env, QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     l.userApplicationsFolder = dataHome + QStringLiteral("/applications");
     for (const QString &dir :
         envList(env, QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share")))
@@ -121,8 +118,7 @@ QString Uninstallation::settingsFile() const
 
 QString Uninstallation::installationFolder() const
 {
-    return ReadIniValue(
-        settingsFile(), QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kMainExeFileKey));
+    return ReadIniValue(settingsFile(), QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kMainExeFileKey));
 }
 
 QString Uninstallation::startMenuFolder() const
@@ -178,7 +174,10 @@ QList<DeletionResult> Uninstallation::removeMenuFolders() const
     return results;
 }
 
-DeletionResult Uninstallation::removeDesktopShortcut() const { return DeleteOneFile(desktopShortcut()); }
+DeletionResult Uninstallation::removeDesktopShortcut() const
+{
+    return DeleteOneFile(desktopShortcut());
+}
 
 QList<DeletionResult> Uninstallation::removeInstalledProgramEntries() const
 {

@@ -30,8 +30,8 @@ bool IsExternalWebAddress(const QString &address)
 NavigationPolicy PolicyForUrl(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    static const char *const shown[] = {"http", "https", "file", "data", "about", "blob", "qrc",
-                                        "chrome-extension", "chrome-error", "view-source"};
+    static const char *const shown[] = { "http", "https", "file", "data", "about", "blob", "qrc", "chrome-extension",
+        "chrome-error", "view-source" };
     for (const char *s : shown) {
         if (scheme == QLatin1String(s))
             return NavigationPolicy::ShowInView;

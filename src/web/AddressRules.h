@@ -16,9 +16,9 @@ bool IsExternalWebAddress(const QString &address);
 
 // What the web view does with a navigation of its main frame.
 enum class NavigationPolicy {
-    ShowInView,    // the view loads it
+    ShowInView, // the view loads it
     HandToDesktop, // the desktop's own handler (a mail program) takes it
-    Refuse,        // nothing happens: unknown schemes are never run
+    Refuse, // nothing happens: unknown schemes are never run
 };
 
 NavigationPolicy PolicyForUrl(const QUrl &url);

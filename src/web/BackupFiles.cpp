@@ -30,9 +30,8 @@ QString BackupPathOf(const QString &bareName)
 // Replaces `to` with the bytes of `from` in one step (the old `to` stays
 // whole until the new one is complete and synced). `beforeReplace` runs just
 // before the replacement, as with SaveFileSafely.
-bool CopyFileSafely(const QString &from, const QString &to, qint64 *done, qint64 total,
-                    const CopyProgress &progress, QString *error,
-                    const std::function<bool(QString *)> &beforeReplace = {})
+bool CopyFileSafely(const QString &from, const QString &to, qint64 *done, qint64 total, const CopyProgress &progress,
+    QString *error, const std::function<bool(QString *)> &beforeReplace = {})
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -78,14 +77,14 @@ qint64 SizeOf(const QStringList &paths)
 const QList<BackupKindRow> &BackupKinds()
 {
     static const QList<BackupKindRow> kinds = {
-        {BackupKind::PatientRecords, "Patient Records",
-         {QStringLiteral("SavedPatientRecords.db"), QStringLiteral("SavedClinicalRecords.db")}},
-        {BackupKind::Prescriptions, "Prescriptions", {QStringLiteral("SavedPrescriptions.txt")}},
-        {BackupKind::Appointments, "Appointments", {QStringLiteral("SavedAppointments.txt")}},
-        {BackupKind::BillingRecords, "Billing Records", {QStringLiteral("BillingRecords.txt")}},
-        {BackupKind::Links, "Links", {QStringLiteral("Links.txt")}},
-        {BackupKind::UsefulDocuments, "Useful Documents", {QStringLiteral("UsefulDocuments.txt")}},
-        {BackupKind::FavoriteSites, "Favorite Internet Sites", {QStringLiteral("SavedURLs.txt")}},
+        { BackupKind::PatientRecords, "Patient Records",
+            { QStringLiteral("SavedPatientRecords.db"), QStringLiteral("SavedClinicalRecords.db") } },
+        { BackupKind::Prescriptions, "Prescriptions", { QStringLiteral("SavedPrescriptions.txt") } },
+        { BackupKind::Appointments, "Appointments", { QStringLiteral("SavedAppointments.txt") } },
+        { BackupKind::BillingRecords, "Billing Records", { QStringLiteral("BillingRecords.txt") } },
+        { BackupKind::Links, "Links", { QStringLiteral("Links.txt") } },
+        { BackupKind::UsefulDocuments, "Useful Documents", { QStringLiteral("UsefulDocuments.txt") } },
+        { BackupKind::FavoriteSites, "Favorite Internet Sites", { QStringLiteral("SavedURLs.txt") } },
     };
     return kinds;
 }
@@ -166,13 +165,13 @@ bool RestoreFiles(BackupKind kind, QString *error, const CopyProgress &progress)
     std::function<bool(int)> restoreFrom = [&](int i) -> bool {
         if (i >= copies.size())
             return true;
-        return CopyFileSafely(copies.at(i), GetDataFilePath(row.files.at(i)), &done, total, progress, error,
-                              [&, i](QString *reason) {
-                                  if (restoreFrom(i + 1))
-                                      return true;
-                                  *reason = *error;
-                                  return false;
-                              });
+        return CopyFileSafely(
+            copies.at(i), GetDataFilePath(row.files.at(i)), &done, total, progress, error, [&, i](QString *reason) {
+                if (restoreFrom(i + 1))
+                    return true;
+                *reason = *error;
+                return false;
+            });
     };
     if (!restoreFrom(0)) {
         if (error->isEmpty())

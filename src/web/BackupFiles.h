@@ -9,7 +9,15 @@
 namespace corvane {
 
 // The kinds of data file that can be backed up, in the order of the dialog.
-enum class BackupKind { PatientRecords, Prescriptions, Appointments, BillingRecords, Links, UsefulDocuments, FavoriteSites };
+enum class BackupKind {
+    PatientRecords,
+    Prescriptions,
+    Appointments,
+    BillingRecords,
+    Links,
+    UsefulDocuments,
+    FavoriteSites
+};
 
 struct BackupKindRow {
     BackupKind kind;

@@ -13,8 +13,7 @@ namespace corvane {
 
 // " Backup / Restore Files": one kind of data file copied into the "Backup"
 // folder of the data folder, or back.
-class CBackupRestore : public QDialog
-{
+class CBackupRestore : public QDialog {
     Q_OBJECT
 public:
     // What the program does around a restore: beforeRestore may refuse it

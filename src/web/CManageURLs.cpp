@@ -31,16 +31,15 @@ CManageURLs::CManageURLs(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Saved URLs"), this), 1, 0);
     grid->addWidget(urlList_, 2, 0, 1, 4);
 
-    struct ButtonRow
-    {
+    struct ButtonRow {
         const char *text;
         const char *name;
         void (CManageURLs::*action)();
     };
     const ButtonRow buttons[] = {
-        {"Go to URL", "goToUrlButton", &CManageURLs::GoToUrl},
-        {"Save URL", "saveUrlButton", &CManageURLs::SaveUrl},
-        {"Delete URL", "deleteUrlButton", &CManageURLs::DeleteUrl},
+        { "Go to URL", "goToUrlButton", &CManageURLs::GoToUrl },
+        { "Save URL", "saveUrlButton", &CManageURLs::SaveUrl },
+        { "Delete URL", "deleteUrlButton", &CManageURLs::DeleteUrl },
     };
     int column = 0;
     for (const ButtonRow &b : buttons) {
@@ -97,8 +96,8 @@ void CManageURLs::DeleteUrl()
         return;
     const QString address = chosen->text();
     urlEdit_->setText(address);
-    DeleteSavedUrl(GetDataFilePath(QLatin1String(kSavedUrlsFile)),
-                   GetDataFilePath(QLatin1String(kTempSavedUrlsFile)), address);
+    DeleteSavedUrl(
+        GetDataFilePath(QLatin1String(kSavedUrlsFile)), GetDataFilePath(QLatin1String(kTempSavedUrlsFile)), address);
     refillList();
 }
 

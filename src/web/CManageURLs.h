@@ -9,8 +9,7 @@ class QPushButton;
 namespace corvane {
 
 // "Add / Delete / Go to URL": the favourite addresses kept in "SavedURLs.txt".
-class CManageURLs : public QDialog
-{
+class CManageURLs : public QDialog {
     Q_OBJECT
 
 public:

@@ -78,7 +78,7 @@ CNewLinksDlg::CNewLinksDlg(std::function<void(const QString &)> showInBrowser, Q
     auto *deleteLink = new QPushButton(QStringLiteral("Delete"), this);
     deleteLink->setObjectName(QStringLiteral("deleteLinkButton"));
     deleteLink->setAccessibleName(QStringLiteral("Delete link"));
-    links_ = MakeList(this, {QStringLiteral("Links"), QStringLiteral("URL")}, {400, 800});
+    links_ = MakeList(this, { QStringLiteral("Links"), QStringLiteral("URL") }, { 400, 800 });
     links_->setObjectName(QStringLiteral("linksList"));
     linksLabel->setBuddy(links_);
     layout->addWidget(linksLabel, 0, 0);
@@ -96,7 +96,7 @@ CNewLinksDlg::CNewLinksDlg(std::function<void(const QString &)> showInBrowser, Q
     auto *deleteDocument = new QPushButton(QStringLiteral("Delete"), this);
     deleteDocument->setObjectName(QStringLiteral("deleteDocumentButton"));
     deleteDocument->setAccessibleName(QStringLiteral("Delete document"));
-    documents_ = MakeList(this, {QStringLiteral("Useful Documents")}, {800});
+    documents_ = MakeList(this, { QStringLiteral("Useful Documents") }, { 800 });
     documents_->setObjectName(QStringLiteral("documentsList"));
     documents_->setAccessibleName(QStringLiteral("Useful Documents"));
     layout->addWidget(documentsLabel, 2, 0, 1, 3);
@@ -113,13 +113,13 @@ CNewLinksDlg::CNewLinksDlg(std::function<void(const QString &)> showInBrowser, Q
     connect(addDocument, &QPushButton::clicked, this, &CNewLinksDlg::AddDocument);
     connect(deleteDocument, &QPushButton::clicked, this, &CNewLinksDlg::DeleteDocument);
     connect(links_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem *item) { openLink(links_->indexOfTopLevelItem(item)); });
+        [this](QTreeWidgetItem *item) { openLink(links_->indexOfTopLevelItem(item)); });
     connect(links_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { openLink(links_->indexOfTopLevelItem(item)); });
+        [this](QTreeWidgetItem *item) { openLink(links_->indexOfTopLevelItem(item)); });
     connect(documents_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem *item) { openDocument(documents_->indexOfTopLevelItem(item)); });
+        [this](QTreeWidgetItem *item) { openDocument(documents_->indexOfTopLevelItem(item)); });
     connect(documents_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { openDocument(documents_->indexOfTopLevelItem(item)); });
+        [this](QTreeWidgetItem *item) { openDocument(documents_->indexOfTopLevelItem(item)); });
 
     resize(900, 560);
     FillLists();
@@ -141,7 +141,7 @@ void CNewLinksDlg::FillLists()
     QString error;
     if (ReadListFile(QString::fromLatin1(kLinksFile), &bytes, &error)) {
         for (const LinkRow &row : ReadLinkRows(bytes)) {
-            auto *item = new QTreeWidgetItem(links_, {row.name, row.address});
+            auto *item = new QTreeWidgetItem(links_, { row.name, row.address });
             item->setToolTip(1, row.address);
         }
     } else {
@@ -149,7 +149,7 @@ void CNewLinksDlg::FillLists()
     }
     if (ReadListFile(QString::fromLatin1(kUsefulDocumentsFile), &bytes, &error)) {
         for (const QString &row : ReadDocumentRows(bytes))
-            new QTreeWidgetItem(documents_, {row});
+            new QTreeWidgetItem(documents_, { row });
     } else {
         ShowImportantMessage(error);
     }
@@ -187,8 +187,8 @@ void CNewLinksDlg::DeleteDocument()
 
 // Removes the focused row's entry from its file, after the question, and
 // shows both lists again.
-void CNewLinksDlg::deleteChosen(QTreeWidget *list, const QString &bareName,
-                                QByteArray (*without)(const QByteArray &, const QString &))
+void CNewLinksDlg::deleteChosen(
+    QTreeWidget *list, const QString &bareName, QByteArray (*without)(const QByteArray &, const QString &))
 {
     QTreeWidgetItem *item = list->currentItem();
     const QString name = item ? item->text(0) : QString();

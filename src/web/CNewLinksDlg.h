@@ -13,8 +13,7 @@ namespace corvane {
 
 // " Links and Useful Documents": the user's own links and documents of the
 // data folder, opened in the program's web view when chosen.
-class CNewLinksDlg : public QDialog
-{
+class CNewLinksDlg : public QDialog {
     Q_OBJECT
 public:
     // showInBrowser shows an address in the program's web view.
@@ -36,8 +35,8 @@ public:
     QLineEdit *documentEdit() const { return documentEdit_; }
 
 private:
-    void deleteChosen(QTreeWidget *list, const QString &bareName,
-                      QByteArray (*without)(const QByteArray &, const QString &));
+    void deleteChosen(
+        QTreeWidget *list, const QString &bareName, QByteArray (*without)(const QByteArray &, const QString &));
     void openLink(int row);
     void openDocument(int row);
 
@@ -49,8 +48,7 @@ private:
 };
 
 // "Add a Link": a name and an address for the open links window.
-class CAddLinkDialog : public QDialog
-{
+class CAddLinkDialog : public QDialog {
     Q_OBJECT
 public:
     explicit CAddLinkDialog(QWidget *parent = nullptr);

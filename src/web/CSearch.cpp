@@ -36,8 +36,7 @@ CSearch::CSearch(QWidget *parent)
 
     addressDelay_.setSingleShot(true);
     addressDelay_.setInterval(2000);
-    connect(&addressDelay_, &QTimer::timeout, this,
-            [this] { urlBox_->setPlainText(GetCurrentAddress()); });
+    connect(&addressDelay_, &QTimer::timeout, this, [this] { urlBox_->setPlainText(GetCurrentAddress()); });
 
     termEdit_->setFocus();
     resize(520, 220);

@@ -10,8 +10,7 @@ namespace corvane {
 
 // "Search The Web": sends a term to the web search service and shows the
 // address the browser ended on.
-class CSearch : public QDialog
-{
+class CSearch : public QDialog {
     Q_OBJECT
 
 public:

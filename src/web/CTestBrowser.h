@@ -9,8 +9,7 @@ class CWebBrowser2;
 // The pop-up browser " Corvane Web Browser": a window of its own, kept above
 // the others, that shows a page beside a screen. At most one exists; closing
 // it destroys it.
-class CTestBrowser : public QWidget
-{
+class CTestBrowser : public QWidget {
     Q_OBJECT
 
 public:

@@ -18,18 +18,16 @@ CWebBrowser2::CWebBrowser2(QWidget *parent)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
 
-    connect(page_, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    awaitingStart_ = false;
-                    return;
-                }
-                if (awaitingStart_)
-                    return;
-                emit DocumentComplete(info.url().toString(),
-                                      info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
-                                      info.status() == QWebEngineLoadingInfo::LoadFailedStatus);
-            });
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            awaitingStart_ = false;
+            return;
+        }
+        if (awaitingStart_)
+            return;
+        emit DocumentComplete(info.url().toString(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
+            info.status() == QWebEngineLoadingInfo::LoadFailedStatus);
+    });
 }
 
 void CWebBrowser2::Navigate(const QUrl &url)

@@ -10,8 +10,7 @@ class CWebPage;
 // The thin wrapper through which the program drives a browser: navigate,
 // stop, back, forward, the current address, silent mode, and the
 // document-complete event. PDF documents show in the browser itself.
-class CWebBrowser2 : public QWebEngineView
-{
+class CWebBrowser2 : public QWebEngineView {
     Q_OBJECT
 
 public:

@@ -54,15 +54,13 @@ bool CWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
     return silent_ ? false : QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
 }
 
-bool CWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
-                                const QString &defaultValue, QString *result)
+bool CWebPage::javaScriptPrompt(
+    const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result)
 {
-    return silent_ ? false
-                   : QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+    return silent_ ? false : QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
 }
 
-void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                        const QString &)
+void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
 {
     // Script errors of outside pages are not the user's concern.
 }

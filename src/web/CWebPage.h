@@ -8,8 +8,7 @@ namespace corvane {
 // a navigation may do (load in the view, go to the desktop's mail program,
 // or nothing), keeps new-window requests in the same view, and, when silent,
 // shows no dialogs of its own.
-class CWebPage : public QWebEnginePage
-{
+class CWebPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
@@ -23,10 +22,10 @@ protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
-    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
-                          const QString &defaultValue, QString *result) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                  int lineNumber, const QString &sourceID) override;
+    bool javaScriptPrompt(
+        const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result) override;
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber, const QString &sourceID) override;
 
 private:
     bool silent_ = false;

@@ -8,8 +8,7 @@ class CWebBrowser2;
 
 // The main web view: the right pane of the main window, one browser filling
 // the whole form.
-class CWebPageForm : public QWidget
-{
+class CWebPageForm : public QWidget {
     Q_OBJECT
 
 public:

@@ -18,7 +18,7 @@ inline constexpr char kUsefulDocumentsFile[] = "UsefulDocuments.txt";
 QList<QByteArray> ListFileLines(const QByteArray &bytes);
 
 struct LinkRow {
-    QString name;    // the text before the character that precedes the first '@'
+    QString name; // the text before the character that precedes the first '@'
     QString address; // the text after the first '@', without its line end
 };
 

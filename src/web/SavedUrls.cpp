@@ -49,9 +49,10 @@ bool AppendSavedUrl(const QString &path, const QString &address, QString *error)
     }
     const QByteArray stored = EncodeWindows1252(address);
     if (stored.isNull()) {
-        SetError(error, QStringLiteral("The address cannot be saved: the favourites file cannot hold "
-                                       "the characters \"%1\".")
-                            .arg(UnstorableCharacters(address)));
+        SetError(error,
+            QStringLiteral("The address cannot be saved: the favourites file cannot hold "
+                           "the characters \"%1\".")
+                .arg(UnstorableCharacters(address)));
         return false;
     }
     const bool existed = QFileInfo::exists(path);
@@ -77,8 +78,7 @@ bool AppendSavedUrl(const QString &path, const QString &address, QString *error)
     return true;
 }
 
-bool DeleteSavedUrl(const QString &path, const QString &tempPath, const QString &address,
-                    QString *error)
+bool DeleteSavedUrl(const QString &path, const QString &tempPath, const QString &address, QString *error)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -98,15 +98,12 @@ bool DeleteSavedUrl(const QString &path, const QString &tempPath, const QString 
 
     QFile::remove(tempPath);
     QFile temp(tempPath);
-    const bool written = temp.open(QIODevice::WriteOnly) && MakeOwnerOnly(tempPath)
-                         && temp.write(kept) == kept.size() && temp.flush()
-                         && ::fsync(temp.handle()) == 0;
+    const bool written = temp.open(QIODevice::WriteOnly) && MakeOwnerOnly(tempPath) && temp.write(kept) == kept.size()
+        && temp.flush() && ::fsync(temp.handle()) == 0;
     temp.close();
     // rename() replaces the old file atomically: a failure at any point
     // leaves either the old list or the new one, never half of it.
-    if (!written
-        || std::rename(QFile::encodeName(tempPath).constData(),
-                       QFile::encodeName(path).constData()) != 0) {
+    if (!written || std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
         SetError(error, QStringLiteral("could not rewrite %1").arg(path));
         QFile::remove(tempPath);
         return false;

@@ -25,7 +25,6 @@ bool AppendSavedUrl(const QString &path, const QString &address, QString *error 
 // ignored). The kept lines go to tempPath, which then replaces the file in
 // one step; if anything fails the file is left as it was and the scratch
 // file is removed.
-bool DeleteSavedUrl(const QString &path, const QString &tempPath, const QString &address,
-                    QString *error = nullptr);
+bool DeleteSavedUrl(const QString &path, const QString &tempPath, const QString &address, QString *error = nullptr);
 
 } // namespace corvane

@@ -17,11 +17,20 @@ QString QueryText(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '%': out += QLatin1String("%25"); break;
-        case '&': out += QLatin1String("%26"); break;
-        case '#': out += QLatin1String("%23"); break;
-        case '+': out += QLatin1String("%2B"); break;
-        default: out += c;
+        case '%':
+            out += QLatin1String("%25");
+            break;
+        case '&':
+            out += QLatin1String("%26");
+            break;
+        case '#':
+            out += QLatin1String("%23");
+            break;
+        case '+':
+            out += QLatin1String("%2B");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -29,22 +38,20 @@ QString QueryText(const QString &text)
 
 QString BuildSearchAddress(const QString &searchPage, const QString &term)
 {
-    return WithQuery(searchPage, QLatin1String("hl=en&num=&start=0&safe=off&q=%22") + QueryText(term)
-                                     + QLatin1String("%22"));
+    return WithQuery(
+        searchPage, QLatin1String("hl=en&num=&start=0&safe=off&q=%22") + QueryText(term) + QLatin1String("%22"));
 }
 
 QString BuildPageTranslationAddress(const QString &translationPage, const QString &address)
 {
-    return WithQuery(translationPage,
-                     QLatin1String("hl=en&ie=UTF8&sl=en&tl=es&u=") + QueryText(address));
+    return WithQuery(translationPage, QLatin1String("hl=en&ie=UTF8&sl=en&tl=es&u=") + QueryText(address));
 }
 
 PageTranslation PageTranslationFor(int pagesShown, const QString &currentAddress)
 {
     if (pagesShown < 2)
         return PageTranslation::NotYet;
-    return IsExternalWebAddress(currentAddress) ? PageTranslation::Translate
-                                                : PageTranslation::LocalPage;
+    return IsExternalWebAddress(currentAddress) ? PageTranslation::Translate : PageTranslation::LocalPage;
 }
 
 QString LocalPageTranslationMessage()

@@ -18,7 +18,7 @@ QString BuildPageTranslationAddress(const QString &translationPage, const QStrin
 
 // What "Translate Current Web Page" does for the current state.
 enum class PageTranslation {
-    NotYet,    // fewer than 2 pages shown since start: nothing happens
+    NotYet, // fewer than 2 pages shown since start: nothing happens
     Translate, // an outside web page: show it through the translation service
     LocalPage, // a document of the program: explain how to translate it
 };

@@ -28,8 +28,7 @@ QString StatusAddress(const QUrl &url)
 }
 } // namespace
 
-WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane,
-                           QObject *parent)
+WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane, QObject *parent)
     : QObject(parent)
     , view_(view)
     , textPane_(textPane)
@@ -50,8 +49,7 @@ WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *te
         progress_->hide();
     }
     if (view_)
-        connect(view_->browser(), &CWebBrowser2::DocumentComplete, this,
-                &WebNavigator::onDocumentComplete);
+        connect(view_->browser(), &CWebBrowser2::DocumentComplete, this, &WebNavigator::onDocumentComplete);
 }
 
 WebNavigator::~WebNavigator()
@@ -110,8 +108,8 @@ void WebNavigator::ShowInBrowser(const QString &address)
             const int width = qMax(40, textPane_->width() / 5);
             const int height = qMax(8, textPane_->height() - 4);
             const int textEnd = textPane_->fontMetrics().horizontalAdvance(statusText_) + 8;
-            progress_->setGeometry(qMax(0, qMin(textEnd, textPane_->width() - width)),
-                                   (textPane_->height() - height) / 2, width, height);
+            progress_->setGeometry(
+                qMax(0, qMin(textEnd, textPane_->width() - width)), (textPane_->height() - height) / 2, width, height);
         }
         progress_->show();
     }
@@ -136,8 +134,7 @@ void WebNavigator::ShowInBrowser(const QString &address)
     QTimer stepper;
     connect(&stepper, &QTimer::timeout, this, [&] {
         if (progress_)
-            progress_->setValue(int(qMin<qint64>(kProgressRange,
-                                                 elapsed.elapsed() * kProgressRange / timeoutMs)));
+            progress_->setValue(int(qMin<qint64>(kProgressRange, elapsed.elapsed() * kProgressRange / timeoutMs)));
     });
     ++waits_;
     limit.start(timeoutMs);

@@ -22,15 +22,13 @@ namespace corvane {
 // to load (missing document, no network, unknown host) is not left on its
 // error page: the previous page or, early on, the start page is shown
 // instead.
-class WebNavigator : public QObject
-{
+class WebNavigator : public QObject {
     Q_OBJECT
 
 public:
     // textPane: the status-bar pane that carries the progress text; the
     // progress bar is added to statusBar beside it. Both may be null.
-    WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane,
-                 QObject *parent = nullptr);
+    WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane, QObject *parent = nullptr);
     ~WebNavigator() override;
 
     // The service of the main window (the one created last and still alive).

@@ -9,8 +9,7 @@
 
 namespace corvane::test {
 
-class CommandRecorder
-{
+class CommandRecorder {
 public:
     explicit CommandRecorder(CommandDispatcher &dispatcher)
     {
@@ -31,7 +30,7 @@ public:
         c.toggleStatusBar = plain("toggleStatusBar");
         c.reloadPatientStore = plain("reloadPatientStore");
         c.startProgram = [this](const QString &program, const QStringList &arguments) {
-            events << QStringLiteral("program:") + (QStringList{program} + arguments).join(QLatin1Char(' '));
+            events << QStringLiteral("program:") + (QStringList { program } + arguments).join(QLatin1Char(' '));
             return true;
         };
         c.openDocument = [this](const QString &path) {
@@ -41,10 +40,10 @@ public:
         c.openHelp = text("help:");
         c.showAbout = plain("about");
         c.showMessage = text("message:");
-        QObject::connect(&dispatcher, &CommandDispatcher::commandDispatched, &dispatcher,
-                         [this](int number, bool handled) {
-                             events << QStringLiteral("cmd:%1%2").arg(number).arg(handled ? "" : " (not handled)");
-                         });
+        QObject::connect(
+            &dispatcher, &CommandDispatcher::commandDispatched, &dispatcher, [this](int number, bool handled) {
+                events << QStringLiteral("cmd:%1%2").arg(number).arg(handled ? "" : " (not handled)");
+            });
     }
 
     QStringList events;

@@ -13,8 +13,7 @@
 
 using namespace corvane;
 
-class TestBillingCommands : public QObject
-{
+class TestBillingCommands : public QObject {
     Q_OBJECT
 
 private slots:

@@ -4,17 +4,17 @@
 #include "app/CChoiceDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTabWindow.h"
-#include "app/MainLayout.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "app/MainLayout.h"
 #include "platform/Brushes.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTabBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,8 +26,7 @@ using corvane::test::CommandRecorder;
 namespace {
 // Waits for the pop-up menu a button opens, records its items, then picks
 // the item with the given text (or dismisses the menu when it is empty).
-struct PopupDriver
-{
+struct PopupDriver {
     QStringList items;
     bool done = false;
 
@@ -71,8 +70,7 @@ QStringList texts(const std::vector<PopupItem> &items)
 }
 } // namespace
 
-class TestChoiceDlg : public QObject
-{
+class TestChoiceDlg : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,11 +94,10 @@ void TestChoiceDlg::init()
 void TestChoiceDlg::buttonsAndLook()
 {
     CChoiceDlg panel;
-    const QStringList expected = {"Appointments", "Patient Records", "Medications", "Prescription", "Billing",
-                                  "DSM Codes", "Decision Trees", "Assessment", "Measurements", "Psychotherapies",
-                                  "Links", "Calendar", "Translate", "Session Timer", "Dictate", "Email", "Home",
-                                  "MedScape", "MedLine", "MedicineNet", "IDC-9 Codes", "IDC-10 Codes", "Epocrates",
-                                  "MPR", "2013 CPT Codes", "Glossary", "Psychiatric Emergencies"};
+    const QStringList expected = { "Appointments", "Patient Records", "Medications", "Prescription", "Billing",
+        "DSM Codes", "Decision Trees", "Assessment", "Measurements", "Psychotherapies", "Links", "Calendar",
+        "Translate", "Session Timer", "Dictate", "Email", "Home", "MedScape", "MedLine", "MedicineNet", "IDC-9 Codes",
+        "IDC-10 Codes", "Epocrates", "MPR", "2013 CPT Codes", "Glossary", "Psychiatric Emergencies" };
     QStringList actual;
     for (QPushButton *b : panel.buttons())
         actual << b->text();
@@ -132,29 +129,29 @@ void TestChoiceDlg::buttonActions_data()
     // A button whose screen does not exist yet is disabled and sends
     // nothing (empty events). The Billing button shows the billing lists before it asks for the
     // superbill screen.
-    QTest::newRow("Billing") << "Billing" << QStringList{"group:Billing", "cmd:32792", "cmd:380 (not handled)"};
-    QTest::newRow("Appointments") << "Appointments" << QStringList{};
-    QTest::newRow("Patient Records") << "Patient Records" << QStringList{};
-    QTest::newRow("Prescription") << "Prescription" << QStringList{};
-    QTest::newRow("DSM Codes") << "DSM Codes" << QStringList{"group:DSM", "cmd:32789"};
-    QTest::newRow("Decision Trees") << "Decision Trees" << QStringList{};
-    QTest::newRow("Measurements") << "Measurements" << QStringList{};
-    QTest::newRow("Links") << "Links" << QStringList{};
-    QTest::newRow("Translate") << "Translate" << QStringList{};
-    QTest::newRow("Session Timer") << "Session Timer" << QStringList{};
-    QTest::newRow("Home") << "Home" << QStringList{"group:Choice", "page:Test_Web_Page.htm", "cmd:32831"};
-    QTest::newRow("Dictate") << "Dictate" << QStringList{"page:Dictation.htm"};
-    QTest::newRow("Email") << "Email" << QStringList{"page:EMailTest.htm"};
-    QTest::newRow("Glossary") << "Glossary" << QStringList{"page:test_glossary.html"};
+    QTest::newRow("Billing") << "Billing" << QStringList { "group:Billing", "cmd:32792", "cmd:380 (not handled)" };
+    QTest::newRow("Appointments") << "Appointments" << QStringList {};
+    QTest::newRow("Patient Records") << "Patient Records" << QStringList {};
+    QTest::newRow("Prescription") << "Prescription" << QStringList {};
+    QTest::newRow("DSM Codes") << "DSM Codes" << QStringList { "group:DSM", "cmd:32789" };
+    QTest::newRow("Decision Trees") << "Decision Trees" << QStringList {};
+    QTest::newRow("Measurements") << "Measurements" << QStringList {};
+    QTest::newRow("Links") << "Links" << QStringList {};
+    QTest::newRow("Translate") << "Translate" << QStringList {};
+    QTest::newRow("Session Timer") << "Session Timer" << QStringList {};
+    QTest::newRow("Home") << "Home" << QStringList { "group:Choice", "page:Test_Web_Page.htm", "cmd:32831" };
+    QTest::newRow("Dictate") << "Dictate" << QStringList { "page:Dictation.htm" };
+    QTest::newRow("Email") << "Email" << QStringList { "page:EMailTest.htm" };
+    QTest::newRow("Glossary") << "Glossary" << QStringList { "page:test_glossary.html" };
     QTest::newRow("Emergencies") << "Psychiatric Emergencies"
-                                 << QStringList{"page:A Review of Psychiatric Emergencies.htm"};
-    QTest::newRow("MedScape") << "MedScape" << QStringList{"browser:" + DefaultWebAddress("MedScape")};
-    QTest::newRow("MedLine") << "MedLine" << QStringList{"browser:" + DefaultWebAddress("MedLine")};
-    QTest::newRow("MedicineNet") << "MedicineNet" << QStringList{"browser:" + DefaultWebAddress("MedicineNet")};
-    QTest::newRow("ICD-9") << "IDC-9 Codes" << QStringList{"browser:" + DefaultWebAddress("ICD9Codes")};
-    QTest::newRow("ICD-10") << "IDC-10 Codes" << QStringList{"browser:" + DefaultWebAddress("ICD10Codes")};
-    QTest::newRow("Epocrates") << "Epocrates" << QStringList{"browser:" + DefaultWebAddress("Epocrates")};
-    QTest::newRow("MPR") << "MPR" << QStringList{"browser:" + DefaultWebAddress("MPR")};
+                                 << QStringList { "page:A Review of Psychiatric Emergencies.htm" };
+    QTest::newRow("MedScape") << "MedScape" << QStringList { "browser:" + DefaultWebAddress("MedScape") };
+    QTest::newRow("MedLine") << "MedLine" << QStringList { "browser:" + DefaultWebAddress("MedLine") };
+    QTest::newRow("MedicineNet") << "MedicineNet" << QStringList { "browser:" + DefaultWebAddress("MedicineNet") };
+    QTest::newRow("ICD-9") << "IDC-9 Codes" << QStringList { "browser:" + DefaultWebAddress("ICD9Codes") };
+    QTest::newRow("ICD-10") << "IDC-10 Codes" << QStringList { "browser:" + DefaultWebAddress("ICD10Codes") };
+    QTest::newRow("Epocrates") << "Epocrates" << QStringList { "browser:" + DefaultWebAddress("Epocrates") };
+    QTest::newRow("MPR") << "MPR" << QStringList { "browser:" + DefaultWebAddress("MPR") };
 }
 
 void TestChoiceDlg::buttonActions()
@@ -226,14 +223,20 @@ void TestChoiceDlg::popupMenus_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("CPT") << "2013 CPT Codes" << "CPT" << "Coding Changes for 2013"
-                         << QStringList{"page:CPT Coding Changes for 2013.pdf", "cmd:8041"};
-    QTest::newRow("Medications") << "Medications" << "Medications" << "All Medications"
-                                 << QStringList{"group:AllMeds", "cmd:32773"};
-    QTest::newRow("Assessment") << "Assessment" << "Assessment" << "Suicide / Homicide"
-                                << QStringList{"page:Suicide Homicide.pdf", "cmd:327"};
-    QTest::newRow("Psychotherapies") << "Psychotherapies" << "Psychotherapies" << "Multigenerational Family Therapy"
-                                     << QStringList{"page:MULTIGENERATIONAL FAMILY THERAPY.pdf", "cmd:32830"};
+    QTest::newRow("CPT") << "2013 CPT Codes"
+                         << "CPT"
+                         << "Coding Changes for 2013"
+                         << QStringList { "page:CPT Coding Changes for 2013.pdf", "cmd:8041" };
+    QTest::newRow("Medications") << "Medications"
+                                 << "Medications"
+                                 << "All Medications" << QStringList { "group:AllMeds", "cmd:32773" };
+    QTest::newRow("Assessment") << "Assessment"
+                                << "Assessment"
+                                << "Suicide / Homicide" << QStringList { "page:Suicide Homicide.pdf", "cmd:327" };
+    QTest::newRow("Psychotherapies") << "Psychotherapies"
+                                     << "Psychotherapies"
+                                     << "Multigenerational Family Therapy"
+                                     << QStringList { "page:MULTIGENERATIONAL FAMILY THERAPY.pdf", "cmd:32830" };
 }
 
 void TestChoiceDlg::popupMenus()

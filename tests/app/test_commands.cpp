@@ -45,47 +45,90 @@ QAction *findItem(QMenuBar &bar, int number)
 }
 
 const QStringList kExpectedMenu = {
-    "&View > &Toolbar = 59392", "&View > &Status Bar = 59393", "&Home = 32831", "Appointments = 4423",
-    "&Records > &PATIENT RECORDS = 32799", "&Records > &EMail Document = 32800",
-    "&Records > Notes Editor > MS Word = 32806", "&Records > Notes Editor > MS WordPad = 32805",
-    "&Records > Notes Editor > MS NotePad = 32808", "&Billing > Superbill = 380", "&Billing > CPS Form 1500 = 7036",
-    "&Billing > Billing Info = 32792", "&DSM-IV Criteria = 32789", "Dx Trees > Process Decision Trees = 6002",
-    "Dx Trees > ---", "Dx Trees > Anxiety Disorder Decision Tree = 6004",
-    "Dx Trees > General Medical Disorder Decision Tree = 6005", "Dx Trees > Mood Disorder Decision Tree = 6006",
-    "Dx Trees > Psychotic Disorder Decision Tree = 6007", "Dx Trees > Somatoform Disorder Decision Tree = 6008",
-    "Dx Trees > Substance-Abuse Disorder Decision Tree = 6009", "Assessment > Mental State Exam = 321",
-    "Assessment > Mental Status Exam = 322", "Assessment > Psychological History = 320",
-    "Assessment > Physical Symptoms = 324", "Assessment > Psychiatric Report = 325",
-    "Assessment > Substance Abuse = 326", "Assessment > Suicide / Homicide = 327",
-    "Assessment > Mental Status Exam - Form = 32813", "Assessment > Intake Interview - General = 32812",
-    "Assessment > Intake Interview - Form = 32811", "Meas&urement = 32796", "---",
-    "&Medications > Common Medications = 32793", "&Medications > All Medications = 32773",
-    "&Medications > Pain Medications = 6001", "&Medications > Conditions / Disorders = 32884",
-    "&Medications > Write Electronic Prescription = 32774", "Psychotherapy > List of Psychotherapies = 32885",
-    "Psychotherapy > ---", "Psychotherapy > Adlerian Therapy = 32815", "Psychotherapy > Behavioral Therapy = 32816",
-    "Psychotherapy > Cognitive behavior Therapy (CBT) = 32817", "Psychotherapy > Cognitive Therapy = 32818",
-    "Psychotherapy > Existential Therapy = 32819", "Psychotherapy > Feminist Therapy = 32820",
-    "Psychotherapy > Gestalt Therapy = 32821", "Psychotherapy > Multicultural Therapy = 32822",
-    "Psychotherapy > Multigenerational Family Therapy = 32830", "Psychotherapy > Narrative Therapy = 32823",
-    "Psychotherapy > Person-centered Therapy = 32824", "Psychotherapy > Psychoanalytic Therapy = 32825",
-    "Psychotherapy > Rational emotive behavior Therapy (REBT) = 32826", "Psychotherapy > Reality Therapy = 32827",
-    "Psychotherapy > Relational Therapy = 32828", "Psychotherapy > Solution-focused brief Therapy = 32829", "---",
-    "&Search = 32791", "Favorites = 32881", "&Links = 32795", "&Translate > Translate Current Web Page = 32887",
-    "&Translate > ---", "&Translate > Translate Document = 32886", "Session Timer = 4422",
-    "Tools > Backup / Restore Files = 32906", "Tools > Create Header for Custom Note = 32804",
-    "Tools > Text Editors > MS Word = 32806", "Tools > Text Editors > MS WordPad = 32805",
-    "Tools > Text Editors > MS NotePad = 32808", "Tools > Glossary = 1027", "Tools > Feedback = 32800",
-    "Tools > Calendar = 32908", "Home = 32831", "&Help > &Help = 32777", "&Help > &About Corvane... = 208",
+    "&View > &Toolbar = 59392",
+    "&View > &Status Bar = 59393",
+    "&Home = 32831",
+    "Appointments = 4423",
+    "&Records > &PATIENT RECORDS = 32799",
+    "&Records > &EMail Document = 32800",
+    "&Records > Notes Editor > MS Word = 32806",
+    "&Records > Notes Editor > MS WordPad = 32805",
+    "&Records > Notes Editor > MS NotePad = 32808",
+    "&Billing > Superbill = 380",
+    "&Billing > CPS Form 1500 = 7036",
+    "&Billing > Billing Info = 32792",
+    "&DSM-IV Criteria = 32789",
+    "Dx Trees > Process Decision Trees = 6002",
+    "Dx Trees > ---",
+    "Dx Trees > Anxiety Disorder Decision Tree = 6004",
+    "Dx Trees > General Medical Disorder Decision Tree = 6005",
+    "Dx Trees > Mood Disorder Decision Tree = 6006",
+    "Dx Trees > Psychotic Disorder Decision Tree = 6007",
+    "Dx Trees > Somatoform Disorder Decision Tree = 6008",
+    "Dx Trees > Substance-Abuse Disorder Decision Tree = 6009",
+    "Assessment > Mental State Exam = 321",
+    "Assessment > Mental Status Exam = 322",
+    "Assessment > Psychological History = 320",
+    "Assessment > Physical Symptoms = 324",
+    "Assessment > Psychiatric Report = 325",
+    "Assessment > Substance Abuse = 326",
+    "Assessment > Suicide / Homicide = 327",
+    "Assessment > Mental Status Exam - Form = 32813",
+    "Assessment > Intake Interview - General = 32812",
+    "Assessment > Intake Interview - Form = 32811",
+    "Meas&urement = 32796",
+    "---",
+    "&Medications > Common Medications = 32793",
+    "&Medications > All Medications = 32773",
+    "&Medications > Pain Medications = 6001",
+    "&Medications > Conditions / Disorders = 32884",
+    "&Medications > Write Electronic Prescription = 32774",
+    "Psychotherapy > List of Psychotherapies = 32885",
+    "Psychotherapy > ---",
+    "Psychotherapy > Adlerian Therapy = 32815",
+    "Psychotherapy > Behavioral Therapy = 32816",
+    "Psychotherapy > Cognitive behavior Therapy (CBT) = 32817",
+    "Psychotherapy > Cognitive Therapy = 32818",
+    "Psychotherapy > Existential Therapy = 32819",
+    "Psychotherapy > Feminist Therapy = 32820",
+    "Psychotherapy > Gestalt Therapy = 32821",
+    "Psychotherapy > Multicultural Therapy = 32822",
+    "Psychotherapy > Multigenerational Family Therapy = 32830",
+    "Psychotherapy > Narrative Therapy = 32823",
+    "Psychotherapy > Person-centered Therapy = 32824",
+    "Psychotherapy > Psychoanalytic Therapy = 32825",
+    "Psychotherapy > Rational emotive behavior Therapy (REBT) = 32826",
+    "Psychotherapy > Reality Therapy = 32827",
+    "Psychotherapy > Relational Therapy = 32828",
+    "Psychotherapy > Solution-focused brief Therapy = 32829",
+    "---",
+    "&Search = 32791",
+    "Favorites = 32881",
+    "&Links = 32795",
+    "&Translate > Translate Current Web Page = 32887",
+    "&Translate > ---",
+    "&Translate > Translate Document = 32886",
+    "Session Timer = 4422",
+    "Tools > Backup / Restore Files = 32906",
+    "Tools > Create Header for Custom Note = 32804",
+    "Tools > Text Editors > MS Word = 32806",
+    "Tools > Text Editors > MS WordPad = 32805",
+    "Tools > Text Editors > MS NotePad = 32808",
+    "Tools > Glossary = 1027",
+    "Tools > Feedback = 32800",
+    "Tools > Calendar = 32908",
+    "Home = 32831",
+    "&Help > &Help = 32777",
+    "&Help > &About Corvane... = 208",
 };
 
 // Commands whose screens are built elsewhere: not carried out until a
 // screen is connected.
-const QList<int> kScreenCommands = {4423, 32799, 380,  6002,  6004,  6005,  6006,  6007, 6008, 6009, 32796,
-                                    32774, 32791, 32881, 32795, 32887, 32886, 4422, 32906, 32804};
+const QList<int> kScreenCommands = { 4423, 32799, 380, 6002, 6004, 6005, 6006, 6007, 6008, 6009, 32796, 32774, 32791,
+    32881, 32795, 32887, 32886, 4422, 32906, 32804 };
 } // namespace
 
-class TestCommands : public QObject
-{
+class TestCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -133,7 +176,7 @@ void TestCommands::everyCommandHasAnAction()
         numbers << b.command;
     for (const Accelerator &a : Accelerators())
         numbers << a.command;
-    for (const char *name : {"Medications", "Assessment", "Psychotherapies", "CPT"})
+    for (const char *name : { "Medications", "Assessment", "Psychotherapies", "CPT" })
         for (const PopupItem &item : HomePopupMenu(QString::fromLatin1(name)))
             numbers << item.command;
     for (const HomeButton &b : HomeButtons())
@@ -144,18 +187,16 @@ void TestCommands::everyCommandHasAnAction()
         QVERIFY2(FindCommand(n), qPrintable(QString::number(n)));
     // ... and every command of the table is reachable or sent by other windows.
     for (const CommandRow &entry : CommandRows())
-        QVERIFY2(numbers.contains(entry.number) || entry.number == cmd::ShowChoice ||
-                     entry.number == cmd::ReloadPatientStore,
-                 qPrintable(QString::number(entry.number)));
+        QVERIFY2(numbers.contains(entry.number) || entry.number == cmd::ShowChoice
+                || entry.number == cmd::ReloadPatientStore,
+            qPrintable(QString::number(entry.number)));
 }
 
 void TestCommands::commandActions_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("event");
-    const auto row = [](int n, const QString &event) {
-        QTest::addRow("%d", n) << n << event;
-    };
+    const auto row = [](int n, const QString &event) { QTest::addRow("%d", n) << n << event; };
     row(32792, "group:Billing");
     row(32789, "group:DSM");
     row(32793, "group:CommonMeds");
@@ -218,7 +259,7 @@ void TestCommands::commandActions()
     QVERIFY(dispatcher.isAvailable(number));
     QVERIFY(SendCommand(number));
     event.replace(QStringLiteral("<data>"), folder.path());
-    QCOMPARE(recorder.events, (QStringList{event, QStringLiteral("cmd:%1").arg(number)}));
+    QCOMPARE(recorder.events, (QStringList { event, QStringLiteral("cmd:%1").arg(number) }));
 }
 
 void TestCommands::screenCommandsAreAbsentUntilConnected_data()
@@ -237,7 +278,7 @@ void TestCommands::screenCommandsAreAbsentUntilConnected()
     BuildMainMenu(&bar, &dispatcher);
     QVERIFY(!dispatcher.isAvailable(number));
     QVERIFY(!dispatcher.dispatch(number));
-    QCOMPARE(recorder.events, QStringList{QStringLiteral("cmd:%1 (not handled)").arg(number)});
+    QCOMPARE(recorder.events, QStringList { QStringLiteral("cmd:%1 (not handled)").arg(number) });
     QVERIFY(!findItem(bar, number) || !findItem(bar, number)->isEnabled());
 
     int opened = 0;
@@ -254,7 +295,7 @@ void TestCommands::homeShowsChoiceBeforeStartPage()
     CommandRecorder recorder(dispatcher);
     QVERIFY(SendCommand(cmd::Home));
     QVERIFY(SendCommand(cmd::Home)); // again, even though the page is already shown
-    const QStringList once = {"group:Choice", "page:Test_Web_Page.htm", "cmd:32831"};
+    const QStringList once = { "group:Choice", "page:Test_Web_Page.htm", "cmd:32831" };
     QCOMPARE(recorder.events, once + once);
 }
 
@@ -277,21 +318,22 @@ void TestCommands::menuItemsFollowAvailability()
     QVERIFY(billingInfo->isEnabled());
     QVERIFY(dsm->isEnabled());
     dsm->trigger();
-    QCOMPARE(groups, QStringList{"DSM"});
+    QCOMPARE(groups, QStringList { "DSM" });
 }
 
 void TestCommands::webAddressesComeFromSettings()
 {
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"),
-                             QStringLiteral(" https://example.org/therapies "));
+    OpenSettings()->setValue(
+        QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral(" https://example.org/therapies "));
     QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
     OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral("  "));
     QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
-    QCOMPARE(recorder.events, (QStringList{"browser:https://example.org/therapies", "cmd:32885",
-                                           "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885"}));
-    for (const char *key : {"MedScape", "MedLine", "MedicineNet", "ICD9Codes", "ICD10Codes", "Epocrates", "MPR"})
+    QCOMPARE(recorder.events,
+        (QStringList { "browser:https://example.org/therapies", "cmd:32885",
+            "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885" }));
+    for (const char *key : { "MedScape", "MedLine", "MedicineNet", "ICD9Codes", "ICD10Codes", "Epocrates", "MPR" })
         QVERIFY2(DefaultWebAddress(QString::fromLatin1(key)).startsWith(QLatin1String("http")), key);
 }
 
@@ -313,7 +355,7 @@ void TestCommands::missingOutsideProgramIsNamed()
     const QString calendar = recorder.events.at(0);
     QVERIFY2(calendar.startsWith(QLatin1String("message:No program for Calendar was found.")), qPrintable(calendar));
     QVERIFY2(calendar.contains(QLatin1String("Looked for: no-such-calendar, gnome-calendar, korganizer")),
-             qPrintable(calendar));
+        qPrintable(calendar));
     QVERIFY2(calendar.contains(QLatin1String("\"OutsidePrograms/Calendar\"")), qPrintable(calendar));
     QCOMPARE(recorder.events.at(1), QStringLiteral("cmd:32908"));
     const QString word = recorder.events.at(2);
@@ -336,7 +378,7 @@ void TestCommands::configuredOutsideProgramIsUsed()
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
     QVERIFY(SendCommand(cmd::MSNotePad));
-    QCOMPARE(recorder.events, (QStringList{"program:" + shell + " -c exit 0", "cmd:32808"}));
+    QCOMPARE(recorder.events, (QStringList { "program:" + shell + " -c exit 0", "cmd:32808" }));
     // A missing configured program falls back to the installed defaults.
     OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), QStringLiteral("/no/such/editor"));
     const ProgramCommand fallback = ResolveOutsideProgram(QStringLiteral("NotePad"));
@@ -362,8 +404,8 @@ void TestCommands::documentViewerIsNamedOrUsed()
         qputenv("PATH", path);
         QCOMPARE(recorder.events.size(), 2);
         const QString message = recorder.events.at(0);
-        QVERIFY2(message.startsWith(QLatin1String("message:No program for DocumentViewer was found.")),
-                 qPrintable(message));
+        QVERIFY2(
+            message.startsWith(QLatin1String("message:No program for DocumentViewer was found.")), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("Looked for: xdg-open, evince, okular")), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("\"OutsidePrograms/DocumentViewer\"")), qPrintable(message));
         QCOMPARE(recorder.events.at(1), QStringLiteral("cmd:7036"));
@@ -374,12 +416,12 @@ void TestCommands::documentViewerIsNamedOrUsed()
         QVERIFY(!shell.isEmpty());
         const QString out = data.file(QStringLiteral("viewer.out"));
         OpenSettings()->setValue(QStringLiteral("OutsidePrograms/DocumentViewer"),
-                                 shell + QStringLiteral(" -c \"printf %s $1 > '%1'\" viewer").arg(out));
+            shell + QStringLiteral(" -c \"printf %s $1 > '%1'\" viewer").arg(out));
         CommandDispatcher dispatcher;
         CommandRecorder recorder(dispatcher);
         dispatcher.context().openDocument = defaults.openDocument;
         QVERIFY(SendCommand(cmd::ClaimForm));
-        QCOMPARE(recorder.events, QStringList{"cmd:7036"});
+        QCOMPARE(recorder.events, QStringList { "cmd:7036" });
         QTRY_COMPARE(test::ReadAll(out), claimForm.toUtf8());
     }
     OpenSettings()->remove(QStringLiteral("OutsidePrograms/DocumentViewer"));
@@ -420,8 +462,9 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     frame.copyAction()->trigger();
     frame.previousPageAction()->trigger();
     frame.nextPageAction()->trigger();
-    QCOMPARE(recorder.events, (QStringList{"help:", "cmd:32777", "webCopy", "cmd:57634", "webBack", "cmd:2773",
-                                           "webForward", "cmd:2774"}));
+    QCOMPARE(recorder.events,
+        (QStringList {
+            "help:", "cmd:32777", "webCopy", "cmd:57634", "webBack", "cmd:2773", "webForward", "cmd:2774" }));
     QCOMPARE(frame.previousPageAction()->statusTip(), QStringLiteral("Go to previous Link"));
     QCOMPARE(frame.nextPageAction()->statusTip(), QStringLiteral("Go to next Link"));
 
@@ -435,7 +478,7 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     QCOMPARE(keys.value(QStringLiteral("Shift+Ins")), int(cmd::Paste));
     recorder.events.clear();
     QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(recorder.events, (QStringList{"webPaste", "cmd:57637"}));
+    QCOMPARE(recorder.events, (QStringList { "webPaste", "cmd:57637" }));
 }
 
 QTEST_MAIN(TestCommands)

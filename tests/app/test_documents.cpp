@@ -1,24 +1,23 @@
-#include "TestSupport.h"
 #include "../platform/print/PdfText.h"
+#include "TestSupport.h"
 
 #include "app/CommandTable.h"
 #include "reference/ReferenceTexts.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 
 using namespace corvane;
 
 // The documents and pages the commands and the home panel open, as the build
 // leaves them beside the program.
-class TestDocuments : public QObject
-{
+class TestDocuments : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,7 +95,7 @@ void TestDocuments::renderedDocumentsExtractWholeWords()
     // with a ligature (fi, fl, ff, ft, ti, tt...) above all.
     QFETCH(QString, name);
     const QString source = test::SourceDir() + QStringLiteral("/docs-src/")
-                           + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".html");
+        + name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".html");
     QTextDocument html;
     html.setHtml(QString::fromUtf8(test::ReadAll(source)));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));

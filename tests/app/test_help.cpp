@@ -6,18 +6,17 @@
 
 #include <QAccessible>
 #include <QFile>
-#include <QListWidget>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace corvane;
 
-class TestHelp : public QObject
-{
+class TestHelp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,11 +71,21 @@ void TestHelp::openTopicShowsHelpWindow_data()
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("title");
-    QTest::newRow("billing") << "BILLINGINVOICE.HTM" << "BILLINGINVOICE.HTM" << "Superbill and invoices";
-    QTest::newRow("patients, any case") << "patientRecordTools.htm" << "PATIENTRECORDTOOLS.HTM" << "Patient records";
-    QTest::newRow("anchor") << "HOMEPANEL.HTM#buttons" << "HOMEPANEL.HTM" << "The home panel";
-    QTest::newRow("empty") << "" << "CORVANEHELP.HTM" << "Contents";
-    QTest::newRow("unknown") << "MISSING.HTM" << "CORVANEHELP.HTM" << "Contents";
+    QTest::newRow("billing") << "BILLINGINVOICE.HTM"
+                             << "BILLINGINVOICE.HTM"
+                             << "Superbill and invoices";
+    QTest::newRow("patients, any case") << "patientRecordTools.htm"
+                                        << "PATIENTRECORDTOOLS.HTM"
+                                        << "Patient records";
+    QTest::newRow("anchor") << "HOMEPANEL.HTM#buttons"
+                            << "HOMEPANEL.HTM"
+                            << "The home panel";
+    QTest::newRow("empty") << ""
+                           << "CORVANEHELP.HTM"
+                           << "Contents";
+    QTest::newRow("unknown") << "MISSING.HTM"
+                             << "CORVANEHELP.HTM"
+                             << "Contents";
 }
 
 void TestHelp::openTopicShowsHelpWindow()
@@ -116,8 +125,8 @@ void TestHelp::openTopicShowsHelpWindow()
     QCOMPARE(a11y->role(), QAccessible::Window);
     QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Corvane Help System"));
     QCOMPARE(QAccessible::queryAccessibleInterface(contents)->text(QAccessible::Name), QStringLiteral("Help topics"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(window->browser())->text(QAccessible::Name),
-             QStringLiteral("Help page"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(window->browser())->text(QAccessible::Name), QStringLiteral("Help page"));
 }
 
 void TestHelp::helpWindowIsReusedAndSized()
@@ -150,8 +159,8 @@ void TestHelp::unavailableCommandsAreMarked_data()
                               << "<p>Plain <a href=\"X.HTM\">text</a>.</p>";
     QTest::newRow("available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>" << true
                                << "<p>Opens <a href=\"X.HTM\">it</a>. More.</p>";
-    QTest::newRow("not available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>"
-                                   << false << "<p>Opens it." + note + " More.</p>";
+    QTest::newRow("not available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>" << false
+                                   << "<p>Opens it." + note + " More.</p>";
     QTest::newRow("two, over lines") << "<!--needs 1-->a\nb<!--/needs--> c <!--needs 2-->d<!--/needs-->" << false
                                      << "a\nb" + note + " c d" + note;
 }
@@ -191,7 +200,7 @@ void TestHelp::helpPagesFollowTheCommands()
         OpenHelpTopic(QStringLiteral("HOMEPANEL.HTM"));
         const QString text = CHelpWindow::instance()->browser()->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Opens the prescription composer. (not available in this version yet)")),
-                 qPrintable(text));
+            qPrintable(text));
     }
     // ... and once it is, the page reads as written.
     {

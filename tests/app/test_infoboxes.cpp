@@ -14,8 +14,7 @@ using namespace corvane;
 
 namespace {
 // What the timed box showed while it was open.
-struct SeenBox
-{
+struct SeenBox {
     QString title;
     QString label;
     int width = 0;
@@ -39,8 +38,7 @@ void watchForInfoBox(SeenBox *seen, int attempt = 0)
 }
 } // namespace
 
-class TestInfoBoxes : public QObject
-{
+class TestInfoBoxes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -120,7 +118,7 @@ void TestInfoBoxes::aboutVersionAndPictures()
         box.advancePicture();
         order << box.currentPicture();
     }
-    QCOMPARE(order, (QList<int>{222, 221, 223, 224, 220, 222}));
+    QCOMPARE(order, (QList<int> { 222, 221, 223, 224, 220, 222 }));
 }
 
 void TestInfoBoxes::aboutFadesInAndClosesOnClick()

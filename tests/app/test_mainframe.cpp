@@ -2,10 +2,10 @@
 
 #include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
-#include "app/StartupOptions.h"
 #include "app/CTabWindow.h"
 #include "app/CommandDispatcher.h"
 #include "app/MainLayout.h"
+#include "app/StartupOptions.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "patients/COverView.h"
@@ -19,15 +19,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace corvane;
 
-class TestMainFrame : public QObject
-{
+class TestMainFrame : public QObject {
     Q_OBJECT
 
 private slots:
@@ -60,13 +59,15 @@ void TestMainFrame::startupOptions_data()
     QTest::addColumn<QString>("env");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("error");
-    QTest::newRow("none") << QStringList{"Orvik"} << QString() << QString() << false;
-    QTest::newRow("option") << QStringList{"Orvik", "--data-dir", "/d"} << "/e" << "/d" << false;
-    QTest::newRow("option with =") << QStringList{"Orvik", "--data-dir=/d"} << QString() << "/d" << false;
-    QTest::newRow("environment") << QStringList{"Orvik"} << "/e" << "/e" << false;
-    QTest::newRow("missing folder") << QStringList{"Orvik", "--data-dir"} << QString() << QString() << true;
-    QTest::newRow("empty folder") << QStringList{"Orvik", "--data-dir="} << "/e" << QString() << true;
-    QTest::newRow("options of Qt") << QStringList{"Orvik", "-platform", "offscreen", "--data-dir", "/d"} << QString()
+    QTest::newRow("none") << QStringList { "Orvik" } << QString() << QString() << false;
+    QTest::newRow("option") << QStringList { "Orvik", "--data-dir", "/d" } << "/e"
+                            << "/d" << false;
+    QTest::newRow("option with =") << QStringList { "Orvik", "--data-dir=/d" } << QString() << "/d" << false;
+    QTest::newRow("environment") << QStringList { "Orvik" } << "/e"
+                                 << "/e" << false;
+    QTest::newRow("missing folder") << QStringList { "Orvik", "--data-dir" } << QString() << QString() << true;
+    QTest::newRow("empty folder") << QStringList { "Orvik", "--data-dir=" } << "/e" << QString() << true;
+    QTest::newRow("options of Qt") << QStringList { "Orvik", "-platform", "offscreen", "--data-dir", "/d" } << QString()
                                    << "/d" << false;
 }
 
@@ -110,8 +111,8 @@ void TestMainFrame::startupTimerReloadsStoreOnce()
     PatientIdentity identity;
     identity.lastName = QStringLiteral("Okafor");
     identity.firstName = QStringLiteral("Ada");
-    QVERIFY(store.AddPatient(identity, QStringLiteral("Tuesday, March 04, 2014"),
-                             QStringLiteral("2:05:33 PM"), test::Presented()));
+    QVERIFY(store.AddPatient(
+        identity, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), test::Presented()));
     store.Reset();
     QVERIFY(store.Patients().isEmpty());
 
@@ -132,14 +133,14 @@ void TestMainFrame::menuCommandsReachTheLayout()
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
-    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
     QVERIFY(dispatcher->dispatch(32789));
     QCOMPARE(tabs->activeTitle(), QStringLiteral("ABC"));
     QCOMPARE(tabs->visibleTitles().size(), 5);
-    for (int command : {32791, 32881, 32887, 32886, 57634, 57637, 2773, 2774, 32831})
+    for (int command : { 32791, 32881, 32887, 32886, 57634, 57637, 2773, 2774, 32831 })
         QVERIFY2(dispatcher->isAvailable(command), qPrintable(QString::number(command)));
     QVERIFY(dispatcher->dispatch(32831));
-    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
 
     test::TempDataFolder data;
     QVERIFY(dispatcher->dispatch(4423));
@@ -161,7 +162,7 @@ void TestMainFrame::closeQuestionNoKeepsRunning()
     frame.show();
     seam.answerNext(Answer::No);
     QVERIFY(!frame.close());
-    QCOMPARE(seam.questionTexts(), QStringList{"Close the Corvane Program?"});
+    QCOMPARE(seam.questionTexts(), QStringList { "Close the Corvane Program?" });
     QVERIFY(frame.isVisible());
     QVERIFY(frame.clockRunning());
     QVERIFY(!OpenSettings()->contains(QStringLiteral("Corvane/WP")));
@@ -249,8 +250,8 @@ void TestMainFrame::windowsAskAfterTheProgramQuestion()
     seam.answerNext(Answer::Yes);
     seam.answerNext(Answer::Yes);
     QVERIFY(!frame.close());
-    QCOMPARE(seam.questionTexts(),
-             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
+    QCOMPARE(
+        seam.questionTexts(), (QStringList { "Close the Corvane Program?", "Save any changes made to your records?" }));
     QVERIFY(frame.isVisible());
     QVERIFY(records->isVisible());
     QVERIFY(records->hasUnsavedChanges());
@@ -259,8 +260,8 @@ void TestMainFrame::windowsAskAfterTheProgramQuestion()
     seam.answerNext(Answer::Yes);
     seam.answerNext(Answer::No);
     QVERIFY(frame.close());
-    QCOMPARE(seam.questionTexts(),
-             (QStringList{"Close the Corvane Program?", "Save any changes made to your records?"}));
+    QCOMPARE(
+        seam.questionTexts(), (QStringList { "Close the Corvane Program?", "Save any changes made to your records?" }));
 }
 
 // After Yes every other window closes as well, so the event loop ends (and
@@ -280,7 +281,7 @@ void TestMainFrame::closeYesEndsTheProgramWithOtherWindowsOpen()
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(3); });
     guard.start(20000);
     QCOMPARE(QApplication::exec(), 0);
-    QCOMPARE(seam.questionTexts(), QStringList{"Close the Corvane Program?"});
+    QCOMPARE(seam.questionTexts(), QStringList { "Close the Corvane Program?" });
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QLatin1Char(' ') + w->windowTitle()));
 }

@@ -14,11 +14,11 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
-#include <QTabBar>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QWebEngineHistory>
 #include <QtTest>
 
@@ -31,13 +31,14 @@ using corvane::test::WriteAll;
 namespace {
 QByteArray Page(const char *title)
 {
-    return QByteArray("<html><head><title>") + title + "</title></head><body style='background:#ddf1fb'>"
-           "<h1>" + title + "</h1><p>A local page of the data folder.</p></body></html>";
+    return QByteArray("<html><head><title>") + title
+        + "</title></head><body style='background:#ddf1fb'>"
+          "<h1>"
+        + title + "</h1><p>A local page of the data folder.</p></body></html>";
 }
 } // namespace
 
-class TestMainLayout : public QObject
-{
+class TestMainLayout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,8 +75,8 @@ void TestMainLayout::layoutAtStart()
     QCOMPARE(tabs->viewCount(), kTabCount);
     for (int i = 0; i < kTabCount; ++i) {
         QCOMPARE(tabs->viewTitle(i), QString::fromLatin1(kTabTable[std::size_t(i)].title));
-        QCOMPARE(tabs->view(i)->metaObject()->className(),
-                 QByteArray("corvane::") + kTabTable[std::size_t(i)].viewClass);
+        QCOMPARE(
+            tabs->view(i)->metaObject()->className(), QByteArray("corvane::") + kTabTable[std::size_t(i)].viewClass);
         QCOMPARE(tabs->view(i)->font().family(), InterfaceFont().family());
         QCOMPARE(layout->tabView(i), tabs->view(i));
     }
@@ -84,7 +85,7 @@ void TestMainLayout::layoutAtStart()
     QLabel *title = tabs->view(20)->findChild<QLabel *>();
     QVERIFY(title);
     QCOMPARE(title->font().pointSizeF(), InterfaceFont().pointSizeF());
-    QCOMPARE(tabs->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
     QCOMPARE(tabs->activeTitle(), QStringLiteral("Choose the Desired Function"));
 }
 
@@ -93,18 +94,20 @@ void TestMainLayout::groupCommands_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("active");
-    QTest::newRow("32793 CommonMeds")
-        << 32793 << QStringList{"Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain"}
-        << "Anxiety";
-    QTest::newRow("32773 AllMeds")
-        << 32773 << QStringList{"Mood", "Anxiety", "Psychosis", "Cognitive", "Substance Abuse", "Special", "Pain"}
-        << "Mood";
+    QTest::newRow("32793 CommonMeds") << 32793
+                                      << QStringList { "Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers",
+                                             "Stimulants", "Pain" }
+                                      << "Anxiety";
+    QTest::newRow("32773 AllMeds") << 32773
+                                   << QStringList { "Mood", "Anxiety", "Psychosis", "Cognitive", "Substance Abuse",
+                                          "Special", "Pain" }
+                                   << "Mood";
     QTest::newRow("32789 DSM") << 32789
-                               << QStringList{"ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search"}
+                               << QStringList { "ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search" }
                                << "ABC";
-    QTest::newRow("32792 Billing") << 32792 << QStringList{"Primary Care", "Billable DSM"} << "Primary Care";
-    QTest::newRow("32884 Conditions") << 32884 << QStringList{"Conditions / Disorders"} << "Conditions / Disorders";
-    QTest::newRow("32794 Choice") << 32794 << QStringList{"Choose the Desired Function"}
+    QTest::newRow("32792 Billing") << 32792 << QStringList { "Primary Care", "Billable DSM" } << "Primary Care";
+    QTest::newRow("32884 Conditions") << 32884 << QStringList { "Conditions / Disorders" } << "Conditions / Disorders";
+    QTest::newRow("32794 Choice") << 32794 << QStringList { "Choose the Desired Function" }
                                   << "Choose the Desired Function";
 }
 
@@ -174,7 +177,7 @@ void TestMainLayout::viewsKeepStateAcrossSwitches()
 void TestMainLayout::tabStripShowsOnlyTheGroup_data()
 {
     QTest::addColumn<QString>("group");
-    for (const char *group : {"CommonMeds", "AllMeds", "Billing", "DSM", "Choice", "Conditions"})
+    for (const char *group : { "CommonMeds", "AllMeds", "Billing", "DSM", "Choice", "Conditions" })
         QTest::newRow(group) << QString::fromLatin1(group);
 }
 
@@ -208,7 +211,7 @@ void TestMainLayout::tabStripShowsOnlyTheGroup()
             selected << tab->text(QAccessible::Name);
     }
     QCOMPARE(names, expected);
-    QCOMPARE(selected, QStringList{expected.first()});
+    QCOMPARE(selected, QStringList { expected.first() });
     QCOMPARE(tabs->count(), expected.size());
 
     // The pages under the strip are those of the group only.
@@ -243,14 +246,13 @@ void TestMainLayout::startupShowsStartPageBeforeReload()
     CMainFrame frame;
     WebNavigator *navigator = frame.mainLayout()->navigator();
     int pagesAtReload = -1;
-    connect(&frame, &CMainFrame::patientStoreReloaded, this,
-            [&] { pagesAtReload = navigator->pagesShown(); });
+    connect(&frame, &CMainFrame::patientStoreReloaded, this, [&] { pagesAtReload = navigator->pagesShown(); });
     QSignalSpy finished(&frame, &CMainFrame::startupFinished);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(pagesAtReload, 1);
     QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
     QCOMPARE(frame.statusPane(0)->text(),
-             QStringLiteral("  Web Page Loaded:    %1").arg(data.file(QLatin1String(kStartPage))));
+        QStringLiteral("  Web Page Loaded:    %1").arg(data.file(QLatin1String(kStartPage))));
     QCOMPARE(frame.webView()->browser()->title(), QStringLiteral("Start"));
 }
 
@@ -279,7 +281,7 @@ void TestMainLayout::homeAndWebButtons()
     QTRY_COMPARE(browser->history()->currentItem().url().toString(), other);
 
     QVERIFY(frame.mainLayout()->HandleCommand(32831));
-    QCOMPARE(frame.mainLayout()->tabWindow()->visibleTitles(), QStringList{"Choose the Desired Function"});
+    QCOMPARE(frame.mainLayout()->tabWindow()->visibleTitles(), QStringList { "Choose the Desired Function" });
     QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
     QCOMPARE(navigator->pagesShown(), 3);
     QVERIFY(!frame.mainLayout()->HandleCommand(4423));

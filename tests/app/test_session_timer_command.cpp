@@ -15,8 +15,7 @@ QList<CSessionTimerModelessDialog *> openTimers(QWidget *owner)
 }
 } // namespace
 
-class TestSessionTimerCommand : public QObject
-{
+class TestSessionTimerCommand : public QObject {
     Q_OBJECT
 
 private slots:

@@ -31,10 +31,10 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -59,8 +59,7 @@ bool showsWhole(const QLineEdit *field)
 {
     const QFontMetrics metrics(field->font());
     const QMargins text = field->textMargins();
-    return field->contentsRect().width() - text.left() - text.right() - 4
-           >= metrics.horizontalAdvance(field->text());
+    return field->contentsRect().width() - text.left() - text.right() - 4 >= metrics.horizontalAdvance(field->text());
 }
 
 QString describe(const QWidget *w)
@@ -120,8 +119,7 @@ QList<QTextImageFormat> picturesOf(const QTextDocument *doc)
 }
 } // namespace
 
-class TestSmallScreen : public QObject
-{
+class TestSmallScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -161,21 +159,21 @@ void TestSmallScreen::init()
 {
     OpenSettings()->clear();
     data_ = new test::TempDataFolder;
-    for (const char *name : {"DefaultSoapNote.txt", "DefaultProgressNote.txt", "DefaultCustomNote.txt",
-                             "DefaultReferralNote.txt", "DefaultFiveAxisDSMNote.txt", "DefaultMedicationsNote.txt",
-                             "DefaultLabResultsNote.txt", "DefaultAllergiesNote.txt",
-                             "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT"})
+    for (const char *name :
+        { "DefaultSoapNote.txt", "DefaultProgressNote.txt", "DefaultCustomNote.txt", "DefaultReferralNote.txt",
+            "DefaultFiveAxisDSMNote.txt", "DefaultMedicationsNote.txt", "DefaultLabResultsNote.txt",
+            "DefaultAllergiesNote.txt", "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT" })
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     clock_ = new ManualClock(QDateTime(kWednesday, QTime(10, 0)), 123456);
     NumberSource::ForgetIssued();
     PatientStore &store = PatientStore::instance();
     store.Reset();
-    store.MutablePatients() = {visit(QStringLiteral("10:00:00 AM")), visit(QStringLiteral("2:30:00 PM"))};
+    store.MutablePatients() = { visit(QStringLiteral("10:00:00 AM")), visit(QStringLiteral("2:30:00 PM")) };
     ClinicalRecord clinical;
     clinical.setText(ClinicalRecord::Id, QStringLiteral("1001"));
     clinical.setText(ClinicalRecord::FirstName, QStringLiteral("Maximiliana"));
     clinical.setText(ClinicalRecord::LastName, QStringLiteral("Featherstonehaugh"));
-    store.MutableClinicals() = {clinical};
+    store.MutableClinicals() = { clinical };
     QVERIFY(store.SavePatientStore(test::Presented()));
     store.ReloadPatientStore(test::Presented());
     AppointmentStore::instance().Load(test::Presented());
@@ -223,7 +221,7 @@ void TestSmallScreen::screenIsALaptop()
 void TestSmallScreen::windowsOpenInsideAndShrink_data()
 {
     QTest::addColumn<QString>("which");
-    for (const char *name : {"main window", "patient record", "appointments", "superbill"})
+    for (const char *name : { "main window", "patient record", "appointments", "superbill" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -234,15 +232,15 @@ void TestSmallScreen::windowsOpenInsideAndShrink()
     QVERIFY(w);
     const QRect available = w->screen()->availableGeometry();
     QVERIFY2(available.contains(w->frameGeometry()),
-             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                            .arg(w->frameGeometry().x())
-                            .arg(w->frameGeometry().y())
-                            .arg(w->frameGeometry().width())
-                            .arg(w->frameGeometry().height())));
+        qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                       .arg(w->frameGeometry().x())
+                       .arg(w->frameGeometry().y())
+                       .arg(w->frameGeometry().width())
+                       .arg(w->frameGeometry().height())));
     // Its layout lets it shrink to what the window manager leaves.
     const QSize minimum = w->minimumSizeHint().expandedTo(w->minimumSize());
     QVERIFY2(minimum.width() <= kClientRoom.width() && minimum.height() <= kClientRoom.height(),
-             qPrintable(QStringLiteral("minimum %1 x %2").arg(minimum.width()).arg(minimum.height())));
+        qPrintable(QStringLiteral("minimum %1 x %2").arg(minimum.width()).arg(minimum.height())));
     w->resize(kClientRoom);
     QTRY_COMPARE(w->size(), kClientRoom);
 }
@@ -266,13 +264,13 @@ void TestSmallScreen::everyWindowFittedWhenShown()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY2(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4 min %5x%6")
-                                .arg(dialog.frameGeometry().x())
-                                .arg(dialog.frameGeometry().y())
-                                .arg(dialog.frameGeometry().width())
-                                .arg(dialog.frameGeometry().height())
-                                .arg(dialog.minimumWidth())
-                                .arg(dialog.minimumHeight())));
+        qPrintable(QStringLiteral("%1,%2 %3x%4 min %5x%6")
+                       .arg(dialog.frameGeometry().x())
+                       .arg(dialog.frameGeometry().y())
+                       .arg(dialog.frameGeometry().width())
+                       .arg(dialog.frameGeometry().height())
+                       .arg(dialog.minimumWidth())
+                       .arg(dialog.minimumHeight())));
 }
 
 void TestSmallScreen::arrangingKeepsBothOnScreen()
@@ -307,13 +305,13 @@ void TestSmallScreen::patientRecordTextsWhole()
     auto *commands = screen->findChild<QScrollArea *>(QStringLiteral("commandColumnArea"));
     QVERIFY(commands);
     QVERIFY2(!commands->verticalScrollBar()->isVisible(),
-             qPrintable(QStringLiteral("column %1 px in %2").arg(commands->widget()->sizeHint().height()).arg(commands->height())));
+        qPrintable(
+            QStringLiteral("column %1 px in %2").arg(commands->widget()->sizeHint().height()).arg(commands->height())));
     // The texts stay whole at the narrowest the window gets.
     screen->resize(screen->minimumSizeHint());
     QApplication::processEvents();
-    const QStringList names = {QStringLiteral("dobEdit"), QStringLiteral("insurance1Edit"),
-                               QStringLiteral("emailEdit"), QStringLiteral("dateEdit"),
-                               QStringLiteral("timeEdit")};
+    const QStringList names = { QStringLiteral("dobEdit"), QStringLiteral("insurance1Edit"),
+        QStringLiteral("emailEdit"), QStringLiteral("dateEdit"), QStringLiteral("timeEdit") };
     QMap<QString, int> widths;
     for (const QString &name : names) {
         auto *field = screen->findChild<QLineEdit *>(name);
@@ -330,13 +328,12 @@ void TestSmallScreen::patientRecordTextsWhole()
     option.initFrom(list);
     option.editable = false;
     option.frame = true;
-    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, list);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
     for (int i = 0; i < list->count(); ++i) {
         QString shown = list->itemText(i);
         shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
         QVERIFY2(field.width() >= QFontMetrics(list->font()).horizontalAdvance(shown.trimmed()),
-                 qPrintable(QStringLiteral("%1 px for %2").arg(field.width()).arg(shown)));
+            qPrintable(QStringLiteral("%1 px for %2").arg(field.width()).arg(shown)));
     }
     // A photo added later does not re-flow the form.
     auto *hint = screen->findChild<QLabel *>(QStringLiteral("photoHint"));
@@ -364,11 +361,11 @@ void TestSmallScreen::photoScaledToTheBox()
     QCOMPARE(pictures.size(), 1);
     const QTextImageFormat &shown = pictures.first();
     QVERIFY2(shown.width() <= box->viewport()->width() && shown.height() <= box->viewport()->height(),
-             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
-                            .arg(shown.width())
-                            .arg(shown.height())
-                            .arg(box->viewport()->width())
-                            .arg(box->viewport()->height())));
+        qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(box->viewport()->width())
+                       .arg(box->viewport()->height())));
     QVERIFY(shown.width() >= box->viewport()->width() / 2); // scaled, not dropped
     QCOMPARE(qRound(shown.width() * 3), qRound(shown.height() * 4));
     QCOMPARE(box->verticalScrollBar()->isVisible(), false);
@@ -379,11 +376,10 @@ CAppointmentsDlg *TestSmallScreen::appointmentsOnWednesday()
 {
     AppointmentStore &store = AppointmentStore::instance();
     int number = 1;
-    for (const QTime &at : {QTime(10, 0), QTime(11, 30), QTime(12, 0), QTime(22, 30)}) {
-        const AppointmentRecord r = MakeAppointmentRecord(
-            QStringLiteral("Featherstonehaugh"), QStringLiteral("Maximiliana"), ScreenTimeText(at),
-            ScreenDateText(kWednesday), QStringLiteral("50"), QString(), QString::number(number++), QString(),
-            QLatin1String(kDefaultAppointmentColour));
+    for (const QTime &at : { QTime(10, 0), QTime(11, 30), QTime(12, 0), QTime(22, 30) }) {
+        const AppointmentRecord r = MakeAppointmentRecord(QStringLiteral("Featherstonehaugh"),
+            QStringLiteral("Maximiliana"), ScreenTimeText(at), ScreenDateText(kWednesday), QStringLiteral("50"),
+            QString(), QString::number(number++), QString(), QLatin1String(kDefaultAppointmentColour));
         if (!store.Append(r, test::Presented()))
             return nullptr;
     }
@@ -417,7 +413,7 @@ void TestSmallScreen::appointmentTextsWhole()
         const QModelIndex index = grid->model()->index(slot, 0);
         QCOMPARE(index.data().toString(), SlotLabel(slot));
         QVERIFY2(grid->sizeHintForIndex(index).width() <= grid->columnWidth(0),
-                 qPrintable(QStringLiteral("%1 in %2 px").arg(SlotLabel(slot)).arg(grid->columnWidth(0))));
+            qPrintable(QStringLiteral("%1 in %2 px").arg(SlotLabel(slot)).arg(grid->columnWidth(0))));
     }
     QCOMPARE(grid->item(20, 1)->text(), QStringLiteral("Maximiliana Featherstonehaugh"));
 
@@ -427,7 +423,7 @@ void TestSmallScreen::appointmentTextsWhole()
     QApplication::processEvents();
     for (int c = 1; c <= 7; ++c) {
         QVERIFY2(titles->horizontalHeader()->sectionSizeHint(c) <= titles->columnWidth(c),
-                 qPrintable(titles->horizontalHeaderItem(c)->text()));
+            qPrintable(titles->horizontalHeaderItem(c)->text()));
     }
     QCOMPARE(titles->horizontalHeaderItem(4)->text(), QStringLiteral("Wednesday"));
     QTableWidgetItem *named = grid->item(20, 4);
@@ -444,14 +440,14 @@ void TestSmallScreen::superbillColumnsWhole()
 {
     QWidget *screen = open(QStringLiteral("superbill"));
     QVERIFY(screen);
-    for (const char *name : {"patientsList", "recordsList", "invoiceList", "catalogueList"}) {
+    for (const char *name : { "patientsList", "recordsList", "invoiceList", "catalogueList" }) {
         auto *list = screen->findChild<QTreeWidget *>(QString::fromLatin1(name));
         QVERIFY2(list, name);
         for (int c = 0; c < list->columnCount(); ++c) {
             QVERIFY2(list->header()->sectionSizeHint(c) <= list->columnWidth(c),
-                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
+                qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
             QVERIFY2(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c) <= list->columnWidth(c),
-                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
+                qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), list->headerItem()->text(c))));
         }
     }
     auto *patients = screen->findChild<QTreeWidget *>(QStringLiteral("patientsList"));
@@ -467,7 +463,7 @@ int main(int argc, char **argv)
     if (!file.open(QIODevice::WriteOnly)
         || file.write(R"({"windowFrameMargins": true, "screens": [{"name": "Laptop", "x": 0, "y": 0,
                          "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0)
+            < 0)
         return 2;
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());

@@ -7,13 +7,9 @@
 using namespace corvane;
 
 // A tab window that records what the group switch does to it.
-class FakeTabWindow : public TabWindowOps
-{
+class FakeTabWindow : public TabWindowOps {
 public:
-    FakeTabWindow()
-    {
-        shown.fill(true, kTabCount);
-    }
+    FakeTabWindow() { shown.fill(true, kTabCount); }
     int activeTab() const override { return active; }
     void setActiveTab(int tab) override
     {
@@ -43,8 +39,7 @@ public:
     int recalcs = 0;
 };
 
-class TestTabTable : public QObject
-{
+class TestTabTable : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,10 +90,9 @@ void TestTabTable::passesFollowGroupTableOrder()
     window.active = 21;
     QVERIFY(SwitchTabGroup(window, QStringLiteral("CommonMeds")));
     QCOMPARE(window.calls.mid(0, 8),
-             (QStringList{"show 0", "show 1", "show 2", "show 3", "show 5", "show 4", "show 6",
-                          "activate 0"}));
+        (QStringList { "show 0", "show 1", "show 2", "show 3", "show 5", "show 4", "show 6", "activate 0" }));
     QCOMPARE(window.shownTitles(),
-             (QStringList{"Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain"}));
+        (QStringList { "Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain" }));
     QCOMPARE(window.active, 0);
     QCOMPARE(window.recalcs, window.calls.size() - 1);
 }
@@ -115,8 +109,7 @@ void TestTabTable::activeTabIsNeverHidden()
     QVERIFY(!window.calls.contains(QStringLiteral("show 19")));
     QCOMPARE(window.active, 16);
     QVERIFY(!window.calls.contains(QStringLiteral("hide 16")));
-    QCOMPARE(window.shownTitles(),
-             (QStringList{"ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search"}));
+    QCOMPARE(window.shownTitles(), (QStringList { "ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search" }));
 }
 
 void TestTabTable::unknownGroupChangesNothing()

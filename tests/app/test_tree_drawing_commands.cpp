@@ -20,8 +20,7 @@ QList<CDrawDecisionTree *> DrawingWindows()
 
 } // namespace
 
-class TestTreeDrawingCommands : public QObject
-{
+class TestTreeDrawingCommands : public QObject {
     Q_OBJECT
 
 private slots:

@@ -24,18 +24,15 @@ using corvane::test::WriteAll;
 
 namespace {
 // Every open fails: a data folder that cannot be written.
-AppointmentRecord appointment(const QString &date, const QString &time,
-                              const QString &number = QStringLiteral("1"),
-                              const QString &comment = QString())
+AppointmentRecord appointment(const QString &date, const QString &time, const QString &number = QStringLiteral("1"),
+    const QString &comment = QString())
 {
-    return MakeAppointmentRecord(QStringLiteral("Doe"), QStringLiteral("Jane"), time, date,
-                                 QStringLiteral("50"), QStringLiteral("99213   Low complexity follow-up"),
-                                 number, comment, QLatin1String(kDefaultAppointmentColour));
+    return MakeAppointmentRecord(QStringLiteral("Doe"), QStringLiteral("Jane"), time, date, QStringLiteral("50"),
+        QStringLiteral("99213   Low complexity follow-up"), number, comment, QLatin1String(kDefaultAppointmentColour));
 }
 } // namespace
 
-class TestAppointmentStore : public QObject
-{
+class TestAppointmentStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,38 +93,39 @@ void TestAppointmentStore::parseWhen_data()
     QTest::addColumn<QString>("time");
     // year, month, day, hour, minute, weekday, slot
     QTest::addColumn<QList<int>>("when");
-    QTest::newRow("screen form") << "Monday, January 05, 2015" << "2:30:00 PM"
-                                 << QList<int>{2015, 1, 5, 14, 30, 2, 29};
-    QTest::newRow("day without zero") << "Monday, January 5, 2015" << "2:29:59 PM"
-                                      << QList<int>{2015, 1, 5, 14, 29, 2, 28};
-    QTest::newRow("calendar morning") << "Saturday, March 3, 2018" << "09:15:00 AM"
-                                      << QList<int>{2018, 3, 3, 9, 15, 7, 18};
-    QTest::newRow("calendar afternoon, leading space") << "Sunday, December 28, 2014" << " 2:30:00 PM"
-                                                       << QList<int>{2014, 12, 28, 14, 30, 1, 29};
-    QTest::newRow("12:15 AM is slot 0") << "Tuesday, March 04, 2014" << "12:15:00 AM"
-                                        << QList<int>{2014, 3, 4, 0, 15, 3, 0};
-    QTest::newRow("12:45 PM is slot 25") << "Tuesday, March 04, 2014" << "12:45:00 PM"
-                                         << QList<int>{2014, 3, 4, 12, 45, 3, 25};
-    QTest::newRow("11:59 PM is slot 47") << "Tuesday, March 04, 2014" << "11:59:00 PM"
-                                         << QList<int>{2014, 3, 4, 23, 59, 3, 47};
-    QTest::newRow("weekday name is not read") << "Friday, March 04, 2014" << "10:00:00 AM"
-                                              << QList<int>{2014, 3, 4, 10, 0, 3, 20};
-    QTest::newRow("no comma") << "March 4 2014" << "10:00 AM"
-                              << QList<int>{2014, 3, 4, 10, 0, 3, 20};
+    QTest::newRow("screen form") << "Monday, January 05, 2015"
+                                 << "2:30:00 PM" << QList<int> { 2015, 1, 5, 14, 30, 2, 29 };
+    QTest::newRow("day without zero") << "Monday, January 5, 2015"
+                                      << "2:29:59 PM" << QList<int> { 2015, 1, 5, 14, 29, 2, 28 };
+    QTest::newRow("calendar morning") << "Saturday, March 3, 2018"
+                                      << "09:15:00 AM" << QList<int> { 2018, 3, 3, 9, 15, 7, 18 };
+    QTest::newRow("calendar afternoon, leading space") << "Sunday, December 28, 2014"
+                                                       << " 2:30:00 PM" << QList<int> { 2014, 12, 28, 14, 30, 1, 29 };
+    QTest::newRow("12:15 AM is slot 0") << "Tuesday, March 04, 2014"
+                                        << "12:15:00 AM" << QList<int> { 2014, 3, 4, 0, 15, 3, 0 };
+    QTest::newRow("12:45 PM is slot 25") << "Tuesday, March 04, 2014"
+                                         << "12:45:00 PM" << QList<int> { 2014, 3, 4, 12, 45, 3, 25 };
+    QTest::newRow("11:59 PM is slot 47") << "Tuesday, March 04, 2014"
+                                         << "11:59:00 PM" << QList<int> { 2014, 3, 4, 23, 59, 3, 47 };
+    QTest::newRow("weekday name is not read") << "Friday, March 04, 2014"
+                                              << "10:00:00 AM" << QList<int> { 2014, 3, 4, 10, 0, 3, 20 };
+    QTest::newRow("no comma") << "March 4 2014"
+                              << "10:00 AM" << QList<int> { 2014, 3, 4, 10, 0, 3, 20 };
     // Only what follows the first comma is read.
-    QTest::newRow("no weekday") << "March 4, 2014" << "10:00 AM"
-                                << QList<int>{-1, -1, -1, 10, 0, -1, 20};
-    QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799" << "9:00:00 AM"
-                                   << QList<int>{-1, -1, -1, 9, 0, -1, 18};
-    QTest::newRow("31 February") << "Monday, February 31, 2015" << "9:00:00 AM"
-                                 << QList<int>{-1, -1, -1, 9, 0, -1, 18};
-    QTest::newRow("short form") << "3/4/2014" << "13:00:00 PM"
-                                << QList<int>{-1, -1, -1, -1, -1, -1, -1};
-    QTest::newRow("empty") << "" << "" << QList<int>{-1, -1, -1, -1, -1, -1, -1};
-    QTest::newRow("minute 60") << "Monday, January 5, 2015" << "2:60:00 PM"
-                               << QList<int>{2015, 1, 5, -1, -1, 2, -1};
-    QTest::newRow("24-hour") << "Monday, January 5, 2015" << "23:30"
-                             << QList<int>{2015, 1, 5, 23, 30, 2, 47};
+    QTest::newRow("no weekday") << "March 4, 2014"
+                                << "10:00 AM" << QList<int> { -1, -1, -1, 10, 0, -1, 20 };
+    QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799"
+                                   << "9:00:00 AM" << QList<int> { -1, -1, -1, 9, 0, -1, 18 };
+    QTest::newRow("31 February") << "Monday, February 31, 2015"
+                                 << "9:00:00 AM" << QList<int> { -1, -1, -1, 9, 0, -1, 18 };
+    QTest::newRow("short form") << "3/4/2014"
+                                << "13:00:00 PM" << QList<int> { -1, -1, -1, -1, -1, -1, -1 };
+    QTest::newRow("empty") << ""
+                           << "" << QList<int> { -1, -1, -1, -1, -1, -1, -1 };
+    QTest::newRow("minute 60") << "Monday, January 5, 2015"
+                               << "2:60:00 PM" << QList<int> { 2015, 1, 5, -1, -1, 2, -1 };
+    QTest::newRow("24-hour") << "Monday, January 5, 2015"
+                             << "23:30" << QList<int> { 2015, 1, 5, 23, 30, 2, 47 };
 }
 
 void TestAppointmentStore::parseWhen()
@@ -136,13 +134,13 @@ void TestAppointmentStore::parseWhen()
     QFETCH(QString, time);
     QFETCH(QList<int>, when);
     const AppointmentWhen w = AppointmentStore::ParseWhen(appointment(date, time));
-    QCOMPARE((QList<int>{w.year, w.month, w.day, w.hour, w.minute, w.weekday, w.slot}), when);
+    QCOMPARE((QList<int> { w.year, w.month, w.day, w.hour, w.minute, w.weekday, w.slot }), when);
 }
 
 void TestAppointmentStore::everyWrittenFormReadsBack()
 {
     for (QDate d(2014, 1, 1); d <= QDate(2016, 12, 31); d = d.addDays(1)) {
-        for (const QString &text : {ScreenDateText(d), CalendarDateText(d)}) {
+        for (const QString &text : { ScreenDateText(d), CalendarDateText(d) }) {
             const AppointmentWhen w = ParseWhenTexts(text, QStringLiteral("9:00:00 AM"));
             QVERIFY2(w.date() == d, qPrintable(text));
             QCOMPARE(w.weekday, d.dayOfWeek() % 7 + 1);
@@ -151,7 +149,7 @@ void TestAppointmentStore::everyWrittenFormReadsBack()
     for (int minutes = 0; minutes < 24 * 60; ++minutes) {
         const int h = minutes / 60;
         const int m = minutes % 60;
-        for (const QString &text : {ScreenTimeText(QTime(h, m, 59)), CalendarTimeText(h, m)}) {
+        for (const QString &text : { ScreenTimeText(QTime(h, m, 59)), CalendarTimeText(h, m) }) {
             const AppointmentWhen w = ParseWhenTexts(QStringLiteral("Monday, January 5, 2015"), text);
             QVERIFY2(w.hour == h && w.minute == m, qPrintable(text));
             QCOMPARE(w.slot, HalfHourSlot(h, m));
@@ -161,8 +159,8 @@ void TestAppointmentStore::everyWrittenFormReadsBack()
 
 void TestAppointmentStore::garbageNeverGivesOutOfRangeValues()
 {
-    const QStringList pieces{"Monday", ",", " ", "January", "December", "Foo", "0", "5", "12", "31",
-                             "2015", "99999", ":", "00", "30", "59", "60", "AM", "PM", "pm", "\r\n"};
+    const QStringList pieces { "Monday", ",", " ", "January", "December", "Foo", "0", "5", "12", "31", "2015", "99999",
+        ":", "00", "30", "59", "60", "AM", "PM", "pm", "\r\n" };
     QRandomGenerator random(42);
     for (int i = 0; i < 20000; ++i) {
         QString date, time;
@@ -284,11 +282,10 @@ void TestAppointmentStore::hasAppointmentInHour()
 
 void TestAppointmentStore::recordsRoundTripWithCrLfComment()
 {
-    const AppointmentRecord first = appointment(QStringLiteral("Monday, March 03, 2014"),
-                                                QStringLiteral("10:00:00 AM"), QStringLiteral("7"),
-                                                QStringLiteral("Line one\r\nLine two"));
-    AppointmentRecord second = appointment(QStringLiteral("Tuesday, March 4, 2014"),
-                                           QStringLiteral(" 2:30:00 PM"), QStringLiteral("8"));
+    const AppointmentRecord first = appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"),
+        QStringLiteral("7"), QStringLiteral("Line one\r\nLine two"));
+    AppointmentRecord second
+        = appointment(QStringLiteral("Tuesday, March 4, 2014"), QStringLiteral(" 2:30:00 PM"), QStringLiteral("8"));
     second.setText(AppointmentRecord::LastName, QStringLiteral("Müller"));
     second.setText(AppointmentRecord::Colour, QStringLiteral("255"));
     QVERIFY(store().Append(first, test::Presented()));
@@ -310,8 +307,8 @@ void TestAppointmentStore::recordsRoundTripWithCrLfComment()
 
 void TestAppointmentStore::deletingTheOnlyRecordLeavesAnEmptyFile()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM")), test::Presented()));
     QVERIFY(QFileInfo(file()).size() > 0);
     QVERIFY(store().RemoveAt(0));
     QVERIFY(store().Save(test::Presented()));
@@ -332,13 +329,14 @@ void TestAppointmentStore::missingFileGivesEmptyListSilently()
 
 void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM")), test::Presented()));
     const QByteArray before = ReadAll(file());
     {
         test::FailingOpen failing;
-        QVERIFY(!store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                            QStringLiteral("11:00:00 AM"), QStringLiteral("2")), test::Presented()));
+        QVERIFY(!store().Append(
+            appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("11:00:00 AM"), QStringLiteral("2")),
+            test::Presented()));
     }
     QCOMPARE(store().size(), 1);
     QCOMPARE(ReadAll(file()), before);
@@ -347,8 +345,8 @@ void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
 
     // A text the file cannot hold is refused before anything is written.
     messages_->clear();
-    AppointmentRecord unstorable = appointment(QStringLiteral("Monday, March 03, 2014"),
-                                               QStringLiteral("11:00:00 AM"), QStringLiteral("3"));
+    AppointmentRecord unstorable
+        = appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("11:00:00 AM"), QStringLiteral("3"));
     unstorable.setText(AppointmentRecord::LastName, QStringLiteral("李"));
     QVERIFY(!store().Append(unstorable, test::Presented()));
     QCOMPARE(store().size(), 1);
@@ -358,10 +356,12 @@ void TestAppointmentStore::failedAppendLeavesListAndFileUnchanged()
 
 void TestAppointmentStore::findByNumberIsExact()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("12")), test::Presented()));
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("11:00:00 AM"), QStringLiteral("123")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"), QStringLiteral("12")),
+        test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("11:00:00 AM"), QStringLiteral("123")),
+        test::Presented()));
     QCOMPARE(store().FindByNumber(QStringLiteral("123")), 1);
     QCOMPARE(store().FindByNumber(QStringLiteral("12")), 0);
     QCOMPARE(store().FindByNumber(QStringLiteral("12 ")), -1);
@@ -387,16 +387,18 @@ void TestAppointmentStore::newNumberFollowsCounterAndStaysUnique()
     // The counter has not moved: the next number skips the one just given
     // and any already in the list.
     const quint64 next = number.toULongLong() + 1;
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QString::number(next)), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"), QString::number(next)),
+        test::Presented()));
     QCOMPARE(store().NewNumber(), QString::number(next + 1));
 }
 
 void TestAppointmentStore::unreadableRecordStaysInFile()
 {
     QVERIFY(store().Append(appointment(QStringLiteral("someday"), QStringLiteral("noon")), test::Presented()));
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("2")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"), QStringLiteral("2")),
+        test::Presented()));
     QVERIFY(store().RemoveAt(1));
     QVERIFY(store().Save(test::Presented()));
     store().Load(test::Presented());
@@ -409,8 +411,8 @@ void TestAppointmentStore::unreadableRecordStaysInFile()
 
 void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM")), test::Presented()));
     QByteArray bytes = ReadAll(file());
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));
@@ -424,22 +426,23 @@ void TestAppointmentStore::damagedFileIsKeptAsideBeforeTheNextSave()
     QCOMPARE(messages_->messageTexts().size(), 1);
     QVERIFY(messages_->messageTexts().first().contains(kept));
     QVERIFY2(messages_->messageTexts().first().contains(QStringLiteral("Read: 1 of 1 appointments.")),
-             qPrintable(messages_->messageTexts().first()));
+        qPrintable(messages_->messageTexts().first()));
     messages_->clear();
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("11:00:00 AM"), QStringLiteral("2")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("11:00:00 AM"), QStringLiteral("2")),
+        test::Presented()));
     QCOMPARE(ReadAll(kept), bytes);
     QVERIFY(messages_->messageTexts().isEmpty());
 }
 
 void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM"), QStringLiteral("1000")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"), QStringLiteral("1000")),
+        test::Presented()));
     QString out, err;
-    QCOMPARE(AppointmentDataCommand({"generate", folder_->path(), "--appointments", "40", "--seed", "3"},
-                                    &out, &err),
-             0);
+    QCOMPARE(
+        AppointmentDataCommand({ "generate", folder_->path(), "--appointments", "40", "--seed", "3" }, &out, &err), 0);
     QVERIFY2(err.isEmpty(), qPrintable(err));
     store().Load(test::Presented());
     QCOMPARE(store().size(), 41);
@@ -452,7 +455,7 @@ void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
     QCOMPARE(numbers.size(), 41);
 
     out.clear();
-    QCOMPARE(AppointmentDataCommand({"dump", file()}, &out, &err), 0);
+    QCOMPARE(AppointmentDataCommand({ "dump", file() }, &out, &err), 0);
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 41);
     const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
@@ -460,21 +463,21 @@ void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
     QCOMPARE(first.value("when").toArray().at(6).toInt(), 20);
 
     out.clear();
-    QCOMPARE(AppointmentDataCommand({"check", folder_->path()}, &out, &err), 0);
+    QCOMPARE(AppointmentDataCommand({ "check", folder_->path() }, &out, &err), 0);
     QVERIFY2(out.contains(QStringLiteral("41 appointments")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("0 repeated numbers, ok")), qPrintable(out));
-    QCOMPARE(AppointmentDataCommand({"frobnicate"}, &out, &err), 2);
+    QCOMPARE(AppointmentDataCommand({ "frobnicate" }, &out, &err), 2);
 }
 
 void TestAppointmentStore::dataToolCheckFindsDamage()
 {
-    QVERIFY(store().Append(appointment(QStringLiteral("Monday, March 03, 2014"),
-                                       QStringLiteral("10:00:00 AM")), test::Presented()));
+    QVERIFY(store().Append(
+        appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM")), test::Presented()));
     QByteArray bytes = ReadAll(file());
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));
     QString out, err;
-    QCOMPARE(AppointmentDataCommand({"check", folder_->path()}, &out, &err), 1);
+    QCOMPARE(AppointmentDataCommand({ "check", folder_->path() }, &out, &err), 1);
     QVERIFY2(out.contains(QStringLiteral("DAMAGED")), qPrintable(out));
 }
 

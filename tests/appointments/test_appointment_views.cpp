@@ -8,12 +8,10 @@
 using namespace corvane;
 
 namespace {
-AppointmentRecord at(const QDate &date, const QTime &time, const QString &last,
-                     const QString &number)
+AppointmentRecord at(const QDate &date, const QTime &time, const QString &last, const QString &number)
 {
-    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time),
-                                 ScreenDateText(date), QStringLiteral("50"), QString(), number,
-                                 QString(), QStringLiteral("255"));
+    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time), ScreenDateText(date),
+        QStringLiteral("50"), QString(), number, QString(), QStringLiteral("255"));
 }
 
 QString textAt(const GridFill &fill, int row, int column)
@@ -25,8 +23,7 @@ QString textAt(const GridFill &fill, int row, int column)
 const QDate kDay(2014, 3, 4); // a Tuesday
 } // namespace
 
-class TestAppointmentViews : public QObject
-{
+class TestAppointmentViews : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,7 +45,7 @@ private slots:
 void TestAppointmentViews::shapes()
 {
     const GridShape day = ShapeOfView(AppointmentView::Day);
-    QCOMPARE(day.titles, (QStringList{"    TIME", "NAME", "LENGTH", "TYPE OF APPOINTMENT", "PATIENT ID"}));
+    QCOMPARE(day.titles, (QStringList { "    TIME", "NAME", "LENGTH", "TYPE OF APPOINTMENT", "PATIENT ID" }));
     QCOMPARE(day.rowHeight, 32);
     const GridShape week = ShapeOfView(AppointmentView::Week);
     QCOMPARE(week.columns, 9);
@@ -68,9 +65,8 @@ void TestAppointmentViews::shapes()
 
 void TestAppointmentViews::dayViewShowsTheLaterOfOneSlot()
 {
-    const QList<AppointmentRecord> records{at(kDay, QTime(10, 0), "Early", "1"),
-                                           at(kDay, QTime(10, 15), "Later", "2"),
-                                           at(kDay.addDays(1), QTime(10, 0), "Tomorrow", "3")};
+    const QList<AppointmentRecord> records { at(kDay, QTime(10, 0), "Early", "1"),
+        at(kDay, QTime(10, 15), "Later", "2"), at(kDay.addDays(1), QTime(10, 0), "Tomorrow", "3") };
     const GridFill fill = FillView(AppointmentView::Day, records, kDay);
     QCOMPARE(textAt(fill, 20, 1), QStringLiteral("Ann Later"));
     QCOMPARE(textAt(fill, 20, 4), QStringLiteral("2"));
@@ -87,12 +83,10 @@ void TestAppointmentViews::dayViewShowsTheLaterOfOneSlot()
 
 void TestAppointmentViews::agendaListsBothByStartTime()
 {
-    const QList<AppointmentRecord> records{at(kDay, QTime(15, 0), "Third", "1"),
-                                           at(kDay, QTime(10, 0), "First", "2"),
-                                           at(kDay, QTime(10, 15), "Second", "3")};
+    const QList<AppointmentRecord> records { at(kDay, QTime(15, 0), "Third", "1"), at(kDay, QTime(10, 0), "First", "2"),
+        at(kDay, QTime(10, 15), "Second", "3") };
     const GridFill fill = FillView(AppointmentView::DaysAgenda, records, kDay);
-    QCOMPARE(fill.firstColumn.mid(0, 7),
-             (QStringList{"10:00 AM", "", "10:00 AM", "", "3:00 PM", "", ""}));
+    QCOMPARE(fill.firstColumn.mid(0, 7), (QStringList { "10:00 AM", "", "10:00 AM", "", "3:00 PM", "", "" }));
     QCOMPARE(textAt(fill, 0, 1), QStringLiteral("Ann First"));
     QCOMPARE(textAt(fill, 1, 1), QString());
     QCOMPARE(textAt(fill, 2, 1), QStringLiteral("Ann Second"));
@@ -102,16 +96,14 @@ void TestAppointmentViews::agendaListsBothByStartTime()
 
 void TestAppointmentViews::quarterToIsInTheHalfHourRow()
 {
-    const GridFill fill =
-        FillView(AppointmentView::Day, {at(kDay, QTime(14, 45), "Doe", "9")}, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(14, 45), "Doe", "9") }, kDay);
     QCOMPARE(fill.firstColumn.at(29), QStringLiteral("2:30 PM"));
     QCOMPARE(textAt(fill, 29, 1), QStringLiteral("Ann Doe"));
 }
 
 void TestAppointmentViews::dayViewWithoutMatchKeepsScroll()
 {
-    const GridFill fill =
-        FillView(AppointmentView::Day, {at(kDay.addDays(1), QTime(9, 0), "Doe", "1")}, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay.addDays(1), QTime(9, 0), "Doe", "1") }, kDay);
     QVERIFY(fill.cells.isEmpty());
     QCOMPARE(fill.scrollTo, -1);
     QCOMPARE(fill.lastMatched, -1);
@@ -120,7 +112,7 @@ void TestAppointmentViews::dayViewWithoutMatchKeepsScroll()
 
 void TestAppointmentViews::firstSlotScrollsToTop()
 {
-    const GridFill fill = FillView(AppointmentView::Day, {at(kDay, QTime(0, 10), "Doe", "1")}, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(0, 10), "Doe", "1") }, kDay);
     QCOMPARE(fill.scrollTo, 0);
 }
 
@@ -131,8 +123,7 @@ void TestAppointmentViews::weekAcrossYearBoundary()
     QCOMPARE(WeekStart(sunday), sunday);
     QList<AppointmentRecord> records;
     for (int d = 0; d < 7; ++d)
-        records.append(at(sunday.addDays(d), QTime(9, 0), QStringLiteral("Day%1").arg(d),
-                          QString::number(d + 1)));
+        records.append(at(sunday.addDays(d), QTime(9, 0), QStringLiteral("Day%1").arg(d), QString::number(d + 1)));
     records.append(at(QDate(2013, 12, 29), QTime(11, 0), "LastYear", "20")); // a Sunday
     records.append(at(QDate(2015, 1, 4), QTime(11, 0), "NextWeek", "21"));
     records.append(at(QDate(2014, 12, 27), QTime(11, 0), "WeekBefore", "22"));
@@ -152,8 +143,7 @@ void TestAppointmentViews::agendaShowsAtMost24()
     // the 24 earliest.
     QList<AppointmentRecord> records;
     for (int k = 24; k >= 0; --k)
-        records.append(at(kDay, QTime(k / 2, k % 2 ? 30 : 0), QStringLiteral("P%1").arg(k),
-                          QString::number(100 + k)));
+        records.append(at(kDay, QTime(k / 2, k % 2 ? 30 : 0), QStringLiteral("P%1").arg(k), QString::number(100 + k)));
     const GridFill fill = FillView(AppointmentView::DaysAgenda, records, kDay);
     for (int k = 0; k < 24; ++k) {
         QCOMPARE(fill.firstColumn.at(2 * k), SlotLabel(k));
@@ -167,9 +157,9 @@ void TestAppointmentViews::agendaShowsAtMost24()
 
 void TestAppointmentViews::unreadableAppointmentsShowNowhere()
 {
-    QList<AppointmentRecord> records{at(kDay, QTime(9, 0), "Doe", "1")};
+    QList<AppointmentRecord> records { at(kDay, QTime(9, 0), "Doe", "1") };
     records[0].setText(AppointmentRecord::Time, QStringLiteral("nine"));
-    for (AppointmentView v : {AppointmentView::Day, AppointmentView::Week, AppointmentView::DaysAgenda})
+    for (AppointmentView v : { AppointmentView::Day, AppointmentView::Week, AppointmentView::DaysAgenda })
         QVERIFY(FillView(v, records, kDay).cells.isEmpty());
 }
 
@@ -182,8 +172,10 @@ void TestAppointmentViews::navigate_data()
     QTest::newRow("agenda next") << int(AppointmentView::DaysAgenda) << QDate(2014, 12, 31) << 1 << QDate(2015, 1, 1);
     QTest::newRow("day prev") << int(AppointmentView::Day) << QDate(2015, 3, 1) << -1 << QDate(2015, 2, 28);
     QTest::newRow("week next") << int(AppointmentView::Week) << QDate(2014, 12, 28) << 1 << QDate(2015, 1, 4);
-    QTest::newRow("month next in December") << int(AppointmentView::Month) << QDate(2014, 12, 15) << 1 << QDate(2015, 1, 1);
-    QTest::newRow("month prev in January") << int(AppointmentView::Month) << QDate(2015, 1, 31) << -1 << QDate(2014, 12, 1);
+    QTest::newRow("month next in December")
+        << int(AppointmentView::Month) << QDate(2014, 12, 15) << 1 << QDate(2015, 1, 1);
+    QTest::newRow("month prev in January")
+        << int(AppointmentView::Month) << QDate(2015, 1, 31) << -1 << QDate(2014, 12, 1);
 }
 
 void TestAppointmentViews::navigate()
@@ -218,10 +210,11 @@ void TestAppointmentViews::patientRows()
     a.setText(PatientRecord::Telephone, QStringLiteral("555-0100"));
     PatientRecord other = a;
     other.setText(PatientRecord::FirstName, QStringLiteral("jane"));
-    const QList<QStringList> rows = PatientAppointmentRows({a, other}, "Jane", "Doe");
+    const QList<QStringList> rows = PatientAppointmentRows({ a, other }, "Jane", "Doe");
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first(), (QStringList{"Doe", "Jane", "Tuesday", "March", "4", "2014", "2:30 PM", "77",
-                                        "", "", "", "555-0100", "Tuesday, March 04, 2014", "2:45:33 PM"}));
+    QCOMPARE(rows.first(),
+        (QStringList { "Doe", "Jane", "Tuesday", "March", "4", "2014", "2:30 PM", "77", "", "", "", "555-0100",
+            "Tuesday, March 04, 2014", "2:45:33 PM" }));
 }
 
 QTEST_GUILESS_MAIN(TestAppointmentViews)

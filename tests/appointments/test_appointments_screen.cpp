@@ -25,8 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 #include <QScreen>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,9 +47,8 @@ std::shared_ptr<bool> whenDialogOpens(std::function<void(CAddAppointment &)> act
 }
 
 // Fills the dialog's fields and presses one of its buttons.
-std::function<void(CAddAppointment &)> fillAndPress(const QString &last, const QString &first,
-                                                    const QDate &date, const QTime &time,
-                                                    const QString &length, const char *button)
+std::function<void(CAddAppointment &)> fillAndPress(const QString &last, const QString &first, const QDate &date,
+    const QTime &time, const QString &length, const char *button)
 {
     return [=](CAddAppointment &d) {
         child<QLineEdit>(&d, "lastNameEdit")->setText(last);
@@ -61,17 +60,14 @@ std::function<void(CAddAppointment &)> fillAndPress(const QString &last, const Q
     };
 }
 
-AppointmentRecord stored(const QString &last, const QDate &date, const QTime &time,
-                         const QString &number)
+AppointmentRecord stored(const QString &last, const QDate &date, const QTime &time, const QString &number)
 {
-    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time),
-                                 ScreenDateText(date), QStringLiteral("50"), QString(), number,
-                                 QString(), QLatin1String(kDefaultAppointmentColour));
+    return MakeAppointmentRecord(last, QStringLiteral("Ann"), ScreenTimeText(time), ScreenDateText(date),
+        QStringLiteral("50"), QString(), number, QString(), QLatin1String(kDefaultAppointmentColour));
 }
 } // namespace
 
-class TestAppointmentsScreen : public QObject
-{
+class TestAppointmentsScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -159,21 +155,20 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
             QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
         names.insert(c.widget->objectName(), c.name);
     }
-    const struct
-    {
+    const struct {
         const char *object;
         const char *name;
         bool labelled;
     } expected[] = {
-        {"firstNameEdit", "First Name", true},
-        {"lastNameEdit", "Last Name", true},
-        {"dateEdit", "Date", true},
-        {"timeEdit", "Time", true},
-        {"lengthEdit", "Length", true},
-        {"typeList", "Type", true},
-        {"commentEdit", "Comment", true},
-        {"patientAppointmentsList", "Patient's Appointments", true},
-        {"appointmentGrid", "Appointments", false},
+        { "firstNameEdit", "First Name", true },
+        { "lastNameEdit", "Last Name", true },
+        { "dateEdit", "Date", true },
+        { "timeEdit", "Time", true },
+        { "lengthEdit", "Length", true },
+        { "typeList", "Type", true },
+        { "commentEdit", "Comment", true },
+        { "patientAppointmentsList", "Patient's Appointments", true },
+        { "appointmentGrid", "Appointments", false },
     };
     for (const auto &e : expected) {
         const QString object = QString::fromLatin1(e.object);
@@ -201,8 +196,7 @@ void TestAppointmentsScreen::pressGridRow(int row, int column)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &date,
-                                              const QTime &time)
+void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &date, const QTime &time)
 {
     child<QDateEdit>(screen_, "dateEdit")->setDate(date);
     child<QTimeEdit>(screen_, "timeEdit")->setTime(time);
@@ -301,7 +295,7 @@ void TestAppointmentsScreen::clashIsRefused()
 
     child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(14, 15));
     child<QPushButton>(screen_, "addButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(messages_->messageTexts(), QStringList { kClash });
     QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
     QVERIFY(!screen_->findChild<CAddAppointment *>());
 
@@ -333,7 +327,7 @@ void TestAppointmentsScreen::clashIsRefused()
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
     QTRY_VERIFY(*back);
-    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(messages_->messageTexts(), QStringList { kClash });
     QCOMPARE(store().size(), 1);
 
     messages_->clear();
@@ -351,9 +345,18 @@ void TestAppointmentsScreen::addChecksItsFields_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no last name") << "" << "Ann" << "50" << "Please enter the patient's last name.";
-    QTest::newRow("no first name") << "Doe" << "" << "" << "Please enter the patient's first name.";
-    QTest::newRow("no length") << "Doe" << "Ann" << "" << "Please enter the appointment length (minutes).";
+    QTest::newRow("no last name") << ""
+                                  << "Ann"
+                                  << "50"
+                                  << "Please enter the patient's last name.";
+    QTest::newRow("no first name") << "Doe"
+                                   << ""
+                                   << ""
+                                   << "Please enter the patient's first name.";
+    QTest::newRow("no length") << "Doe"
+                               << "Ann"
+                               << ""
+                               << "Please enter the appointment length (minutes).";
 }
 
 void TestAppointmentsScreen::addChecksItsFields()
@@ -370,7 +373,7 @@ void TestAppointmentsScreen::addChecksItsFields()
         QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QString());
         fillAndPress(last, first, kToday, QTime(9, 0), length, "addButton")(d);
         QVERIFY(d.isVisible()); // the dialog stays open for a correction
-        QCOMPARE(messages_->messageTexts(), QStringList{message});
+        QCOMPARE(messages_->messageTexts(), QStringList { message });
         child<QPushButton>(&d, "cancelButton")->click();
     });
     child<QPushButton>(screen_, "addButton")->click();
@@ -449,8 +452,9 @@ void TestAppointmentsScreen::pressOnEmptyRowBeeps()
 void TestAppointmentsScreen::weekAcrossYearBoundary()
 {
     for (int d = 0; d < 7; ++d)
-        QVERIFY(store().Append(stored(QStringLiteral("Day%1").arg(d), QDate(2014, 12, 28).addDays(d),
-                                      QTime(9, 0), QString::number(d + 1)), test::Presented()));
+        QVERIFY(store().Append(
+            stored(QStringLiteral("Day%1").arg(d), QDate(2014, 12, 28).addDays(d), QTime(9, 0), QString::number(d + 1)),
+            test::Presented()));
     QVERIFY(store().Append(stored("LastYear", QDate(2013, 12, 31), QTime(10, 0), "30"), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Week);
@@ -468,12 +472,11 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
 
     // A press on a day opens that day's appointment; on the time column,
     // the one whose number the row holds (filled last).
-    const struct
-    {
+    const struct {
         int column;
         int position;
         QDate date;
-    } presses[] = {{3, 2, QDate(2014, 12, 30)}, {0, 6, QDate(2015, 1, 3)}, {1, 0, QDate(2014, 12, 28)}};
+    } presses[] = { { 3, 2, QDate(2014, 12, 30) }, { 0, 6, QDate(2015, 1, 3) }, { 1, 0, QDate(2014, 12, 28) } };
     for (const auto &press : presses) {
         auto done = whenDialogOpens([](CAddAppointment &d) { child<QPushButton>(&d, "cancelButton")->click(); });
         pressGridRow(18, press.column);
@@ -490,8 +493,9 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
 void TestAppointmentsScreen::dayWith25Appointments()
 {
     for (int k = 24; k >= 0; --k)
-        QVERIFY(store().Append(stored(QStringLiteral("P%1").arg(k), kToday,
-                                      QTime(k / 2, k % 2 ? 30 : 0), QString::number(100 + k)), test::Presented()));
+        QVERIFY(store().Append(
+            stored(QStringLiteral("P%1").arg(k), kToday, QTime(k / 2, k % 2 ? 30 : 0), QString::number(100 + k)),
+            test::Presented()));
     openScreen();
     QCOMPARE(cell(0, 0), QStringLiteral("12:00 AM"));
     QCOMPARE(cell(0, 1), QStringLiteral("Ann P0"));
@@ -594,7 +598,7 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     messages_->answerNext(Answer::Yes);
     addThroughScreen("Doe", kToday, QTime(9, 0));
     QCOMPARE(messages_->questionTexts(),
-             QStringList{"Would you like to start a new Patient Reord (chart) for this patient?"});
+        QStringList { "Would you like to start a new Patient Reord (chart) for this patient?" });
     QCOMPARE(messages_->questions.first().caption, QStringLiteral("Important Question"));
     QVERIFY(open);
     QCOMPARE(patientScreen.x(), 20);
@@ -602,7 +606,7 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     // the screen allows: a window that would leave it is pulled back.
     const QRect available = screen_->screen()->availableGeometry();
     const QRect written(patientScreen.frameGeometry().right() + 1 + 20, 90, screen_->frameGeometry().width(),
-                        screen_->frameGeometry().height());
+        screen_->frameGeometry().height());
     QCOMPARE(screen_->pos(), FitFrameInto(written, available).topLeft());
     QCOMPARE(added, 0); // the patient record screen is given time to set itself up
     QTRY_COMPARE(added, 1);
@@ -639,7 +643,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
         return &patientScreen;
     };
     links.showChartEntry = [&](const QString &id, const QString &date, const QString &time) {
-        shown = QStringList{id, date, time};
+        shown = QStringList { id, date, time };
     };
     SetAppointmentLinks(links);
     openScreen();
@@ -652,7 +656,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     list->setCurrentItem(list->topLevelItem(0));
     QVERIFY(patientScreen.isVisible());
     QVERIFY(shown.isEmpty());
-    QTRY_COMPARE(shown, (QStringList{"77", "Monday, March 03, 2014", "4:40:00 PM"}));
+    QTRY_COMPARE(shown, (QStringList { "77", "Monday, March 03, 2014", "4:40:00 PM" }));
 }
 
 // A clinician who moved the screen to next Tuesday 10:30 books there.
@@ -712,7 +716,7 @@ void TestAppointmentsScreen::clashAfterAddThenCorrected()
     timer->start();
     child<QPushButton>(screen_, "addButton")->click();
     QCOMPARE(opened, 2);
-    QCOMPARE(messages_->messageTexts(), QStringList{kClash});
+    QCOMPARE(messages_->messageTexts(), QStringList { kClash });
     QCOMPARE(store().size(), 2);
     QCOMPARE(store().Records().at(1).lastName(), QStringLiteral("Roe"));
     QCOMPARE(store().Records().at(1).time(), QStringLiteral("1:10:00 PM"));

@@ -43,25 +43,22 @@ std::shared_ptr<bool> whenDialogOpens(std::function<void(CDlgDateItem &)> act)
     return test::whenModalOpens<CDlgDateItem>(std::move(act));
 }
 
-AppointmentRecord stored(const QString &first, const QString &last, const QDate &date,
-                         const QTime &time, const QString &number, const QString &colour = QString())
+AppointmentRecord stored(const QString &first, const QString &last, const QDate &date, const QTime &time,
+    const QString &number, const QString &colour = QString())
 {
-    return MakeAppointmentRecord(last, first, ScreenTimeText(time), ScreenDateText(date),
-                                 QStringLiteral("50"), QStringLiteral("99213   Low complexity follow-up"),
-                                 number, QStringLiteral("first line\r\nsecond line"),
-                                 colour.isEmpty() ? QLatin1String(kDefaultAppointmentColour) : colour);
+    return MakeAppointmentRecord(last, first, ScreenTimeText(time), ScreenDateText(date), QStringLiteral("50"),
+        QStringLiteral("99213   Low complexity follow-up"), number, QStringLiteral("first line\r\nsecond line"),
+        colour.isEmpty() ? QLatin1String(kDefaultAppointmentColour) : colour);
 }
 
-AppointmentRecord stored(const char *first, const char *last, const QDate &date, const QTime &time,
-                         const char *number, const char *colour = "")
+AppointmentRecord stored(const char *first, const char *last, const QDate &date, const QTime &time, const char *number,
+    const char *colour = "")
 {
-    return stored(QLatin1String(first), QLatin1String(last), date, time, QLatin1String(number),
-                  QLatin1String(colour));
+    return stored(QLatin1String(first), QLatin1String(last), date, time, QLatin1String(number), QLatin1String(colour));
 }
 } // namespace
 
-class TestMonthCalendar : public QObject
-{
+class TestMonthCalendar : public QObject {
     Q_OBJECT
 
 private slots:
@@ -191,9 +188,8 @@ void TestMonthCalendar::controlReportsToItsParent()
     auto *control = new CWMDateCtrl(&parent);
     control->setGeometry(0, 0, 700, 580);
     control->SetDate(QDate(2015, 3, 1));
-    control->AddItem(QDateTime(QDate(2015, 3, 10), QTime(9, 30)),
-                     QDateTime(QDate(2015, 3, 10), QTime(9, 30)), QStringLiteral("Ann Lee"), 0,
-                     QStringLiteral("55"));
+    control->AddItem(QDateTime(QDate(2015, 3, 10), QTime(9, 30)), QDateTime(QDate(2015, 3, 10), QTime(9, 30)),
+        QStringLiteral("Ann Lee"), 0, QStringLiteral("55"));
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QSignalSpy spy(control, &CWMDateCtrl::notified);
@@ -233,9 +229,8 @@ void TestMonthCalendar::markerThenRightClickThroughTheMouse()
     control->setGeometry(0, 0, 600, 400);
     control->SetDate(QDate(2015, 3, 1));
     for (int i = 0; i < 10; ++i)
-        control->AddItem(QDateTime(QDate(2015, 3, 11), QTime(8 + i, 0)),
-                         QDateTime(QDate(2015, 3, 11), QTime(8 + i, 0)), QStringLiteral("P"), 0,
-                         QString::number(i + 1));
+        control->AddItem(QDateTime(QDate(2015, 3, 11), QTime(8 + i, 0)), QDateTime(QDate(2015, 3, 11), QTime(8 + i, 0)),
+            QStringLiteral("P"), 0, QString::number(i + 1));
     parent.resize(600, 400);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
@@ -264,8 +259,7 @@ void TestMonthCalendar::emptyMonthShowsItsRange()
 {
     openCalendar();
     QCOMPARE(calendar_->monthField()->date(), kToday);
-    QCOMPARE(calendar_->windowTitle(),
-             QStringLiteral("Add or Edit Appointments: Date Range: 02/23/2015 - 04/05/2015"));
+    QCOMPARE(calendar_->windowTitle(), QStringLiteral("Add or Edit Appointments: Date Range: 02/23/2015 - 04/05/2015"));
     QCOMPARE(calendar_->calendar()->sheet().itemCount(), 0);
     QCOMPARE(calendar_->lastClickedId(), -1);
     // The month field's day is the sheet's current day.
@@ -278,8 +272,7 @@ void TestMonthCalendar::navigation()
     calendar_->monthField()->setDate(QDate(2015, 1, 20));
     child<QPushButton>(calendar_, "prevButton")->click();
     QCOMPARE(calendar_->monthField()->date(), QDate(2014, 12, 1));
-    QCOMPARE(calendar_->windowTitle(),
-             QStringLiteral("Add or Edit Appointments: Date Range: 12/01/2014 - 01/11/2015"));
+    QCOMPARE(calendar_->windowTitle(), QStringLiteral("Add or Edit Appointments: Date Range: 12/01/2014 - 01/11/2015"));
     child<QPushButton>(calendar_, "nextButton")->click();
     child<QPushButton>(calendar_, "nextButton")->click();
     QCOMPARE(calendar_->monthField()->date(), QDate(2015, 2, 1));
@@ -298,7 +291,7 @@ void TestMonthCalendar::neighbouringMonthsAreHidden()
     QCOMPARE(sheet.itemCount(), 2);
     QVERIFY(!itemWithId(11));
     QVERIFY(!itemWithId(13));
-    for (int id : {12, 14}) {
+    for (int id : { 12, 14 }) {
         int k = 0;
         const CWVCellDataItem *item = itemWithId(id, &k);
         QVERIFY(item);
@@ -357,13 +350,12 @@ void TestMonthCalendar::addChecksNameAndLength()
     auto done = whenDialogOpens([this](CDlgDateItem &d) {
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("50"));
         child<QPushButton>(&d, "addButton")->click();
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please enter the patient's name.")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please enter the patient's name.") });
         QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
         child<QLineEdit>(&d, "nameEdit")->setText(QStringLiteral("John Smith"));
         child<QLineEdit>(&d, "lengthEdit")->clear();
         child<QPushButton>(&d, "addButton")->click();
-        QCOMPARE(messages_->messageTexts().last(),
-                 QStringLiteral("Please enter the appointment length (minutes)."));
+        QCOMPARE(messages_->messageTexts().last(), QStringLiteral("Please enter the appointment length (minutes)."));
         QVERIFY(d.isVisible()); // nothing typed is lost
         QCOMPARE(child<QLineEdit>(&d, "nameEdit")->text(), QStringLiteral("John Smith"));
         child<QPushButton>(&d, "cancelButton")->click();
@@ -402,10 +394,8 @@ void TestMonthCalendar::updateWithEmptyLength()
         QCOMPARE(child<QLineEdit>(&d, "nameEdit")->text(), QStringLiteral("Ann Lee"));
         QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(10, 0));
         QCOMPARE(child<QLineEdit>(&d, "lengthEdit")->text(), QStringLiteral("50"));
-        QCOMPARE(child<QComboBox>(&d, "typeList")->currentText(),
-                 QStringLiteral("99213   Low complexity follow-up"));
-        QCOMPARE(child<QPlainTextEdit>(&d, "commentEdit")->toPlainText(),
-                 QStringLiteral("first line\nsecond line"));
+        QCOMPARE(child<QComboBox>(&d, "typeList")->currentText(), QStringLiteral("99213   Low complexity follow-up"));
+        QCOMPARE(child<QPlainTextEdit>(&d, "commentEdit")->toPlainText(), QStringLiteral("first line\nsecond line"));
         child<QLineEdit>(&d, "lengthEdit")->clear();
         child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(15, 0));
         child<QPushButton>(&d, "updateButton")->click();
@@ -462,8 +452,7 @@ void TestMonthCalendar::deleteAsksFirst()
     QTRY_VERIFY(*done);
     QCOMPARE(messages_->questions.size(), 1);
     QCOMPARE(messages_->questions.first().caption, QStringLiteral("Delete Appointment"));
-    QCOMPARE(messages_->questions.first().text,
-             QStringLiteral("Are you sure you want to delete this Appointment?"));
+    QCOMPARE(messages_->questions.first().text, QStringLiteral("Are you sure you want to delete this Appointment?"));
     QCOMPARE(store().size(), 1);
     QVERIFY(itemWithId(4242));
     QCOMPARE(test::ReadAll(folder_->file(QStringLiteral("SavedAppointments.txt"))), before);
@@ -551,7 +540,7 @@ void TestMonthCalendar::keyboardOpensAppointments()
     control->setFocus();
     QTest::keyClick(control, Qt::Key_Right); // the first key selects the first day
     QCOMPARE(control->sheet().selectedCell(), 1);
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+    for (Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right })
         QTest::keyClick(control, key);
     QCOMPARE(control->sheet().cell(control->sheet().selectedCell()).date, QDate(2015, 3, 12));
     QTest::keyClick(control, Qt::Key_PageDown);
@@ -583,7 +572,7 @@ void TestMonthCalendar::keyboardOpensAppointments()
 void TestMonthCalendar::resizeKeepsTheLayout()
 {
     openCalendar();
-    for (const QSize size : {QSize(600, 450), QSize(1260, 700), QSize(800, 560)}) {
+    for (const QSize size : { QSize(600, 450), QSize(1260, 700), QSize(800, 560) }) {
         calendar_->resize(size);
         QTRY_COMPARE(calendar_->size(), size);
         CWMDateCtrl *control = calendar_->calendar();
@@ -608,13 +597,14 @@ void TestMonthCalendar::screenshot()
         const int count = d.dayOfWeek() >= 6 ? 1 : (day % 3 == 0 ? 8 : 2 + day % 3);
         for (int i = 0; i < count; ++i)
             store().Append(stored(names.at((day + i) % names.size()).section(u' ', 0, 0),
-                                  names.at((day + i) % names.size()).section(u' ', 1), d,
-                                  QTime(8 + i, (i % 2) * 30), QString::number(++number)), test::Presented());
+                               names.at((day + i) % names.size()).section(u' ', 1), d, QTime(8 + i, (i % 2) * 30),
+                               QString::number(++number)),
+                test::Presented());
     }
     openCalendar();
     calendar_->resize(1000, 680);
     QTest::mouseClick(calendar_->calendar(), Qt::LeftButton, {},
-                      calendar_->calendar()->sheetGeometry().cells[std::size_t(cellOf(QDate(2015, 3, 17)) - 1)].center());
+        calendar_->calendar()->sheetGeometry().cells[std::size_t(cellOf(QDate(2015, 3, 17)) - 1)].center());
     const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ORVIK_SCREENSHOT_DIR"));
     if (!dir.isEmpty())
         QVERIFY(calendar_->grab().save(dir + QStringLiteral("/month-calendar.png")));

@@ -1,5 +1,5 @@
-#include "appointments/MonthCalendarFill.h"
 #include "appointments/AppointmentStore.h"
+#include "appointments/MonthCalendarFill.h"
 #include "appointments/MonthSheet.h"
 #include "appointments/SessionCountdown.h"
 
@@ -43,8 +43,7 @@ QPoint blankPointIn(const CWVCellData &cell)
 }
 } // namespace
 
-class TestMonthSheet : public QObject
-{
+class TestMonthSheet : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,12 +81,11 @@ void TestMonthSheet::sheetOfMonth_data()
     QTest::addColumn<int>("firstCell");
     QTest::addColumn<QDate>("cell42");
     // 1 June 2015 is a Monday, 1 March 2015 a Sunday.
-    QTest::newRow("starts on Monday") << QDate(2015, 6, 17) << QDate(2015, 6, 1) << "June 1" << 1
-                                      << QDate(2015, 7, 12);
-    QTest::newRow("starts on Sunday") << QDate(2015, 3, 14) << QDate(2015, 2, 23) << "February 23"
-                                      << 7 << QDate(2015, 4, 5);
-    QTest::newRow("December into January") << QDate(2014, 12, 15) << QDate(2014, 12, 1)
-                                           << "December 1" << 1 << QDate(2015, 1, 11);
+    QTest::newRow("starts on Monday") << QDate(2015, 6, 17) << QDate(2015, 6, 1) << "June 1" << 1 << QDate(2015, 7, 12);
+    QTest::newRow("starts on Sunday") << QDate(2015, 3, 14) << QDate(2015, 2, 23) << "February 23" << 7
+                                      << QDate(2015, 4, 5);
+    QTest::newRow("December into January")
+        << QDate(2014, 12, 15) << QDate(2014, 12, 1) << "December 1" << 1 << QDate(2015, 1, 11);
 }
 
 void TestMonthSheet::sheetOfMonth()
@@ -106,8 +104,7 @@ void TestMonthSheet::sheetOfMonth()
     QCOMPARE(CellLabel(1, cell1, kEnglish), label1);
     const CWVCellData &first = sheet.cell(firstCell);
     QCOMPARE(first.date, QDate(shown.year(), shown.month(), 1));
-    QCOMPARE(CellLabel(firstCell, first.date, kEnglish),
-             kEnglish.monthName(shown.month()) + QStringLiteral(" 1"));
+    QCOMPARE(CellLabel(firstCell, first.date, kEnglish), kEnglish.monthName(shown.month()) + QStringLiteral(" 1"));
     QCOMPARE(first.colour, kThisMonthColour);
     QCOMPARE(CellLabel(firstCell + 1, first.date.addDays(1), kEnglish), QStringLiteral("2"));
     // Cells run Monday to Sunday row by row; every day follows the last.
@@ -166,13 +163,13 @@ void TestMonthSheet::geometryCoversTheDays()
 
 void TestMonthSheet::titlesFollowTheLocale()
 {
-    QCOMPARE(SheetColumnTitles(kEnglish),
-             QStringLiteral("Monday,Tuesday,Wednesday,Thursday,Friday,Sat/Sun").split(u','));
+    QCOMPARE(
+        SheetColumnTitles(kEnglish), QStringLiteral("Monday,Tuesday,Wednesday,Thursday,Friday,Sat/Sun").split(u','));
     const QLocale french(QLocale::French, QLocale::France);
     const QStringList titles = SheetColumnTitles(french);
     QCOMPARE(titles.first(), french.dayName(Qt::Monday));
-    QCOMPARE(titles.last(), french.dayName(Qt::Saturday, QLocale::ShortFormat) + u'/'
-                                + french.dayName(Qt::Sunday, QLocale::ShortFormat));
+    QCOMPARE(titles.last(),
+        french.dayName(Qt::Saturday, QLocale::ShortFormat) + u'/' + french.dayName(Qt::Sunday, QLocale::ShortFormat));
     QCOMPARE(CellLabel(1, QDate(2015, 3, 2), french), french.monthName(3) + QStringLiteral(" 2"));
 }
 
@@ -221,8 +218,8 @@ void TestMonthSheet::idFromText()
 void TestMonthSheet::addItemFindsItsDay()
 {
     MonthSheet sheet = marchSheet();
-    const int id = sheet.AddItem(at(2015, 3, 14, 14, 30), at(2015, 3, 14, 14, 30),
-                                 QStringLiteral("John Smith"), 0, QStringLiteral("4711"));
+    const int id = sheet.AddItem(
+        at(2015, 3, 14, 14, 30), at(2015, 3, 14, 14, 30), QStringLiteral("John Smith"), 0, QStringLiteral("4711"));
     QCOMPARE(id, 4711);
     const int k = cellOf(sheet, QDate(2015, 3, 14));
     QCOMPARE(k, 20); // third row, Saturday
@@ -293,8 +290,8 @@ void TestMonthSheet::overflowMarkerThenRightClick()
     MonthSheet sheet = marchSheet();
     const QDate day(2015, 3, 11); // a Wednesday
     for (int i = 0; i < 12; ++i)
-        sheet.AddItem(at(2015, 3, 11, 8 + i), at(2015, 3, 11, 8 + i), QStringLiteral("Patient %1").arg(i),
-                      0, QString::number(100 + i));
+        sheet.AddItem(at(2015, 3, 11, 8 + i), at(2015, 3, 11, 8 + i), QStringLiteral("Patient %1").arg(i), 0,
+            QString::number(100 + i));
     const int k = cellOf(sheet, day);
     sheet.geometry();
     const CWVCellData &cell = sheet.cell(k);
@@ -337,8 +334,7 @@ void TestMonthSheet::overflowMarkerThenRightClick()
 void TestMonthSheet::clicksAndDoubleClicks()
 {
     MonthSheet sheet = marchSheet();
-    sheet.AddItem(at(2015, 3, 10, 9, 30), at(2015, 3, 10, 9, 30), QStringLiteral("Ann Lee"), 0,
-                  QStringLiteral("321"));
+    sheet.AddItem(at(2015, 3, 10, 9, 30), at(2015, 3, 10, 9, 30), QStringLiteral("Ann Lee"), 0, QStringLiteral("321"));
     const int k = cellOf(sheet, QDate(2015, 3, 10));
     sheet.geometry();
     const QPoint onItem = sheet.cell(k).items.first().rect.center();
@@ -405,8 +401,7 @@ void TestMonthSheet::keyboardSelection()
 {
     MonthSheet sheet = marchSheet();
     for (int i = 0; i < 2; ++i)
-        sheet.AddItem(at(2015, 3, 4, 9 + i), at(2015, 3, 4, 9 + i), QStringLiteral("P"), 0,
-                      QString::number(70 + i));
+        sheet.AddItem(at(2015, 3, 4, 9 + i), at(2015, 3, 4, 9 + i), QStringLiteral("P"), 0, QString::number(70 + i));
     const int k = cellOf(sheet, QDate(2015, 3, 4));
     QVERIFY(!sheet.Activate()); // nothing selected
     sheet.SelectCell(k);
@@ -432,11 +427,10 @@ void TestMonthSheet::keyboardSelection()
 void TestMonthSheet::calendarEntries()
 {
     const auto record = [](const QString &date, const QString &time, const char *number) {
-        return MakeAppointmentRecord(QStringLiteral("Smith"), QStringLiteral("John"), time, date,
-                                     QStringLiteral("50"), QString(), QLatin1String(number), QString(),
-                                     QLatin1String(kDefaultAppointmentColour));
+        return MakeAppointmentRecord(QStringLiteral("Smith"), QStringLiteral("John"), time, date, QStringLiteral("50"),
+            QString(), QLatin1String(number), QString(), QLatin1String(kDefaultAppointmentColour));
     };
-    const QList<AppointmentRecord> records{
+    const QList<AppointmentRecord> records {
         record(QStringLiteral("Saturday, February 28, 2015"), QStringLiteral("9:00:00 AM"), "1"),
         record(QStringLiteral("Saturday, March 14, 2015"), QStringLiteral(" 2:30:00 PM"), "2"),
         record(QStringLiteral("Wednesday, April 01, 2015"), QStringLiteral("9:00:00 AM"), "3"),
@@ -458,10 +452,18 @@ void TestMonthSheet::captionAndNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("two words") << "John Smith" << "John" << "Smith";
-    QTest::newRow("three words") << "Mary Ann Smith" << "Mary" << "Ann Smith";
-    QTest::newRow("one word") << "Cher" << "" << "Cher";
-    QTest::newRow("leading space") << " Smith" << "" << "Smith";
+    QTest::newRow("two words") << "John Smith"
+                               << "John"
+                               << "Smith";
+    QTest::newRow("three words") << "Mary Ann Smith"
+                                 << "Mary"
+                                 << "Ann Smith";
+    QTest::newRow("one word") << "Cher"
+                              << ""
+                              << "Cher";
+    QTest::newRow("leading space") << " Smith"
+                                   << ""
+                                   << "Smith";
 }
 
 void TestMonthSheet::captionAndNames()
@@ -474,7 +476,7 @@ void TestMonthSheet::captionAndNames()
     QCOMPARE(f, first);
     QCOMPARE(l, last);
     QCOMPARE(MonthCalendarCaption(QDate(2015, 2, 23), QDate(2015, 4, 5)),
-             QStringLiteral("Add or Edit Appointments: Date Range: 02/23/2015 - 04/05/2015"));
+        QStringLiteral("Add or Edit Appointments: Date Range: 02/23/2015 - 04/05/2015"));
     QCOMPARE(SlashDateText(QDate(2015, 3, 14)), QStringLiteral("03/14/2015"));
 }
 
@@ -496,14 +498,12 @@ void TestMonthSheet::sessionTicks_data()
     QTest::addColumn<bool>("red");
     const qint64 half = 30 * 60000;
     QTest::newRow("first second") << half << qint64(1000) << 10 << 5 << "29:59" << false << false;
-    QTest::newRow("ten minutes left") << half << qint64(20 * 60000) << 10 << 5 << "10:00" << false
-                                      << false;
+    QTest::newRow("ten minutes left") << half << qint64(20 * 60000) << 10 << 5 << "10:00" << false << false;
     QTest::newRow("9:59") << half << qint64(20 * 60000 + 1000) << 10 << 5 << "9:59" << true << false;
     QTest::newRow("5:00") << half << qint64(25 * 60000) << 10 << 5 << "5:00" << true << false;
     QTest::newRow("4:59") << half << qint64(25 * 60000 + 1000) << 10 << 5 << "4:59" << true << true;
     QTest::newRow("late tick") << qint64(60000) << qint64(1999) << 10 << 5 << "0:58" << true << true;
-    QTest::newRow("second at zero") << half << qint64(29 * 60000) << 10 << 0 << "1:00" << true
-                                    << false;
+    QTest::newRow("second at zero") << half << qint64(29 * 60000) << 10 << 0 << "1:00" << true << false;
     QTest::newRow("seven seconds") << half << qint64(half - 7000) << 10 << 5 << "0:07" << true << true;
 }
 

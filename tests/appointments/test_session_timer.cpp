@@ -15,8 +15,7 @@ using namespace corvane;
 namespace {
 using Lamp = CSessionTimerModelessDialog::Lamp;
 
-template <class T>
-T *child(QObject *parent, const char *name)
+template <class T> T *child(QObject *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -25,8 +24,7 @@ T *child(QObject *parent, const char *name)
 }
 } // namespace
 
-class TestSessionTimer : public QObject
-{
+class TestSessionTimer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,7 +134,7 @@ void TestSessionTimer::oneMinuteSession()
     QCOMPARE(timer_->displayText(), QStringLiteral("0:07"));
     after(7000);
     QVERIFY(!timer_->isRunning());
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Time's up.")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Time's up.") });
     QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(messages_->beeps, 1);
     QCOMPARE(timer_->displayText(), QStringLiteral("0:07")); // nothing else changes
@@ -158,7 +156,7 @@ void TestSessionTimer::emptyLengthAsksForTime()
     open();
     child<QLineEdit>(timer_, "lengthEdit")->clear();
     press("startButton");
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Oops! Set time.")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Oops! Set time.") });
     QVERIFY(!timer_->isRunning());
 }
 
@@ -170,7 +168,7 @@ void TestSessionTimer::nonNumericLengthEndsAtFirstTick()
     QVERIFY(timer_->isRunning());
     QVERIFY(messages_->messages.isEmpty());
     after(1000);
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Time's up.")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Time's up.") });
     QVERIFY(!timer_->isRunning());
     QCOMPARE(messages_->beeps, 1);
 }

@@ -9,8 +9,7 @@
 
 using namespace corvane;
 
-class TestBillingLists : public QObject
-{
+class TestBillingLists : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,7 +36,8 @@ private slots:
                 continue;
             ++links;
             const QString address = line.mid(line.indexOf(QLatin1Char('@')) + 1);
-            QVERIFY2(line.contains(QLatin1Char('\t')) && address.startsWith(QStringLiteral("https://")), qPrintable(line));
+            QVERIFY2(
+                line.contains(QLatin1Char('\t')) && address.startsWith(QStringLiteral("https://")), qPrintable(line));
             QVERIFY2(!view.visibleList()->item(i)->text().contains(QLatin1Char('@')), qPrintable(line));
         }
         QVERIFY(links >= 4);

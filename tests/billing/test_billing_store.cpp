@@ -42,8 +42,7 @@ QList<QByteArray> rawLengths(const QByteArray &file, int fields)
 }
 } // namespace
 
-class TestBillingStore : public QObject
-{
+class TestBillingStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,7 +94,7 @@ private slots:
         const QList<QByteArray> lengths = rawLengths(file, 43);
         QCOMPARE(lengths.at(0), QByteArray("         4"));
         QCOMPARE(lengths.at(1), QByteArray("         8"));
-        QCOMPARE(lengths.at(9), QByteArray("         5"));  // code 1
+        QCOMPARE(lengths.at(9), QByteArray("         5")); // code 1
         QCOMPARE(lengths.at(10), QByteArray("        21")); // service 1
         QCOMPARE(lengths.at(11), QByteArray("         7")); // fee 1
         int emptyCharges = 0;
@@ -118,10 +117,10 @@ private slots:
 
     void billsOfEveryPatientLoad()
     {
-        QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")),
-                                   bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")),
-                                   bill(QStringLiteral("3"), QStringLiteral("33333333"), QStringLiteral("E F")),
-                                   bill(QStringLiteral("1"), QStringLiteral("44444444"), QStringLiteral("A B"))};
+        QList<BillingRecord> bills { bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")),
+            bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")),
+            bill(QStringLiteral("3"), QStringLiteral("33333333"), QStringLiteral("E F")),
+            bill(QStringLiteral("1"), QStringLiteral("44444444"), QStringLiteral("A B")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
         store.Load(test::Presented());
@@ -132,7 +131,7 @@ private slots:
 
     void trailingBlankOfTheNumberCounts()
     {
-        QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("5123456 "), QStringLiteral("A B"))};
+        QList<BillingRecord> bills { bill(QStringLiteral("1"), QStringLiteral("5123456 "), QStringLiteral("A B")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
         store.Load(test::Presented());
@@ -168,8 +167,9 @@ private slots:
     {
         // Read bills written back untouched, changed and new ones give the
         // bytes of the shared record file writer.
-        QList<BillingRecord> bills{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e")),
-                                   bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D"))};
+        QList<BillingRecord> bills { bill(
+                                         QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e")),
+            bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         BillingStore &store = BillingStore::instance();
         store.Load(test::Presented());
@@ -198,7 +198,9 @@ private slots:
     void damagedFileIsKeptAsideBeforeSaving()
     {
         QByteArray good;
-        QVERIFY(EncodeTaggedRecords(QList<BillingRecord>{bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B"))}, &good, nullptr));
+        QVERIFY(EncodeTaggedRecords(
+            QList<BillingRecord> { bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")) },
+            &good, nullptr));
         const QByteArray damaged = good + "BEGIN\n         9abc";
         QVERIFY(test::WriteAll(data_->file(QStringLiteral("BillingRecords.txt")), damaged));
         ScriptedMessagePresenter messages;
@@ -260,7 +262,9 @@ private slots:
         QCOMPARE(h, BillingHeader::Sample());
         QVERIFY(!QFileInfo::exists(data_->file(QStringLiteral("BillingHeader.txt"))));
         QCOMPARE(h.line(BillingHeader::StateLicense).size(), 6);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3}-\\d{2}-\\d{4}$")).match(h.line(BillingHeader::TaxId)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{3}-\\d{2}-\\d{4}$"))
+                    .match(h.line(BillingHeader::TaxId))
+                    .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{10}$")).match(h.line(BillingHeader::Npi)).hasMatch());
     }
 
@@ -280,7 +284,7 @@ private slots:
             dialog.field(i)->setText(QStringLiteral("x%1").arg(i));
         QVERIFY(dialog.field(0)->text().isEmpty());
         dialog.accept();
-        QCOMPARE(messages.messageTexts(), QStringList{QStringLiteral("Please fill out all of the fields.")});
+        QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Please fill out all of the fields.") });
         QCOMPARE(messages.messages.at(0).caption, QStringLiteral("Important Message"));
         QVERIFY(!QFileInfo::exists(data_->file(QStringLiteral("BillingHeader.txt"))));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -297,16 +301,26 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("displayed");
-        QTest::newRow("half") << 0.5 << "0.50" << "$     0.50";
-        QTest::newRow("thousands") << 1234.5 << "1,234.50" << "$  1,234.50";
-        QTest::newRow("zero") << 0.0 << "0.00" << "$     0.00";
-        QTest::newRow("90801+90806") << (144.31 + 99.09) << "243.40" << "$   243.40";
-        QTest::newRow("due") << (144.31 + 99.09 - 100) << "143.40" << "$   143.40";
-        QTest::newRow("cents") << 0.05 << "0.05" << "$      0.05";
-        QTest::newRow("cut") << 12.349 << "12.34" << "$    12.34";
-        QTest::newRow("millions") << 1234567.0 << "1,234,567.00" << "1,234,567.00";
-        QTest::newRow("negative") << -43.5 << "-43.50" << "$     -43.50";
-        QTest::newRow("huge") << 1e10 << "1.000000e+10" << "1.000000e+10";
+        QTest::newRow("half") << 0.5 << "0.50"
+                              << "$     0.50";
+        QTest::newRow("thousands") << 1234.5 << "1,234.50"
+                                   << "$  1,234.50";
+        QTest::newRow("zero") << 0.0 << "0.00"
+                              << "$     0.00";
+        QTest::newRow("90801+90806") << (144.31 + 99.09) << "243.40"
+                                     << "$   243.40";
+        QTest::newRow("due") << (144.31 + 99.09 - 100) << "143.40"
+                             << "$   143.40";
+        QTest::newRow("cents") << 0.05 << "0.05"
+                               << "$      0.05";
+        QTest::newRow("cut") << 12.349 << "12.34"
+                             << "$    12.34";
+        QTest::newRow("millions") << 1234567.0 << "1,234,567.00"
+                                  << "1,234,567.00";
+        QTest::newRow("negative") << -43.5 << "-43.50"
+                                  << "$     -43.50";
+        QTest::newRow("huge") << 1e10 << "1.000000e+10"
+                              << "1.000000e+10";
     }
     void money()
     {

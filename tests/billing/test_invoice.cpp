@@ -19,7 +19,8 @@ Invoice sample(int charges)
     inv.dateServicesRendered = QStringLiteral("03/04/2012");
     inv.primaryDiagnosis = QStringLiteral("296.32");
     for (int i = 0; i < charges; ++i)
-        inv.charges.append({QStringLiteral("9080%1").arg(i), QStringLiteral("Service %1").arg(i), QStringLiteral("$%1.00").arg(10 + i)});
+        inv.charges.append({ QStringLiteral("9080%1").arg(i), QStringLiteral("Service %1").arg(i),
+            QStringLiteral("$%1.00").arg(10 + i) });
     inv.totalBilled = QStringLiteral("$   243.40");
     inv.amountPaid = QStringLiteral("$   100.00");
     inv.amountDue = QStringLiteral("$   143.40");
@@ -32,17 +33,16 @@ QString at(int column, const QString &label, const QString &value)
 }
 } // namespace
 
-class TestInvoice : public QObject
-{
+class TestInvoice : public QObject {
     Q_OBJECT
 
 private slots:
     void linesAndColumns()
     {
-        const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(1), {QStringLiteral("Thank you.")});
+        const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(1), { QStringLiteral("Thank you.") });
         const QStringList lines = InvoicePlainText(runs).split(QLatin1Char('\n'));
         const QString blank40(40, QLatin1Char(' '));
-        const QStringList expected{
+        const QStringList expected {
             QString(),
             blank40,
             at(40, QStringLiteral("Billing Date:"), QStringLiteral("Monday, March 05, 2012")),
@@ -116,8 +116,9 @@ private slots:
     void informationLinesAreCutAt85()
     {
         const QString hundred = QString(100, QLatin1Char('x'));
-        const QStringList lines =
-            InvoicePlainText(BuildInvoiceRuns(sample(0), {hundred, QString(), QStringLiteral("end")})).split(QLatin1Char('\n'));
+        const QStringList lines
+            = InvoicePlainText(BuildInvoiceRuns(sample(0), { hundred, QString(), QStringLiteral("end") }))
+                  .split(QLatin1Char('\n'));
         const int info = int(lines.indexOf(QRegularExpression(QStringLiteral("Additional Information:.*"))));
         QCOMPARE(lines.at(info + 2), QString(100, QLatin1Char(' ')) + QString(85, QLatin1Char('x')));
         QCOMPARE(lines.at(info + 3), QString(100, QLatin1Char(' ')));
@@ -137,11 +138,12 @@ private slots:
 
     void subject()
     {
-        QCOMPARE(InvoiceEmailSubject(QStringLiteral("Dr. A"), QStringLiteral("Ana Abbott"), QStringLiteral("Monday, March 05, 2012")),
-                 QStringLiteral("Invoice from Dr. A for Ana Abbott attached. Date = Monday, March 05, 2012"));
+        QCOMPARE(InvoiceEmailSubject(
+                     QStringLiteral("Dr. A"), QStringLiteral("Ana Abbott"), QStringLiteral("Monday, March 05, 2012")),
+            QStringLiteral("Invoice from Dr. A for Ana Abbott attached. Date = Monday, March 05, 2012"));
         // Percent signs in names stay as typed.
         QCOMPARE(InvoiceEmailSubject(QStringLiteral("%2"), QStringLiteral("%1"), QStringLiteral("x")),
-                 QStringLiteral("Invoice from %2 for %1 attached. Date = x"));
+            QStringLiteral("Invoice from %2 for %1 attached. Date = x"));
     }
 };
 

@@ -25,12 +25,11 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner
-{
+class RecordingRunner : public MailProgramRunner {
 public:
     void Start(const QString &program, const QStringList &arguments, Finished finished) override
     {
-        calls.append(QStringList{program} + arguments);
+        calls.append(QStringList { program } + arguments);
         finished(0, QString());
     }
     QList<QStringList> calls;
@@ -68,8 +67,7 @@ BillingRecord storedBill(const QString &patientId, const QString &number, const 
 }
 } // namespace
 
-class TestSuperbill : public QObject
-{
+class TestSuperbill : public QObject {
     Q_OBJECT
 
 private slots:
@@ -81,9 +79,9 @@ private slots:
         BillingStore::instance().SetNumberPause(0);
         PatientStore &patients = PatientStore::instance();
         patients.Reset();
-        patients.MutablePatients() = {entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")),
-                                      entry(QStringLiteral("1002"), QStringLiteral("Brian"), QStringLiteral("Baptiste")),
-                                      entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott"))};
+        patients.MutablePatients() = { entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")),
+            entry(QStringLiteral("1002"), QStringLiteral("Brian"), QStringLiteral("Baptiste")),
+            entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")) };
         runner_ = std::make_shared<RecordingRunner>();
         SuperbillServices services;
         services.mail = std::make_shared<MailService>(MailAttachmentFolder(data_->path()), runner_);
@@ -96,7 +94,7 @@ private slots:
             return true;
         };
         services.print.showMessage = [this](const QString &text) { printMessages_ << text; };
-        services.print.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+        services.print.installedPrinters = [] { return QStringList { QStringLiteral("Office") }; };
         services.print.runPrintDialog = [this](QPrinter *printer, int pages, QWidget *) {
             dialogPages_ = pages;
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -137,7 +135,7 @@ private slots:
         QVERIFY(button("deleteButton")->isHidden());
         QVERIFY(screen_->width() <= 1280 && screen_->height() <= 720);
         button("helpButton")->click();
-        QCOMPARE(topics_, QStringList{QStringLiteral("BILLINGINVOICE.HTM")});
+        QCOMPARE(topics_, QStringList { QStringLiteral("BILLINGINVOICE.HTM") });
     }
 
     void totalsOfTwoCodesAndReimbursement()
@@ -168,7 +166,7 @@ private slots:
     void manualFees()
     {
         QFETCH(QString, fee);
-        manual_ << BillingCharge{QStringLiteral("90899"), QStringLiteral("Unlisted service"), fee};
+        manual_ << BillingCharge { QStringLiteral("90899"), QStringLiteral("Unlisted service"), fee };
         button("manualButton")->click();
         QCOMPARE(screen_->ChargeCount(), 1);
         QCOMPARE(field("totalBilled")->text(), QStringLiteral("$    75.00"));
@@ -183,9 +181,9 @@ private slots:
         QVERIFY(messages_->messages.isEmpty());
         pickCatalogue(4);
         QCOMPARE(screen_->ChargeCount(), 10);
-        QCOMPARE(messages_->messageTexts(), QStringList{ChargeLimitMessage()});
+        QCOMPARE(messages_->messageTexts(), QStringList { ChargeLimitMessage() });
         QVERIFY(ChargeLimitMessage().startsWith(QStringLiteral("The maximum number of charges per invoice is 10.\n")));
-        manual_ << BillingCharge{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        manual_ << BillingCharge { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
         button("manualButton")->click();
         QCOMPARE(screen_->ChargeCount(), 10);
         QCOMPARE(messages_->messages.size(), 2);
@@ -203,18 +201,21 @@ private slots:
         CEnterCodeManually dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Billing Code, Service Provided, and Fee"));
         dialog.accept();
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Oops! Please enter a value for the code.")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Oops! Please enter a value for the code.") });
         dialog.codeField()->setText(QStringLiteral("90801"));
         dialog.accept();
-        QCOMPARE(messages_->messageTexts().last(), QStringLiteral("Oops! Please enter a description of the service provided."));
+        QCOMPARE(messages_->messageTexts().last(),
+            QStringLiteral("Oops! Please enter a description of the service provided."));
         dialog.serviceField()->setPlainText(QStringLiteral("Evaluation"));
         dialog.accept();
-        QCOMPARE(messages_->messageTexts().last(), QStringLiteral("Oops! Please enter a value for the fee to be charged."));
+        QCOMPARE(
+            messages_->messageTexts().last(), QStringLiteral("Oops! Please enter a value for the fee to be charged."));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         dialog.feeField()->setText(QStringLiteral("$10"));
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.Charge(), (BillingCharge{QStringLiteral("90801"), QStringLiteral("Evaluation"), QStringLiteral("$10")}));
+        QCOMPARE(dialog.Charge(),
+            (BillingCharge { QStringLiteral("90801"), QStringLiteral("Evaluation"), QStringLiteral("$10") }));
     }
 
     void patientWithoutBills()
@@ -242,13 +243,14 @@ private slots:
         field("dateServicesRendered")->setText(QStringLiteral("03/04/2014"));
         messages_->answerNext(Answer::Yes);
         button("addNewButton")->click();
-        QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Is all the information for the new billing record current?")});
-        QCOMPARE(infos_, QStringList{QStringLiteral("Record saved.")});
+        QCOMPARE(messages_->questionTexts(),
+            QStringList { QStringLiteral("Is all the information for the new billing record current?") });
+        QCOMPARE(infos_, QStringList { QStringLiteral("Record saved.") });
         QVERIFY(!screen_->IsChanged());
 
         const QList<TaggedRecord> file = ReadTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), 43);
         QCOMPARE(file.size(), 1);
-        const BillingRecord bill{TaggedRecord(file.at(0))};
+        const BillingRecord bill { TaggedRecord(file.at(0)) };
         QCOMPARE(bill.patientId(), QStringLiteral("1002"));
         QCOMPARE(bill.chargeCode(1), QStringLiteral("90806"));
         QCOMPARE(ChargesOf(bill).size(), 1);
@@ -267,9 +269,10 @@ private slots:
 
     void openUpdateAndDelete()
     {
-        QList<BillingRecord> bills{storedBill(QStringLiteral("1001"), QStringLiteral("5123456 "), QStringLiteral("Monday, March 05, 2012")),
-                                   storedBill(QStringLiteral("1002"), QStringLiteral("22222222"), QStringLiteral("Friday, June 01, 2012")),
-                                   storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012"))};
+        QList<BillingRecord> bills { storedBill(QStringLiteral("1001"), QStringLiteral("5123456 "),
+                                         QStringLiteral("Monday, March 05, 2012")),
+            storedBill(QStringLiteral("1002"), QStringLiteral("22222222"), QStringLiteral("Friday, June 01, 2012")),
+            storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         selectPatient(0);
         QCOMPARE(BillingStore::instance().size(), 3);
@@ -281,19 +284,20 @@ private slots:
         QCOMPARE(screen_->billingDatePicker()->date(), QDate(2012, 3, 5));
         QCOMPARE(field("reimbursed")->text(), QStringLiteral("$   100.00"));
         QCOMPARE(screen_->findChild<QPlainTextEdit *>(QStringLiteral("additionalInformation"))->toPlainText(),
-                 QStringLiteral("Line one\nLine two"));
+            QStringLiteral("Line one\nLine two"));
         QVERIFY(button("addNewButton")->isHidden());
         QVERIFY(!button("updateButton")->isHidden());
 
         field("primaryDiagnosis")->setText(QStringLiteral("F33.1"));
         button("updateButton")->click();
-        QCOMPARE(infos_, QStringList{QStringLiteral("Record Updated.")});
+        QCOMPARE(infos_, QStringList { QStringLiteral("Record Updated.") });
         BillingStore::instance().Load(test::Presented());
         const int at = BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 "));
         QCOMPARE(at, 0);
         QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));
         QCOMPARE(BillingStore::instance().at(0).patientId(), QStringLiteral("1001"));
-        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::AdditionalInformation), QStringLiteral("Line one\r\nLine two"));
+        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::AdditionalInformation),
+            QStringLiteral("Line one\r\nLine two"));
 
         // Delete answered No keeps the bill but still empties the screen.
         messages_->answerNext(Answer::No);
@@ -312,7 +316,8 @@ private slots:
         screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
         // A picture of the screen with a bill open, for whoever asks for one.
         if (qEnvironmentVariableIsSet("ORVIK_SCREENSHOT_DIR"))
-            screen_->grab().save(QDir(qEnvironmentVariable("ORVIK_SCREENSHOT_DIR")).filePath(QStringLiteral("superbill.png")));
+            screen_->grab().save(
+                QDir(qEnvironmentVariable("ORVIK_SCREENSHOT_DIR")).filePath(QStringLiteral("superbill.png")));
     }
 
     void unsavedChargesAreAskedAbout()
@@ -320,7 +325,7 @@ private slots:
         pickCatalogue(0);
         messages_->answerNext(Answer::Yes);
         selectPatient(1);
-        QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+        QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
         // Yes: the user saves first; the screen stays as it was.
         QCOMPARE(screen_->ChargeCount(), 1);
         QVERIFY(field("patientName")->text().isEmpty());
@@ -361,35 +366,28 @@ private slots:
         fillInvoice(1);
         QVERIFY(screen_->EmailInvoice());
         QCOMPARE(runner_->calls.size(), 1);
-        QVERIFY(screen_->LastSubject().startsWith(QStringLiteral("Invoice from Jordan A. Ellery, MD, PhD for Ana Abbott attached. Date = ")));
+        QVERIFY(screen_->LastSubject().startsWith(
+            QStringLiteral("Invoice from Jordan A. Ellery, MD, PhD for Ana Abbott attached. Date = ")));
         const QString name = QFileInfo(screen_->LastAttachmentPath()).fileName();
-        QVERIFY2(name.startsWith(QStringLiteral("Invoice for Ana Abbott")) && name.endsWith(QStringLiteral(".rtf")), qPrintable(name));
+        QVERIFY2(name.startsWith(QStringLiteral("Invoice for Ana Abbott")) && name.endsWith(QStringLiteral(".rtf")),
+            qPrintable(name));
         const QByteArray rtf = test::ReadAll(screen_->LastAttachmentPath());
         QVERIFY(rtf.startsWith("{\\rtf"));
         QVERIFY(rtf.contains("Diagnostic Evaluation"));
         // No letterhead picture in this data folder: said once, mail goes out.
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Load Bitmap failed")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Load Bitmap failed") });
     }
 
 private:
-    QPushButton *button(const char *name) const
-    {
-        return screen_->findChild<QPushButton *>(QLatin1String(name));
-    }
-    QLineEdit *field(const char *name) const
-    {
-        return screen_->findChild<QLineEdit *>(QLatin1String(name));
-    }
+    QPushButton *button(const char *name) const { return screen_->findChild<QPushButton *>(QLatin1String(name)); }
+    QLineEdit *field(const char *name) const { return screen_->findChild<QLineEdit *>(QLatin1String(name)); }
     void pickCatalogue(int row)
     {
         QTreeWidget *list = screen_->catalogueList();
         list->clearSelection();
         list->setCurrentItem(list->topLevelItem(row));
     }
-    void selectPatient(int row)
-    {
-        screen_->patientsList()->setCurrentItem(screen_->patientsList()->topLevelItem(row));
-    }
+    void selectPatient(int row) { screen_->patientsList()->setCurrentItem(screen_->patientsList()->topLevelItem(row)); }
     void fillInvoice(int charges)
     {
         selectPatient(0);

@@ -12,8 +12,7 @@
 
 namespace corvane::test {
 
-struct AccessibleControl
-{
+struct AccessibleControl {
     QAccessible::Role role;
     // What a screen reader announces for the control: the label it is
     // labelled by (without "&" and a trailing colon or arrow), otherwise
@@ -28,7 +27,7 @@ inline QString LabelWords(QString text)
 {
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
-    for (const char *tail : {"->", ":"}) {
+    for (const char *tail : { "->", ":" }) {
         if (text.endsWith(QLatin1String(tail)))
             text.chop(int(qstrlen(tail)));
     }
@@ -73,7 +72,7 @@ inline QList<AccessibleControl> AccessibleControls(QWidget *root)
             return;
         const QAccessible::Role role = node->role();
         if (IsInputRole(role)) {
-            found.append({role, AnnouncedName(node), qobject_cast<QWidget *>(node->object())});
+            found.append({ role, AnnouncedName(node), qobject_cast<QWidget *>(node->object()) });
             return;
         }
         for (int i = 0; i < node->childCount(); ++i)

@@ -10,8 +10,7 @@
 
 namespace corvane::test {
 
-class FailingOpen : public SystemCalls
-{
+class FailingOpen : public SystemCalls {
 public:
     FailingOpen() { SystemCalls::setInstance(this); }
     ~FailingOpen() override { SystemCalls::setInstance(nullptr); }

@@ -13,8 +13,7 @@
 
 namespace corvane::test {
 
-struct FakeEngineState
-{
+struct FakeEngineState {
     int lookupResult = kEdxNotFound;
     int suggestionCount = 0;
     int addResult = kEdxFound;
@@ -67,8 +66,7 @@ inline int FakeAdd(const char *word, char *, int)
     return FakeEngine().addResult;
 }
 
-class FakeSpellingLibrary : public SpellingLibrary
-{
+class FakeSpellingLibrary : public SpellingLibrary {
 public:
     bool loads = true;
     QSet<QByteArray> missing;

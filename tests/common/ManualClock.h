@@ -8,12 +8,13 @@ namespace corvane {
 
 // A clock that stands still until a test moves it. It is installed for its
 // lifetime and puts back the clock it replaced.
-class ManualClock : public Clock
-{
+class ManualClock : public Clock {
 public:
-    explicit ManualClock(const QDateTime &start = QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)),
-                         quint32 counter = 123456)
-        : now_(start), counter_(counter), previous_(&Clock::instance())
+    explicit ManualClock(
+        const QDateTime &start = QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), quint32 counter = 123456)
+        : now_(start)
+        , counter_(counter)
+        , previous_(&Clock::instance())
     {
         setInstance(this);
     }

@@ -13,8 +13,7 @@
 namespace corvane::test {
 
 // The child of that object name; a missing one ends the test run.
-template <class T>
-T *child(QObject *parent, const char *name)
+template <class T> T *child(QObject *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -24,8 +23,7 @@ T *child(QObject *parent, const char *name)
 
 // Acts on the next modal dialog of that class once it is shown; the flag
 // tells the test that it did.
-template <class Dialog>
-std::shared_ptr<bool> whenModalOpens(std::function<void(Dialog &)> act)
+template <class Dialog> std::shared_ptr<bool> whenModalOpens(std::function<void(Dialog &)> act)
 {
     auto done = std::make_shared<bool>(false);
     auto *timer = new QTimer;

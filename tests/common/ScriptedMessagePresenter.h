@@ -12,11 +12,9 @@ namespace corvane {
 // queue: the seam through which tests drive every modal question. A question
 // with no scripted answer is recorded as unanswered and answered No. It is
 // installed for its lifetime and puts back the presenter it replaced.
-class ScriptedMessagePresenter : public MessagePresenter
-{
+class ScriptedMessagePresenter : public MessagePresenter {
 public:
-    struct Shown
-    {
+    struct Shown {
         QString caption;
         QString text;
     };
@@ -34,10 +32,10 @@ public:
     ScriptedMessagePresenter(const ScriptedMessagePresenter &) = delete;
     ScriptedMessagePresenter &operator=(const ScriptedMessagePresenter &) = delete;
 
-    void showMessage(const QString &caption, const QString &text) override { messages.append({caption, text}); }
+    void showMessage(const QString &caption, const QString &text) override { messages.append({ caption, text }); }
     Answer askQuestion(const QString &caption, const QString &text) override
     {
-        questions.append({caption, text});
+        questions.append({ caption, text });
         if (answers.isEmpty()) {
             unanswered.append(text);
             return Answer::No;

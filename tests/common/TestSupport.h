@@ -16,8 +16,7 @@ namespace corvane::test {
 
 // A fresh data folder for the lifetime of the object; GetDataFilePath
 // resolves into it.
-class TempDataFolder
-{
+class TempDataFolder {
 public:
     TempDataFolder();
     ~TempDataFolder();
@@ -45,8 +44,7 @@ bool WriteAll(const QString &path, const QByteArray &bytes);
 // operation has to tell (as UserMessages or as an error text) and, at the
 // end of the statement, shows it through the message seam, as the screens
 // do. Pass a temporary: store.Load(test::Presented()).
-class Presented
-{
+class Presented {
 public:
     Presented() = default;
     Presented(const Presented &) = delete;

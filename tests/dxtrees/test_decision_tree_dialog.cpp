@@ -13,8 +13,7 @@ using namespace corvane;
 
 namespace {
 
-template<typename T>
-T *Find(QWidget *dialog, const QString &text)
+template <typename T> T *Find(QWidget *dialog, const QString &text)
 {
     for (T *w : dialog->findChildren<T *>())
         if (w->text() == text)
@@ -37,8 +36,7 @@ QTextEdit *Box(QWidget *dialog, const char *name)
 
 } // namespace
 
-class TestDecisionTreeDialog : public QObject
-{
+class TestDecisionTreeDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,7 +55,7 @@ void TestDecisionTreeDialog::opensOnFirstTree()
     QVERIFY(!Button(&dialog, "Look Up Disorder")->isEnabled());
     QVERIFY(Button(&dialog, "Go To Next  Disorder"));
     QCOMPARE(Box(&dialog, "Question")->toPlainText(),
-             QStringLiteral("Symptoms of anxiety, fear, avoidance, or increased arousal?"));
+        QStringLiteral("Symptoms of anxiety, fear, avoidance, or increased arousal?"));
     QCOMPARE(Box(&dialog, "Question")->textColor(), QColor(0, 0, 255));
     QVERIFY(Find<QLabel>(&dialog, QStringLiteral("1 / 13")));
     // Without a drawing window the box cannot be ticked.
@@ -101,9 +99,9 @@ void TestDecisionTreeDialog::missingCodeIsReported()
     dialog.OnNo();
     dialog.OnYes();
     QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(),
-             QStringLiteral("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER"));
+        QStringLiteral("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER"));
     QTest::mouseClick(Button(&dialog, "Look Up Disorder"), Qt::LeftButton);
-    QCOMPARE(presenter.messageTexts(), QStringList{ QStringLiteral("Search term '292.89a' not found.") });
+    QCOMPARE(presenter.messageTexts(), QStringList { QStringLiteral("Search term '292.89a' not found.") });
     QCOMPARE(presenter.beeps, 1);
     QCOMPARE(navigations, 0);
 }

@@ -32,8 +32,7 @@ void GoToNode(DecisionTreeWalk &walk, int tree, int node)
 
 } // namespace
 
-class TestDecisionTrees : public QObject
-{
+class TestDecisionTrees : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,7 +63,7 @@ void TestDecisionTrees::treesAsData()
     // Texts stand exactly as written, blanks included.
     QCOMPARE(L(DecisionTreeAt(2).nodes[3].no[0]), L(" Marked expansive Mood change lasting at least 1 week?"));
     QCOMPARE(L(DecisionTreeAt(2).nodes[8].no[0]),
-             L("Ever had a HYPOMANIC EPISODE  and at least 1 MAJOR DEPRESSIVE EPISODE?"));
+        L("Ever had a HYPOMANIC EPISODE  and at least 1 MAJOR DEPRESSIVE EPISODE?"));
     QCOMPARE(DecisionTreeAt(1).nodes[2].type, 5);
     QCOMPARE(L(DecisionTreeAt(1).nodes[2].yes[5]), L("DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE"));
     QCOMPARE(L(DecisionTreeAt(3).nodes[3].yes[4]), L("DX: 295.70 SCHIZOAFFECTIVE DISORDER"));
@@ -75,26 +74,26 @@ void TestDecisionTrees::treesAsData()
 // Every slot a node's table leads to is filled: a question or a result.
 void TestDecisionTrees::everyHistoryReachesText()
 {
-    const char *histories[] = { "Y", "YY", "YN", "YYY", "YYN", "YNY", "YNN", "YYYY", "YYYN",
-                                "YYNY", "YYNN", "YYNNY", "YYNNN", "YYNNNY", "YYNNNN" };
+    const char *histories[] = { "Y", "YY", "YN", "YYY", "YYN", "YNY", "YNN", "YYYY", "YYYN", "YYNY", "YYNN", "YYNNY",
+        "YYNNN", "YYNNNY", "YYNNNN" };
     for (int t = 0; t < kDecisionTreeCount; ++t) {
         const DecisionTree &tree = DecisionTreeAt(t);
         for (int n = 0; n < tree.nodeCount; ++n) {
             QVERIFY(tree.nodes[n].type >= 1 && tree.nodes[n].type <= 5);
             for (const char *h : histories) {
-                DecisionSlot slot{};
+                DecisionSlot slot {};
                 if (!SlotForHistory(t, tree.nodes[n].type, L(h), &slot))
                     continue;
                 // A history only arises when its prefix led to a question.
                 const QString prefix = L(h).chopped(1);
                 if (!prefix.isEmpty()) {
-                    DecisionSlot before{};
+                    DecisionSlot before {};
                     QVERIFY(SlotForHistory(t, tree.nodes[n].type, prefix, &before));
                     if (IsDecisionResult(DecisionSlotText(t, n, before)))
                         continue;
                 }
                 QVERIFY2(!DecisionSlotText(t, n, slot).isEmpty(),
-                         qPrintable(QStringLiteral("tree %1 node %2 history %3").arg(t).arg(n).arg(L(h))));
+                    qPrintable(QStringLiteral("tree %1 node %2 history %3").arg(t).arg(n).arg(L(h))));
             }
         }
     }
@@ -117,7 +116,11 @@ void TestDecisionTrees::panicWithAgoraphobia()
 {
     DecisionTreeWalk walk;
     walk.Start(0);
-    const struct { bool yes; const char *question; const char *progress; } steps[] = {
+    const struct {
+        bool yes;
+        const char *question;
+        const char *progress;
+    } steps[] = {
         { true, "Due to medical condition?", "1 / 13" },
         { false, "Due to Substance Abuse?", "2 / 13" },
         { false, "Recurrent unexpected panic attack, plus a month of worry?", "3 / 13" },
@@ -243,7 +246,7 @@ void TestDecisionTrees::prev()
     QCOMPARE(walk.progress(), L("1 / 13"));
 
     walk.Answer(true); // node 1
-    walk.Prev();       // back to the start
+    walk.Prev(); // back to the start
     QCOMPARE(walk.node(), 0);
     QCOMPARE(walk.question(), L("Symptoms of anxiety, fear, avoidance, or increased arousal?"));
 
@@ -297,8 +300,7 @@ void TestDecisionTrees::lookUp_data()
     }
     QVERIFY(!link.isEmpty());
     QTest::newRow("code") << L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER") << link << QString();
-    QTest::newRow("phrase") << L("DX: MANIC EPISODE")
-                            << DisorderWebSearchAddress(L("MANIC EPISODE")) << QString();
+    QTest::newRow("phrase") << L("DX: MANIC EPISODE") << DisorderWebSearchAddress(L("MANIC EPISODE")) << QString();
     QTest::newRow("missing code") << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << QString()
                                   << L("Search term '292.89a' not found.");
     QTest::newRow("one word") << L("SCHIZOPHRENIA") << DisorderWebSearchAddress(L("SCHIZOPHRENIA")) << QString();
@@ -318,12 +320,12 @@ void TestDecisionTrees::lookUp()
 void TestDecisionTrees::lookUpMissingCodeBeeps()
 {
     QCOMPARE(DisorderWebSearchAddress(L("MANIC EPISODE")),
-             L("https://www.google.com/search?hl=en&num=&start=0&safe=off&q=%22MANIC EPISODE%22"));
-    const QStringList lines = { L("300.3 \tObsessive-Compulsive Disorder\t@https://example.org/ocd"),
-                                L("V65.2\tMalingering") };
+        L("https://www.google.com/search?hl=en&num=&start=0&safe=off&q=%22MANIC EPISODE%22"));
+    const QStringList lines
+        = { L("300.3 \tObsessive-Compulsive Disorder\t@https://example.org/ocd"), L("V65.2\tMalingering") };
     DisorderLookUp lookUp = LookUpDisorder(L("DX: V65.2 MALINGERING"), lines);
     QCOMPARE(lookUp.action, DisorderLookUp::Beep); // a line without a link
-    QCOMPARE(lookUp.matches, QStringList{ lines.at(1) });
+    QCOMPARE(lookUp.matches, QStringList { lines.at(1) });
     QVERIFY(lookUp.message.isEmpty());
     lookUp = LookUpDisorder(L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER"), lines);
     QCOMPARE(lookUp.address, L("https://example.org/ocd"));

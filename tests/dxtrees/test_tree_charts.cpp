@@ -19,7 +19,8 @@ bool EndsOnChart(QPoint p, const ChartLayout &layout, int except)
 {
     for (const BoxShape &box : layout.boxes) {
         const ChartRect &r = box.rect;
-        if (OnSegment(p, {r.left, r.top}, {r.right, r.top}) || OnSegment(p, {r.left, r.top}, {r.left, r.bottom}))
+        if (OnSegment(p, { r.left, r.top }, { r.right, r.top })
+            || OnSegment(p, { r.left, r.top }, { r.left, r.bottom }))
             return true;
     }
     for (int i = 0; i < layout.arrows.size(); ++i) {
@@ -33,8 +34,7 @@ bool EndsOnChart(QPoint p, const ChartLayout &layout, int except)
 
 } // namespace
 
-class TestTreeCharts : public QObject
-{
+class TestTreeCharts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,8 +57,7 @@ void TestTreeCharts::chartsHaveTheirBoxes_data()
                              << "No Anxiety Disorder (symptoms of fear, anxiety, or avoidance that are not "
                                 "clinically significant).";
     QTest::newRow("medical") << 1 << 34 << 17 << "No mental disorder due to a General Medical Condition.";
-    QTest::newRow("mood") << 2 << 38 << 19
-                          << "No Mood Disorder (mood symptoms that are not clinically significant).";
+    QTest::newRow("mood") << 2 << 38 << 19 << "No Mood Disorder (mood symptoms that are not clinically significant).";
     QTest::newRow("psychotic") << 3 << 24 << 11 << "298.9 PSYCHOTIC DISORDER NOS";
     QTest::newRow("somatoform") << 4 << 27 << 13
                                 << "No Somatoform Disorder (somatoform symptoms that are not clinically "
@@ -101,7 +100,7 @@ void TestTreeCharts::arrowsJoinExistingBoxes()
     for (int i = 0; i < chart.arrowCount; ++i) {
         const ChartArrow &a = chart.arrows[i];
         QVERIFY2(a.source >= 1 && a.source <= chart.boxCount && a.target >= 1 && a.target <= chart.boxCount,
-                 qPrintable(QStringLiteral("arrow %1").arg(i)));
+            qPrintable(QStringLiteral("arrow %1").arg(i)));
         const ChartBox &s = chart.boxes[a.source - 1];
         const ChartBox &t = chart.boxes[a.target - 1];
         switch (a.form) {
@@ -133,7 +132,7 @@ void TestTreeCharts::anxietyChartEndsWhereExpected()
     QCOMPARE(layout.lowestBottom, 1744);
     // B7's "No" elbow: down 60 pixels from its bottom middle, right to B9.
     const ArrowShape &elbow = layout.arrows.at(8);
-    QCOMPARE(elbow.path, (QList<QPoint>{{300, 444}, {300, 504}, {430, 504}}));
+    QCOMPARE(elbow.path, (QList<QPoint> { { 300, 444 }, { 300, 504 }, { 430, 504 } }));
     QCOMPARE(elbow.headStroke1, QPoint(420, 499));
     QCOMPARE(elbow.labelAt, QPoint(302, 444));
     QCOMPARE(elbow.label, QStringLiteral("No"));

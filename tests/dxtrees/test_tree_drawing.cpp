@@ -26,15 +26,14 @@ QList<CDrawDecisionTree *> DrawingWindows()
 void Wheel(QWidget *target, int turn, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF at(100, 100);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(
+        at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
 } // namespace
 
-class TestTreeDrawing : public QObject
-{
+class TestTreeDrawing : public QObject {
     Q_OBJECT
 
 private slots:
@@ -115,7 +114,7 @@ void TestTreeDrawing::psychoticTreeReplacesAnxietyTreeWider()
     const int width = anxiety->frameGeometry().width();
     CDrawDecisionTree *psychotic = drawings.OpenTreeDrawing(3);
     QVERIFY(anxiety.isNull());
-    QCOMPARE(DrawingWindows(), QList<CDrawDecisionTree *>{psychotic});
+    QCOMPARE(DrawingWindows(), QList<CDrawDecisionTree *> { psychotic });
     QCOMPARE(drawings.OpenDrawingWindow(), psychotic);
     QCOMPARE(drawings.DrawingTreeNumber(), 3);
     QCOMPARE(psychotic->tree(), 3);

@@ -47,8 +47,7 @@ double NormalPercentile(double z)
 
 } // namespace
 
-class TestMeasurements : public QObject
-{
+class TestMeasurements : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +60,8 @@ private slots:
 
     void catalogueLines()
     {
-        const TestRow row = ParseTestLine(QStringLiteral("\t\t\tBeck Depression Inventory-II (BDI-II) \t Behavior Rating Scale \t13\t80\tYES"));
+        const TestRow row = ParseTestLine(
+            QStringLiteral("\t\t\tBeck Depression Inventory-II (BDI-II) \t Behavior Rating Scale \t13\t80\tYES"));
         QCOMPARE(row.name, kBdi);
         QCOMPARE(row.type, QStringLiteral("Behavior Rating Scale "));
         QCOMPARE(row.ageRangeText(), QStringLiteral("13 through 80"));
@@ -97,8 +97,8 @@ private slots:
         QVERIFY(Find(all, kBsid) && !Find(all, kBsid)->checked);
         QVERIFY(Find(FillTestList(AllTestTypes(), 1), kAsiep)->checked);
 
-        for (const QString &type : {QStringLiteral("Neuro: Visual"), QStringLiteral("Symptom Checklist"),
-                                    QStringLiteral("IQ")}) {
+        for (const QString &type :
+            { QStringLiteral("Neuro: Visual"), QStringLiteral("Symptom Checklist"), QStringLiteral("IQ") }) {
             const QList<ListedTest> some = FillTestList(type, 24);
             QVERIFY2(!some.isEmpty(), qPrintable(type));
             for (const ListedTest &t : some)
@@ -179,13 +179,27 @@ private slots:
         QTest::addColumn<QString>("t");
         QTest::addColumn<QString>("percentile");
         QTest::addColumn<int>("stanine");
-        QTest::newRow("IQ 130, SD view") << 1 << int(PlotView::StandardDeviations) << 130.0 << "2.00" << "70" << "97.7" << 9;
-        QTest::newRow("IQ 130, percentiles") << 1 << int(PlotView::Percentiles) << 130.0 << "2.00" << "70" << "97.7" << 9;
-        QTest::newRow("IQ 100") << 1 << int(PlotView::ZScore) << 100.0 << "0.00" << "50" << "50.0" << 5;
-        QTest::newRow("subtest 13, SD view") << 0 << int(PlotView::StandardDeviations) << 13.0 << "1.00" << "60" << "84.1" << 7;
-        QTest::newRow("subtest 13, percentiles") << 0 << int(PlotView::Percentiles) << 13.0 << "1.41" << "64" << "92.1" << 8;
-        QTest::newRow("top of the range") << 1 << int(PlotView::StandardDeviations) << 160.0 << "4.00" << "90" << "100.0" << 9;
-        QTest::newRow("bottom of the range") << 1 << int(PlotView::StandardDeviations) << 40.0 << "-4.00" << "10" << "0.0" << 1;
+        QTest::newRow("IQ 130, SD view") << 1 << int(PlotView::StandardDeviations) << 130.0 << "2.00"
+                                         << "70"
+                                         << "97.7" << 9;
+        QTest::newRow("IQ 130, percentiles") << 1 << int(PlotView::Percentiles) << 130.0 << "2.00"
+                                             << "70"
+                                             << "97.7" << 9;
+        QTest::newRow("IQ 100") << 1 << int(PlotView::ZScore) << 100.0 << "0.00"
+                                << "50"
+                                << "50.0" << 5;
+        QTest::newRow("subtest 13, SD view") << 0 << int(PlotView::StandardDeviations) << 13.0 << "1.00"
+                                             << "60"
+                                             << "84.1" << 7;
+        QTest::newRow("subtest 13, percentiles") << 0 << int(PlotView::Percentiles) << 13.0 << "1.41"
+                                                 << "64"
+                                                 << "92.1" << 8;
+        QTest::newRow("top of the range") << 1 << int(PlotView::StandardDeviations) << 160.0 << "4.00"
+                                          << "90"
+                                          << "100.0" << 9;
+        QTest::newRow("bottom of the range") << 1 << int(PlotView::StandardDeviations) << 40.0 << "-4.00"
+                                             << "10"
+                                             << "0.0" << 1;
     }
 
     void conversions()
@@ -203,13 +217,14 @@ private slots:
 
     void percentilesAgreeWithTheNormalDistribution()
     {
-        for (int scale : {0, 1, 2, 7, 12}) {
+        for (int scale : { 0, 1, 2, 7, 12 }) {
             const ScoreScale &s = Scale(scale);
             for (int score = s.lowest; score <= s.highest; score += std::max(1, (s.highest - s.lowest) / 23)) {
                 const Conversion c = Convert(scale, PlotView::StandardDeviations, score);
                 const double expected = NormalPercentile((score - s.mean) / double(s.sd));
                 QVERIFY2(std::abs(c.percentile - expected) < 0.1,
-                         qPrintable(QStringLiteral("%1 %2: %3 vs %4").arg(s.name).arg(score).arg(c.percentile).arg(expected)));
+                    qPrintable(
+                        QStringLiteral("%1 %2: %3 vs %4").arg(s.name).arg(score).arg(c.percentile).arg(expected)));
             }
         }
     }
@@ -276,7 +291,7 @@ private slots:
 
         // Shading with no score asks for one.
         page->SelectShading(MeasurementSession::Shading::Above);
-        QCOMPARE(messages_.messageTexts(), QStringList{QStringLiteral("Please enter a score in the range shown.")});
+        QCOMPARE(messages_.messageTexts(), QStringList { QStringLiteral("Please enter a score in the range shown.") });
 
         QTest::keyClicks(page->scoreEdit(), QStringLiteral("130"));
         QVERIFY(page->CalculateScore());

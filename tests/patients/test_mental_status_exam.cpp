@@ -49,8 +49,7 @@ int boldAt(const QTextDocument &doc, const QString &text)
 }
 } // namespace
 
-class TestMentalStatusExam : public QObject
-{
+class TestMentalStatusExam : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -82,8 +81,8 @@ private:
 void TestMentalStatusExam::init()
 {
     data_ = new test::TempDataFolder;
-    for (const char *name : {"DefaultSoapNote.txt", "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC",
-                             "EDXMYAUX1DIC.TXT"})
+    for (const char *name :
+        { "DefaultSoapNote.txt", "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT" })
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     messages_ = new ScriptedMessagePresenter;
     clock_ = new ManualClock;
@@ -101,8 +100,8 @@ void TestMentalStatusExam::init()
     PatientIdentity who;
     who.firstName = QStringLiteral("Ada");
     who.lastName = QStringLiteral("Moss");
-    QVERIFY(PatientStore::instance().AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"),
-                                                QStringLiteral("2:05:33 PM"), test::Presented()));
+    QVERIFY(PatientStore::instance().AddPatient(
+        who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), test::Presented()));
     const CurrentPatient &cur = PatientStore::instance().Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }
@@ -153,11 +152,10 @@ void TestMentalStatusExam::sectionsAndChoices()
     QStringList attitude;
     for (int i = 1; i < exam->ChoiceList(1)->count(); ++i)
         attitude << exam->ChoiceList(1)->itemText(i);
-    QCOMPARE(attitude, (QStringList{QStringLiteral("cooperative"), QStringLiteral("sociable"),
-                                    QStringLiteral("reserved"), QStringLiteral("belligerent"),
-                                    QStringLiteral("negtive"), QStringLiteral("sarcastic"),
-                                    QStringLiteral("confident"), QStringLiteral("suspicious"),
-                                    QStringLiteral("sarcastic")}));
+    QCOMPARE(attitude,
+        (QStringList { QStringLiteral("cooperative"), QStringLiteral("sociable"), QStringLiteral("reserved"),
+            QStringLiteral("belligerent"), QStringLiteral("negtive"), QStringLiteral("sarcastic"),
+            QStringLiteral("confident"), QStringLiteral("suspicious"), QStringLiteral("sarcastic") }));
     QCOMPARE(exam->ChoiceList(10)->count(), 4);
     // The captions name their lists for assistive technology.
     for (QLabel *label : exam->findChildren<QLabel *>())
@@ -173,13 +171,16 @@ void TestMentalStatusExam::paragraphs_data()
     QTest::newRow("empty") << 0 << QString() << QString()
                            << QStringLiteral("The patient's appearance is unremarkable.\n\n");
     QTest::newRow("tidy with comment") << 0 << QStringLiteral("tidy") << QStringLiteral("wears glasses")
-                                       << QStringLiteral("The patient's appearance is tidy. Additionally, wears glasses.\n\n");
+                                       << QStringLiteral(
+                                              "The patient's appearance is tidy. Additionally, wears glasses.\n\n");
     QTest::newRow("comment only") << 4 << QString() << QStringLiteral("tearful at times")
-                                  << QStringLiteral("The patient's mood is unremarkable. Additionally, tearful at times.\n\n");
+                                  << QStringLiteral(
+                                         "The patient's mood is unremarkable. Additionally, tearful at times.\n\n");
     QTest::newRow("anxious") << 7 << QStringLiteral("anxious") << QString()
                              << QStringLiteral("The patient's thought content is  anxious.\n\n");
     QTest::newRow("sensorium") << 8 << QStringLiteral("impaired orientation") << QString()
-                               << QStringLiteral("The patient's sensorium is characterized by impaired orientation.\n\n");
+                               << QStringLiteral(
+                                      "The patient's sensorium is characterized by impaired orientation.\n\n");
     QTest::newRow("judgment empty") << 11 << QString() << QString()
                                     << QStringLiteral("The patient's judgment is unremarkable.\n\n");
 }
@@ -241,8 +242,10 @@ void TestMentalStatusExam::thoughtContentKeepsTwoBlanks()
     QCOMPARE(exam->ChoiceList(7)->currentText(), QStringLiteral("anxious"));
     exam->GenerateMentalStatusReport();
     QVERIFY(editorText().contains(QStringLiteral("The patient's thought content is  anxious.")));
-    QVERIFY(PatientStore::instance().Current().note(NoteType::MentalStatusExam).contains(
-        QStringLiteral("The patient's thought content is  anxious.")));
+    QVERIFY(PatientStore::instance()
+                .Current()
+                .note(NoteType::MentalStatusExam)
+                .contains(QStringLiteral("The patient's thought content is  anxious.")));
 }
 
 void TestMentalStatusExam::reportReplacesThePreviousOne()
@@ -286,7 +289,7 @@ void TestMentalStatusExam::becomesTheExamNoteWhateverTypeIsChecked()
     // The next switch asks about it.
     messages_->answerNext(Answer::No);
     screen_->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
-    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
 }
 
 void TestMentalStatusExam::closesWithTheScreen()

@@ -18,8 +18,7 @@
 
 using namespace corvane;
 
-class TestNoteCommands : public QObject
-{
+class TestNoteCommands : public QObject {
     Q_OBJECT
 private slots:
     void createMseAndOutputFromTheMainWindow();
@@ -35,7 +34,7 @@ void TestNoteCommands::createMseAndOutputFromTheMainWindow()
     COverView *screen = COverView::Current();
     QVERIFY(screen);
     QVERIFY(CNoteOutput::Of(screen));
-    for (const char *name : {"printButton", "printPreviewButton", "emailNoteButton"})
+    for (const char *name : { "printButton", "printPreviewButton", "emailNoteButton" })
         QVERIFY2(screen->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled(), name);
     auto *create = screen->findChild<QAbstractButton *>(QStringLiteral("createMseButton"));
     QVERIFY(!create->isEnabled());

@@ -39,8 +39,7 @@ int count(const QList<NoteSegment> &segments, NoteSegment::Kind kind)
 }
 } // namespace
 
-class TestNoteHeaders : public QObject
-{
+class TestNoteHeaders : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,15 +65,19 @@ void TestNoteHeaders::composePhysicianHeader_data()
     QTest::addColumn<QString>("organization");
     QTest::addColumn<QString>("fax");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all values") << "Salem Clinic" << "555-0102"
+    QTest::newRow("all values") << "Salem Clinic"
+                                << "555-0102"
                                 << "\nDr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n"
                                    "Telephone: 555-0101\nFax: 555-0102\n";
-    QTest::newRow("no organization, no fax")
-        << "" << "" << "\nDr. Ana Ruiz\n12 Elm St\nSalem, OR 97301\nTelephone: 555-0101\n";
-    QTest::newRow("no organization") << "" << "555-0102"
+    QTest::newRow("no organization, no fax") << ""
+                                             << ""
+                                             << "\nDr. Ana Ruiz\n12 Elm St\nSalem, OR 97301\nTelephone: 555-0101\n";
+    QTest::newRow("no organization") << ""
+                                     << "555-0102"
                                      << "\nDr. Ana Ruiz\n12 Elm St\nSalem, OR 97301\n"
                                         "Telephone: 555-0101\nFax: 555-0102\n";
-    QTest::newRow("no fax") << "Salem Clinic" << ""
+    QTest::newRow("no fax") << "Salem Clinic"
+                            << ""
                             << "\nDr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n"
                                "Telephone: 555-0101\n";
 }
@@ -95,8 +98,8 @@ void TestNoteHeaders::physicianHeaderFile_data()
     QTest::newRow("no file: the built-in sample") << QByteArray("-") << ComposePhysicianHeader(sample);
     QTest::newRow("six lines") << QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n"
                                              "555-0101\n555-0102\n")
-                               << ComposePhysicianHeader(header(QStringLiteral("Salem Clinic"),
-                                                                QStringLiteral("555-0102")));
+                               << ComposePhysicianHeader(
+                                      header(QStringLiteral("Salem Clinic"), QStringLiteral("555-0102")));
     QTest::newRow("Windows line ends, empty organization and fax")
         << QByteArray("Dr. Ana Ruiz\r\n\r\n12 Elm St\r\nSalem, OR 97301\r\n555-0101\r\n\r\n")
         << QStringLiteral("\nDr. Ana Ruiz\n12 Elm St\nSalem, OR 97301\nTelephone: 555-0101\n");
@@ -107,7 +110,8 @@ void TestNoteHeaders::physicianHeaderFile_data()
         << QByteArray("Dr. Ana Ruiz\nSalem Clinic\n") << ComposePhysicianHeader(partial);
     PhysicianHeader accented = sample;
     accented.name = QStringLiteral("Dr. Jos\u00e9 Pe\u00f1a");
-    QTest::newRow("Windows-1252 name") << QByteArray("Dr. Jos\xe9 Pe\xf1""a\n")
+    QTest::newRow("Windows-1252 name") << QByteArray("Dr. Jos\xe9 Pe\xf1"
+                                                     "a\n")
                                        << ComposePhysicianHeader(accented);
 }
 
@@ -129,7 +133,7 @@ void TestNoteHeaders::physicianHeaderWriteAndProblems()
     QVERIFY(PhysicianHeaderProblem(h).isEmpty());
     QVERIFY(WritePhysicianHeaderFile(h, test::Presented()));
     QCOMPARE(ReadAll(data.file(QLatin1String(kPhysicianHeaderFileName))),
-             QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
+        QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
     PhysicianHeader read;
     QVERIFY(ReadPhysicianHeaderFile(&read));
     QCOMPARE(read.address2, h.address2);
@@ -141,14 +145,12 @@ void TestNoteHeaders::physicianHeaderWriteAndProblems()
     QCOMPARE(read.organization, QStringLiteral("Salem Clinic"));
     QCOMPARE(read.telephone, h.telephone);
 
-    const struct
-    {
+    const struct {
         int field;
         const char *message;
-    } required[] = {{0, "Please enter the physician's name."},
-                    {2, "Please enter the physician's street address."},
-                    {3, "Please enter the physician's city, state, and zip code."},
-                    {4, "Please enter the physician's telephone number."}};
+    } required[] = { { 0, "Please enter the physician's name." }, { 2, "Please enter the physician's street address." },
+        { 3, "Please enter the physician's city, state, and zip code." },
+        { 4, "Please enter the physician's telephone number." } };
     for (const auto &r : required) {
         PhysicianHeader missing = header(QStringLiteral("Org"), QStringLiteral("Fax"));
         missing.value(r.field).clear();
@@ -233,8 +235,7 @@ void TestNoteHeaders::customReportHasNoPatientBlock()
     PatientBlockValues p;
     p.firstName = QStringLiteral("Ada");
     p.lastName = QStringLiteral("Okafor");
-    const QList<NoteSegment> s =
-        ComposeNoteForOutput(type, QStringLiteral("\nDr\n"), p, QStringLiteral("note text"));
+    const QList<NoteSegment> s = ComposeNoteForOutput(type, QStringLiteral("\nDr\n"), p, QStringLiteral("note text"));
     QCOMPARE(s.first().kind, NoteSegment::Header);
     QVERIFY(s.first().bold && s.first().centred);
     QCOMPARE(s.at(1).text, QString(79, u'_') + QStringLiteral("\n\n"));
@@ -252,14 +253,13 @@ void TestNoteHeaders::customReportHasNoPatientBlock()
 
 void TestNoteHeaders::patientBlockText()
 {
-    const PatientBlockValues v{QStringLiteral("Ada"),     QStringLiteral("Okafor"),
-                               QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"),
-                               QStringLiteral("1 Main St"), QStringLiteral("Teacher"),
-                               QStringLiteral("01/02/1970"), QStringLiteral("555-0100")};
+    const PatientBlockValues v { QStringLiteral("Ada"), QStringLiteral("Okafor"),
+        QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), QStringLiteral("1 Main St"),
+        QStringLiteral("Teacher"), QStringLiteral("01/02/1970"), QStringLiteral("555-0100") };
     QCOMPARE(PatientBlockText(v),
-             QStringLiteral("Patient's Name:\tAda Okafor\nDate:\t\t\tTuesday, March 04, 2014\n"
-                            "Time:\t\t\t2:05:33 PM\nAddress:\t\t1 Main St\nOccupation:\t\tTeacher\n"
-                            "DOB:\t\t\t01/02/1970\nTelephone:\t\t555-0100\n"));
+        QStringLiteral("Patient's Name:\tAda Okafor\nDate:\t\t\tTuesday, March 04, 2014\n"
+                       "Time:\t\t\t2:05:33 PM\nAddress:\t\t1 Main St\nOccupation:\t\tTeacher\n"
+                       "DOB:\t\t\t01/02/1970\nTelephone:\t\t555-0100\n"));
 }
 
 void TestNoteHeaders::templates()
@@ -308,7 +308,7 @@ void TestNoteHeaders::headerPictures()
 void TestNoteHeaders::webAddresses()
 {
     QCOMPARE(DrugWarningsAddress(QStringLiteral("lithium")),
-             QStringLiteral("https://search.yahoo.com/search?p=drug+warninglithium&ei=UTF-8&fr=moz35"));
+        QStringLiteral("https://search.yahoo.com/search?p=drug+warninglithium&ei=UTF-8&fr=moz35"));
     QVERIFY(PatientEducationAddress(QStringLiteral("lithium carbonate"))
                 .endsWith(QStringLiteral("query=lithium+carbonate")));
     QVERIFY(PatientEducationAddress(QStringLiteral("x")).contains(QStringLiteral("medlineplus")));

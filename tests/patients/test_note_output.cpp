@@ -36,21 +36,20 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner
-{
+class RecordingRunner : public MailProgramRunner {
 public:
     void Start(const QString &program, const QStringList &arguments, Finished finished) override
     {
-        calls.append(QStringList{program} + arguments);
+        calls.append(QStringList { program } + arguments);
         pending = std::move(finished);
     }
     QList<QStringList> calls;
     Finished pending;
 };
 
-const char *const kPictures[] = {"PsychiatricSoapNote.bmp", "PsychiatricProgressNote.bmp",
-                                 "PsychiatricMentalStatusExam.bmp", "Psychiatric5AxisDSMDiagnosisNote.bmp",
-                                 "PsychiatricMedicationsNote.bmp", "CustomNote.bmp", "ReferralNote.bmp"};
+const char *const kPictures[] = { "PsychiatricSoapNote.bmp", "PsychiatricProgressNote.bmp",
+    "PsychiatricMentalStatusExam.bmp", "Psychiatric5AxisDSMDiagnosisNote.bmp", "PsychiatricMedicationsNote.bmp",
+    "CustomNote.bmp", "ReferralNote.bmp" };
 
 // A note of many paragraphs with words that fonts like to join.
 QString longNote(int paragraphs)
@@ -66,17 +65,16 @@ QString longNote(int paragraphs)
 // The top of the first word of a page, in page units (1/96 inch).
 double firstWordTop(const QString &pdf, int page)
 {
-    const QString html = test::RunPdfTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"")).match(html);
+    const QString html = test::RunPdfTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), pdf, QStringLiteral("-") });
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"")).match(html);
     return m.hasMatch() ? m.captured(1).toDouble() * 96.0 / 72.0 : -1;
 }
 } // namespace
 
-class TestNoteOutput : public QObject
-{
+class TestNoteOutput : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -125,7 +123,7 @@ private:
 void TestNoteOutput::init()
 {
     data_ = new test::TempDataFolder;
-    for (const char *name : {"DefaultSoapNote.txt", "DefaultLabResultsNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT"})
+    for (const char *name : { "DefaultSoapNote.txt", "DefaultLabResultsNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT" })
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     for (const char *name : kPictures)
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
@@ -146,7 +144,7 @@ void TestNoteOutput::init()
     NoteOutputServices services;
     services.mail = mail_;
     services.print.showMessage = [this](const QString &text) { printMessages_ << text; };
-    services.print.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+    services.print.installedPrinters = [] { return QStringList { QStringLiteral("Office") }; };
     services.print.runPrintDialog = [](QPrinter *, int, QWidget *) { return false; };
     services.print.askPdfPath = [](const QString &, QWidget *) { return QString(); };
     services.print.runDialog = [](QDialog *) {};
@@ -179,8 +177,8 @@ void TestNoteOutput::addPatient(const QString &first, const QString &last)
     who.occupation = QStringLiteral("Librarian");
     who.dob = QStringLiteral("05/06/1971");
     who.telephone = QStringLiteral("555-0199");
-    QVERIFY(PatientStore::instance().AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"),
-                                                QStringLiteral("2:05:33 PM"), test::Presented()));
+    QVERIFY(PatientStore::instance().AddPatient(
+        who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), test::Presented()));
     const CurrentPatient &cur = PatientStore::instance().Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }
@@ -203,7 +201,7 @@ void TestNoteOutput::printToPdf(const QString &path, int from, int to)
     NoteOutputServices services;
     services.mail = mail_;
     services.print.showMessage = [this](const QString &text) { printMessages_ << text; };
-    services.print.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+    services.print.installedPrinters = [] { return QStringList { QStringLiteral("Office") }; };
     services.print.runPrintDialog = [path, from, to](QPrinter *printer, int, QWidget *) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
@@ -221,7 +219,7 @@ void TestNoteOutput::layoutBottom_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("bottom");
-    const int bottoms[] = {931, 909, 886, 863, 840, 818, 795, 772, 750, 727};
+    const int bottoms[] = { 931, 909, 886, 863, 840, 818, 795, 772, 750, 727 };
     for (int i = 0; i < 10; ++i)
         QTest::newRow(qPrintable(BottomMarginChoices().at(i))) << i << bottoms[i];
 }
@@ -249,14 +247,13 @@ void TestNoteOutput::textRectangles()
 
 void TestNoteOutput::banners()
 {
-    for (NoteType t : {NoteType::SoapNote, NoteType::ProgressReport, NoteType::MentalStatusExam,
-                       NoteType::DsmDiagnosis, NoteType::Medications, NoteType::CustomReport,
-                       NoteType::WriteReferral}) {
+    for (NoteType t : { NoteType::SoapNote, NoteType::ProgressReport, NoteType::MentalStatusExam,
+             NoteType::DsmDiagnosis, NoteType::Medications, NoteType::CustomReport, NoteType::WriteReferral }) {
         const QImage banner = NoteBannerPicture(t);
         QCOMPARE(banner.size(), QSize(632, 42));
         QCOMPARE(banner.depth(), 24);
     }
-    for (NoteType t : {NoteType::LabReports, NoteType::Scratchpad, NoteType::Allergies})
+    for (NoteType t : { NoteType::LabReports, NoteType::Scratchpad, NoteType::Allergies })
         QVERIFY(NoteBannerPicture(t).isNull());
     QCOMPARE(BannerOf(NoteType::WriteReferral).resource, 1192);
 }
@@ -275,16 +272,16 @@ void TestNoteOutput::printsSoapNoteToPdf()
     const QString text = test::PdfText(pdf);
     const QStringList words = test::PdfWords(pdf);
     // The physician header, the patient block and the note, word for word.
-    for (const char *expected : {"Margaret A. Linden, M.D., Ph.D.", "Riverside Behavioral Health Hospital",
-                                 "Telephone: (503) 555-0147", "Fax: (503) 555-0148"})
+    for (const char *expected : { "Margaret A. Linden, M.D., Ph.D.", "Riverside Behavioral Health Hospital",
+             "Telephone: (503) 555-0147", "Fax: (503) 555-0148" })
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
     QVERIFY(text.contains(QStringLiteral("Patient's Name:")));
     QVERIFY(text.contains(QStringLiteral("Jon Vik")));
     QVERIFY(text.contains(QStringLiteral("12 Elm Street, Salem")));
     QVERIFY(text.contains(QStringLiteral("Librarian")));
-    for (const char *w : {"Subjective:", "difficulty", "office", "affairs.", "typed"})
+    for (const char *w : { "Subjective:", "difficulty", "office", "affairs.", "typed" })
         QVERIFY2(words.contains(QLatin1String(w)), qPrintable(text));
-    QCOMPARE(test::PdfImagePages(pdf), QList<int>{1}); // the banner
+    QCOMPARE(test::PdfImagePages(pdf), QList<int> { 1 }); // the banner
     for (const QStringList &font : test::PdfFonts(pdf))
         QCOMPARE(font.at(font.size() - 5), QStringLiteral("yes"));
     // The editor shows what it showed.
@@ -360,7 +357,7 @@ void TestNoteOutput::noPrinterSavesPdf()
     };
     output()->SetServices(services);
     QVERIFY(output()->PrintNote());
-    QCOMPARE(printMessages_, QStringList{NoPrinterMessage()});
+    QCOMPARE(printMessages_, QStringList { NoPrinterMessage() });
     QVERIFY(suggested.endsWith(QStringLiteral("Patient Record for Jon Vik.pdf")));
     QVERIFY(test::PdfText(pdf + QStringLiteral(".pdf")).contains(QStringLiteral("Jon Vik")));
 
@@ -370,8 +367,9 @@ void TestNoteOutput::noPrinterSavesPdf()
     output()->SetServices(services);
     QVERIFY(!output()->PrintNote());
     QCOMPARE(printMessages_.size(), 2);
-    QCOMPARE(printMessages_.last(), QStringLiteral("The note could not be saved as PDF: the file "
-                                                   "/nonexistent/dir/x.pdf could not be written."));
+    QCOMPARE(printMessages_.last(),
+        QStringLiteral("The note could not be saved as PDF: the file "
+                       "/nonexistent/dir/x.pdf could not be written."));
 }
 
 void TestNoteOutput::cancelledPrintLeavesEverything()
@@ -456,7 +454,8 @@ void TestNoteOutput::emailFileNames_data()
                                   << QStringLiteral("Patient Record for Jon Vik12345678.rtf");
     QTest::newRow("nine digits") << QStringLiteral("Jon Vik") << 123456789LL
                                  << QStringLiteral("Patient Record for Jon Vik123456789.rtf");
-    QTest::newRow("five digits") << QStringLiteral("A B") << 12345LL << QStringLiteral("Patient Record for A B12345   .rtf");
+    QTest::newRow("five digits") << QStringLiteral("A B") << 12345LL
+                                 << QStringLiteral("Patient Record for A B12345   .rtf");
     QTest::newRow("no names") << QStringLiteral(" ") << 1234567LL << QStringLiteral("Patient Record for  1234567 .rtf");
 }
 
@@ -479,8 +478,8 @@ void TestNoteOutput::emailsTheFormattedNote()
     const QString path = output()->LastAttachmentPath();
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Patient Record for Jon Vik1234567 .rtf"));
     QCOMPARE(runner_->calls.first(),
-             (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--subject"),
-                          QStringLiteral("Formatted SOAP Note for Jon Vik attached."), QStringLiteral("--attach"), path}));
+        (QStringList { QStringLiteral("xdg-email"), QStringLiteral("--subject"),
+            QStringLiteral("Formatted SOAP Note for Jon Vik attached."), QStringLiteral("--attach"), path }));
     // The document: the header picture, a line break, the formatted note.
     const QByteArray rtf = test::ReadAll(path);
     QVERIFY(rtf.startsWith("{\\rtf"));
@@ -506,9 +505,9 @@ void TestNoteOutput::emailLabReportWithoutPicture()
     setNote(NoteType::LabReports, QStringLiteral("Lithium level 0.8 mmol/L."));
     const QString shown = editorRtf();
     QVERIFY(output()->EmailNote());
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Load Bitmap failed")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Load Bitmap failed") });
     QCOMPARE(runner_->calls.first(),
-             (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--attach"), output()->LastAttachmentPath()}));
+        (QStringList { QStringLiteral("xdg-email"), QStringLiteral("--attach"), output()->LastAttachmentPath() }));
     const QByteArray rtf = test::ReadAll(output()->LastAttachmentPath());
     QVERIFY(!rtf.contains("\\pict"));
     QVERIFY(rtf.contains("Lithium level 0.8 mmol/L."));
@@ -532,7 +531,8 @@ void TestNoteOutput::emailWithoutMailProgramSaysSo()
     QVERIFY(output()->EmailNote());
     const QString path = output()->LastAttachmentPath();
     runner_->pending(3, QString());
-    QCOMPARE(messages_->messageTexts(), QStringList{MailService::FailureMessage(QStringLiteral("xdg-email"), 3, QString())});
+    QCOMPARE(messages_->messageTexts(),
+        QStringList { MailService::FailureMessage(QStringLiteral("xdg-email"), 3, QString()) });
     QVERIFY(!QFile::exists(path));
     QCOMPARE(editorRtf(), shown);
 }
@@ -541,8 +541,7 @@ void TestNoteOutput::emailWithEmptyNames()
 {
     clock_->setCounter(7654321);
     QVERIFY(output()->EmailNote());
-    QCOMPARE(QFileInfo(output()->LastAttachmentPath()).fileName(),
-             QStringLiteral("Patient Record for  7654321 .rtf"));
+    QCOMPARE(QFileInfo(output()->LastAttachmentPath()).fileName(), QStringLiteral("Patient Record for  7654321 .rtf"));
     QCOMPARE(output()->LastSubject(), QStringLiteral("Formatted SOAP Note for   attached."));
 }
 

@@ -31,11 +31,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -43,6 +41,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,8 +55,7 @@ using namespace corvane;
 
 namespace {
 // Acts on the next modal dialog of that class once it is open.
-template <typename Dialog>
-void onNextDialog(std::function<void(Dialog *)> act)
+template <typename Dialog> void onNextDialog(std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -88,16 +87,12 @@ QList<TaggedRecord> fileRecords(const char *name, int fields)
     return ReadTaggedRecordFile(GetDataFilePath(QLatin1String(name)), fields);
 }
 
-const char *const kTemplates[] = {"DefaultSoapNote.txt",         "DefaultProgressNote.txt",
-                                  "DefaultCustomNote.txt",       "DefaultReferralNote.txt",
-                                  "DefaultFiveAxisDSMNote.txt",  "DefaultMedicationsNote.txt",
-                                  "DefaultLabResultsNote.txt",   "DefaultAllergiesNote.txt",
-                                  "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC",
-                                  "EDXMYAUX1DIC.TXT"};
+const char *const kTemplates[] = { "DefaultSoapNote.txt", "DefaultProgressNote.txt", "DefaultCustomNote.txt",
+    "DefaultReferralNote.txt", "DefaultFiveAxisDSMNote.txt", "DefaultMedicationsNote.txt", "DefaultLabResultsNote.txt",
+    "DefaultAllergiesNote.txt", "DefaultMentalStatusExamNote.txt", "EDXDIC.DIC", "EDXMYAUX1DIC.TXT" };
 } // namespace
 
-class TestOverView : public QObject
-{
+class TestOverView : public QObject {
     Q_OBJECT
 
 private slots:
@@ -228,8 +223,8 @@ void TestOverView::opening()
     COverView *screen = openScreen();
     QCOMPARE(screen->windowTitle(), QStringLiteral("Patient Record"));
     QVERIFY(!screen->isModal());
-    QCOMPARE(editorText(screen),
-             QStringLiteral("Startup mode: you presently do not have any patient records selected."));
+    QCOMPARE(
+        editorText(screen), QStringLiteral("Startup mode: you presently do not have any patient records selected."));
     QVERIFY(screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->isChecked());
     QCOMPARE(screen->checkedNoteType(), NoteType::SoapNote);
     auto *margin = screen->findChild<QComboBox *>(QStringLiteral("marginList"));
@@ -245,13 +240,12 @@ void TestOverView::opening()
     const QFont listFont = CreateClearTypeFont(90, QStringLiteral("Courier New"));
     QCOMPARE(screen->chartEntryList()->font().family(), listFont.family());
     QCOMPARE(screen->chartEntryList()->font().pixelSize(), listFont.pixelSize());
-    QVERIFY(screen->chartEntryList()->font().fixedPitch()
-            || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
+    QVERIFY(screen->chartEntryList()->font().fixedPitch() || QFontInfo(screen->chartEntryList()->font()).fixedPitch());
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(211, 231, 251));
 
     // Help opens the screen's topic.
     screen->findChild<QPushButton *>(QStringLiteral("helpButton"))->click();
-    QCOMPARE(helpTopics_, QStringList{QStringLiteral("PATIENTRECORDTOOLS.HTM")});
+    QCOMPARE(helpTopics_, QStringList { QStringLiteral("PATIENTRECORDTOOLS.HTM") });
 }
 
 void TestOverView::controlsAreNamedByTheirLabels()
@@ -274,23 +268,31 @@ void TestOverView::controlsAreNamedByTheirLabels()
             QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
         names.insert(c.widget->objectName(), c.name);
     }
-    const struct
-    {
+    const struct {
         const char *object;
         const char *name;
         bool labelled;
     } expected[] = {
-        {"firstNameEdit", "First Name", true}, {"lastNameEdit", "Last Name", true},
-        {"addressEdit", "Address", true},      {"telephoneEdit", "Telephone", true},
-        {"dobEdit", "DOB", true},              {"occupationEdit", "Occupation", true},
-        {"ssnEdit", "SSN", true},              {"insurance1Edit", "Insurance 1", true},
-        {"insurance2Edit", "Insurance 2", true}, {"contactEdit", "Contact", true},
-        {"emailEdit", "Email", true},          {"dateEdit", "Date", true},
-        {"timeEdit", "Time", true},            {"todayPicker", "Today", true},
-        {"chartEntryList", "Select a previous chart entry", true},
-        {"marginList", "Bottom Print Margin (in.)", true},
-        {"noteEdit", "Note", false},           {"photoBox", "Photo", false},
-        {"fontNameList", "Font", false},       {"fontSizeList", "Font size", false},
+        { "firstNameEdit", "First Name", true },
+        { "lastNameEdit", "Last Name", true },
+        { "addressEdit", "Address", true },
+        { "telephoneEdit", "Telephone", true },
+        { "dobEdit", "DOB", true },
+        { "occupationEdit", "Occupation", true },
+        { "ssnEdit", "SSN", true },
+        { "insurance1Edit", "Insurance 1", true },
+        { "insurance2Edit", "Insurance 2", true },
+        { "contactEdit", "Contact", true },
+        { "emailEdit", "Email", true },
+        { "dateEdit", "Date", true },
+        { "timeEdit", "Time", true },
+        { "todayPicker", "Today", true },
+        { "chartEntryList", "Select a previous chart entry", true },
+        { "marginList", "Bottom Print Margin (in.)", true },
+        { "noteEdit", "Note", false },
+        { "photoBox", "Photo", false },
+        { "fontNameList", "Font", false },
+        { "fontSizeList", "Font size", false },
     };
     for (const auto &e : expected) {
         const QString object = QString::fromLatin1(e.object);
@@ -304,18 +306,17 @@ void TestOverView::controlsAreNamedByTheirLabels()
 void TestOverView::commandColumn()
 {
     COverView *screen = openScreen();
-    const struct
-    {
+    const struct {
         const char *name;
         const char *label;
         const char *tip;
         QColor tint;
     } expected[] = {
-        {"selectPatientButton", "Select Patient", "Select Patient From Database", QColor(255, 255, 0)},
-        {"updateRecordButton", "Update Record", "Update Patient Record in Database", QColor(255, 0, 0)},
-        {"form1500Button", "Form 1500", "Show Medicare Form 1500", QColor(180, 255, 255)},
-        {"addPhotoButton", "Add Photo",
-         "Paste (Ctrl-v) photo then click here to add photo to patient database.", QColor(0, 255, 255)},
+        { "selectPatientButton", "Select Patient", "Select Patient From Database", QColor(255, 255, 0) },
+        { "updateRecordButton", "Update Record", "Update Patient Record in Database", QColor(255, 0, 0) },
+        { "form1500Button", "Form 1500", "Show Medicare Form 1500", QColor(180, 255, 255) },
+        { "addPhotoButton", "Add Photo", "Paste (Ctrl-v) photo then click here to add photo to patient database.",
+            QColor(0, 255, 255) },
     };
     for (const auto &e : expected) {
         QToolButton *b = button(screen, e.name);
@@ -329,8 +330,8 @@ void TestOverView::commandColumn()
     QStringList groups;
     for (QGroupBox *box : screen->findChild<QWidget *>(QStringLiteral("commandColumn"))->findChildren<QGroupBox *>())
         groups.append(box->title());
-    QCOMPARE(groups, (QStringList{"Patient Record", "Patient Chart", "Progress Report", "Prescriptions",
-                                  "Billing", "Setup"}));
+    QCOMPARE(groups,
+        (QStringList { "Patient Record", "Patient Chart", "Progress Report", "Prescriptions", "Billing", "Setup" }));
     QCOMPARE(screen->findChildren<QRadioButton *>().size(), 10);
 }
 
@@ -349,17 +350,16 @@ void TestOverView::latestScreenIsCurrent()
     QTRY_COMPARE(COverView::Current(), first);
     messages_->answerNext(Answer::No);
     QVERIFY(first->close());
-    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
     QTRY_VERIFY(COverView::Current() == nullptr);
 }
 
 void TestOverView::otherScreensFollowServices()
 {
     COverView *screen = openScreen();
-    const char *const targets[] = {"superbillButton",   "form1500Button", "appointmentButton",
-                                   "calendarButton",    "electronicRxButton", "checkInteractionsButton",
-                                   "icd9Button",        "icd10Button",    "warningsButton",
-                                   "patientEducationButton"};
+    const char *const targets[]
+        = { "superbillButton", "form1500Button", "appointmentButton", "calendarButton", "electronicRxButton",
+              "checkInteractionsButton", "icd9Button", "icd10Button", "warningsButton", "patientEducationButton" };
     for (const char *name : targets)
         QVERIFY2(!button(screen, name)->isEnabled(), name);
 
@@ -384,9 +384,9 @@ void TestOverView::otherScreensFollowServices()
     button(screen, "appointmentButton")->click();
     button(screen, "icd9Button")->click();
     button(screen, "checkInteractionsButton")->click();
-    QCOMPARE(sent, (QList<int>{380, 7036}));
+    QCOMPARE(sent, (QList<int> { 380, 7036 }));
     QVERIFY(appointments);
-    QCOMPARE(popupAddresses_, (QStringList{Icd9CodesAddress(), DrugInteractionsAddress()}));
+    QCOMPARE(popupAddresses_, (QStringList { Icd9CodesAddress(), DrugInteractionsAddress() }));
 
     s.pickDrug = [](QWidget *) { return QStringLiteral("lithium"); };
     NotifyPatientScreenServicesChanged();
@@ -420,8 +420,8 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(store.Patients().size(), 1);
     const QString id = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
     QCOMPARE(id, QStringLiteral("123456"));
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-             QStringLiteral("Tuesday, March 04, 2014"));
+    QCOMPARE(
+        screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE"))); // the rich template
     QVERIFY(editor.document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
@@ -434,8 +434,8 @@ void TestOverView::patientRecordWorkflow()
     QVERIFY(store.Current().unsavedChanges);
     messages_->answerNext(Answer::Yes);
     screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
-    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
-    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
     QCOMPARE(screen->checkedNoteType(), NoteType::ProgressReport);
     QVERIFY(editorText(screen).startsWith(QStringLiteral("PSYCHIATRIC PROGRESS REPORT")));
     QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
@@ -462,8 +462,8 @@ void TestOverView::patientRecordWorkflow()
     });
     button(screen, "addChartEntryButton")->click();
     QTRY_COMPARE(store.Patients().size(), 2);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-             QStringLiteral("Friday, March 15, 2013"));
+    QCOMPARE(
+        screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Friday, March 15, 2013"));
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("12:30:00 AM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE")));
     QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
@@ -476,14 +476,14 @@ void TestOverView::patientRecordWorkflow()
         d->list()->setCurrentItem(d->list()->topLevelItem(0));
     });
     button(screen, "selectPatientButton")->click();
-    QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-                 QStringLiteral("Tuesday, March 04, 2014"));
+    QTRY_COMPARE(
+        screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Tuesday, March 04, 2014"));
     QComboBox *list = screen->chartEntryList();
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"),
-                                               QStringLiteral("12:30:00 AM")));
-    QCOMPARE(list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"),
-                                               QStringLiteral("2:05:33 PM")));
+    QCOMPARE(
+        list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"), QStringLiteral("12:30:00 AM")));
+    QCOMPARE(
+        list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
     QCOMPARE(list->currentIndex(), 1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
 
@@ -491,14 +491,14 @@ void TestOverView::patientRecordWorkflow()
     // occupation and update: the entry moves to the end of the file.
     list->setCurrentIndex(0);
     emit list->activated(0);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(),
-             QStringLiteral("Friday, March 15, 2013"));
+    QCOMPARE(
+        screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Friday, March 15, 2013"));
     QVERIFY(!editorText(screen).contains(QStringLiteral("Sleeping better")));
     list->setCurrentIndex(1);
     emit list->activated(1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Time),
-             QStringLiteral("2:05:33 PM"));
+        QStringLiteral("2:05:33 PM"));
     screen->findChild<QLineEdit *>(QStringLiteral("occupationEdit"))->setText(QStringLiteral("Principal"));
     button(screen, "updateChartEntryButton")->click();
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
@@ -519,7 +519,7 @@ void TestOverView::patientRecordWorkflow()
     QVERIFY(!screen->photoBox()->document()->toPlainText().isEmpty());
     messages_->clear();
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Got photo OK") });
     QVERIFY(!screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
     const QList<TaggedRecord> clinicals = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount);
     QCOMPARE(clinicals.size(), 1);
@@ -531,8 +531,8 @@ void TestOverView::patientRecordWorkflow()
     messages_->answerNext(Answer::Yes);
     button(screen, "deleteChartEntryButton")->click();
     QCOMPARE(messages_->questionTexts(),
-             QStringList{QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
-                                        "Tuesday, March 04, 2014 at 2:05:33 PM?")});
+        QStringList { QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
+                                     "Tuesday, March 04, 2014 at 2:05:33 PM?") });
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
     QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text().isEmpty());
     QVERIFY(editorText(screen).isEmpty());
@@ -547,7 +547,7 @@ void TestOverView::patientRecordWorkflow()
     messages_->answerNext(Answer::Yes);
     button(screen, "deletePatientButton")->click();
     QCOMPARE(messages_->questionTexts(),
-             QStringList{QStringLiteral("Are you sure you want to delete all of the chart records for Ada Okafor?")});
+        QStringList { QStringLiteral("Are you sure you want to delete all of the chart records for Ada Okafor?") });
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount).isEmpty());
     QVERIFY(fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).isEmpty());
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text().isEmpty());
@@ -556,7 +556,7 @@ void TestOverView::patientRecordWorkflow()
     messages_->clear();
     button(screen, "addChartEntryButton")->click();
     QCOMPARE(messages_->messageTexts(),
-             QStringList{QStringLiteral("Please select a patient to create a new chart entry for.")});
+        QStringList { QStringLiteral("Please select a patient to create a new chart entry for.") });
 }
 
 void TestOverView::failedSaveKeepsTheNote()
@@ -634,7 +634,7 @@ void TestOverView::closingMainWindowAsks()
     messages_->clear();
     messages_->answerNext(Answer::Yes);
     mainWindow_->close();
-    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
                 .first()
                 .text(PatientRecord::SoapNote)
@@ -646,7 +646,7 @@ void TestOverView::selectionChecks()
     COverView *screen = openScreen();
     // Photo before any patient, update without a chart entry.
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please select a patient record.")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please select a patient record.") });
     button(screen, "updateRecordButton")->click();
     QCOMPARE(messages_->beeps, 1);
     QVERIFY(infoTexts_.isEmpty());
@@ -712,21 +712,21 @@ void TestOverView::entriesOfThisPatientOnly()
         r.setText(PatientRecord::SoapNote, QStringLiteral("note of %1").arg(QString::fromLatin1(first)));
         return r;
     };
-    store.MutablePatients() = {entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori")};
+    store.MutablePatients() = { entry("11", "Gil", "Ross"), entry("22", "Hana", "Mori") };
     ClinicalRecord clinical;
     clinical.setText(ClinicalRecord::Id, QStringLiteral("11"));
     clinical.setText(ClinicalRecord::AllergiesNote, QStringLiteral("Penicillin: hives"));
-    store.MutableClinicals() = {clinical};
+    store.MutableClinicals() = { clinical };
     QVERIFY(store.SavePatientStore(test::Presented()));
     store.ReloadPatientStore(test::Presented());
 
     COverView *screen = openScreen();
     screen->findChild<QRadioButton *>(QStringLiteral("noteType11"))->click();
-    QVERIFY(screen->ShowChartEntry(QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"),
-                                   QStringLiteral("2:05:33 PM")));
+    QVERIFY(screen->ShowChartEntry(
+        QStringLiteral("11"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
     QCOMPARE(editorText(screen), QStringLiteral("Penicillin: hives"));
-    QVERIFY(screen->ShowChartEntry(QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"),
-                                   QStringLiteral("2:05:33 PM")));
+    QVERIFY(screen->ShowChartEntry(
+        QStringLiteral("22"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
     QVERIFY(editorText(screen).isEmpty()); // not the other patient's allergies
     screen->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
     emit screen->chartEntryList()->activated(0);
@@ -740,9 +740,9 @@ void TestOverView::emptyPhotoIsSavedAndDeleteCanBeDeclined()
     addPatient(screen, QStringLiteral("Ida"), QStringLiteral("Berg"));
     QTRY_VERIFY(screen->patientSelected());
     button(screen, "addPhotoButton")->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Got photo OK")});
-    const QString photo =
-        fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Got photo OK") });
+    const QString photo
+        = fileRecords(kClinicalFileName, ClinicalRecord::FieldCount).first().text(ClinicalRecord::Photo);
     QVERIFY(photo.startsWith(QStringLiteral("{\\rtf")));
     QVERIFY(photo.endsWith(QStringLiteral(" \n")));
 
@@ -763,7 +763,7 @@ void TestOverView::formattingAsksFirst()
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("unsaved words"));
     messages_->answerNext(Answer::Yes);
     QVERIFY(screen->FormatNoteForOutput());
-    QCOMPARE(messages_->questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
     QVERIFY(editorText(screen).contains(QStringLiteral("unsaved words"))); // saved, then formatted
     QVERIFY(editorText(screen).contains(QStringLiteral("Patient's Name:\tJon Vik")));
 }
@@ -794,7 +794,7 @@ void TestOverView::entryBeyondTheListingLimitCanBeSaved()
     QCOMPARE(screen->chartEntryList()->currentIndex(), 0);
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("visit 200"));
     button(screen, "updateRecordButton")->click();
-    QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+    QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
     QVERIFY(fileRecords(kPatientFileName, PatientRecord::FieldCount)
                 .last()
                 .text(PatientRecord::SoapNote)
@@ -806,10 +806,18 @@ void TestOverView::addPatientDialogRequiresNames_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no names") << "" << "" << "Please enter the patient's last name.";
-    QTest::newRow("no last name") << "Ada" << "" << "Please enter the patient's last name.";
-    QTest::newRow("no first name") << "" << "Okafor" << "Please enter the patient's first name.";
-    QTest::newRow("both") << "Ada" << "Okafor" << "";
+    QTest::newRow("no names") << ""
+                              << ""
+                              << "Please enter the patient's last name.";
+    QTest::newRow("no last name") << "Ada"
+                                  << ""
+                                  << "Please enter the patient's last name.";
+    QTest::newRow("no first name") << ""
+                                   << "Okafor"
+                                   << "Please enter the patient's first name.";
+    QTest::newRow("both") << "Ada"
+                          << "Okafor"
+                          << "";
 }
 
 void TestOverView::addPatientDialogRequiresNames()
@@ -821,7 +829,7 @@ void TestOverView::addPatientDialogRequiresNames()
     setField(&dialog, "firstNameEdit", first);
     setField(&dialog, "lastNameEdit", last);
     dialog.accept();
-    QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
@@ -836,7 +844,7 @@ void TestOverView::headerDialogs()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Setup Physician Header"));
         QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("nameEdit"))->text().isEmpty());
         dialog.accept();
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please enter the physician's name.")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please enter the physician's name.") });
         setField(&dialog, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
         setField(&dialog, "address1Edit", QStringLiteral("12 Elm St"));
         setField(&dialog, "address2Edit", QStringLiteral("Salem, OR 97301"));
@@ -845,11 +853,11 @@ void TestOverView::headerDialogs()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPhysicianHeaderFileName))),
-             QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
+        QByteArray("Dr. Ana Ruiz\n\n12 Elm St\nSalem, OR 97301\n555-0101\n\n"));
     {
         SetupPhysicianHeader again;
-        QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("address2Edit"))->text(),
-                 QStringLiteral("Salem, OR 97301"));
+        QCOMPARE(
+            again.findChild<QLineEdit *>(QStringLiteral("address2Edit"))->text(), QStringLiteral("Salem, OR 97301"));
     }
     // The custom header dialog refuses the first empty field.
     messages_->clear();
@@ -857,8 +865,7 @@ void TestOverView::headerDialogs()
     QCOMPARE(custom.windowTitle(), QStringLiteral(" Change Physician Name and Address"));
     setField(&custom, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
     custom.accept();
-    QCOMPARE(messages_->messageTexts(),
-             QStringList{QStringLiteral("Please enter the physician's organization.")});
+    QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please enter the physician's organization.") });
     setField(&custom, "organizationEdit", QStringLiteral("Salem Clinic"));
     setField(&custom, "streetAddressEdit", QStringLiteral("12 Elm St"));
     setField(&custom, "cityStateZipEdit", QStringLiteral("Salem, OR 97301"));
@@ -866,7 +873,7 @@ void TestOverView::headerDialogs()
     custom.accept();
     QCOMPARE(custom.result(), int(QDialog::Accepted));
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kCustomHeaderFileName))),
-             QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
+        QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
     // The screen reads it when it opens.
     CurrentCustomHeader() = CustomHeader();
     openScreen();
@@ -925,7 +932,7 @@ void TestOverView::headerPicture()
     screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
     QVERIFY(!screen->InsertHeaderPicture());
     QCOMPARE(messages_->messageTexts(),
-             (QStringList{QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed")}));
+        (QStringList { QStringLiteral("Load Bitmap failed"), QStringLiteral("Load Bitmap failed") }));
 }
 
 void TestOverView::addChartEntryAt(COverView *screen, const QDateTime &when)
@@ -975,7 +982,7 @@ void TestOverView::choosingAnotherVisitKeepsBothVisits()
     editor.moveCursor(QTextCursor::End);
     QTest::keyClicks(&editor, QStringLiteral("second visit note"));
     button(screen, "updateRecordButton")->click();
-    QCOMPARE(infoTexts_, (QStringList{QStringLiteral("Record Saved."), QStringLiteral("Record Saved.")}));
+    QCOMPARE(infoTexts_, (QStringList { QStringLiteral("Record Saved."), QStringLiteral("Record Saved.") }));
     QCOMPARE(screen->chartEntryList()->currentIndex(), 1);
 
     chooseEntryByKeyboard(screen, Qt::Key_Up);
@@ -1032,7 +1039,7 @@ void TestOverView::typedNoteGoesToItsOwnVisit()
         };
         watching.answerNext(Answer::Yes);
         chooseEntryByKeyboard(screen, Qt::Key_Down);
-        QCOMPARE(watching.questionTexts(), QStringList{QStringLiteral("Save any changes made to your records?")});
+        QCOMPARE(watching.questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
     }
     QVERIFY(listShownWhenAsked.startsWith(kFirstVisit));
     QCOMPARE(dateShownWhenAsked, kFirstVisit);
@@ -1158,9 +1165,15 @@ void TestOverView::eachWindowActsOnItsOwnPatient()
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
     const int xAt = PatientStore::instance().FindPatientById(xId);
     const int yAt = PatientStore::instance().FindPatientById(yId);
-    QVERIFY(PatientStore::instance().Patients().at(xAt).text(PatientRecord::ScratchpadNote)
+    QVERIFY(PatientStore::instance()
+                .Patients()
+                .at(xAt)
+                .text(PatientRecord::ScratchpadNote)
                 .contains(QStringLiteral("Xia's scratchpad")));
-    QVERIFY(!PatientStore::instance().Patients().at(yAt).text(PatientRecord::ScratchpadNote)
+    QVERIFY(!PatientStore::instance()
+                 .Patients()
+                 .at(yAt)
+                 .text(PatientRecord::ScratchpadNote)
                  .contains(QStringLiteral("Xia's scratchpad")));
     a->findChild<QRadioButton *>(QStringLiteral("noteType10"))->click();
     QVERIFY(editorText(a).contains(QStringLiteral("Xia's scratchpad")));
@@ -1176,7 +1189,7 @@ void TestOverView::eachWindowActsOnItsOwnPatient()
     messages_->answerNext(Answer::Yes);
     button(a, "deletePatientButton")->click();
     QCOMPARE(messages_->questionTexts(),
-             QStringList{QStringLiteral("Are you sure you want to delete all of the chart records for Xia Park?")});
+        QStringList { QStringLiteral("Are you sure you want to delete all of the chart records for Xia Park?") });
     const QList<TaggedRecord> entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().text(PatientRecord::Id), yId);
@@ -1220,14 +1233,14 @@ void TestOverView::patientsSharingAName()
         d->list()->setCurrentItem(d->list()->topLevelItem(0));
     });
     button(screen, "selectPatientButton")->click();
-    QTRY_COMPARE(listedIds, (QStringList{firstAnn, secondAnn}));
+    QTRY_COMPARE(listedIds, (QStringList { firstAnn, secondAnn }));
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
     QComboBox *list = screen->chartEntryList();
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:33 PM")));
-    QCOMPARE(list->itemText(1), ChartEntryText(QStringLiteral("Monday, March 10, 2014"),
-                                               QStringLiteral("11:00:00 AM")));
-    for (int key : {Qt::Key_Up, Qt::Key_Down}) {
+    QCOMPARE(
+        list->itemText(1), ChartEntryText(QStringLiteral("Monday, March 10, 2014"), QStringLiteral("11:00:00 AM")));
+    for (int key : { Qt::Key_Up, Qt::Key_Down }) {
         chooseEntryByKeyboard(screen, key);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
     }
@@ -1236,8 +1249,7 @@ void TestOverView::patientsSharingAName()
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), secondAnn);
     QCOMPARE(list->count(), 1);
-    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 07, 2014"),
-                                               QStringLiteral("3:30:00 PM")));
+    QCOMPARE(list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 07, 2014"), QStringLiteral("3:30:00 PM")));
 }
 
 void TestOverView::unreadableDateOrTimeIsRefused_data()
@@ -1247,8 +1259,8 @@ void TestOverView::unreadableDateOrTimeIsRefused_data()
     QTest::addColumn<QString>("message");
     const QString date = QStringLiteral("dateEdit");
     const QString time = QStringLiteral("timeEdit");
-    QTest::newRow("letter after the year") << date << "Monday, December 14, 2026x"
-                                           << UnreadableEntryDateMessage("Monday, December 14, 2026x");
+    QTest::newRow("letter after the year")
+        << date << "Monday, December 14, 2026x" << UnreadableEntryDateMessage("Monday, December 14, 2026x");
     QTest::newRow("unknown month") << date << "Monday, Decembre 14, 2026"
                                    << UnreadableEntryDateMessage("Monday, Decembre 14, 2026");
     QTest::newRow("wrong weekday") << date << "Sunday, December 14, 2026"
@@ -1277,11 +1289,11 @@ void TestOverView::unreadableDateOrTimeIsRefused()
     button(screen, "updateRecordButton")->click();
     if (message.isEmpty()) {
         QVERIFY(messages_->messages.isEmpty());
-        QCOMPARE(infoTexts_, QStringList{QStringLiteral("Record Saved.")});
+        QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
         QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Date), text);
         return;
     }
-    QCOMPARE(messages_->messageTexts(), QStringList{message});
+    QCOMPARE(messages_->messageTexts(), QStringList { message });
     QVERIFY(message.contains(field == QLatin1String("dateEdit") ? QStringLiteral("Date:") : QStringLiteral("Time:")));
     QVERIFY(infoTexts_.isEmpty());
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), before);
@@ -1292,10 +1304,13 @@ void TestOverView::unreadableDateOrTimeIsRefused()
 
 namespace {
 // Fails the calls that touch the clinical file, leaving the patient file's.
-class ClinicalFileFails : public SystemCalls
-{
+class ClinicalFileFails : public SystemCalls {
 public:
-    explicit ClinicalFileFails(const char *call) : call_(call) { SystemCalls::setInstance(this); }
+    explicit ClinicalFileFails(const char *call)
+        : call_(call)
+    {
+        SystemCalls::setInstance(this);
+    }
     ~ClinicalFileFails() override { SystemCalls::setInstance(nullptr); }
     int open(const char *path, int flags, mode_t mode) override
     {
@@ -1331,7 +1346,7 @@ void TestOverView::failedAddLeavesBothFilesAsTheyWere()
     QTRY_VERIFY(screen->patientSelected());
     const QByteArray patients = test::ReadAll(data_->file(QLatin1String(kPatientFileName)));
     const QByteArray clinicals = test::ReadAll(data_->file(QLatin1String(kClinicalFileName)));
-    for (const char *call : {"open", "rename"}) {
+    for (const char *call : { "open", "rename" }) {
         ClinicalFileFails failing(call);
         messages_->clear();
         int shown = 0;
@@ -1362,8 +1377,7 @@ void TestOverView::failedAddLeavesBothFilesAsTheyWere()
         QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), patients);
         QCOMPARE(test::ReadAll(data_->file(QLatin1String(kClinicalFileName))), clinicals);
     }
-    QCOMPARE(QDir(data_->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Saved")),
-             QStringList());
+    QCOMPARE(QDir(data_->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".Saved")), QStringList());
     clock_->advance(3);
     addPatient(screen, QStringLiteral("Rui"), QStringLiteral("Tan"));
     QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text(), QStringLiteral("Rui"));

@@ -11,18 +11,17 @@
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
-#include <QAbstractButton>
 #include <QtTest>
 
 using namespace corvane;
 
-class TestPatientCommands : public QObject
-{
+class TestPatientCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,15 +90,16 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
     // still unsaved.
     messages.answerNext(Answer::No);
     QVERIFY(!frame.close());
-    QCOMPARE(messages.questionTexts(), QStringList{QStringLiteral("Close the Corvane Program?")});
+    QCOMPARE(messages.questionTexts(), QStringList { QStringLiteral("Close the Corvane Program?") });
     QVERIFY(screen && screen->hasUnsavedChanges());
     // Yes: then the screen asks about its note.
     messages.clear();
     messages.answerNext(Answer::Yes);
     messages.answerNext(Answer::No); // do not save (there is no chart entry)
     QVERIFY(frame.close());
-    QCOMPARE(messages.questionTexts(), (QStringList{QStringLiteral("Close the Corvane Program?"),
-                                                    QStringLiteral("Save any changes made to your records?")}));
+    QCOMPARE(messages.questionTexts(),
+        (QStringList {
+            QStringLiteral("Close the Corvane Program?"), QStringLiteral("Save any changes made to your records?") }));
     delete screen.data();
 }
 

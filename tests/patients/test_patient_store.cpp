@@ -109,8 +109,7 @@ void TestPatientStore::parseEntryDateTime_data()
                                    << "9:00:00 AM" << QStringList { "Friday", "Brumaire", "01", "1799" }
                                    << QList<int> { 1799, 0, 1, 9, 0, 0 };
     QTest::newRow("no comma") << "03/04/2014"
-                              << "2:05:33 PM" << QStringList { "", "", "", "" }
-                              << QList<int> { 0, 0, 0, 0, 0, 0 };
+                              << "2:05:33 PM" << QStringList { "", "", "", "" } << QList<int> { 0, 0, 0, 0, 0, 0 };
 }
 
 void TestPatientStore::parseEntryDateTime()
@@ -223,9 +222,8 @@ void TestPatientStore::chartEntriesInTimeOrder_data()
     QTest::newRow("midnight half hour before morning")
         << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014" }
         << QStringList { "11:00:00 AM", "12:30:00 AM" } << QList<int> { 1, 0 };
-    QTest::newRow("by year before month")
-        << QStringList { "Wednesday, January 01, 2014", "Friday, March 01, 2013" }
-        << QStringList { "9:00:00 AM", "9:00:00 AM" } << QList<int> { 1, 0 };
+    QTest::newRow("by year before month") << QStringList { "Wednesday, January 01, 2014", "Friday, March 01, 2013" }
+                                          << QStringList { "9:00:00 AM", "9:00:00 AM" } << QList<int> { 1, 0 };
     QTest::newRow("same moment keeps list order")
         << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014", "Monday, March 03, 2014" }
         << QStringList { "1:00:00 PM", "1:00:00 PM", "1:00:00 PM" } << QList<int> { 2, 0, 1 };
@@ -325,8 +323,7 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
     QCOMPARE(onDisk.first().text(25), QStringLiteral("x25"));
     const QList<TaggedRecord> clinicalsOnDisk = readFile(kClinicalFileName, 11);
     QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Id), QStringLiteral("1"));
-    QCOMPARE(
-        clinicalsOnDisk.last().text(ClinicalRecord::MentalStatusNote), QStringLiteral("{\\rtf1 calm} \n"));
+    QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::MentalStatusNote), QStringLiteral("{\\rtf1 calm} \n"));
     QCOMPARE(clinicalsOnDisk.last().text(ClinicalRecord::Photo), QStringLiteral("{\\rtf1 photo}"));
     QCOMPARE(store().Current().chartIndex, 3);
     QVERIFY(!store().Current().unsavedChanges);
@@ -336,8 +333,8 @@ void TestPatientStore::updateWithoutSelectionBeeps()
 {
     QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
     const QByteArray before = ReadAll(folder_->file(kPatientFileName));
-    for (const QString &selected : { QString(), QStringLiteral("no tab here"),
-             ChartEntryText("Friday, March 07, 2014", "1:00:00 PM") }) {
+    for (const QString &selected :
+        { QString(), QStringLiteral("no tab here"), ChartEntryText("Friday, March 07, 2014", "1:00:00 PM") }) {
         ChartEntryEdit edit;
         edit.selectedEntryText = selected;
         QVERIFY(!store().UpdateChartEntry(edit, test::Presented()).attempted);
@@ -420,12 +417,11 @@ void TestPatientStore::failedSavesShowTheirMessages()
 
     messages_->clear();
     QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
-    QCOMPARE(messages_->messageTexts(),
-        (QStringList { cannotOpen, QStringLiteral("Error in adding new patient.") }));
+    QCOMPARE(messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in adding new patient.") }));
     messages_->clear();
     QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM", test::Presented()));
-    QCOMPARE(messages_->messageTexts(),
-        (QStringList { cannotOpen, QStringLiteral("Error in creating new chart entry.") }));
+    QCOMPARE(
+        messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in creating new chart entry.") }));
 
     store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
@@ -440,8 +436,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QCOMPARE(result.resultText, QStringLiteral("Record Not Saved."));
     QVERIFY(store().Current().unsavedChanges); // the edit is still only on the screen
     QCOMPARE(store().Current().chartIndex, 0);
-    QCOMPARE(
-        messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in updating record.") }));
+    QCOMPARE(messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in updating record.") }));
 
     // What the store has to tell comes back to the caller; it shows nothing.
     messages_->clear();
@@ -516,8 +511,8 @@ void TestPatientStore::patientsSharingANameListApart()
     QCOMPARE(store().ListChartEntriesOf(first),
         (QStringList { ChartEntryText("Tuesday, March 04, 2014", "2:05:33 PM"),
             ChartEntryText("Monday, March 10, 2014", "11:00:00 AM") }));
-    QCOMPARE(store().ListChartEntriesOf(second),
-        QStringList { ChartEntryText("Friday, March 07, 2014", "3:30:00 PM") });
+    QCOMPARE(
+        store().ListChartEntriesOf(second), QStringList { ChartEntryText("Friday, March 07, 2014", "3:30:00 PM") });
 }
 
 namespace {

@@ -9,9 +9,9 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SpellingScreen.h"
+#include "platform/spelling/SpellingSession.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
-#include "platform/spelling/SpellingSession.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -89,8 +89,7 @@ QAction *ActionNamed(const QMenu *menu, const QString &text)
 }
 
 // The screen's parts without the screen, for an engine of the test's own.
-struct BareScreen
-{
+struct BareScreen {
     QWidget window;
     QCheckBox *check = new QCheckBox(u"Check Spelling"_s, &window);
     QLabel *status = new QLabel(&window);
@@ -102,10 +101,10 @@ struct BareScreen
     explicit BareScreen(SpellingSession &session)
     {
         auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w : std::initializer_list<QWidget *>{check, status, editor, show, area})
+        for (QWidget *w : std::initializer_list<QWidget *> { check, status, editor, show, area })
             layout->addWidget(w);
         area->hide();
-        spelling = new SpellingScreen({&window, editor, check, status, show, area}, session, &window);
+        spelling = new SpellingScreen({ &window, editor, check, status, show, area }, session, &window);
         spelling->PrepareSpelling();
         window.resize(600, 400);
         window.show();
@@ -115,8 +114,7 @@ struct BareScreen
 };
 } // namespace
 
-class TestSpellingScreen : public QObject
-{
+class TestSpellingScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -144,10 +142,7 @@ private slots:
 private:
     COverView *openScreen();
     CRichEditCtrl &editor(COverView *screen) const { return screen->noteEditor()->GetRichEditCtrl(); }
-    QCheckBox *checkBox(COverView *screen) const
-    {
-        return screen->findChild<QCheckBox *>(u"checkSpellingBox"_s);
-    }
+    QCheckBox *checkBox(COverView *screen) const { return screen->findChild<QCheckBox *>(u"checkSpellingBox"_s); }
     QString status(COverView *screen) const { return screen->findChild<QLabel *>(u"spellingStatus"_s)->text(); }
 
     test::TempDataFolder *data_ = nullptr;
@@ -201,7 +196,7 @@ void TestSpellingScreen::openingPreparesTheCheck()
     QStringList words;
     for (int i = 0; i < list->count(); ++i)
         words.append(list->item(i)->text());
-    QCOMPARE(words, (QStringList{u"Alpha"_s, u"beta"_s, u"Okafor"_s}));
+    QCOMPARE(words, (QStringList { u"Alpha"_s, u"beta"_s, u"Okafor"_s }));
     QVERIFY(!screen->findChild<QGroupBox *>(u"personalDictionaryArea"_s)->isVisible());
 }
 
@@ -210,14 +205,14 @@ void TestSpellingScreen::openingWithoutTheDictionaries()
     QFile::remove(data_->file(kPersonal));
     COverView *screen = openScreen();
     QCOMPARE(messages_->messageTexts(),
-             QStringList{u"Error in opening your personal dictionary file '%1'."_s.arg(data_->file(kPersonal))});
+        QStringList { u"Error in opening your personal dictionary file '%1'."_s.arg(data_->file(kPersonal)) });
     QVERIFY(checkBox(screen)->isEnabled());
     delete screen;
 
     messages_->clear();
     QFile::remove(data_->file(kMain));
     screen = openScreen();
-    QCOMPARE(messages_->messageTexts(), QStringList{u"There was a problem loading the dictionary"_s});
+    QCOMPARE(messages_->messageTexts(), QStringList { u"There was a problem loading the dictionary"_s });
     QVERIFY(!checkBox(screen)->isEnabled());
     QVERIFY(!screen->findChild<QCheckBox *>(u"showDictionaryBox"_s)->isEnabled());
 }
@@ -226,15 +221,15 @@ void TestSpellingScreen::checkMarksUnknownWords_data()
 {
     QTest::addColumn<QString>("note");
     QTest::addColumn<QStringList>("marked");
-    QTest::newRow("misspelt") << "Teh patient slept well." << QStringList{u"Teh"_s};
+    QTest::newRow("misspelt") << "Teh patient slept well." << QStringList { u"Teh"_s };
     QTest::newRow("digits") << "Seen on the 2nd day, 3x weekly." << QStringList();
     QTest::newRow("hyphen and apostrophe") << "A well-known plan; don't worry." << QStringList();
-    QTest::newRow("parenthesis") << "She said (Hwllo there" << QStringList{u"Hwllo"_s};
+    QTest::newRow("parenthesis") << "She said (Hwllo there" << QStringList { u"Hwllo"_s };
     QTest::newRow("known after parenthesis") << "She said (Hello there" << QStringList();
-    QTest::newRow("full stop without blank") << "Slept well.next day" << QStringList{u".next"_s};
-    QTest::newRow("last word") << "The last word is wrod" << QStringList{u"wrod"_s};
+    QTest::newRow("full stop without blank") << "Slept well.next day" << QStringList { u".next"_s };
+    QTest::newRow("last word") << "The last word is wrod" << QStringList { u"wrod"_s };
     QTest::newRow("several lines") << "Teh first line\nsecond line has mispeled words\n\nthird parragraph"
-                                   << QStringList{u"Teh"_s, u"mispeled"_s, u"parragraph"_s};
+                                   << QStringList { u"Teh"_s, u"mispeled"_s, u"parragraph"_s };
 }
 
 void TestSpellingScreen::checkMarksUnknownWords()
@@ -268,7 +263,7 @@ void TestSpellingScreen::emptyNoteAsksForText()
     COverView *screen = openScreen();
     editor(screen).SetRTF(QString());
     checkBox(screen)->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{u"First enter some text into the editor."_s});
+    QCOMPARE(messages_->messageTexts(), QStringList { u"First enter some text into the editor."_s });
     QCOMPARE(status(screen), u" "_s);
 }
 
@@ -289,7 +284,7 @@ void TestSpellingScreen::clearingRemovesEveryMark()
     edit.SetSel(27, 37);
     edit.SetSelectionCharFormat(underline);
     checkBox(screen)->click();
-    QCOMPARE(MarkedWords(edit.document()), QStringList{u"Teh"_s});
+    QCOMPARE(MarkedWords(edit.document()), QStringList { u"Teh"_s });
     edit.SetSel(4, 8);
 
     checkBox(screen)->click();
@@ -304,16 +299,33 @@ void TestSpellingScreen::psychiatricTermsAreNotMarked()
 {
     // Twenty terms a psychiatric note uses every day.
     const QStringList terms = {
-        u"sertraline"_s,   u"escitalopram"_s, u"bupropion"_s,   u"trazodone"_s,   u"vortioxetine"_s,
-        u"aripiprazole"_s, u"quetiapine"_s,   u"lurasidone"_s,  u"brexpiprazole"_s, u"lamotrigine"_s,
-        u"lorazepam"_s,    u"lisdexamfetamine"_s, u"Suboxone"_s, u"Vraylar"_s,     u"schizoaffective"_s,
-        u"dysthymia"_s,    u"anhedonia"_s,    u"avolition"_s,   u"PTSD"_s,        u"ADHD"_s,
+        u"sertraline"_s,
+        u"escitalopram"_s,
+        u"bupropion"_s,
+        u"trazodone"_s,
+        u"vortioxetine"_s,
+        u"aripiprazole"_s,
+        u"quetiapine"_s,
+        u"lurasidone"_s,
+        u"brexpiprazole"_s,
+        u"lamotrigine"_s,
+        u"lorazepam"_s,
+        u"lisdexamfetamine"_s,
+        u"Suboxone"_s,
+        u"Vraylar"_s,
+        u"schizoaffective"_s,
+        u"dysthymia"_s,
+        u"anhedonia"_s,
+        u"avolition"_s,
+        u"PTSD"_s,
+        u"ADHD"_s,
     };
     QCOMPARE(terms.size(), 20);
     COverView *screen = openScreen();
     CRichEditCtrl &edit = editor(screen);
-    edit.SetRTF(u"Assessment: "_s + terms.join(u", "_s) + u". Continue sertraline 100 mg/day and "
-                                                             u"trazodone 50 mg q.h.s. PRN; f/u in 4 weeks."_s);
+    edit.SetRTF(u"Assessment: "_s + terms.join(u", "_s)
+        + u". Continue sertraline 100 mg/day and "
+          u"trazodone 50 mg q.h.s. PRN; f/u in 4 weeks."_s);
     checkBox(screen)->click();
     QCOMPARE(MarkedWords(edit.document()), QStringList());
     QCOMPARE(status(screen), u"Spelling check complete: no errors found."_s);
@@ -324,9 +336,12 @@ void TestSpellingScreen::suggestionsReplaceTheWord_data()
     QTest::addColumn<int>("selectionEnd");
     QTest::addColumn<QString>("suggestion");
     QTest::addColumn<QString>("result");
-    QTest::newRow("the") << 3 << "the" << "The patient slept.";
-    QTest::newRow("ten") << 3 << "ten" << "Ten patient slept.";
-    QTest::newRow("trailing blank") << 4 << "the" << "The patient slept.";
+    QTest::newRow("the") << 3 << "the"
+                         << "The patient slept.";
+    QTest::newRow("ten") << 3 << "ten"
+                         << "Ten patient slept.";
+    QTest::newRow("trailing blank") << 4 << "the"
+                                    << "The patient slept.";
 }
 
 void TestSpellingScreen::suggestionsReplaceTheWord()
@@ -346,7 +361,7 @@ void TestSpellingScreen::suggestionsReplaceTheWord()
     QTRY_VERIFY(menu->isVisible());
     const QStringList texts = ActionTexts(menu);
     QVERIFY2(texts.contains(u"the"_s) && texts.contains(u"ten"_s), qPrintable(texts.join(u'|')));
-    QCOMPARE(texts.mid(texts.size() - 2), (QStringList{u"---"_s, u"Add to Dictionary"_s}));
+    QCOMPARE(texts.mid(texts.size() - 2), (QStringList { u"---"_s, u"Add to Dictionary"_s }));
     QVERIFY(texts.size() <= SpellingScreen::kMaxSuggestions + 2);
 
     ActionNamed(menu, suggestion)->trigger();
@@ -358,7 +373,7 @@ void TestSpellingScreen::suggestionsReplaceTheWord()
     // One undo brings the word back with its mark.
     edit.undo();
     QCOMPARE(edit.document()->toPlainText(), u"Teh patient slept."_s);
-    QCOMPARE(MarkedWords(edit.document()), QStringList{u"Teh"_s});
+    QCOMPARE(MarkedWords(edit.document()), QStringList { u"Teh"_s });
 }
 
 void TestSpellingScreen::rightClickOverASelectionShowsTheMenu()
@@ -432,8 +447,8 @@ void TestSpellingScreen::engineErrorWhenAdding()
     bare.spelling->wordField()->setText(u"Okafor"_s);
     messages_->clear();
     bare.spelling->addWordButton()->click();
-    QCOMPARE(messages_->messageTexts(), (QStringList{u"Word being added to personal dictionary = Okafor"_s,
-                                                     u"Error in dictionary."_s}));
+    QCOMPARE(messages_->messageTexts(),
+        (QStringList { u"Word being added to personal dictionary = Okafor"_s, u"Error in dictionary."_s }));
     QCOMPARE(test::FakeEngine().lastAdded, QByteArray("Okafor"));
     QCOMPARE(bare.spelling->wordField()->text(), u"Okafor"_s);
 
@@ -442,7 +457,7 @@ void TestSpellingScreen::engineErrorWhenAdding()
     messages_->clear();
     bare.editor->SetRTF(u"Teh wrod is here"_s);
     bare.check->click();
-    QCOMPARE(messages_->messageTexts(), QStringList{u"EDX_ERROR"_s});
+    QCOMPARE(messages_->messageTexts(), QStringList { u"EDX_ERROR"_s });
     QCOMPARE(MarkedWords(bare.editor->document()), QStringList());
 }
 
@@ -452,13 +467,13 @@ void TestSpellingScreen::addSelectionToDictionary()
     CRichEditCtrl &edit = editor(screen);
     edit.SetRTF(u"Seen by Dr Okafor today."_s);
     checkBox(screen)->click();
-    QCOMPARE(MarkedWords(edit.document()), QStringList{u"Okafor"_s});
+    QCOMPARE(MarkedWords(edit.document()), QStringList { u"Okafor"_s });
     edit.SetSel(11, 18); // double-clicked, with its trailing blank
     screen->spelling()->ShowSpellingMenu(QPoint(0, 0));
     QCOMPARE(status(screen), u"'okafor' was misspelled: see suggestion(s) on popup menu.'"_s);
     ActionNamed(screen->spelling()->suggestionMenu(), u"Add to Dictionary"_s)->trigger();
     screen->spelling()->suggestionMenu()->close();
-    QCOMPARE(messages_->messageTexts(), QStringList{u"Word being added to personal dictionary = Okafor "_s});
+    QCOMPARE(messages_->messageTexts(), QStringList { u"Word being added to personal dictionary = Okafor "_s });
     QCOMPARE(test::ReadAll(data_->file(kPersonal)), QByteArray("\n\n\n\nOkafor\n"));
     QListWidget *list = screen->spelling()->personalList();
     QCOMPARE(list->count(), 1);
@@ -482,13 +497,14 @@ void TestSpellingScreen::personalDictionaryArea()
     QVERIFY(screen->height() >= cutHeight); // as far as the screen allows
     QVERIFY(spelling->wordField()->isVisible());
 
-    for (const QString &word : {u"zentrix"_s, u"Alquor"_s, u"borvane"_s}) {
+    for (const QString &word : { u"zentrix"_s, u"Alquor"_s, u"borvane"_s }) {
         spelling->wordField()->setText(word);
         QTest::keyClick(spelling->wordField(), Qt::Key_Return);
     }
-    QCOMPARE(messages_->messageTexts(), (QStringList{u"Word being added to personal dictionary = zentrix"_s,
-                                                     u"Word being added to personal dictionary = Alquor"_s,
-                                                     u"Word being added to personal dictionary = borvane"_s}));
+    QCOMPARE(messages_->messageTexts(),
+        (QStringList { u"Word being added to personal dictionary = zentrix"_s,
+            u"Word being added to personal dictionary = Alquor"_s,
+            u"Word being added to personal dictionary = borvane"_s }));
     QListWidget *list = spelling->personalList();
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), u"Alquor"_s);
@@ -501,7 +517,7 @@ void TestSpellingScreen::personalDictionaryArea()
     list->setCurrentRow(1);
     QMenu *menu = spelling->deleteMenu();
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(ActionTexts(menu), QStringList{u"Delete 'borvane' from Personal Dictionary?"_s});
+    QCOMPARE(ActionTexts(menu), QStringList { u"Delete 'borvane' from Personal Dictionary?"_s });
     menu->actions().first()->trigger();
     menu->close();
     QCOMPARE(test::ReadAll(data_->file(kPersonal)), QByteArray("\n\n\n\nAlquor\nzentrix\n"));
@@ -511,7 +527,7 @@ void TestSpellingScreen::personalDictionaryArea()
     CRichEditCtrl &edit = editor(screen);
     edit.SetRTF(u"alquor borvane zentrix"_s);
     checkBox(screen)->click();
-    QCOMPARE(MarkedWords(edit.document()), QStringList{u"borvane"_s});
+    QCOMPARE(MarkedWords(edit.document()), QStringList { u"borvane"_s });
 
     show->click();
     QVERIFY(!area->isVisible());

@@ -17,8 +17,7 @@
 
 using namespace corvane;
 
-class TestPlatform : public QObject
-{
+class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,11 +42,14 @@ void TestPlatform::windowsDataPath_data()
     QTest::newRow("program files") << "C:\\Program Files\\Orvik\\Orvik.exe"
                                    << "SavedPatientRecords.db"
                                    << "c:\\program files\\orvik\\SavedPatientRecords.db";
-    QTest::newRow("exe inside a folder name") << "D:\\a.exe files\\Orvik.exe" << "Links.txt"
+    QTest::newRow("exe inside a folder name") << "D:\\a.exe files\\Orvik.exe"
+                                              << "Links.txt"
                                               << "d:\\Links.txt";
-    QTest::newRow("upper-case EXE") << "E:\\Tools\\ORVIK.EXE" << "SavedURLs.txt"
+    QTest::newRow("upper-case EXE") << "E:\\Tools\\ORVIK.EXE"
+                                    << "SavedURLs.txt"
                                     << "e:\\tools\\SavedURLs.txt";
-    QTest::newRow("name keeps its case") << "C:\\X\\Orvik.exe" << "EDXMYAUX1DIC.TXT"
+    QTest::newRow("name keeps its case") << "C:\\X\\Orvik.exe"
+                                         << "EDXMYAUX1DIC.TXT"
                                          << "c:\\x\\EDXMYAUX1DIC.TXT";
 }
 
@@ -62,10 +64,10 @@ void TestPlatform::windowsDataPath()
 void TestPlatform::linuxDataPathKeepsCase()
 {
     QCOMPARE(DataFilePathFor(QStringLiteral("/opt/Corvane/Orvik"), QStringLiteral("Links.txt")),
-             QStringLiteral("/opt/Corvane/Links.txt"));
+        QStringLiteral("/opt/Corvane/Links.txt"));
     // A folder whose name holds ".exe" is an ordinary folder here.
     QCOMPARE(DataFilePathFor(QStringLiteral("/home/Dr/a.exe files/Orvik"), QStringLiteral("A.txt")),
-             QStringLiteral("/home/Dr/a.exe files/A.txt"));
+        QStringLiteral("/home/Dr/a.exe files/A.txt"));
 }
 
 void TestPlatform::overrideAndPrivateFolder()
@@ -122,8 +124,7 @@ void TestPlatform::fontFaces()
     ScriptedMessagePresenter seam;
     const QFont font = CreateClearTypeFont(90, QStringLiteral("CALIBRI"));
     QCOMPARE(font.family(), QStringLiteral("Carlito"));
-    QVERIFY2(QFontInfo(font).family() == QStringLiteral("Carlito"),
-             "the Carlito font must be installed");
+    QVERIFY2(QFontInfo(font).family() == QStringLiteral("Carlito"), "the Carlito font must be installed");
     QVERIFY(seam.messages.isEmpty());
 }
 
@@ -138,8 +139,8 @@ void TestPlatform::messageSeam()
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].caption, QStringLiteral("Important Message"));
     QCOMPARE(seam.questions[0].caption, QStringLiteral("Important Question"));
-    QCOMPARE(seam.questionTexts(), QStringList({"Go on?", "Again?"}));
-    QCOMPARE(seam.unanswered, QStringList({"Again?"}));
+    QCOMPARE(seam.questionTexts(), QStringList({ "Go on?", "Again?" }));
+    QCOMPARE(seam.unanswered, QStringList({ "Again?" }));
     QCOMPARE(seam.beeps, 1);
     {
         ScriptedMessagePresenter inner;
@@ -175,13 +176,12 @@ void TestPlatform::instanceLockTakesOverDeadOwner()
 {
     // A lock file left behind by a process that has ended.
     QProcess dead;
-    dead.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0")});
+    dead.start(QStringLiteral("/bin/sleep"), { QStringLiteral("0") });
     QVERIFY(dead.waitForStarted());
     const qint64 deadPid = dead.processId();
     QVERIFY(dead.waitForFinished());
     QTemporaryDir folder;
-    const QByteArray content = QByteArray::number(deadPid) + "\n"
-        + QCoreApplication::applicationName().toUtf8() + "\n"
+    const QByteArray content = QByteArray::number(deadPid) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n"
         + QSysInfo::machineHostName().toUtf8() + "\n";
     QVERIFY(test::WriteAll(folder.filePath(InstanceLock::lockFileName()), content));
     InstanceLock lock(folder.path());

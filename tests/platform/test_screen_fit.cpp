@@ -6,8 +6,7 @@
 
 using namespace corvane;
 
-class TestScreenFit : public QObject
-{
+class TestScreenFit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,8 +34,7 @@ void TestScreenFit::fitFrame_data()
     QTest::newRow("taller than the area") << QRect(20, -50, 1180, 900) << laptop << QRect(20, 0, 1180, 720);
     QTest::newRow("larger both ways") << QRect(-10, -10, 1600, 1000) << laptop << laptop;
     QTest::newRow("under the panel") << QRect(0, 0, 800, 600) << panelled << QRect(64, 27, 800, 600);
-    QTest::newRow("larger than the panelled area")
-        << QRect(0, 0, 1309, 840) << panelled << panelled;
+    QTest::newRow("larger than the panelled area") << QRect(0, 0, 1309, 840) << panelled << panelled;
     QTest::newRow("on a second screen") << QRect(2000, 100, 800, 600) << QRect(1280, 0, 1920, 1080)
                                         << QRect(2000, 100, 800, 600);
     QTest::newRow("off a second screen") << QRect(3000, 900, 800, 600) << QRect(1280, 0, 1920, 1080)
@@ -70,15 +68,14 @@ void TestScreenFit::sideBySide_data()
     QTest::newRow("room for both") << QRect(300, 100, 1180, 700) << QRect(500, 80, 842, 700) << wide << wide
                                    << QRect(20, 100, 1180, 700) << QRect(1220, 80, 842, 700);
     // The second would start at x = 1220 and end beyond 1600: pulled back.
-    QTest::newRow("second off the right") << QRect(300, 100, 1180, 700) << QRect(500, 80, 842, 700) << large
-                                          << large << QRect(20, 100, 1180, 700) << QRect(758, 80, 842, 700);
+    QTest::newRow("second off the right") << QRect(300, 100, 1180, 700) << QRect(500, 80, 842, 700) << large << large
+                                          << QRect(20, 100, 1180, 700) << QRect(758, 80, 842, 700);
     // A 1280 screen: the second would start beyond its edge.
-    QTest::newRow("second beyond the screen") << QRect(50, 0, 1180, 680) << QRect(60, 0, 842, 680) << laptop
-                                              << laptop << QRect(20, 0, 1180, 680) << QRect(438, 0, 842, 680);
+    QTest::newRow("second beyond the screen") << QRect(50, 0, 1180, 680) << QRect(60, 0, 842, 680) << laptop << laptop
+                                              << QRect(20, 0, 1180, 680) << QRect(438, 0, 842, 680);
     // The first's title bar above the screen, and taller than the area.
-    QTest::newRow("first above the screen") << QRect(50, -40, 1180, 760) << QRect(60, 10, 842, 600)
-                                            << laptop << laptopPanel << QRect(20, 27, 1180, 693)
-                                            << QRect(438, 27, 842, 600);
+    QTest::newRow("first above the screen") << QRect(50, -40, 1180, 760) << QRect(60, 10, 842, 600) << laptop
+                                            << laptopPanel << QRect(20, 27, 1180, 693) << QRect(438, 27, 842, 600);
     // A screen that lies to the right of another: x = 20 on that screen.
     QTest::newRow("second screen") << QRect(1700, 100, 600, 500) << QRect(2400, 100, 600, 500)
                                    << QRect(1280, 0, 1920, 1080) << QRect(1280, 0, 1920, 1080)

@@ -18,8 +18,7 @@
 
 using namespace corvane;
 
-class TestPrescriptionCommands : public QObject
-{
+class TestPrescriptionCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,7 +47,7 @@ private slots:
         QTRY_VERIFY(!composer);
         messages.answerNext(Answer::No);
         QVERIFY(!frame.close());
-        QCOMPARE(messages.questionTexts(), QStringList{QStringLiteral("Close the Corvane Program?")});
+        QCOMPARE(messages.questionTexts(), QStringList { QStringLiteral("Close the Corvane Program?") });
     }
 
     void unreachableCheckerSaysNoCheckWasMade()

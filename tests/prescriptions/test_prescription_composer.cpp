@@ -15,10 +15,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,19 +29,17 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner
-{
+class RecordingRunner : public MailProgramRunner {
 public:
     void Start(const QString &program, const QStringList &arguments, Finished finished) override
     {
-        calls.append(QStringList{program} + arguments);
+        calls.append(QStringList { program } + arguments);
         finished(0, QString());
     }
     QList<QStringList> calls;
 };
 
-struct PdfWord
-{
+struct PdfWord {
     QString text;
     double x;
     double y;
@@ -51,15 +49,15 @@ struct PdfWord
 QList<PdfWord> WordsWithBoxes(const QString &pdf)
 {
     const QString html = test::RunPdfTool(QStringLiteral("pdftotext"),
-                                          {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            pdf, QStringLiteral("-") });
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
     QList<PdfWord> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         const double mmPerPoint = 25.4 / 72.0;
-        words.append({m.captured(3), m.captured(1).toDouble() * mmPerPoint, m.captured(2).toDouble() * mmPerPoint});
+        words.append({ m.captured(3), m.captured(1).toDouble() * mmPerPoint, m.captured(2).toDouble() * mmPerPoint });
     }
     return words;
 }
@@ -79,8 +77,7 @@ QPointF Where(const QList<PdfWord> &words, const QString &text)
 }
 } // namespace
 
-class TestPrescriptionComposer : public QObject
-{
+class TestPrescriptionComposer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -125,7 +122,7 @@ private slots:
         QVERIFY(composer_->Current().date.isEmpty());
         fill(QStringLiteral("Dana Whitfield"));
         click("formatButton");
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please indicate the patient's gender.")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please indicate the patient's gender.") });
         QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
         // The form stays as it was; nothing is added either.
         QVERIFY(composer_->formView()->values().name.isEmpty());
@@ -175,7 +172,7 @@ private slots:
 
     void deletingTheHighestGivesItsNumberAgain()
     {
-        for (const QString &name : {QStringLiteral("A One"), QStringLiteral("B Two"), QStringLiteral("C Three")}) {
+        for (const QString &name : { QStringLiteral("A One"), QStringLiteral("B Two"), QStringLiteral("C Three") }) {
             fill(name);
             button<QRadioButton>("maleButton")->setChecked(true);
             click("addButton");
@@ -186,7 +183,7 @@ private slots:
         messages_->answerNext(Answer::Yes);
         click("deleteButton");
         QCOMPARE(messages_->questionTexts(),
-                 QStringList{QStringLiteral("Are you sure you want to delete prescription number 3?")});
+            QStringList { QStringLiteral("Are you sure you want to delete prescription number 3?") });
         QCOMPARE(store_->size(), 2);
         QCOMPARE(list->topLevelItemCount(), 2);
         fill(QStringLiteral("D Four"));
@@ -198,13 +195,14 @@ private slots:
     void deleteAsksForARow()
     {
         click("deleteButton");
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please choose the prescription to delete.")});
+        QCOMPARE(
+            messages_->messageTexts(), QStringList { QStringLiteral("Please choose the prescription to delete.") });
     }
 
     void headerButtons()
     {
         click("saveHeaderButton");
-        QCOMPARE(messages_->messageTexts(), QStringList{QStringLiteral("Please fill out all of the fields.")});
+        QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please fill out all of the fields.") });
         QVERIFY(!QFile::exists(data_->file(QStringLiteral("PrescriptionHeader.txt"))));
 
         auto done = test::whenModalOpens<CChangePrescriptionHeader>([](CChangePrescriptionHeader &d) {
@@ -240,45 +238,46 @@ private slots:
             double x;
             double y;
         } expected[] = {
-            {h.line(PrescriptionHeader::Dea), 49, 30},
-            {h.line(PrescriptionHeader::License), 140, 30},
-            {h.line(PrescriptionHeader::Address1), 95, 39},
-            {h.line(PrescriptionHeader::Address2), 93, 44},
-            {h.line(PrescriptionHeader::Telephone), 49, 49},
-            {h.line(PrescriptionHeader::Fax), 140, 49},
-            {QStringLiteral("Name:"), 49, 59},
-            {QStringLiteral("Dana Whitfield"), 70, 59},
-            {QStringLiteral("Phone: 555-0100"), 135, 59},
-            {QStringLiteral("Address:"), 49, 65},
-            {QStringLiteral("12 Elm Street"), 70, 65},
-            {QStringLiteral("Oak Park, IL 60302"), 70, 69},
-            {QStringLiteral("DOB: 04/12/1970"), 135, 65},
-            {QStringLiteral("Gender: Female"), 135, 69},
-            {QStringLiteral("Sertraline 50 mg tablet"), 70, 76},
-            {QStringLiteral("Take one tablet"), 70, 81},
-            {QStringLiteral("Disp:"), 49, 87},
-            {QStringLiteral("#30 (thirty)"), 70, 87},
-            {QStringLiteral("Sig:"), 49, 92},
-            {QStringLiteral("by mouth daily"), 70, 92},
-            {QStringLiteral("Refills:"), 49, 98},
-            {QStringLiteral("2"), 70, 98},
-            {QStringLiteral("Generic Permitted"), 135, 98},
-            {QStringLiteral("Signature:"), 49, 104},
-            {QStringLiteral("Date: ") + composer_->Current().date, 135, 104},
-            {QStringLiteral("# 0"), 49, 113},
-            {QStringLiteral("For Office Use"), 60, 113},
-            {PrescriptionFooterText(), 110, 114},
+            { h.line(PrescriptionHeader::Dea), 49, 30 },
+            { h.line(PrescriptionHeader::License), 140, 30 },
+            { h.line(PrescriptionHeader::Address1), 95, 39 },
+            { h.line(PrescriptionHeader::Address2), 93, 44 },
+            { h.line(PrescriptionHeader::Telephone), 49, 49 },
+            { h.line(PrescriptionHeader::Fax), 140, 49 },
+            { QStringLiteral("Name:"), 49, 59 },
+            { QStringLiteral("Dana Whitfield"), 70, 59 },
+            { QStringLiteral("Phone: 555-0100"), 135, 59 },
+            { QStringLiteral("Address:"), 49, 65 },
+            { QStringLiteral("12 Elm Street"), 70, 65 },
+            { QStringLiteral("Oak Park, IL 60302"), 70, 69 },
+            { QStringLiteral("DOB: 04/12/1970"), 135, 65 },
+            { QStringLiteral("Gender: Female"), 135, 69 },
+            { QStringLiteral("Sertraline 50 mg tablet"), 70, 76 },
+            { QStringLiteral("Take one tablet"), 70, 81 },
+            { QStringLiteral("Disp:"), 49, 87 },
+            { QStringLiteral("#30 (thirty)"), 70, 87 },
+            { QStringLiteral("Sig:"), 49, 92 },
+            { QStringLiteral("by mouth daily"), 70, 92 },
+            { QStringLiteral("Refills:"), 49, 98 },
+            { QStringLiteral("2"), 70, 98 },
+            { QStringLiteral("Generic Permitted"), 135, 98 },
+            { QStringLiteral("Signature:"), 49, 104 },
+            { QStringLiteral("Date: ") + composer_->Current().date, 135, 104 },
+            { QStringLiteral("# 0"), 49, 113 },
+            { QStringLiteral("For Office Use"), 60, 113 },
+            { PrescriptionFooterText(), 110, 114 },
         };
         for (const auto &e : expected) {
             const QPointF at = Where(words, e.text);
             QVERIFY2(at.x() >= 0, qPrintable(QStringLiteral("not found: ") + e.text));
             QVERIFY2(qAbs(at.x() - e.x) < 0.6 && qAbs(at.y() - e.y) < 0.8,
-                     qPrintable(QStringLiteral("%1 at (%2, %3)").arg(e.text).arg(at.x()).arg(at.y())));
+                qPrintable(QStringLiteral("%1 at (%2, %3)").arg(e.text).arg(at.x()).arg(at.y())));
         }
         // The prescriber's name: bold, centred by its width.
         const QPointF name = Where(words, h.line(PrescriptionHeader::Name));
         QCOMPARE(qRound(name.y()), 35);
-        QVERIFY(qAbs(name.x() - HeaderNameX(FormTextWidthTwips(h.line(PrescriptionHeader::Name), FormFont::Bold))) < 0.6);
+        QVERIFY(
+            qAbs(name.x() - HeaderNameX(FormTextWidthTwips(h.line(PrescriptionHeader::Name), FormFont::Bold))) < 0.6);
     }
 
     void signatureIsAndedOntoThePage()
@@ -299,7 +298,7 @@ private slots:
         click("formatButton");
         QVERIFY(!composer_->formView()->Signature().isNull());
         const QImage page = SignatureOnPage(composer_->formView()->Items(), QRectF(74, 102, 58, 7),
-                                            composer_->formView()->Signature(), 254); // 10 dots a millimetre
+            composer_->formView()->Signature(), 254); // 10 dots a millimetre
         QCOMPARE(page.size(), QSize(580, 70));
         // White parts of the picture leave the panel's colour, black stays black,
         QCOMPARE(QColor(page.pixel(500, 10)), PrescriptionPanelColor());
@@ -316,22 +315,24 @@ private slots:
         QVERIFY(composer_->EmailPrescription());
         QCOMPARE(runner_->calls.size(), 1);
         QCOMPARE(composer_->LastSubject(),
-                 QStringLiteral("Prescription from JORDAN A. ELLERY, MD, PhD for Dana Whitfield attached. Date = ")
-                     + composer_->Current().date);
+            QStringLiteral("Prescription from JORDAN A. ELLERY, MD, PhD for Dana Whitfield attached. Date = ")
+                + composer_->Current().date);
         const QByteArray rtf = test::ReadAll(composer_->LastAttachmentPath());
         QVERIFY(rtf.startsWith("{\\rtf"));
         QVERIFY(rtf.contains("Patient's Name:"));
         QVERIFY(rtf.contains("\\pict"));
-        QVERIFY(QFileInfo(composer_->LastAttachmentPath()).fileName().startsWith(QStringLiteral("Prescription for Dana Whitfield")));
+        QVERIFY(QFileInfo(composer_->LastAttachmentPath())
+                    .fileName()
+                    .startsWith(QStringLiteral("Prescription for Dana Whitfield")));
         // No picture file is left behind.
-        const QStringList left = QDir(MailAttachmentFolder(data_->path())).entryList({QStringLiteral("*.bmp")});
+        const QStringList left = QDir(MailAttachmentFolder(data_->path())).entryList({ QStringLiteral("*.bmp") });
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 
     void buttonsReachTheirServices()
     {
         click("abbreviationsButton");
-        QCOMPARE(shownPages_, QStringList{QStringLiteral("AbbreviationsForPrescriptions3.pdf")});
+        QCOMPARE(shownPages_, QStringList { QStringLiteral("AbbreviationsForPrescriptions3.pdf") });
         click("checkInteractionsButton");
         QCOMPARE(checked_.size(), 1);
         QVERIFY(checked_.first().endsWith(QStringLiteral("drug-interactionchecker")));
@@ -356,7 +357,7 @@ private slots:
         emit list->drugTextChosen(QStringLiteral("Zoloft 50 mg tablet"));
         QCOMPARE(child<QLineEdit>("prescriptionLine1Edit")->text(), QStringLiteral("Zoloft 50 mg tablet"));
         emit list->linkRequested(QUrl(QStringLiteral("https://example.org/zoloft")));
-        QCOMPARE(popups_, QStringList{QStringLiteral("https://example.org/zoloft")});
+        QCOMPARE(popups_, QStringList { QStringLiteral("https://example.org/zoloft") });
         show->setChecked(false);
         QTRY_VERIFY(!list);
         QVERIFY(!composer_->medicationsWindow());
@@ -397,7 +398,7 @@ private:
         PrescriptionServices services;
         services.mail = std::make_shared<MailService>(MailAttachmentFolder(data_->path()), runner_);
         services.print.showMessage = [this](const QString &text) { printMessages_ << text; };
-        services.print.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+        services.print.installedPrinters = [] { return QStringList { QStringLiteral("Office") }; };
         services.print.runPrintDialog = [this](QPrinter *printer, int pages, QWidget *) {
             if (pages != 1)
                 return false;

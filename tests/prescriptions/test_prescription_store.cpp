@@ -33,8 +33,7 @@ const FormItem *textAt(const QList<FormItem> &items, double x, double y)
 }
 } // namespace
 
-class TestPrescriptionStore : public QObject
-{
+class TestPrescriptionStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,10 +53,10 @@ private slots:
         QTest::addColumn<QList<int>>("stored");
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("next");
-        QTest::newRow("empty store starts at 1") << QList<int>{} << 0 << 1;
-        QTest::newRow("3, 7, 5 gives 8") << QList<int>{3, 7, 5} << 0 << 8;
-        QTest::newRow("deleting 5 of 3, 7, 5, 8 gives 9") << QList<int>{3, 7, 5, 8} << 5 << 9;
-        QTest::newRow("deleting the highest gives it again") << QList<int>{3, 7, 5, 8} << 8 << 8;
+        QTest::newRow("empty store starts at 1") << QList<int> {} << 0 << 1;
+        QTest::newRow("3, 7, 5 gives 8") << QList<int> { 3, 7, 5 } << 0 << 8;
+        QTest::newRow("deleting 5 of 3, 7, 5, 8 gives 9") << QList<int> { 3, 7, 5, 8 } << 5 << 9;
+        QTest::newRow("deleting the highest gives it again") << QList<int> { 3, 7, 5, 8 } << 8 << 8;
     }
     void numbering()
     {
@@ -154,10 +153,10 @@ private slots:
     {
         QCOMPARE(LoadPrescriptionHeader(), PrescriptionHeader::Sample());
         PrescriptionHeader h;
-        h.lines = {QStringLiteral("DEA # BW7654321"), QStringLiteral("License # 99887"),
-                   QStringLiteral("MARIA S. OKAFOR, MD"), QStringLiteral("Lakeview Plaza, 40 Shore Road"),
-                   QStringLiteral("Madison, WI 53703"), QStringLiteral("Telephone: (608) 555-0199"),
-                   QStringLiteral("Fax: (608) 555-0198")};
+        h.lines = { QStringLiteral("DEA # BW7654321"), QStringLiteral("License # 99887"),
+            QStringLiteral("MARIA S. OKAFOR, MD"), QStringLiteral("Lakeview Plaza, 40 Shore Road"),
+            QStringLiteral("Madison, WI 53703"), QStringLiteral("Telephone: (608) 555-0199"),
+            QStringLiteral("Fax: (608) 555-0198") };
         QString error;
         QVERIFY2(SaveNewHeader(h, &error), qPrintable(error));
         const QByteArray bytes = test::ReadAll(data_->file(QStringLiteral("PrescriptionHeader.txt")));
@@ -190,8 +189,8 @@ private slots:
         QFETCH(int, x);
         PrescriptionHeader h = PrescriptionHeader::Sample();
         h.lines[PrescriptionHeader::Address1] = line4;
-        const QList<FormItem> items =
-            PrescriptionFormItems(PrescriptionValues(), h, [](const QString &, FormFont) { return 3000.0; });
+        const QList<FormItem> items
+            = PrescriptionFormItems(PrescriptionValues(), h, [](const QString &, FormFont) { return 3000.0; });
         const FormItem *item = textAt(items, x, 39);
         QVERIFY(item);
         QCOMPARE(item->text, line4);

@@ -39,8 +39,7 @@ QSet<QString> ShippedDocuments()
 }
 } // namespace
 
-class TestReferenceTexts : public QObject
-{
+class TestReferenceTexts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -133,14 +132,13 @@ void TestReferenceTexts::lines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("last line without break")
-        << QByteArray("HEADING\r\nRitalin\t@https://example.org/r")
-        << QStringList{ L("HEADING"), L("Ritalin\t@https://example.org/r") };
-    QTest::newRow("ends with CR LF") << QByteArray("A\r\nB\r\n") << QStringList{ L("A"), L("B") };
-    QTest::newRow("blank lines") << QByteArray("A\r\n\r\n\r\nB") << QStringList{ L("A"), L(""), L(""), L("B") };
-    QTest::newRow("empty") << QByteArray() << QStringList{};
+    QTest::newRow("last line without break") << QByteArray("HEADING\r\nRitalin\t@https://example.org/r")
+                                             << QStringList { L("HEADING"), L("Ritalin\t@https://example.org/r") };
+    QTest::newRow("ends with CR LF") << QByteArray("A\r\nB\r\n") << QStringList { L("A"), L("B") };
+    QTest::newRow("blank lines") << QByteArray("A\r\n\r\n\r\nB") << QStringList { L("A"), L(""), L(""), L("B") };
+    QTest::newRow("empty") << QByteArray() << QStringList {};
     QTest::newRow("Windows-1252") << QByteArray("Don\x92t \x96 \x93quoted\x94\r\n")
-                                  << QStringList{ L("Don\u2019t \u2013 \u201cquoted\u201d") };
+                                  << QStringList { L("Don\u2019t \u2013 \u201cquoted\u201d") };
 }
 
 void TestReferenceTexts::lines()
@@ -152,10 +150,10 @@ void TestReferenceTexts::lines()
 
 void TestReferenceTexts::pairedListsKeepRowsTogether()
 {
-    const QStringList text = ReferenceTextLines(
-        QByteArray("Mild Tranquilizer\r\n\r\n    Hydroxyzine 25 mg\t@https://example.org/h\r\n"));
+    const QStringList text
+        = ReferenceTextLines(QByteArray("Mild Tranquilizer\r\n\r\n    Hydroxyzine 25 mg\t@https://example.org/h\r\n"));
     const PairedRows rows = FillPairedLists(text);
-    QCOMPARE(rows.visible, (QStringList{ L("Mild Tranquilizer"), L(""), L("    Hydroxyzine 25 mg\t") }));
+    QCOMPARE(rows.visible, (QStringList { L("Mild Tranquilizer"), L(""), L("    Hydroxyzine 25 mg\t") }));
     QCOMPARE(rows.hidden, text);
 
     for (int id : ReferenceTextIds()) {
@@ -171,14 +169,13 @@ void TestReferenceTexts::pairedCaption_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("address");
     QTest::newRow("Ritalin") << L("Ritalin (methylphenidate) 5-40mg daily divided\t \t\t@https://example.org/ritalin")
-                             << L("Ritalin (methylphenidate) 5-40mg daily divided")
-                             << L("https://example.org/ritalin");
+                             << L("Ritalin (methylphenidate) 5-40mg daily divided") << L("https://example.org/ritalin");
     QTest::newRow("closing parenthesis") << L("    Paroxetine (for panic disorder)\t@https://example.org/p")
                                          << L("    Paroxetine (for panic disorder") << L("https://example.org/p");
-    QTest::newRow("full stop") << L("*See the package insert.\t@https://example.org/i")
-                               << L("*See the package insert") << L("https://example.org/i");
-    QTest::newRow("leading space in link") << L("Search\t@ https://example.org/s") << L("Search")
-                                           << L(" https://example.org/s");
+    QTest::newRow("full stop") << L("*See the package insert.\t@https://example.org/i") << L("*See the package insert")
+                               << L("https://example.org/i");
+    QTest::newRow("leading space in link")
+        << L("Search\t@ https://example.org/s") << L("Search") << L(" https://example.org/s");
     QTest::newRow("empty link") << L("Heading with at\t@") << L("Heading with at") << QString();
 }
 
@@ -213,8 +210,8 @@ void TestReferenceTexts::nameLinkRows_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("link");
-    QTest::newRow("link line") << L("Wellbutrin (bupropion)\t\t@https://example.org/w")
-                               << L("Wellbutrin (bupropion)") << L("https://example.org/w");
+    QTest::newRow("link line") << L("Wellbutrin (bupropion)\t\t@https://example.org/w") << L("Wellbutrin (bupropion)")
+                               << L("https://example.org/w");
     QTest::newRow("heading") << L("ANTI-DEPRESSANTS") << L("ANTI-DEPRESSANTS") << QString();
     QTest::newRow("heading with TAB") << L("A\tB") << L("A\tB") << QString();
     QTest::newRow("blank") << QString() << QString() << QString();
@@ -254,8 +251,8 @@ void TestReferenceTexts::resolveDocumentLink_data()
                               << L("file:///opt/Corvane/Data/Pharmacological%20Management%20of%20Pain.pdf");
     QTest::newRow("folder with slash") << L("$Usual Dosage Wellbutrin for Adults.pdf") << L("/srv/rx/")
                                        << L("file:///srv/rx/Usual%20Dosage%20Wellbutrin%20for%20Adults.pdf");
-    QTest::newRow("blank and hash in folder") << L("$A (b).pdf") << L("/home/dr x/#1")
-                                              << L("file:///home/dr%20x/%231/A%20(b).pdf");
+    QTest::newRow("blank and hash in folder")
+        << L("$A (b).pdf") << L("/home/dr x/#1") << L("file:///home/dr%20x/%231/A%20(b).pdf");
     QTest::newRow("web address") << L("https://medlineplus.gov/druginfo/meds/a695033.html") << L("/x")
                                  << L("https://medlineplus.gov/druginfo/meds/a695033.html");
     QTest::newRow("leading space kept") << L(" www.nimh.nih.gov") << L("/x") << L(" www.nimh.nih.gov");

@@ -26,8 +26,7 @@ using corvane::test::TempDataFolder;
 
 namespace {
 // Records what the views ask of the main window.
-struct Recorder
-{
+struct Recorder {
     QStringList shown;
     QStringList copied;
     bool patientScreenOpen = false;
@@ -71,8 +70,7 @@ int RowStarting(QListWidget *list, const QString &prefix)
 }
 } // namespace
 
-class TestReferenceViews : public QObject
-{
+class TestReferenceViews : public QObject {
     Q_OBJECT
 
 private slots:
@@ -111,7 +109,7 @@ void TestReferenceViews::pairedSelectionNamesAndShows()
     QVERIFY(ritalin >= 0);
     visible->setCurrentRow(ritalin);
     QCOMPARE(view.caption()->text(), QStringLiteral("Ritalin (methylphenidate) 10-60mg daily divided"));
-    QCOMPARE(r.shown, QStringList{ DrugLabelAddress(QStringLiteral("methylphenidate")) });
+    QCOMPARE(r.shown, QStringList { DrugLabelAddress(QStringLiteral("methylphenidate")) });
     // A heading row without a link changes nothing.
     visible->setCurrentRow(1);
     QCOMPARE(r.shown.size(), 1);
@@ -128,7 +126,8 @@ void TestReferenceViews::pairedDocumentLinkOpensFromDataFolder()
     QCOMPARE(view.caption()->text(), QStringLiteral("PAIN MEDICATIONS"));
     QCOMPARE(r.shown.size(), 1);
     QVERIFY(r.shown.first().startsWith(QStringLiteral("file:///")));
-    QCOMPARE(QUrl(r.shown.first()).toLocalFile(), folder.file(QStringLiteral("Pharmacological Management of Pain.pdf")));
+    QCOMPARE(
+        QUrl(r.shown.first()).toLocalFile(), folder.file(QStringLiteral("Pharmacological Management of Pain.pdf")));
 
     // The name/link list of the common pain view resolves it the same way.
     CCommonPainRxDlg common(r.services());
@@ -149,7 +148,7 @@ void TestReferenceViews::tableSelectionShowsBrandName()
     QTreeWidgetItem *alprazolam = FindRow(table, 0, QStringLiteral("Alprazolam"));
     Select(table, alprazolam);
     QCOMPARE(view.caption()->text(), QStringLiteral("Xanax"));
-    QCOMPARE(r.shown, QStringList{ alprazolam->text(5) });
+    QCOMPARE(r.shown, QStringList { alprazolam->text(5) });
     QVERIFY(alprazolam->text(5).startsWith(QStringLiteral("https://dailymed.nlm.nih.gov/")));
 }
 
@@ -160,7 +159,7 @@ void TestReferenceViews::medScapeButton()
     view.InitialUpdate();
     QTest::mouseClick(view.serviceButton(), Qt::LeftButton);
     QCOMPARE(view.caption()->text(), QStringLiteral("MedScape"));
-    QCOMPARE(r.shown, QStringList{ MedScapeAddress() });
+    QCOMPARE(r.shown, QStringList { MedScapeAddress() });
 }
 
 void TestReferenceViews::abcStartsWithA()
@@ -214,7 +213,7 @@ void TestReferenceViews::codeCopiedWhilePatientScreenOpen()
     QCOMPARE(view.codeList()->topLevelItemCount(), ReferenceTextLines(kDsmCodeText).size());
     QTreeWidgetItem *row = FindRow(view.codeList(), 0, QStringLiteral("296.32"));
     Select(view.codeList(), row);
-    QCOMPARE(r.copied, QStringList{ QStringLiteral("296.32\tMajor Depressive Disorder, Recurrent, Moderate\n") });
+    QCOMPARE(r.copied, QStringList { QStringLiteral("296.32\tMajor Depressive Disorder, Recurrent, Moderate\n") });
     QVERIFY(r.shown.isEmpty());
     QCOMPARE(view.caption()->text(), QStringLiteral("None selected"));
 }
@@ -227,7 +226,7 @@ void TestReferenceViews::codeSelectionShowsPage()
     QTreeWidgetItem *row = FindRow(view.codeList(), 0, QStringLiteral("296.32"));
     Select(view.codeList(), row);
     QVERIFY(r.copied.isEmpty());
-    QCOMPARE(r.shown, QStringList{ row->text(2) });
+    QCOMPARE(r.shown, QStringList { row->text(2) });
     QCOMPARE(view.caption()->text(), QStringLiteral("Major Depressive Disorder, Recurrent, Moderate"));
     // A line without a link names the condition and shows nothing.
     r.shown.clear();
@@ -248,7 +247,7 @@ void TestReferenceViews::dsm5CategoriesSortedCaptionIsLink()
         QVERIFY(list->topLevelItem(i - 1)->text(0) < list->topLevelItem(i)->text(0));
     Select(list, list->topLevelItem(2));
     QCOMPARE(view.caption()->text(), list->topLevelItem(2)->text(1));
-    QCOMPARE(r.shown, QStringList{ list->topLevelItem(2)->text(1) });
+    QCOMPARE(r.shown, QStringList { list->topLevelItem(2)->text(1) });
 }
 
 void TestReferenceViews::substanceRowLooksUpCode()
@@ -262,7 +261,7 @@ void TestReferenceViews::substanceRowLooksUpCode()
     QCOMPARE(view.caption()->text(), QString::fromLatin1(kSubstanceCategory));
     Select(view.disorderList(), FindRow(view.disorderList(), 0, QStringLiteral("    305.00 Abuse")));
     QCOMPARE(view.disorderCaption()->text(), QStringLiteral("    305.00 Abuse"));
-    QCOMPARE(r.shown, QStringList{ FindDsmLinkByCode(QStringLiteral("305.00")) });
+    QCOMPARE(r.shown, QStringList { FindDsmLinkByCode(QStringLiteral("305.00")) });
     QVERIFY(!r.shown.first().isEmpty());
     // A heading carries no code and goes nowhere.
     Select(view.disorderList(), FindRow(view.disorderList(), 0, QStringLiteral("Alcohol-Related Disorders")));
@@ -289,7 +288,7 @@ void TestReferenceViews::impulseControlRowListsItsText()
     QCOMPARE(FindRow(view.categoryList(), 0, QStringLiteral("Impulse-Control Disorders Not Elsewhere Classified"))
                  ->data(0, Qt::UserRole)
                  .toInt(),
-             279);
+        279);
 }
 
 void TestReferenceViews::categoryDisorderCopiedWhilePatientScreenOpen()
@@ -305,7 +304,7 @@ void TestReferenceViews::categoryDisorderCopiedWhilePatientScreenOpen()
             row = view.disorderList()->topLevelItem(i);
     }
     Select(view.disorderList(), row);
-    QCOMPARE(r.copied, QStringList{ row->text(0) });
+    QCOMPARE(r.copied, QStringList { row->text(0) });
     QVERIFY(r.shown.isEmpty());
 }
 
@@ -353,7 +352,7 @@ void TestReferenceViews::searchMissShowsTermAsTyped()
     QVERIFY(view.visibleList()->count() > 0);
     view.termEdit()->setText(QStringLiteral("Xyzzy Zorb"));
     view.SearchDsmCodes();
-    QCOMPARE(presenter.messageTexts(), QStringList{ QStringLiteral("Search term 'Xyzzy Zorb' not found.") });
+    QCOMPARE(presenter.messageTexts(), QStringList { QStringLiteral("Search term 'Xyzzy Zorb' not found.") });
     QCOMPARE(view.visibleList()->count(), 0);
     QCOMPARE(view.hiddenList()->count(), 0);
 }
@@ -372,7 +371,7 @@ void TestReferenceViews::searchSelectionShowsLink()
     view.termEdit()->setText(QStringLiteral("296.32"));
     view.SearchDsmCodes();
     view.visibleList()->setCurrentRow(0);
-    QCOMPARE(r.shown, QStringList{ LinkOfLine(view.hiddenList()->item(0)->text()) });
+    QCOMPARE(r.shown, QStringList { LinkOfLine(view.hiddenList()->item(0)->text()) });
 }
 
 void TestReferenceViews::conditionsSwitchPanes()
@@ -419,7 +418,7 @@ void TestReferenceViews::conditionTextMissing()
     CConditionsDisordersDlg view(r.services());
     view.InitialUpdate();
     Select(view.conditionList(), FindRow(view.conditionList(), 0, QStringLiteral("OCD")));
-    QCOMPARE(presenter.messageTexts(), QStringList{ QStringLiteral("Couldn't Allocate Memory.") });
+    QCOMPARE(presenter.messageTexts(), QStringList { QStringLiteral("Couldn't Allocate Memory.") });
     QVERIFY(view.textPane()->toPlainText().isEmpty());
 }
 
@@ -435,7 +434,8 @@ void TestReferenceViews::moodMedicationsWritten()
     QCOMPARE(lines.size() - 1, view.tableList()->topLevelItemCount() * 5);
     for (int row = 0; row < view.tableList()->topLevelItemCount(); ++row) {
         for (int col = 0; col < 5; ++col)
-            QCOMPARE(QString::fromLatin1(lines.at(row * 5 + col)), view.tableList()->topLevelItem(row)->text(col) + QLatin1Char('\r'));
+            QCOMPARE(QString::fromLatin1(lines.at(row * 5 + col)),
+                view.tableList()->topLevelItem(row)->text(col) + QLatin1Char('\r'));
     }
 }
 
@@ -445,8 +445,8 @@ void TestReferenceViews::viewsFitTheTabWindow()
     CConditionsDisordersDlg conditions(r.services());
     CCategory4Dlg categories(r.services());
     CABCDlg abc(r.services());
-    for (QWidget *w : { static_cast<QWidget *>(&conditions), static_cast<QWidget *>(&categories),
-                        static_cast<QWidget *>(&abc) }) {
+    for (QWidget *w :
+        { static_cast<QWidget *>(&conditions), static_cast<QWidget *>(&categories), static_cast<QWidget *>(&abc) }) {
         QVERIFY2(w->minimumSizeHint().width() <= 430, w->metaObject()->className());
         QVERIFY2(w->minimumSizeHint().height() <= 620, w->metaObject()->className());
     }

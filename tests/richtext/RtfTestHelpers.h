@@ -85,9 +85,9 @@ inline QStringList Describe(const QTextDocument &doc)
                          .arg(int(cf.underlineStyle()))
                          .arg(cf.fontStrikeOut())
                          .arg(cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color().name()
-                                                                            : QStringLiteral("auto"))
+                                                                           : QStringLiteral("auto"))
                          .arg(cf.hasProperty(QTextFormat::BackgroundBrush) ? cf.background().color().name()
-                                                                            : QStringLiteral("none"));
+                                                                           : QStringLiteral("none"));
         }
     }
     return lines;

@@ -27,8 +27,7 @@
 using namespace corvane;
 using namespace corvane::test;
 
-class TestRichEdit : public QObject
-{
+class TestRichEdit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,15 +88,20 @@ void TestRichEdit::contentIsRichOrPlain_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<bool>("boldSecondWord");
-    QTest::newRow("rich text") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one \\b two\\b0\\par}" << "one two" << true;
-    QTest::newRow("rich text stored with its blank and line feed")
-        << "{\\rtf1 one \\b two\\b0\\par}\n \n" << "one two" << true;
-    QTest::newRow("plain text") << "Data not yet entered." << "Data not yet entered." << false;
-    QTest::newRow("plain text with line ends") << "one two\r\nthree\rfour\nfive" << "one two\nthree\nfour\nfive" << false;
-    QTest::newRow("plain text that mentions rtf") << "see {\\rtf1 \\b two}" << "see {\\rtf1 \\b two}" << false;
+    QTest::newRow("rich text") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one \\b two\\b0\\par}"
+                               << "one two" << true;
+    QTest::newRow("rich text stored with its blank and line feed") << "{\\rtf1 one \\b two\\b0\\par}\n \n"
+                                                                   << "one two" << true;
+    QTest::newRow("plain text") << "Data not yet entered."
+                                << "Data not yet entered." << false;
+    QTest::newRow("plain text with line ends") << "one two\r\nthree\rfour\nfive"
+                                               << "one two\nthree\nfour\nfive" << false;
+    QTest::newRow("plain text that mentions rtf") << "see {\\rtf1 \\b two}"
+                                                  << "see {\\rtf1 \\b two}" << false;
     // Characters Windows-1252 lacks reach the reader whole, never as "?".
     QTest::newRow("rich text with characters beyond the code page")
-        << QStringLiteral("{\\rtf1 Wa\u0142\u0119sa \\b two\\b0\\par}") << QStringLiteral("Wa\u0142\u0119sa two") << true;
+        << QStringLiteral("{\\rtf1 Wa\u0142\u0119sa \\b two\\b0\\par}") << QStringLiteral("Wa\u0142\u0119sa two")
+        << true;
 }
 
 void TestRichEdit::contentIsRichOrPlain()
@@ -312,8 +316,8 @@ void TestRichEdit::copyPutsPlainAndRichText()
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
     QCOMPARE(mime->text(), QStringLiteral("calm, oriented"));
-    for (const QString &type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                QStringLiteral("Rich Text Format")}) {
+    for (const QString &type :
+        { QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("Rich Text Format") }) {
         QVERIFY2(mime->hasFormat(type), qPrintable(type));
         const auto doc = ReadRtf(mime->data(type));
         QCOMPARE(doc->toPlainText(), QStringLiteral("calm, oriented"));
@@ -350,11 +354,10 @@ void TestRichEdit::pasteOfRichTextKeepsFormatting()
 
 void TestRichEdit::toolbarCommands()
 {
-    const QStringList names{"actionBold",     "actionItalic",      "actionUnderline",  "actionAlignLeft",
-                            "actionAlignCenter", "actionAlignRight", "actionIndent",     "actionOutdent",
-                            "actionBullet"};
-    const QStringList texts{"Bold", "Italic", "Underline", "Align left", "Align center", "Align right",
-                            "Indent", "Outdent", "Bullet"};
+    const QStringList names { "actionBold", "actionItalic", "actionUnderline", "actionAlignLeft", "actionAlignCenter",
+        "actionAlignRight", "actionIndent", "actionOutdent", "actionBullet" };
+    const QStringList texts { "Bold", "Italic", "Underline", "Align left", "Align center", "Align right", "Indent",
+        "Outdent", "Bullet" };
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(action(names.at(i))->text(), texts.at(i));
 

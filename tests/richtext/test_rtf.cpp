@@ -42,8 +42,7 @@ QColor Near(const QImage &image, int x, int y)
 
 } // namespace
 
-class TestRtf : public QObject
-{
+class TestRtf : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,28 +88,47 @@ void TestRtf::characterFormats_data()
     const QString re = QStringLiteral("richedit20_note.rtf");
     const int none = QTextCharFormat::NoUnderline;
     const int single = QTextCharFormat::SingleUnderline;
-    QTest::newRow("richedit heading") << re << "Progress Note" << "Arial" << 14.0 << true << false << none << false << "auto";
-    QTest::newRow("richedit plain") << re << "Patient is" << "Arial" << 10.0 << false << false << none << false << "auto";
-    QTest::newRow("richedit bold") << re << "calm" << "Arial" << 10.0 << true << false << none << false << "auto";
-    QTest::newRow("richedit italic") << re << "oriented" << "Arial" << 10.0 << false << true << none << false << "auto";
-    QTest::newRow("richedit underline") << re << "cooperative" << "Arial" << 10.0 << false << false << single << false << "auto";
-    QTest::newRow("richedit colour") << re << "anxious" << "Arial" << 10.0 << false << false << none << false << "#ff0000";
-    QTest::newRow("richedit face") << re << "plan" << "Courier New" << 10.0 << false << false << none << false << "#000080";
-    QTest::newRow("richedit strike") << re << "old dose" << "Arial" << 10.0 << false << false << none << true << "auto";
-    QTest::newRow("richedit spelling mark") << re << "misspeled" << "Arial" << 10.0 << false << false
-                                            << int(QTextCharFormat::DotLine) << false << "#ff0000";
+    QTest::newRow("richedit heading") << re << "Progress Note"
+                                      << "Arial" << 14.0 << true << false << none << false << "auto";
+    QTest::newRow("richedit plain") << re << "Patient is"
+                                    << "Arial" << 10.0 << false << false << none << false << "auto";
+    QTest::newRow("richedit bold") << re << "calm"
+                                   << "Arial" << 10.0 << true << false << none << false << "auto";
+    QTest::newRow("richedit italic") << re << "oriented"
+                                     << "Arial" << 10.0 << false << true << none << false << "auto";
+    QTest::newRow("richedit underline") << re << "cooperative"
+                                        << "Arial" << 10.0 << false << false << single << false << "auto";
+    QTest::newRow("richedit colour") << re << "anxious"
+                                     << "Arial" << 10.0 << false << false << none << false << "#ff0000";
+    QTest::newRow("richedit face") << re << "plan"
+                                   << "Courier New" << 10.0 << false << false << none << false << "#000080";
+    QTest::newRow("richedit strike") << re << "old dose"
+                                     << "Arial" << 10.0 << false << false << none << true << "auto";
+    QTest::newRow("richedit spelling mark")
+        << re << "misspeled"
+        << "Arial" << 10.0 << false << false << int(QTextCharFormat::DotLine) << false << "#ff0000";
     const QString word = QStringLiteral("word_referral.rtf");
-    QTest::newRow("word heading") << word << "Referral Letter" << "Calibri" << 16.0 << true << false << none << false << "auto";
-    QTest::newRow("word plain") << word << "Dear colleague" << "Calibri" << 11.0 << false << false << none << false << "auto";
-    QTest::newRow("word italic") << word << "well" << "Calibri" << 11.0 << false << true << none << false << "auto";
-    QTest::newRow("word underline colour") << word << "stable" << "Calibri" << 11.0 << false << false << single << false << "#ff0000";
-    QTest::newRow("word field result") << word << "a@b.c" << "Calibri" << 11.0 << false << false << single << false << "#0000ff";
+    QTest::newRow("word heading") << word << "Referral Letter"
+                                  << "Calibri" << 16.0 << true << false << none << false << "auto";
+    QTest::newRow("word plain") << word << "Dear colleague"
+                                << "Calibri" << 11.0 << false << false << none << false << "auto";
+    QTest::newRow("word italic") << word << "well"
+                                 << "Calibri" << 11.0 << false << true << none << false << "auto";
+    QTest::newRow("word underline colour") << word << "stable"
+                                           << "Calibri" << 11.0 << false << false << single << false << "#ff0000";
+    QTest::newRow("word field result") << word << "a@b.c"
+                                       << "Calibri" << 11.0 << false << false << single << false << "#0000ff";
     const QString lo = QStringLiteral("libreoffice_mse.rtf");
-    QTest::newRow("lo heading") << lo << "Mental Status Exam" << "Arial" << 16.0 << true << false << none << false << "auto";
-    QTest::newRow("lo plain") << lo << "The patient is" << "Liberation Serif" << 12.0 << false << false << none << false << "auto";
-    QTest::newRow("lo bold") << lo << "alert" << "Liberation Serif" << 12.0 << true << false << none << false << "auto";
-    QTest::newRow("lo italic underline") << lo << "well groomed" << "Liberation Serif" << 12.0 << false << true << single << false << "auto";
-    QTest::newRow("lo colour") << lo << "today." << "Liberation Serif" << 12.0 << false << false << none << false << "#008000";
+    QTest::newRow("lo heading") << lo << "Mental Status Exam"
+                                << "Arial" << 16.0 << true << false << none << false << "auto";
+    QTest::newRow("lo plain") << lo << "The patient is"
+                              << "Liberation Serif" << 12.0 << false << false << none << false << "auto";
+    QTest::newRow("lo bold") << lo << "alert"
+                             << "Liberation Serif" << 12.0 << true << false << none << false << "auto";
+    QTest::newRow("lo italic underline") << lo << "well groomed"
+                                         << "Liberation Serif" << 12.0 << false << true << single << false << "auto";
+    QTest::newRow("lo colour") << lo << "today."
+                               << "Liberation Serif" << 12.0 << false << false << none << false << "#008000";
 }
 
 void TestRtf::characterFormats()
@@ -126,8 +144,8 @@ void TestRtf::characterFormats()
     QTEST(f.fontItalic(), "italic");
     QTEST(int(f.underlineStyle()), "underline");
     QTEST(f.fontStrikeOut(), "strike");
-    QTEST(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("auto"),
-          "colour");
+    QTEST(
+        f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("auto"), "colour");
 }
 
 void TestRtf::paragraphs_data()
@@ -144,39 +162,23 @@ void TestRtf::paragraphs_data()
     const QString tab = QStringLiteral("\t"), line = QString(QChar::LineSeparator);
     const QString image = QString(QChar::ObjectReplacementCharacter);
     QTest::newRow("richedit") << "richedit20_note.rtf"
-                              << QStringList{"Progress Note",
-                                             "Patient is calm, oriented and cooperative.",
-                                             "Mood: anxious (see plan)",
-                                             "Sleep improved",
-                                             "Appetite fair",
-                                             QString::fromUtf8("old dose café € misspeled"),
-                                             "right" + tab + "side" + line + "next",
-                                             "justified",
-                                             "first",
-                                             "second"}
-                              << QList<int>{C, L, L, L, L, L, R, J, L, L}
-                              << QList<int>{0, 0, 0, disc, disc, 0, 0, 0, dec, dec}
-                              << QList<int>{4, 9};
+                              << QStringList { "Progress Note", "Patient is calm, oriented and cooperative.",
+                                     "Mood: anxious (see plan)", "Sleep improved", "Appetite fair",
+                                     QString::fromUtf8("old dose café € misspeled"),
+                                     "right" + tab + "side" + line + "next", "justified", "first", "second" }
+                              << QList<int> { C, L, L, L, L, L, R, J, L, L }
+                              << QList<int> { 0, 0, 0, disc, disc, 0, 0, 0, dec, dec } << QList<int> { 4, 9 };
     QTest::newRow("word") << "word_referral.rtf"
-                          << QStringList{"Referral Letter",
-                                         "Dear colleague, the patient is well and stable.",
-                                         "Sertraline 50 mg",
-                                         "Therapy weekly",
-                                         "First step",
-                                         "Second step",
-                                         image,
-                                         "Signed: a@b.c"}
-                          << QList<int>{C, L, L, L, L, L, L, L} << QList<int>{0, 0, disc, disc, dec, dec, 0, 0}
-                          << QList<int>{3, 5};
+                          << QStringList { "Referral Letter", "Dear colleague, the patient is well and stable.",
+                                 "Sertraline 50 mg", "Therapy weekly", "First step", "Second step", image,
+                                 "Signed: a@b.c" }
+                          << QList<int> { C, L, L, L, L, L, L, L } << QList<int> { 0, 0, disc, disc, dec, dec, 0, 0 }
+                          << QList<int> { 3, 5 };
     QTest::newRow("libreoffice") << "libreoffice_mse.rtf"
-                                 << QStringList{"Mental Status Exam",
-                                                "The patient is alert and well groomed today.",
-                                                "Insight: fair",
-                                                "Judgement: good",
-                                                image,
-                                                QString::fromUtf8("“Quoted” naïve")}
-                                 << QList<int>{C, L, L, L, R, J} << QList<int>{0, 0, disc, disc, 0, 0}
-                                 << QList<int>{3};
+                                 << QStringList { "Mental Status Exam", "The patient is alert and well groomed today.",
+                                        "Insight: fair", "Judgement: good", image, QString::fromUtf8("“Quoted” naïve") }
+                                 << QList<int> { C, L, L, L, R, J } << QList<int> { 0, 0, disc, disc, 0, 0 }
+                                 << QList<int> { 3 };
 }
 
 void TestRtf::paragraphs()
@@ -205,8 +207,9 @@ void TestRtf::paragraphs()
 void TestRtf::facesKeepTheirNamesBesideTheStandIn()
 {
     const auto doc = ReadRtf(Fixture(QStringLiteral("richedit20_note.rtf")));
-    const QStringList families = FormatOf(*doc, QStringLiteral("plan")).property(QTextFormat::FontFamilies).toStringList();
-    QCOMPARE(families, (QStringList{"Courier New", "Liberation Mono"}));
+    const QStringList families
+        = FormatOf(*doc, QStringLiteral("plan")).property(QTextFormat::FontFamilies).toStringList();
+    QCOMPARE(families, (QStringList { "Courier New", "Liberation Mono" }));
     // Indents of the right-aligned paragraph: \li720 \ri360 in layout pixels.
     const QTextBlock right = doc->findBlockByNumber(6);
     QCOMPARE(right.blockFormat().leftMargin(), 48.0);
@@ -381,7 +384,7 @@ void TestRtf::writerKeepsProgramFormats()
     // spelling mark, a picture, and empty paragraphs at the end.
     QTextDocument doc;
     QFont font;
-    font.setFamilies({QStringLiteral("Trebuchet MS")});
+    font.setFamilies({ QStringLiteral("Trebuchet MS") });
     font.setPointSizeF(12);
     doc.setDefaultFont(font);
     QTextCursor c(&doc);
@@ -389,7 +392,7 @@ void TestRtf::writerKeepsProgramFormats()
     centred.setAlignment(Qt::AlignHCenter);
     c.setBlockFormat(centred);
     QTextCharFormat bold;
-    bold.setFontFamilies({QStringLiteral("Trebuchet MS")});
+    bold.setFontFamilies({ QStringLiteral("Trebuchet MS") });
     bold.setFontPointSize(10);
     bold.setFontWeight(QFont::Bold);
     c.insertText(QStringLiteral("Dr. A. Physician"), bold);
@@ -454,8 +457,9 @@ void TestRtf::selectionIsWrittenAlone()
 
 void TestRtf::binaryPictureData()
 {
-    const QByteArray png = QByteArray::fromHex(
-        "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea340000001649444154789c63f8cfc0c000c640c000a6c16c86ff0089900bf52d490b470000000049454e44ae426082");
+    const QByteArray png
+        = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea340000001649444154789c63"
+                              "f8cfc0c000c640c000a6c16c86ff0089900bf52d490b470000000049454e44ae426082");
     QByteArray rtf = "{\\rtf1 x{\\pict\\pngblip\\picwgoal150\\pichgoal150\\bin" + QByteArray::number(png.size()) + ' ';
     rtf += png;
     rtf += "}y}";
@@ -523,9 +527,10 @@ void TestRtf::malformedInputLoadsWhatItCan()
 void TestRtf::mutatedFixturesNeverCrash()
 {
     // The image decoders complain about every broken picture; that is expected.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QRandomGenerator random(20240601);
-    const QStringList fixtures{"richedit20_note.rtf", "word_referral.rtf", "libreoffice_mse.rtf", "pictures.rtf"};
+    const QStringList fixtures { "richedit20_note.rtf", "word_referral.rtf", "libreoffice_mse.rtf", "pictures.rtf" };
     const char alphabet[] = "{}\\'0123456789-abfpqu;* \r\n";
     for (int round = 0; round < 400; ++round) {
         QByteArray data = Fixture(fixtures.at(round % fixtures.size()));

@@ -45,7 +45,7 @@ QString ShownNumber(const QTextBlock &b)
         number = QChar(u'a' + (n - 1));
         break;
     case QTextListFormat::ListLowerRoman:
-        number = QStringList{u"i"_s, u"ii"_s, u"iii"_s, u"iv"_s, u"v"_s}.value(n - 1);
+        number = QStringList { u"i"_s, u"ii"_s, u"iii"_s, u"iv"_s, u"v"_s }.value(n - 1);
         break;
     case QTextListFormat::ListDisc:
         return QStringLiteral("*");
@@ -103,8 +103,7 @@ QByteArray Png(int width, int height)
 
 } // namespace
 
-class TestRtfWorld : public QObject
-{
+class TestRtfWorld : public QObject {
     Q_OBJECT
 
 private slots:
@@ -133,35 +132,42 @@ void TestRtfWorld::codePages_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("cyrillic by charset")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0 \\'cb\\'c8\\'d6\\'c5\\'cd\\'c7\\'c8\\'ce\\'cd\\'cd\\'ce\\'c5}")
-        << QString::fromUtf8("ЛИЦЕНЗИОННОЕ");
-    QTest::newRow("cyrillic by ansicpg")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil Arial;}}\\f0 \\'e4\\'e0 \\'cb}")
-        << QString::fromUtf8("да Л");
+    QTest::newRow("cyrillic by charset") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0 "
+        "\\'cb\\'c8\\'d6\\'c5\\'cd\\'c7\\'c8\\'ce\\'cd\\'cd\\'ce\\'c5}")
+                                         << QString::fromUtf8("ЛИЦЕНЗИОННОЕ");
+    QTest::newRow("cyrillic by ansicpg") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil Arial;}}\\f0 \\'e4\\'e0 \\'cb}")
+                                         << QString::fromUtf8("да Л");
     QTest::newRow("no font at all") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'e4\\'e0}") << QString::fromUtf8("да");
     QTest::newRow("greek") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'e1\\'f0\\'fc}")
                            << QString::fromUtf8("από");
-    QTest::newRow("polish") << QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'b9\\'ea\\'9c\\'bf}")
+    QTest::newRow("polish") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'b9\\'ea\\'9c\\'bf}")
                             << QString::fromUtf8("ąęśż");
     QTest::newRow("czech raw bytes") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \xe8\x61j}")
                                      << QString::fromUtf8("čaj");
     QTest::newRow("turkish") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset162 Arial;}}\\f0 \\'fe\\'f0}")
                              << QString::fromUtf8("şğ");
     QTest::newRow("western charset beside a cyrillic code page")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}") << QString::fromUtf8("café");
-    QTest::newRow("font code page") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\cpg1253 Arial;}}\\f0 \\'e1}") << QString::fromUtf8("α");
-    QTest::newRow("japanese") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9}")
+        << QString::fromUtf8("café");
+    QTest::newRow("font code page") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\cpg1253 Arial;}}\\f0 \\'e1}")
+                                    << QString::fromUtf8("α");
+    QTest::newRow("japanese") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}")
                               << QString::fromUtf8("日本");
-    QTest::newRow("japanese trail byte as text") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'83e\\'83X\\'83g}")
-                                                 << QString::fromUtf8("テスト");
+    QTest::newRow("japanese trail byte as text")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'83e\\'83X\\'83g}")
+        << QString::fromUtf8("テスト");
     QTest::newRow("chinese") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0\\'ce\\'c4}")
                              << QString::fromUtf8("中文");
     QTest::newRow("korean") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'c7\\'d1}")
                             << QString::fromUtf8("한");
     QTest::newRow("traditional chinese") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0 \\'a4\\'a4}")
                                          << QString::fromUtf8("中");
-    QTest::newRow("unicode escape wins") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\uc1\\u1044\\'c4a}")
+    QTest::newRow("unicode escape wins") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\uc1\\u1044\\'c4a}")
                                          << QString::fromUtf8("Дa");
     QTest::newRow("face name in its code page")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}}\\f0 x}") << QStringLiteral("x");
@@ -179,8 +185,8 @@ void TestRtfWorld::codePages()
 void TestRtfWorld::cyrillicWordPadNoteSurvivesASave()
 {
     const auto doc = ReadRtf(Fixture(QStringLiteral("cyrillic_wordpad.rtf")));
-    const QStringList expected{QString::fromUtf8("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ"),
-                               QString::fromUtf8("Пациент сообщает о сне, café и чай.")};
+    const QStringList expected { QString::fromUtf8("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ"),
+        QString::fromUtf8("Пациент сообщает о сне, café и чай.") };
     QCOMPARE(Paragraphs(*doc), expected);
     QVERIFY(FormatOf(*doc, QString::fromUtf8("СОГЛАШЕНИЕ")).fontWeight() >= QFont::Bold);
     QCOMPARE(FaceOf(FormatOf(*doc, QString::fromUtf8("Пациент"))), QStringLiteral("Calibri"));
@@ -195,7 +201,7 @@ void TestRtfWorld::symbolFont()
     const auto doc = ReadRtf(Fixture(QStringLiteral("footnote_symbol.rtf")));
     const QString mu = QString(QChar(0x03BC));
     QVERIFY2(doc->toPlainText().contains(QStringLiteral("Clonazepam 500 ") + mu + QStringLiteral("g at night")),
-             qPrintable(doc->toPlainText()));
+        qPrintable(doc->toPlainText()));
     QVERIFY(doc->toPlainText().contains(QStringLiteral("250 ") + mu + QStringLiteral("g after")));
     QVERIFY(doc->toPlainText().contains(QStringLiteral("1000 ") + mu + QStringLiteral("g,")));
     QVERIFY(!doc->toPlainText().contains(QStringLiteral("500 mg")));
@@ -209,7 +215,7 @@ void TestRtfWorld::symbolFont()
 void TestRtfWorld::superAndSubscript()
 {
     const auto doc = ReadRtf(Fixture(QStringLiteral("libreoffice_superscript.rtf")));
-    QCOMPARE(Paragraphs(*doc), (QStringList{u"WBC 7.2 ×109/L, CO2 normal"_s, u"Next line"_s}));
+    QCOMPARE(Paragraphs(*doc), (QStringList { u"WBC 7.2 ×109/L, CO2 normal"_s, u"Next line"_s }));
     QCOMPARE(FormatOf(*doc, QString::fromUtf8("×109")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
     QCOMPARE(FormatOf(*doc, QString::fromUtf8("×10")).verticalAlignment(), QTextCharFormat::AlignNormal);
     QCOMPARE(FormatOf(*doc, QStringLiteral("CO2")).verticalAlignment(), QTextCharFormat::AlignSubScript);
@@ -243,7 +249,7 @@ void TestRtfWorld::writerEndsSuperscriptWithItsParagraph()
 
 namespace {
 
-const QStringList kLevels{
+const QStringList kLevels {
     u"Plan:"_s,
     u"1:5. Sleep hygiene"_s,
     u"2:a) no screens"_s,
@@ -283,7 +289,7 @@ void TestRtfWorld::wordPadListStartsAtItsNumber()
                            "{\\pntext 6.\\tab}b\\par\\pard c\\par"
                            "{\\*\\pn\\pnlvlbody\\pnstart1\\pnlcltr{\\pntxta )}}d\\par}";
     const auto doc = ReadRtf(rtf);
-    QCOMPARE(Outline(*doc), (QStringList{u"1:5. a"_s, u"1:6. b"_s, u"c"_s, u"1:a) d"_s}));
+    QCOMPARE(Outline(*doc), (QStringList { u"1:5. a"_s, u"1:6. b"_s, u"c"_s, u"1:a) d"_s }));
     QCOMPARE(Outline(*ReadRtf(RtfWriter::Write(*doc))), Outline(*doc));
 }
 
@@ -334,8 +340,8 @@ void TestRtfWorld::tableEdges_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("shape");
     QTest::newRow("table alone") << QByteArray("{\\rtf1\\trowd\\cellx900\\pard\\intbl a\\cell\\row}") << u"|T1x1{a}|"_s;
-    QTest::newRow("empty paragraph kept") << QByteArray("{\\rtf1 x\\par\\par\\trowd\\cellx900\\intbl a\\cell\\row\\pard y\\par}")
-                                          << u"x||T1x1{a}|y"_s;
+    QTest::newRow("empty paragraph kept")
+        << QByteArray("{\\rtf1 x\\par\\par\\trowd\\cellx900\\intbl a\\cell\\row\\pard y\\par}") << u"x||T1x1{a}|y"_s;
     QTest::newRow("rows of unequal cells")
         << QByteArray("{\\rtf1\\trowd\\intbl a\\cell\\row\\trowd\\intbl b\\cell c\\cell\\row\\pard z\\par}")
         << u"|T2x2{a}{}{b}{c}|z"_s;
@@ -365,7 +371,7 @@ void TestRtfWorld::footnotesFollowTheirParagraph()
     // A text box's text follows its paragraph too.
     const auto box = ReadRtf("{\\rtf1 before{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
                              "{\\shptxt\\pard boxed text\\par}}{\\shprslt{\\*\\do\\dobxcolumn}}} after\\par end}");
-    QCOMPARE(Paragraphs(*box), (QStringList{u"before after"_s, u"boxed text"_s, u"end"_s}));
+    QCOMPARE(Paragraphs(*box), (QStringList { u"before after"_s, u"boxed text"_s, u"end"_s }));
 }
 
 void TestRtfWorld::unicodeBranchCapsAndLineSpacing()
@@ -373,7 +379,8 @@ void TestRtfWorld::unicodeBranchCapsAndLineSpacing()
     const auto doc = ReadRtf(Fixture(QStringLiteral("footnote_symbol.rtf")));
     QVERIFY2(doc->toPlainText().endsWith(QString::fromUtf8("capitals, Unicodé")), qPrintable(doc->toPlainText()));
     QCOMPARE(FormatOf(*doc, QStringLiteral("capitals")).fontCapitalization(), QFont::AllUppercase);
-    const auto spaced = ReadRtf("{\\rtf1\\pard\\sl360\\slmult1 a\\par\\pard\\sl-300\\slmult0 b\\par\\pard\\sl280 c\\par}");
+    const auto spaced
+        = ReadRtf("{\\rtf1\\pard\\sl360\\slmult1 a\\par\\pard\\sl-300\\slmult0 b\\par\\pard\\sl280 c\\par}");
     QCOMPARE(spaced->findBlockByNumber(0).blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
     QCOMPARE(spaced->findBlockByNumber(0).blockFormat().lineHeight(), 150.0);
     QCOMPARE(spaced->findBlockByNumber(1).blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
@@ -382,12 +389,12 @@ void TestRtfWorld::unicodeBranchCapsAndLineSpacing()
     const auto again = ReadRtf(RtfWriter::Write(*spaced));
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(again->findBlockByNumber(i).blockFormat().lineHeightType(),
-                 spaced->findBlockByNumber(i).blockFormat().lineHeightType());
+            spaced->findBlockByNumber(i).blockFormat().lineHeightType());
         QCOMPARE(again->findBlockByNumber(i).blockFormat().lineHeight(),
-                 spaced->findBlockByNumber(i).blockFormat().lineHeight());
+            spaced->findBlockByNumber(i).blockFormat().lineHeight());
     }
     QCOMPARE(FormatOf(*ReadRtf(RtfWriter::Write(*doc)), QStringLiteral("capitals")).fontCapitalization(),
-             QFont::AllUppercase);
+        QFont::AllUppercase);
 }
 
 void TestRtfWorld::picturesBeyondTheBudgetArePlaceholders()

@@ -45,10 +45,7 @@ public:
         }
         return SystemCalls::write(fd, bytes, count);
     }
-    int fchmod(int fd, mode_t mode) override
-    {
-        return fails("fchmod", EPERM) ? -1 : SystemCalls::fchmod(fd, mode);
-    }
+    int fchmod(int fd, mode_t mode) override { return fails("fchmod", EPERM) ? -1 : SystemCalls::fchmod(fd, mode); }
     int fsync(int fd) override { return fails("fsync", EIO) ? -1 : SystemCalls::fsync(fd); }
     int close(int fd) override
     {
@@ -84,13 +81,12 @@ private:
     }
 };
 
-const QStringList kCallsOverOldFile
-    = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"), QStringLiteral("fsync"),
-          QStringLiteral("close"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
-          QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink") };
-const QStringList kCallsForNewFile = { QStringLiteral("open"), QStringLiteral("fchmod"),
-    QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("rename"),
-    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close") };
+const QStringList kCallsOverOldFile = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
+    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("link"), QStringLiteral("rename"),
+    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink") };
+const QStringList kCallsForNewFile = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
+    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("rename"), QStringLiteral("open"),
+    QStringLiteral("fsync"), QStringLiteral("close") };
 
 int errorOf(const QString &call)
 {
@@ -294,7 +290,8 @@ void TestSafeSave::errorTexts_data()
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QString>("expected");
     const QString file = QStringLiteral("/data/SavedPatientRecords.db");
-    QTest::newRow("disk full") << 28 << QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.");
+    QTest::newRow("disk full") << 28
+                               << QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.");
     QTest::newRow("disk error")
         << 5
         << QStringLiteral("Error code: 5\nThe disk reported an error while %1 was being saved. The disk may be "
@@ -306,7 +303,9 @@ void TestSafeSave::errorTexts_data()
                           "you. Give yourself write permission, then save again.")
                .arg(file);
     QTest::newRow("read-only disk")
-        << 30 << QStringLiteral("Error code: 30\nThe disk that holds %1 is read-only: make it writable, then save again.").arg(file);
+        << 30
+        << QStringLiteral("Error code: 30\nThe disk that holds %1 is read-only: make it writable, then save again.")
+               .arg(file);
     QTest::newRow("anything else") << 75 << QStringLiteral("Error code: 75\n");
 }
 
@@ -362,7 +361,8 @@ void TestSafeSave::leftoversRemovedAtStart()
     QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral("clinical.db")), "keep"));
     QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral(".clinical.db.previous-0badcafe")), "old"));
     QVERIFY(WriteAll(elsewhere.filePath(QStringLiteral(".unrelated.db.previous-0badcafe")), "not ours"));
-    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("clinical.db")), folder.file(QStringLiteral("SavedClinicalRecords.db"))));
+    QVERIFY(QFile::link(
+        elsewhere.filePath(QStringLiteral("clinical.db")), folder.file(QStringLiteral("SavedClinicalRecords.db"))));
 
     const QStringList removed = RemoveLeftoverSaveFiles(folder.path());
     QCOMPARE(removed.size(), 4);
@@ -385,7 +385,10 @@ public:
         SystemCalls::setInstance(this);
     }
     ~DyingCalls() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *path, int flags, mode_t mode) override { return step() ? SystemCalls::open(path, flags, mode) : -1; }
+    int open(const char *path, int flags, mode_t mode) override
+    {
+        return step() ? SystemCalls::open(path, flags, mode) : -1;
+    }
     ssize_t write(int fd, const void *bytes, size_t count) override
     {
         // Half the bytes reach the file before the end.
@@ -461,15 +464,14 @@ void TestSafeSave::foldersOwnerOnlyWhateverTheUmask()
 }
 
 namespace {
-const QStringList kCallsForTwoOldFiles = { QStringLiteral("open"), QStringLiteral("fchmod"),
-    QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"),
-    QStringLiteral("fchmod"), QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"),
-    QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("link"), QStringLiteral("rename"),
-    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink"),
-    QStringLiteral("unlink") };
+const QStringList kCallsForTwoOldFiles = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
+    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("fchmod"),
+    QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("link"),
+    QStringLiteral("rename"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
+    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink"), QStringLiteral("unlink") };
 
-QList<SaveFileStep> twoSteps(const QString &first, const QByteArray &firstBytes, const QString &second,
-    const QByteArray &secondBytes)
+QList<SaveFileStep> twoSteps(
+    const QString &first, const QByteArray &firstBytes, const QString &second, const QByteArray &secondBytes)
 {
     auto step = [](const QString &path, const QByteArray &bytes) {
         SaveFileStep s;
@@ -504,8 +506,8 @@ void TestSafeSave::severalFilesAllOrNothing_data()
     QTest::addColumn<bool>("persistent");
     for (int i = 1; i <= kCallsForTwoOldFiles.size(); ++i) {
         for (bool persistent : { false, true }) {
-            QTest::addRow("call %d %s %s", i, qPrintable(kCallsForTwoOldFiles.at(i - 1)),
-                persistent ? "from then on" : "once")
+            QTest::addRow(
+                "call %d %s %s", i, qPrintable(kCallsForTwoOldFiles.at(i - 1)), persistent ? "from then on" : "once")
                 << i << persistent;
         }
     }
@@ -567,8 +569,8 @@ void TestSafeSave::severalFilesAllOrNothing()
     QCOMPARE(ReadAll(a), oldA);
     QCOMPARE(ReadAll(b), oldB);
     if (!persistent)
-        QCOMPARE(filesIn(folder.path()), (QStringList { QStringLiteral("SavedClinicalRecords.db"),
-                                               QStringLiteral("SavedPatientRecords.db") }));
+        QCOMPARE(filesIn(folder.path()),
+            (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

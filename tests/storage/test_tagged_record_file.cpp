@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
 #include "storage/TaggedStoreFile.h"
-#include "platform/Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,8 +93,8 @@ void TestTaggedRecordFile::exactLayout()
     test::TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("x.db"));
     QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "", "ab" }, { "x", "\r\n" } }), test::Presented()));
-    const QByteArray expected = "BEGIN\n" + QByteArray("         0") + "         2" + shifted("ab")
-        + "END\nBEGIN\n" + "         1" + shifted("x") + "         2" + shifted("\r\n") + "END\n";
+    const QByteArray expected = "BEGIN\n" + QByteArray("         0") + "         2" + shifted("ab") + "END\nBEGIN\n"
+        + "         1" + shifted("x") + "         2" + shifted("\r\n") + "END\n";
     QCOMPARE(ReadAll(path), expected);
 }
 
@@ -113,8 +113,8 @@ void TestTaggedRecordFile::roundTrip_data()
         << Records { { all1252, QStringLiteral("Zoë Müller – “quoted” €5"), QString() } };
     QTest::newRow("the word BEGIN inside fields")
         << Records { { "BEGIN\n", "END\nBEGIN\n         1", "BEGINBEGIN" }, { "x", "", "y" } };
-    QTest::newRow("a megabyte of notes")
-        << Records { { QString(1 << 20, QLatin1Char('n')), QStringLiteral("{\\rtf1 x}"), "z" } };
+    QTest::newRow("a megabyte of notes") << Records { { QString(1 << 20, QLatin1Char('n')),
+        QStringLiteral("{\\rtf1 x}"), "z" } };
     // Files are read in slices as they are parsed: prefixes, "BEGIN" and
     // "END" land on every side of the slice boundaries.
     Records across;
@@ -153,15 +153,15 @@ void TestTaggedRecordFile::damagedInput_data()
 
     const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
     QTest::newRow("empty file") << QByteArray() << 2 << Records {} << QStringList {} << false;
-    QTest::newRow("two sound records") << good + good << 2 << Records { { "a", "b" }, { "a", "b" } }
-                                       << QStringList {} << false;
+    QTest::newRow("two sound records") << good + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
+                                       << false;
     QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records {} << QStringList {} << true;
     QTest::newRow("length beyond the end is cut there")
         << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records { { "abc", "" } }
         << QStringList { kFailedPrefix } << true;
     QTest::newRow("negative length is damage, reading goes on")
-        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" }, { "a", "b" } }
-        << QStringList {} << true;
+        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
+        << true;
     QTest::newRow("negative length after a field keeps that field")
         << good + "BEGIN\n" + field("x") + "        -5" + good << 2
         << Records { { "a", "b" }, { "x", "" }, { "a", "b" } } << QStringList {} << true;
@@ -173,14 +173,12 @@ void TestTaggedRecordFile::damagedInput_data()
                     "cd")
             + field("e") + "END\n" << 2 << Records { { "ab", "e" } }
                                                      << QStringList {} << true;
-    QTest::newRow("prefix that is not a number")
-        << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n"
-        << 2 << Records { { "", "e" } } << QStringList {} << true;
+    QTest::newRow("prefix that is not a number") << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n"
+                                                 << 2 << Records { { "", "e" } } << QStringList {} << true;
     QTest::newRow("BEGIN across a search block is not found")
         << QByteArray(18, '-') + good << 2 << Records {} << QStringList {} << true;
     QTest::newRow("garbage between records is skipped")
-        << good + QByteArray(45, '#') + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
-        << true;
+        << good + QByteArray(45, '#') + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {} << true;
     // The next "BEGIN" then straddles two search blocks and is passed over.
     QTest::newRow("a dozen stray bytes between records")
         << good + QByteArray("0123456789ab") + good << 2 << Records { { "a", "b" } } << QStringList {} << true;
@@ -191,13 +189,12 @@ void TestTaggedRecordFile::damagedInput_data()
         << good + "xyz" << 2 << Records { { "a", "b" } } << QStringList {} << true;
     QTest::newRow("record without its END")
         << "BEGIN\n" + field("a") + field("b") << 2 << Records { { "a", "b" } } << QStringList {} << true;
-    QTest::newRow("BEGIN without its line feed")
-        << "BEGIN " + field("a") + field("b") + "END\n" << 2 << Records { { "a", "b" } } << QStringList {}
-        << true;
+    QTest::newRow("BEGIN without its line feed") << "BEGIN " + field("a") + field("b") + "END\n"
+                                                 << 2 << Records { { "a", "b" } } << QStringList {} << true;
     QByteArray crlf = good + good;
     crlf.replace("\n", "\r\n");
-    QTest::newRow("line ends converted to CR LF") << crlf << 2 << Records { { "", "" }, { "", "" } }
-                                                  << QStringList {} << true;
+    QTest::newRow("line ends converted to CR LF")
+        << crlf << 2 << Records { { "", "" }, { "", "" } } << QStringList {} << true;
 }
 
 void TestTaggedRecordFile::damagedInput()
@@ -278,8 +275,7 @@ void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
     QCOMPARE(ReadAll(path), original);
     records.first().setText(2, QStringLiteral("new"));
     QVERIFY(WriteTaggedRecordFile(path, records, test::Presented()));
-    QCOMPARE(
-        textsOf(ReadTaggedRecordFile(path, 3)), (Records { { "id", QStringLiteral("“quoted”"), "new" } }));
+    QCOMPARE(textsOf(ReadTaggedRecordFile(path, 3)), (Records { { "id", QStringLiteral("“quoted”"), "new" } }));
 }
 
 void TestTaggedRecordFile::windows1252Table()
@@ -300,13 +296,10 @@ void TestTaggedRecordFile::encodingRule_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored"); // null: refused
     QTest::addColumn<QString>("unstorable");
-    QTest::newRow("plain Windows-1252")
-        << QStringLiteral("Zoë € ‰") << QByteArray("Zo\xeb \x80 \x89") << QString();
+    QTest::newRow("plain Windows-1252") << QStringLiteral("Zoë € ‰") << QByteArray("Zo\xeb \x80 \x89") << QString();
     QTest::newRow("plain Polish refused") << QStringLiteral("Łódź") << QByteArray() << QStringLiteral("Łź");
-    QTest::newRow("plain zero refused")
-        << QStringLiteral("a") + QChar(0) << QByteArray() << QString(QChar(0));
-    QTest::newRow("plain 0x81 refused")
-        << QStringLiteral("a\u0081") << QByteArray() << QStringLiteral("\u0081");
+    QTest::newRow("plain zero refused") << QStringLiteral("a") + QChar(0) << QByteArray() << QString(QChar(0));
+    QTest::newRow("plain 0x81 refused") << QStringLiteral("a\u0081") << QByteArray() << QStringLiteral("\u0081");
     QTest::newRow("rich text escapes") << QStringLiteral("{\\rtf1 Łódź \u0081}")
                                        << QByteArray("{\\rtf1 \\u321?\xf3"
                                                      "d\\u378? \\u129?}")
@@ -422,9 +415,8 @@ void TestTaggedRecordFile::storeTellsDamageAtLoad_data()
         << good + QByteArray("stray bytes!") + good << QStringLiteral("Read: 1 of 2 chart entries.");
     QTest::newRow("a zero byte") << good + "BEGIN\n" + field(QByteArray("a\0b", 3)) + field("c") + "END\n"
                                  << QStringLiteral("Read: 2 of 2 chart entries. 1 of them only in part.");
-    QTest::newRow("a length that is not a number")
-        << good + "BEGIN\n" + "       1x0" + shifted("abcdefghij") + field("c") + "END\n"
-        << QStringLiteral("Read: 2 of 2 chart entries.");
+    QTest::newRow("a length that is not a number") << good + "BEGIN\n" + "       1x0" + shifted("abcdefghij")
+            + field("c") + "END\n" << QStringLiteral("Read: 2 of 2 chart entries.");
     QTest::newRow("a negative length") << good + "BEGIN\n" + "        -3" + shifted("abc") + field("c") + "END\n"
                                        << QStringLiteral("Read: 1 of 2 chart entries.");
     QByteArray crlf = twenty.left(good.size() * 3);
@@ -536,8 +528,8 @@ void TestTaggedRecordFile::linkedFileKeptAsideIsItsTarget()
     QString error;
     QVERIFY2(file.save(records, &error), qPrintable(error));
     QVERIFY(QFileInfo(folder.file(bare)).isSymLink());
-    QCOMPARE(ReadAll(target), "BEGIN\n" + field("a") + field("b") + "END\n" + "BEGIN\n" + field("c") + field("d")
-            + "END\n");
+    QCOMPARE(
+        ReadAll(target), "BEGIN\n" + field("a") + field("b") + "END\n" + "BEGIN\n" + field("c") + field("d") + "END\n");
     QCOMPARE(ReadAll(kept), damaged);
 }
 
@@ -608,8 +600,8 @@ void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
 // the list's order, whatever the list became.
 void TestTaggedRecordFile::storeSaveCopiesUnchangedRecords_data()
 {
-    QTest::addColumn<QList<int>>("order");   // records of the file, by index
-    QTest::addColumn<int>("changed");        // index into the order, -1: none
+    QTest::addColumn<QList<int>>("order"); // records of the file, by index
+    QTest::addColumn<int>("changed"); // index into the order, -1: none
     QTest::newRow("all unchanged") << QList<int> { 0, 1, 2, 3 } << -1;
     QTest::newRow("one changed") << QList<int> { 0, 1, 2, 3 } << 1;
     QTest::newRow("long one changed") << QList<int> { 0, 1, 2, 3 } << 2;

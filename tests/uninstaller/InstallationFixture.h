@@ -25,8 +25,8 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 
 class InstallationFixture {
 public:
-    explicit InstallationFixture(const QString &product = QStringLiteral("My Product"),
-        const QString &folderName = QStringLiteral("My Product"))
+    explicit InstallationFixture(
+        const QString &product = QStringLiteral("My Product"), const QString &folderName = QStringLiteral("My Product"))
         : product_(product)
     {
         root_ = QFileInfo(dir_.path()).canonicalFilePath();
@@ -50,8 +50,7 @@ public:
         mark(startMenu);
         writeFile(allUsersMenu + QStringLiteral("/Orvik.desktop"), "[Desktop Entry]\n");
         mark(allUsersMenu);
-        writeFile(
-            userApplications + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
+        writeFile(userApplications + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
         writeFile(desktop + QLatin1Char('/') + product + QStringLiteral(".desktop"), "[Desktop Entry]\n");
         writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%2\n")
                           .arg(installation, startMenu)
@@ -63,10 +62,7 @@ public:
 
     bool isValid() const { return dir_.isValid(); }
     QString root() const { return root_; }
-    QString settingsFile() const
-    {
-        return settingsFolder + QLatin1Char('/') + product_ + QStringLiteral(".ini");
-    }
+    QString settingsFile() const { return settingsFolder + QLatin1Char('/') + product_ + QStringLiteral(".ini"); }
     bool writeSettings(const QByteArray &text) const { return writeFile(settingsFile(), text); }
     static bool mark(const QString &folder)
     {
@@ -96,8 +92,7 @@ public:
     // True while every canary outside the installation is whole.
     bool canariesAlive() const
     {
-        for (const QString &path :
-            { home + QStringLiteral("/notes.txt"), outside + QStringLiteral("/canary.txt") }) {
+        for (const QString &path : { home + QStringLiteral("/notes.txt"), outside + QStringLiteral("/canary.txt") }) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly) || f.readAll() != "canary")
                 return false;
@@ -105,8 +100,8 @@ public:
         return true;
     }
 
-    QString installation, startMenu, allUsersApplications, allUsersMenu, userApplications, desktop,
-        settingsFolder, home, outside;
+    QString installation, startMenu, allUsersApplications, allUsersMenu, userApplications, desktop, settingsFolder,
+        home, outside;
 
 private:
     QTemporaryDir dir_;

@@ -33,8 +33,7 @@ bool runInstall(const QString &prefix, const QProcessEnvironment &env, QByteArra
     install.setProcessEnvironment(env);
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(CORVANE_CMAKE_COMMAND),
-        { QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"),
-            prefix });
+        { QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix });
     const bool finished = install.waitForFinished(300000);
     *output = install.readAll();
     return finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
@@ -61,10 +60,9 @@ void TestInstall::installThenUninstall()
     QVERIFY2(runInstall(prefix, env, &output), output.constData());
 
     const QString folder = prefix + QStringLiteral("/lib/Corvane");
-    for (const QString &name :
-        { QStringLiteral("Orvik"), QStringLiteral("Tamberlow"), QStringLiteral("tamberlow-cleanup"),
-            QStringLiteral("corvane-start"), QStringLiteral("SetupInfo.txt"),
-            QString::fromUtf16(kInstallationMarker), QStringLiteral("Dictation.htm") })
+    for (const QString &name : { QStringLiteral("Orvik"), QStringLiteral("Tamberlow"),
+             QStringLiteral("tamberlow-cleanup"), QStringLiteral("corvane-start"), QStringLiteral("SetupInfo.txt"),
+             QString::fromUtf16(kInstallationMarker), QStringLiteral("Dictation.htm") })
         QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + name), qPrintable(name));
     QVERIFY(QFileInfo(folder + QStringLiteral("/corvane-start")).isExecutable());
     QString product, error;
@@ -82,8 +80,7 @@ void TestInstall::installThenUninstall()
     QVERIFY(entryFile.open(QIODevice::ReadOnly));
     const QByteArray entryText = entryFile.readAll();
     // The prefix holds a blank: the program is one quoted argument.
-    QVERIFY2(entryText.contains("Exec=\"" + QFile::encodeName(folder) + "/corvane-start\"\n"),
-        entryText.constData());
+    QVERIFY2(entryText.contains("Exec=\"" + QFile::encodeName(folder) + "/corvane-start\"\n"), entryText.constData());
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Corvane.desktop")));
 
     // The installed uninstaller's view of it, from a sandboxed environment.

@@ -1,5 +1,5 @@
-#include "ScriptedMessagePresenter.h"
 #include "InstallationFixture.h"
+#include "ScriptedMessagePresenter.h"
 
 #include "platform/Messages.h"
 #include "uninstaller/CTamberlowDlg.h"
@@ -54,8 +54,7 @@ void TestTamberlowDlg::opensWithTheProductName()
         QStringLiteral("Uninstall My Product Programs"));
     QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("startMenuRow"))->text(),
         QStringLiteral("Uninstall Start Menu Entries"));
-    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("desktopRow"))->text(),
-        QStringLiteral("Uninstall Desktop Icon"));
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("desktopRow"))->text(), QStringLiteral("Uninstall Desktop Icon"));
     for (int row = 0; row < 3; ++row)
         QVERIFY(!dlg.isRowChecked(row));
     auto *button = dlg.findChild<QPushButton *>(QStringLiteral("uninstallButton"));
@@ -115,8 +114,8 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
 
     QCOMPARE(started.count, 1);
     QCOMPARE(started.command.arguments,
-        (QStringList { f.installation.section(QLatin1Char(' '), 0, 0), QStringLiteral("Product"),
-            QStringLiteral("Files") }));
+        (QStringList {
+            f.installation.section(QLatin1Char(' '), 0, 0), QStringLiteral("Product"), QStringLiteral("Files") }));
     QVERIFY(started.command.program.startsWith(f.root() + QStringLiteral("/tmp/tamberlow-")));
     QVERIFY(exists(started.command.program));
     QCOMPARE(started.env.value(QString::fromUtf16(kCleanupCopyVariable)), started.command.program);
@@ -127,9 +126,8 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
 void TestTamberlowDlg::refusalsAreShownBeforeTheLastMessage()
 {
     InstallationFixture f;
-    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%2\n")
-                                .arg(f.home, f.outside)
-                                .toUtf8()));
+    QVERIFY(f.writeSettings(
+        QStringLiteral("[File Location]\nMain Exe File=%1\nStart Menu Programs=%2\n").arg(f.home, f.outside).toUtf8()));
     QVERIFY(InstallationFixture::mark(f.home));
     corvane::ScriptedMessagePresenter messages;
     CTamberlowDlg dlg(f.locations());
@@ -190,8 +188,7 @@ void TestTamberlowDlg::isUsableByKeyboard()
     QTRY_COMPARE(ended.count(), 1);
     QVERIFY(!exists(f.installation));
 
-    const QString shot
-        = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TAMBERLOW_SCREENSHOT"));
+    const QString shot = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TAMBERLOW_SCREENSHOT"));
     if (!shot.isEmpty()) {
         dlg.show();
         dlg.grab().save(shot);

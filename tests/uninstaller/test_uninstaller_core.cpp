@@ -118,19 +118,17 @@ void TestUninstallerCore::iniValues_data()
     const QString menu = QString::fromUtf16(kStartMenuProgramsKey);
     QTest::newRow("plain") << QByteArray("[File Location]\nMain Exe File=/opt/My Product\n") << main
                            << QStringLiteral("/opt/My Product");
-    QTest::newRow("crlf, blanks, case") << QByteArray("[ file location ]\r\n  main exe file =  /opt/x  \r\n")
-                                        << main << QStringLiteral("/opt/x");
+    QTest::newRow("crlf, blanks, case") << QByteArray("[ file location ]\r\n  main exe file =  /opt/x  \r\n") << main
+                                        << QStringLiteral("/opt/x");
     QTest::newRow("quoted") << QByteArray("[File Location]\nMain Exe File=\"/opt/a b\"\n") << main
                             << QStringLiteral("/opt/a b");
     QTest::newRow("other section") << QByteArray("[Other]\nMain Exe File=/opt/x\n") << main << QString();
-    QTest::newRow("missing key") << QByteArray("[File Location]\nMain Exe File=/opt/x\n") << menu
-                                 << QString();
+    QTest::newRow("missing key") << QByteArray("[File Location]\nMain Exe File=/opt/x\n") << menu << QString();
     QTest::newRow("comment") << QByteArray("[File Location]\n;Main Exe File=/opt/x\n") << main << QString();
     QTest::newRow("first wins") << QByteArray("[File Location]\nMain Exe File=/a\nMain Exe File=/b\n") << main
                                 << QStringLiteral("/a");
     QTest::newRow("too long is no value, never cut")
-        << (QByteArray("[File Location]\nMain Exe File=/") + QByteArray(5000, 'a') + "\n") << main
-        << QString();
+        << (QByteArray("[File Location]\nMain Exe File=/") + QByteArray(5000, 'a') + "\n") << main << QString();
 }
 
 void TestUninstallerCore::iniValues()
@@ -145,11 +143,9 @@ void TestUninstallerCore::settingsFileIsFoundInTheFirstFolderHoldingIt()
 {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a")), b = dir.filePath(QStringLiteral("b"));
-    QCOMPARE(
-        InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), a + QStringLiteral("/My Product.ini"));
+    QCOMPARE(InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), a + QStringLiteral("/My Product.ini"));
     QVERIFY(writeFile(b + QStringLiteral("/My Product.ini"), "x"));
-    QCOMPARE(
-        InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), b + QStringLiteral("/My Product.ini"));
+    QCOMPARE(InstallerSettingsFile({ a, b }, QStringLiteral("My Product")), b + QStringLiteral("/My Product.ini"));
 }
 
 void TestUninstallerCore::deletesTheInstallation()
@@ -180,10 +176,8 @@ void TestUninstallerCore::deletesReadOnlyFilesAndFolders()
 void TestUninstallerCore::missingFolderIsNoFailure()
 {
     InstallationFixture f;
-    QCOMPARE(
-        DeleteFolderTree(f.root() + QStringLiteral("/opt/None"), f.rules()).status, DeletionResult::Missing);
-    QCOMPARE(DeleteFolderTree(f.root() + QStringLiteral("/no/such/parent"), f.rules()).status,
-        DeletionResult::Missing);
+    QCOMPARE(DeleteFolderTree(f.root() + QStringLiteral("/opt/None"), f.rules()).status, DeletionResult::Missing);
+    QCOMPARE(DeleteFolderTree(f.root() + QStringLiteral("/no/such/parent"), f.rules()).status, DeletionResult::Missing);
     QCOMPARE(DeleteFolderTree(QString(), f.rules()).status, DeletionResult::NotNamed);
 }
 
@@ -196,20 +190,15 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reason");
     const int refused = DeletionResult::Refused;
-    QTest::newRow("relative") << QStringLiteral("outside") << true << refused
-                              << QStringLiteral("not a full path");
-    QTest::newRow("root") << QStringLiteral("/") << false << refused
-                          << QStringLiteral("root of the file system");
-    QTest::newRow("double slash root")
-        << QStringLiteral("//") << false << refused << QStringLiteral("root of the file system");
-    QTest::newRow("home") << QStringLiteral("ROOT/home/user") << true << refused
-                          << QStringLiteral("home folder");
+    QTest::newRow("relative") << QStringLiteral("outside") << true << refused << QStringLiteral("not a full path");
+    QTest::newRow("root") << QStringLiteral("/") << false << refused << QStringLiteral("root of the file system");
+    QTest::newRow("double slash root") << QStringLiteral("//") << false << refused
+                                       << QStringLiteral("root of the file system");
+    QTest::newRow("home") << QStringLiteral("ROOT/home/user") << true << refused << QStringLiteral("home folder");
     QTest::newRow("home with slash") << QStringLiteral("ROOT/home/user/") << true << refused
                                      << QStringLiteral("home folder");
-    QTest::newRow("parent of home") << QStringLiteral("ROOT/home") << true << refused
-                                    << QStringLiteral("home folder");
-    QTest::newRow("grandparent of home")
-        << QStringLiteral("ROOT") << true << refused << QStringLiteral("home folder");
+    QTest::newRow("parent of home") << QStringLiteral("ROOT/home") << true << refused << QStringLiteral("home folder");
+    QTest::newRow("grandparent of home") << QStringLiteral("ROOT") << true << refused << QStringLiteral("home folder");
     QTest::newRow("link to home") << QStringLiteral("ROOT/outside/homelink") << true << refused
                                   << QStringLiteral("symbolic link");
     QTest::newRow("through a linked parent")
@@ -221,8 +210,7 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside_data()
                                << QStringLiteral("installation marker");
     QTest::newRow("a file") << QStringLiteral("ROOT/outside/canary.txt") << false << refused
                             << QStringLiteral("not a folder");
-    QTest::newRow("mount point") << QStringLiteral("/proc") << false << refused
-                                 << QStringLiteral("mount point");
+    QTest::newRow("mount point") << QStringLiteral("/proc") << false << refused << QStringLiteral("mount point");
     QTest::newRow("too long") << (QStringLiteral("ROOT/outside/") + QString(5000, QLatin1Char('a'))) << false
                               << int(DeletionResult::NotNamed) << QString();
     QTest::newRow("empty") << QString() << false << int(DeletionResult::NotNamed) << QString();
@@ -255,8 +243,8 @@ void TestUninstallerCore::hostileSettingsDeleteNothingOutside()
     u.removeInstallationFolder();
     u.removeSettingsFileIfDone();
     QString error;
-    RunCleanup(MakeCleanupCommand(QString(), u.installationFolder()).arguments, QProcessEnvironment(),
-        f.rules(), &error);
+    RunCleanup(
+        MakeCleanupCommand(QString(), u.installationFolder()).arguments, QProcessEnvironment(), f.rules(), &error);
 
     QVERIFY(f.canariesAlive());
     QVERIFY(exists(f.installation + QStringLiteral("/Orvik")));
@@ -269,8 +257,8 @@ void TestUninstallerCore::plantedLinksAreRemovedNeverFollowed_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("to a folder outside") << QStringLiteral("data") << QStringLiteral("ROOT/outside");
     QTest::newRow("to home") << QStringLiteral("docs/home") << QStringLiteral("ROOT/home/user");
-    QTest::newRow("to a file outside")
-        << QStringLiteral("docs/canary.txt") << QStringLiteral("ROOT/outside/canary.txt");
+    QTest::newRow("to a file outside") << QStringLiteral("docs/canary.txt")
+                                       << QStringLiteral("ROOT/outside/canary.txt");
     QTest::newRow("to the root") << QStringLiteral("docs/sub/root") << QStringLiteral("/");
     QTest::newRow("relative upwards") << QStringLiteral("docs/up") << QStringLiteral("../../..");
     QTest::newRow("dangling") << QStringLiteral("gone") << QStringLiteral("ROOT/nothing/here");
@@ -342,8 +330,7 @@ void TestUninstallerCore::stepsRemoveEverything()
 void TestUninstallerCore::missingStartMenuKeyStillRemovesAllUsersMenu()
 {
     InstallationFixture f;
-    QVERIFY(
-        f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\n").arg(f.installation).toUtf8()));
+    QVERIFY(f.writeSettings(QStringLiteral("[File Location]\nMain Exe File=%1\n").arg(f.installation).toUtf8()));
     Uninstallation u(f.locations(), QStringLiteral("My Product"));
     QCOMPARE(u.startMenuFolder(), QString());
     const QList<DeletionResult> results = u.removeMenuFolders();
@@ -387,8 +374,7 @@ void TestUninstallerCore::cleanupArgumentsAreSeveralWords_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("no blanks") << QStringLiteral("/opt/Corvane")
-                               << QStringList { QStringLiteral("/opt/Corvane") };
+    QTest::newRow("no blanks") << QStringLiteral("/opt/Corvane") << QStringList { QStringLiteral("/opt/Corvane") };
     QTest::newRow("blanks") << QStringLiteral("/opt/My Product Files")
                             << QStringList { QStringLiteral("/opt/My"), QStringLiteral("Product"),
                                    QStringLiteral("Files") };
@@ -423,13 +409,10 @@ void TestUninstallerCore::cleanupRefusesAFolderWithoutMarker()
 {
     InstallationFixture f;
     QString error;
-    QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.outside).arguments, QProcessEnvironment(), f.rules(),
-                 &error),
-        1);
-    QVERIFY(error.contains(QStringLiteral("installation marker")));
     QCOMPARE(
-        RunCleanup(MakeCleanupCommand(QString(), f.home).arguments, QProcessEnvironment(), f.rules(), &error),
-        1);
+        RunCleanup(MakeCleanupCommand(QString(), f.outside).arguments, QProcessEnvironment(), f.rules(), &error), 1);
+    QVERIFY(error.contains(QStringLiteral("installation marker")));
+    QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.home).arguments, QProcessEnvironment(), f.rules(), &error), 1);
     QVERIFY(f.canariesAlive());
 }
 

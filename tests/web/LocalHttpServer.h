@@ -13,8 +13,7 @@
 
 namespace corvane::test {
 
-class LocalHttpServer : public QTcpServer
-{
+class LocalHttpServer : public QTcpServer {
 public:
     enum class Mode { Answer, Silent, Partial };
 
@@ -50,15 +49,15 @@ private:
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
             return;
         }
-        const QByteArray body = "<html><head><title>Served</title></head><body><p>Served page "
-                                + firstLine + "</p></body></html>";
+        const QByteArray body
+            = "<html><head><title>Served</title></head><body><p>Served page " + firstLine + "</p></body></html>";
         if (mode_ == Mode::Partial) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n"
                           "<html><head><title>Partial</title></head><body><p>Partial page</p>");
             return;
         }
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 

@@ -32,12 +32,11 @@ inline bool WritePdf(const QString &path, const QString &text)
 
 inline QByteArray PageHtml(const QString &title)
 {
-    return "<html><head><title>" + title.toUtf8() + "</title></head><body><p id='text'>"
-           + title.toUtf8() + " body</p></body></html>";
+    return "<html><head><title>" + title.toUtf8() + "</title></head><body><p id='text'>" + title.toUtf8()
+        + " body</p></body></html>";
 }
 
-struct WebFixture
-{
+struct WebFixture {
     WebFixture()
     {
         WriteAll(data.file(QStringLiteral("Page1.htm")), PageHtml(QStringLiteral("First")));
@@ -55,10 +54,7 @@ struct WebFixture
     }
 
     CWebBrowser2 *browser() const { return form->browser(); }
-    QString fileUrl(const QString &bareName) const
-    {
-        return QUrl::fromLocalFile(data.file(bareName)).toString();
-    }
+    QString fileUrl(const QString &bareName) const { return QUrl::fromLocalFile(data.file(bareName)).toString(); }
     QString committedUrl() const { return browser()->history()->currentItem().url().toString(); }
 
     TempDataFolder data;

@@ -41,14 +41,13 @@ QStringList Names(const QList<LinkRow> &rows)
 
 int Mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
 
-class TestLinksBackup : public QObject
-{
+class TestLinksBackup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -75,11 +74,11 @@ private slots:
         QCOMPARE(row.address, QStringLiteral("https://www.nimh.nih.gov/"));
         QVERIFY(!LinkOfLine("no address here\n", &row));
         QCOMPARE(LinkLine(QStringLiteral("APA"), QStringLiteral("https://www.psychiatry.org/")),
-                 QByteArray("APA    @https://www.psychiatry.org/\n"));
+            QByteArray("APA    @https://www.psychiatry.org/\n"));
 
         const QByteArray file = "zeta    @z\nAlpha    @a\nnote without address\nbeta    @b\n";
         QCOMPARE(Names(ReadLinkRows(file)),
-                 (QStringList{QStringLiteral("Alpha   "), QStringLiteral("beta   "), QStringLiteral("zeta   ")}));
+            (QStringList { QStringLiteral("Alpha   "), QStringLiteral("beta   "), QStringLiteral("zeta   ") }));
         // Deleting "Lee" keeps "Ann Lee" and the line without an address.
         const QByteArray lees = "Ann Lee    @x\nLee    @y\nplain note\n";
         QCOMPARE(WithoutLink(lees, QStringLiteral("Lee   ")), QByteArray("Ann Lee    @x\nplain note\n"));
@@ -93,16 +92,16 @@ private slots:
     void documentLines()
     {
         const QByteArray file = "Notes.pdf\nREADME\n\nA guide.htm\n\n";
-        QCOMPARE(ReadDocumentRows(file), (QStringList{QStringLiteral("A guide.htm"), QStringLiteral("Notes.pdf")}));
+        QCOMPARE(ReadDocumentRows(file), (QStringList { QStringLiteral("A guide.htm"), QStringLiteral("Notes.pdf") }));
         QCOMPARE(WithoutDocument(file, QStringLiteral("Notes.pdf")), QByteArray("README\nA guide.htm\n"));
     }
 
     void linksWindow()
     {
         QVERIFY(test::WriteAll(folder_->file(QStringLiteral("Links.txt")),
-                               "Lee    @https://example.org/lee\nAnn Lee    @https://example.org/ann\nkeep me\n"));
-        QVERIFY(test::WriteAll(folder_->file(QStringLiteral("UsefulDocuments.txt")),
-                               "Present.htm\nMissing.pdf\nno dot\n"));
+            "Lee    @https://example.org/lee\nAnn Lee    @https://example.org/ann\nkeep me\n"));
+        QVERIFY(
+            test::WriteAll(folder_->file(QStringLiteral("UsefulDocuments.txt")), "Present.htm\nMissing.pdf\nno dot\n"));
         QVERIFY(test::WriteAll(folder_->file(QStringLiteral("Present.htm")), "<title>x</title>"));
         QStringList shown;
         CNewLinksDlg window([&](const QString &a) { shown.append(a); });
@@ -112,12 +111,14 @@ private slots:
 
         // A link opens its address; a missing document says so and opens nothing.
         emit window.linksList()->itemClicked(window.linksList()->topLevelItem(0), 0);
-        QCOMPARE(shown, QStringList{QStringLiteral("https://example.org/ann")});
-        QTreeWidgetItem *missing = window.documentsList()->findItems(QStringLiteral("Missing.pdf"), Qt::MatchExactly).first();
+        QCOMPARE(shown, QStringList { QStringLiteral("https://example.org/ann") });
+        QTreeWidgetItem *missing
+            = window.documentsList()->findItems(QStringLiteral("Missing.pdf"), Qt::MatchExactly).first();
         emit window.documentsList()->itemClicked(missing, 0);
         QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Can't open Missing.pdf"));
         QCOMPARE(shown.size(), 1);
-        QTreeWidgetItem *present = window.documentsList()->findItems(QStringLiteral("Present.htm"), Qt::MatchExactly).first();
+        QTreeWidgetItem *present
+            = window.documentsList()->findItems(QStringLiteral("Present.htm"), Qt::MatchExactly).first();
         emit window.documentsList()->itemClicked(present, 0);
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown.last().startsWith(QStringLiteral("file://")));
@@ -138,7 +139,7 @@ private slots:
         window.DeleteLink();
         QCOMPARE(messages_.questionTexts().last(), QStringLiteral("Are you sure you want to delete item Lee   ?"));
         QCOMPARE(test::ReadAll(folder_->file(QStringLiteral("Links.txt"))),
-                 QByteArray("Ann Lee    @https://example.org/ann\nkeep me\n"));
+            QByteArray("Ann Lee    @https://example.org/ann\nkeep me\n"));
         QCOMPARE(window.linksList()->topLevelItemCount(), 1);
         QVERIFY(!QFileInfo::exists(folder_->file(QStringLiteral("Dummy.txt"))));
 
@@ -159,7 +160,7 @@ private slots:
     {
         CNewLinksDlg window([](const QString &) {});
         QCOMPARE(messages_.messageTexts(),
-                 (QStringList{QStringLiteral("Can't open Links.txt"), QStringLiteral("Can't open UsefulDocuments.txt")}));
+            (QStringList { QStringLiteral("Can't open Links.txt"), QStringLiteral("Can't open UsefulDocuments.txt") }));
     }
 
     void backupAndRestore()
@@ -185,7 +186,8 @@ private slots:
         const QString clinicals = folder_->file(QStringLiteral("SavedClinicalRecords.db"));
         QVERIFY(test::WriteAll(patients, "patients now"));
         QVERIFY(test::WriteAll(clinicals, "clinicals now"));
-        QVERIFY(test::WriteAll(QDir(BackupFolder()).filePath(QStringLiteral("SavedPatientRecords.db")), "old patients"));
+        QVERIFY(
+            test::WriteAll(QDir(BackupFolder()).filePath(QStringLiteral("SavedPatientRecords.db")), "old patients"));
         QVERIFY(!RestoreFiles(BackupKind::PatientRecords, &error));
         QCOMPARE(error, QStringLiteral("No files to restore. Have they been backed up?"));
         QCOMPARE(test::ReadAll(patients), QByteArray("patients now"));
@@ -203,9 +205,8 @@ private slots:
         AppointmentStore &store = AppointmentStore::instance();
         store.Load(test::Presented());
         const auto record = MakeAppointmentRecord(QStringLiteral("Okafor"), QStringLiteral("Ada"),
-                                                  QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"),
-                                                  QStringLiteral("50"), QString(), QStringLiteral("7"), QString(),
-                                                  QLatin1String(kDefaultAppointmentColour));
+            QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("50"), QString(),
+            QStringLiteral("7"), QString(), QLatin1String(kDefaultAppointmentColour));
         QVERIFY(store.Append(record, test::Presented()));
         QString error;
         QVERIFY(BackupFiles(BackupKind::Appointments, &error));

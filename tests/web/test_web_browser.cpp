@@ -1,5 +1,5 @@
-#include "ScriptedMessagePresenter.h"
 #include "LocalHttpServer.h"
+#include "ScriptedMessagePresenter.h"
 #include "WebFixture.h"
 
 #include "platform/Settings.h"
@@ -18,8 +18,7 @@
 using namespace corvane;
 using namespace corvane::test;
 
-class TestWebBrowser : public QObject
-{
+class TestWebBrowser : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,12 +96,10 @@ void TestWebBrowser::localDocuments()
     if (pdf) {
         // Shown by the built-in viewer, not handed off as a download.
         QCOMPARE(downloads.count(), 0);
-        QTRY_VERIFY(runScript(f.browser(), QStringLiteral("document.querySelector('embed') !== null"))
-                        .toBool());
+        QTRY_VERIFY(runScript(f.browser(), QStringLiteral("document.querySelector('embed') !== null")).toBool());
     } else {
-        QCOMPARE(runScript(f.browser(), QStringLiteral("document.getElementById('text').textContent"))
-                     .toString(),
-                 QStringLiteral("First body"));
+        QCOMPARE(runScript(f.browser(), QStringLiteral("document.getElementById('text').textContent")).toString(),
+            QStringLiteral("First body"));
     }
 }
 
@@ -218,17 +215,16 @@ void TestWebBrowser::previousAndNext()
     QVERIFY(!f.navigator->GoToPreviousPage());
     QVERIFY(!f.navigator->GoToNextPage());
     f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
-    QCOMPARE(f.pane->text(),
-             QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
+    QCOMPARE(f.pane->text(), QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
     QVERIFY(f.navigator->GoToPreviousPage());
     QTRY_COMPARE(f.committedUrl(), f.fileUrl(QStringLiteral("Page1.htm")));
     // The status follows the move instead of naming the page left behind.
-    QTRY_COMPARE(f.pane->text(),
-                 QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page1.htm"))));
+    QTRY_COMPARE(
+        f.pane->text(), QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page1.htm"))));
     QVERIFY(f.navigator->GoToNextPage());
     QTRY_COMPARE(f.committedUrl(), f.fileUrl(QStringLiteral("Page2.htm")));
-    QTRY_COMPARE(f.pane->text(),
-                 QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
+    QTRY_COMPARE(
+        f.pane->text(), QStringLiteral("  Web Page Loaded:    %1").arg(f.data.file(QStringLiteral("Page2.htm"))));
 }
 
 void TestWebBrowser::translateCurrentPage()
@@ -237,7 +233,8 @@ void TestWebBrowser::translateCurrentPage()
     WebFixture f;
     LocalHttpServer server;
     auto settings = OpenSettings();
-    settings->setValue(QLatin1String(kPageTranslationAddressKey), server.url(QStringLiteral("/translate_n")).toString());
+    settings->setValue(
+        QLatin1String(kPageTranslationAddressKey), server.url(QStringLiteral("/translate_n")).toString());
     settings->sync();
 
     // Right after start nothing happens.
@@ -249,7 +246,7 @@ void TestWebBrowser::translateCurrentPage()
     // A local page is refused with the explanation.
     f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
     TranslateCurrentWebPage();
-    QCOMPARE(seam.messageTexts(), QStringList{LocalPageTranslationMessage()});
+    QCOMPARE(seam.messageTexts(), QStringList { LocalPageTranslationMessage() });
     QCOMPARE(f.navigator->pagesShown(), 2);
 
     // An outside page goes through the translation service.
@@ -257,8 +254,8 @@ void TestWebBrowser::translateCurrentPage()
     f.navigator->ShowInBrowser(page);
     TranslateCurrentWebPage();
     QCOMPARE(f.navigator->pagesShown(), 4);
-    QVERIFY(server.requestLines.contains(QByteArray("GET /translate_n?hl=en&ie=UTF8&sl=en&tl=es&u=")
-                                         + page.toUtf8() + " HTTP/1.1"));
+    QVERIFY(server.requestLines.contains(
+        QByteArray("GET /translate_n?hl=en&ie=UTF8&sl=en&tl=es&u=") + page.toUtf8() + " HTTP/1.1"));
     QCOMPARE(seam.messages.size(), 1);
 }
 
@@ -278,8 +275,8 @@ void TestWebBrowser::navigationPolicy()
 {
     WebFixture f;
     WriteAll(f.data.file(QStringLiteral("Links.htm")),
-             "<html><body><a id='blank' target='_blank' href='Page2.htm'>new window</a>"
-             "<a id='odd' href='ms-its:help.chm::/a.htm'>help</a></body></html>");
+        "<html><body><a id='blank' target='_blank' href='Page2.htm'>new window</a>"
+        "<a id='odd' href='ms-its:help.chm::/a.htm'>help</a></body></html>");
     f.navigator->ShowLocalPage(QStringLiteral("Links.htm"));
 
     // An address of an unknown kind is never followed.
@@ -295,7 +292,7 @@ void TestWebBrowser::copyAndPaste()
 {
     WebFixture f;
     WriteAll(f.data.file(QStringLiteral("Form.htm")),
-             "<html><body><p id='text'>Lithium levels</p><input id='field'></body></html>");
+        "<html><body><p id='text'>Lithium levels</p><input id='field'></body></html>");
     f.navigator->ShowLocalPage(QStringLiteral("Form.htm"));
     f.window.activateWindow();
     f.browser()->setFocus();
@@ -309,7 +306,7 @@ void TestWebBrowser::copyAndPaste()
     runScript(f.browser(), QStringLiteral("document.getElementById('field').focus()"));
     f.form->Paste();
     QTRY_COMPARE(runScript(f.browser(), QStringLiteral("document.getElementById('field').value")).toString(),
-                 QStringLiteral("pasted text"));
+        QStringLiteral("pasted text"));
 }
 
 QTEST_MAIN(TestWebBrowser)

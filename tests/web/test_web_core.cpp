@@ -14,8 +14,7 @@ using corvane::test::ReadAll;
 using corvane::test::TempDataFolder;
 using corvane::test::WriteAll;
 
-class TestWebCore : public QObject
-{
+class TestWebCore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,10 +44,14 @@ void TestWebCore::addressToUrl_data()
     QTest::addColumn<QString>("url");
     QTest::newRow("data document") << "/data/folder/Pain Medications.pdf"
                                    << "file:///data/folder/Pain Medications.pdf";
-    QTest::newRow("web") << "https://example.org/a?b=1" << "https://example.org/a?b=1";
-    QTest::newRow("drive path") << "c:\\program files\\orvik\\x.htm" << "file:///c:/program files/orvik/x.htm";
-    QTest::newRow("bare host") << "example.org" << "http://example.org";
-    QTest::newRow("blank") << "  " << "";
+    QTest::newRow("web") << "https://example.org/a?b=1"
+                         << "https://example.org/a?b=1";
+    QTest::newRow("drive path") << "c:\\program files\\orvik\\x.htm"
+                                << "file:///c:/program files/orvik/x.htm";
+    QTest::newRow("bare host") << "example.org"
+                               << "http://example.org";
+    QTest::newRow("blank") << "  "
+                           << "";
 }
 
 void TestWebCore::addressToUrl()
@@ -119,8 +122,8 @@ void TestWebCore::serviceSettings()
     QCOMPARE(SearchServiceAddress(), QLatin1String(kDefaultSearchAddress));
     QCOMPARE(PageTimeoutMs(), kDefaultPageTimeoutMs);
     QCOMPARE(BuildPageTranslationAddress(PageTranslationAddress(), QStringLiteral("http://a.org/p?x=1&y=2")),
-             QStringLiteral("https://translate.google.com/translate_n?hl=en&ie=UTF8&sl=en&tl=es"
-                            "&u=http://a.org/p?x=1%26y=2"));
+        QStringLiteral("https://translate.google.com/translate_n?hl=en&ie=UTF8&sl=en&tl=es"
+                       "&u=http://a.org/p?x=1%26y=2"));
     auto settings = OpenSettings();
     settings->setValue(QLatin1String(kSearchAddressKey), QStringLiteral("http://127.0.0.1:9/find"));
     settings->setValue(QLatin1String(kPageTimeoutKey), 250);
@@ -138,7 +141,7 @@ void TestWebCore::readSavedUrls()
     const QString path = folder.file(QLatin1String(kSavedUrlsFile));
     QVERIFY(ReadSavedUrls(path).isEmpty());
     QVERIFY(WriteAll(path, "http://b.org/\r\n\nhttp://a.org/\nhttp://c.org/"));
-    QCOMPARE(ReadSavedUrls(path), (QStringList{"http://b.org/", "http://a.org/", "http://c.org/"}));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://b.org/", "http://a.org/", "http://c.org/" }));
 }
 
 void TestWebCore::savedUrlsAreWindows1252()
@@ -150,7 +153,8 @@ void TestWebCore::savedUrlsAreWindows1252()
     // and a curly quote (0x93) are single bytes.
     WriteAll(path, QByteArray("http://caf\xE9.org/\r\nhttp://x.org/\x80\x93\r\n"));
     const QStringList read = ReadSavedUrls(path);
-    QCOMPARE(read, (QStringList{QStringLiteral("http://caf\u00E9.org/"), QStringLiteral("http://x.org/\u20AC\u201C")}));
+    QCOMPARE(
+        read, (QStringList { QStringLiteral("http://caf\u00E9.org/"), QStringLiteral("http://x.org/\u20AC\u201C") }));
 
     QVERIFY(AppendSavedUrl(path, QStringLiteral("http://na\u00EFve.org/\u2014")));
     QCOMPARE(ReadAll(path), QByteArray("http://caf\xE9.org/\r\nhttp://x.org/\x80\x93\r\nhttp://na\xEFve.org/\x97\n"));
@@ -179,7 +183,7 @@ void TestWebCore::appendSavedUrl()
     // A last line without its line end is not joined to the new address.
     QVERIFY(WriteAll(path, "http://x.org/"));
     QVERIFY(AppendSavedUrl(path, QStringLiteral("http://y.org/")));
-    QCOMPARE(ReadSavedUrls(path), (QStringList{"http://x.org/", "http://y.org/"}));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://x.org/", "http://y.org/" }));
 }
 
 void TestWebCore::deleteKeepsPrefixedAddresses()
@@ -189,7 +193,7 @@ void TestWebCore::deleteKeepsPrefixedAddresses()
     const QString temp = folder.file(QLatin1String(kTempSavedUrlsFile));
     QVERIFY(WriteAll(path, "http://a.org\r\nhttp://a.org/long\nhttp://a.org\nxhttp://a.org\nhttp://b.org"));
     QVERIFY(DeleteSavedUrl(path, temp, QStringLiteral("http://a.org")));
-    QCOMPARE(ReadSavedUrls(path), (QStringList{"http://a.org/long", "xhttp://a.org", "http://b.org"}));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://a.org/long", "xhttp://a.org", "http://b.org" }));
     QVERIFY(!QFile::exists(temp));
     // Deleting an address that is not there keeps everything.
     QVERIFY(DeleteSavedUrl(path, temp, QStringLiteral("http://zzz.org")));

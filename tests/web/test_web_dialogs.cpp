@@ -1,5 +1,5 @@
-#include "ScriptedMessagePresenter.h"
 #include "LocalHttpServer.h"
+#include "ScriptedMessagePresenter.h"
 #include "WebFixture.h"
 
 #include "platform/Settings.h"
@@ -21,8 +21,7 @@
 using namespace corvane;
 using namespace corvane::test;
 
-class TestWebDialogs : public QObject
-{
+class TestWebDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +53,7 @@ void TestWebDialogs::favouritesOpenWithCurrentAddress()
     CManageURLs dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add / Delete / Go to URL"));
     QCOMPARE(dialog.urlEdit()->text(), f.fileUrl(QStringLiteral("Page1.htm")));
-    QCOMPARE(listTexts(dialog.urlList()), (QStringList{"http://a.org/", "http://b.org/", "http://c.org/"}));
+    QCOMPARE(listTexts(dialog.urlList()), (QStringList { "http://a.org/", "http://b.org/", "http://c.org/" }));
     dialog.urlList()->setCurrentRow(1);
     QCOMPARE(dialog.urlEdit()->text(), QStringLiteral("http://b.org/"));
 }
@@ -72,11 +71,11 @@ void TestWebDialogs::favouritesSaveAndDelete()
     QVERIFY(!QFile::exists(file));
 
     // The same address twice is listed twice.
-    for (const char *address : {"http://a.org", "http://a.org", "http://a.org/more"}) {
+    for (const char *address : { "http://a.org", "http://a.org", "http://a.org/more" }) {
         dialog.urlEdit()->setText(QString::fromLatin1(address));
         dialog.SaveUrl();
     }
-    QCOMPARE(listTexts(dialog.urlList()), (QStringList{"http://a.org", "http://a.org", "http://a.org/more"}));
+    QCOMPARE(listTexts(dialog.urlList()), (QStringList { "http://a.org", "http://a.org", "http://a.org/more" }));
 
     // Delete without a chosen entry removes nothing.
     dialog.DeleteUrl();
@@ -87,7 +86,7 @@ void TestWebDialogs::favouritesSaveAndDelete()
     dialog.urlEdit()->setText(QStringLiteral("typed over"));
     dialog.findChild<QPushButton *>(QStringLiteral("deleteUrlButton"))->click();
     QCOMPARE(dialog.urlEdit()->text(), QStringLiteral("http://a.org"));
-    QCOMPARE(listTexts(dialog.urlList()), QStringList{"http://a.org/more"});
+    QCOMPARE(listTexts(dialog.urlList()), QStringList { "http://a.org/more" });
     QCOMPARE(ReadAll(file), QByteArray("http://a.org/more\n"));
     QVERIFY(!QFile::exists(f.data.file(QLatin1String(kTempSavedUrlsFile))));
 }
@@ -113,7 +112,7 @@ void TestWebDialogs::searchEmptyTerm()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Search The Web"));
     QVERIFY(dialog.termEdit()->text().isEmpty());
     dialog.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
-    QCOMPARE(seam.messageTexts(), QStringList{"Please enter an item to search the Web for."});
+    QCOMPARE(seam.messageTexts(), QStringList { "Please enter an item to search the Web for." });
     QCOMPARE(seam.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(f.navigator->pagesShown(), 0);
 }
@@ -129,11 +128,11 @@ void TestWebDialogs::searchTwoWords()
     dialog.termEdit()->setText(QStringLiteral("lithium toxicity"));
     dialog.Search();
     QCOMPARE(f.navigator->currentAddress(),
-             server.url(QStringLiteral("/search")).toString()
-                 + QStringLiteral("?hl=en&num=&start=0&safe=off&q=%22lithium toxicity%22"));
+        server.url(QStringLiteral("/search")).toString()
+            + QStringLiteral("?hl=en&num=&start=0&safe=off&q=%22lithium toxicity%22"));
     // On the wire the browser escapes the blank.
     QCOMPARE(server.requestLines.first(),
-             QByteArray("GET /search?hl=en&num=&start=0&safe=off&q=%22lithium%20toxicity%22 HTTP/1.1"));
+        QByteArray("GET /search?hl=en&num=&start=0&safe=off&q=%22lithium%20toxicity%22 HTTP/1.1"));
     QVERIFY(dialog.urlBox()->toPlainText().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(dialog.urlBox()->toPlainText(), f.navigator->GetCurrentAddress(), 6000);
     QVERIFY(dialog.urlBox()->toPlainText().contains(QStringLiteral("/search?hl=en")));

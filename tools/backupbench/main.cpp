@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         backup.push_back(double(t.nsecsElapsed()) / 1e6);
 
         t.restart();
-        QProcess::execute(QStringLiteral("cp"), {patients, clinicals, cpTarget});
+        QProcess::execute(QStringLiteral("cp"), { patients, clinicals, cpTarget });
         QProcess::execute(QStringLiteral("sync"), {});
         cp.push_back(double(t.nsecsElapsed()) / 1e6);
         std::printf("round %d: backup %.0f ms, cp + sync %.0f ms\n", round + 1, backup.back(), cp.back());
@@ -84,6 +84,6 @@ int main(int argc, char **argv)
     QDir(cpTarget).removeRecursively();
     const double b = Median(backup), c = Median(cp);
     std::printf("patient records %.0f MB: backup median %.0f ms, cp + sync median %.0f ms, ratio %.2f (target 1.30)\n",
-                mb, b, c, c > 0 ? b / c : 0.0);
+        mb, b, c, c > 0 ? b / c : 0.0);
     return 0;
 }

@@ -49,10 +49,19 @@ using namespace corvane;
 namespace {
 QString g_folder;
 
-QString patientFile() { return GetDataFilePath(QLatin1String(kPatientFileName)); }
-QString clinicalFile() { return GetDataFilePath(QLatin1String(kClinicalFileName)); }
+QString patientFile()
+{
+    return GetDataFilePath(QLatin1String(kPatientFileName));
+}
+QString clinicalFile()
+{
+    return GetDataFilePath(QLatin1String(kClinicalFileName));
+}
 
-qint64 filesSize() { return QFileInfo(patientFile()).size() + QFileInfo(clinicalFile()).size(); }
+qint64 filesSize()
+{
+    return QFileInfo(patientFile()).size() + QFileInfo(clinicalFile()).size();
+}
 
 long residentKb()
 {
@@ -228,8 +237,7 @@ int measureMemory(const QString &folder)
 
 long loadedStoreKb(const char *self)
 {
-    const std::string command
-        = std::string("'") + self + "' --measure-memory '" + g_folder.toStdString() + "'";
+    const std::string command = std::string("'") + self + "' --measure-memory '" + g_folder.toStdString() + "'";
     FILE *p = ::popen(command.c_str(), "r");
     long kb = -1;
     if (p) {
@@ -363,8 +371,7 @@ double timeCat(double *cpu)
     const double cpuBefore = childrenCpuMs();
     const std::string a = patientFile().toStdString();
     const std::string b = clinicalFile().toStdString();
-    char *args[] = { const_cast<char *>("cat"), const_cast<char *>(a.c_str()), const_cast<char *>(b.c_str()),
-        nullptr };
+    char *args[] = { const_cast<char *>("cat"), const_cast<char *>(a.c_str()), const_cast<char *>(b.c_str()), nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -404,7 +411,8 @@ double timeSyncedWrite(double *cpu)
 void runRounds(const char *self, int rounds)
 {
     std::vector<double> lf, ll, uf, ul, lfc, llc, ufc, ulc;
-    std::printf("round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   update first (cpu)  later (cpu)\n");
+    std::printf(
+        "round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   update first (cpu)  later (cpu)\n");
     for (int r = 1; r <= rounds; ++r) {
         double catCpu = 0;
         const double cat = timeCat(&catCpu);
@@ -418,8 +426,8 @@ void runRounds(const char *self, int rounds)
             std::printf("%5d   a process failed\n", r);
             continue;
         }
-        std::printf("%5d  %6.0f (%4.0f)  %10.0f (%4.0f)  %5.0f (%4.0f)  %8.0f (%4.0f)  %12.0f (%4.0f)  %5.0f (%4.0f)\n", r,
-            cat, catCpu, load.first, load.firstCpu, load.later, load.laterCpu, write, writeCpu, update.first,
+        std::printf("%5d  %6.0f (%4.0f)  %10.0f (%4.0f)  %5.0f (%4.0f)  %8.0f (%4.0f)  %12.0f (%4.0f)  %5.0f (%4.0f)\n",
+            r, cat, catCpu, load.first, load.firstCpu, load.later, load.laterCpu, write, writeCpu, update.first,
             update.firstCpu, update.later, update.laterCpu);
         lf.push_back(load.first / cat);
         ll.push_back(load.later / cat);
@@ -440,7 +448,8 @@ void runRounds(const char *self, int rounds)
     std::printf("first load / cat                      %5.2f      %5.2f   (target <= 1.25)\n", median(lf), median(lfc));
     std::printf("later loads / cat                     %5.2f      %5.2f   (target <= 1.25)\n", median(ll), median(llc));
     std::printf("first update / write with fsync       %5.2f      %5.2f   (target <= 1.5)\n", median(uf), median(ufc));
-    std::printf("later updates / write with fsync      %5.2f      %5.2f   (target <= 1.5)\n\n", median(ul), median(ulc));
+    std::printf(
+        "later updates / write with fsync      %5.2f      %5.2f   (target <= 1.5)\n\n", median(ul), median(ulc));
     std::fflush(stdout);
 }
 } // namespace
@@ -481,8 +490,8 @@ int main(int argc, char **argv)
         shape.patients = envInt("ORVIK_BENCH_PATIENTS", 1500);
         shape.visits = envInt("ORVIK_BENCH_VISITS", 15000);
         shape.photoKb = envInt("ORVIK_BENCH_PHOTO_KB", 200);
-        std::fprintf(stderr, "Generating %d patients, %d chart entries in %s ...\n", shape.patients,
-            shape.visits, qPrintable(g_folder));
+        std::fprintf(stderr, "Generating %d patients, %d chart entries in %s ...\n", shape.patients, shape.visits,
+            qPrintable(g_folder));
         QString error;
         if (!GeneratePractice(g_folder, shape, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -516,9 +525,9 @@ int main(int argc, char **argv)
         std::printf("update / write with fsync  %.2f  (target <= 1.5)\n",
             ms("BM_UpdateChartEntry") / ms("BM_WriteBothFilesWithFsync"));
     if (ms("BM_ListPatients") > 0)
-        std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n",
-            ms("BM_ListPatients"), cpu("BM_ListPatients"));
-    std::printf("resident memory / files    %.2f  (%.1f MB; target <= 1.5)\n",
-        double(storeKb) * 1024.0 / double(bytes), double(storeKb) / 1024.0);
+        std::printf("ListPatients               %.2f ms (target < 20; processor time %.2f ms)\n", ms("BM_ListPatients"),
+            cpu("BM_ListPatients"));
+    std::printf("resident memory / files    %.2f  (%.1f MB; target <= 1.5)\n", double(storeKb) * 1024.0 / double(bytes),
+        double(storeKb) / 1024.0);
     return 0;
 }

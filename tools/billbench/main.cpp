@@ -78,7 +78,10 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QString billFile(const QString &folder) { return QDir(folder).filePath(QLatin1String(kBillingFileName)); }
+QString billFile(const QString &folder)
+{
+    return QDir(folder).filePath(QLatin1String(kBillingFileName));
+}
 
 // In a fresh process: the first call of `op` after start, then the later
 // ones; prints wall-clock and processor times.
@@ -229,7 +232,8 @@ int main(int argc, char **argv)
     }
     const QString plain = QDir(folder.path()).filePath(QStringLiteral("plain-copy"));
     std::printf("%s: %.1f MB\n\n", qPrintable(path), double(bytes.size()) / 1048576.0);
-    std::printf("round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   save first (cpu)  later (cpu)\n");
+    std::printf(
+        "round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   save first (cpu)  later (cpu)\n");
     std::vector<double> lf, ll, sf, sl, lfc, llc, sfc, slc;
     for (int r = 1; r <= rounds; ++r) {
         double catCpu = 0;

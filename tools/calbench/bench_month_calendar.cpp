@@ -46,8 +46,7 @@ QList<AppointmentRecord> practice(int inMonth, int elsewhere)
     quint32 number = 1000;
     const auto add = [&](const QDate &date, int i) {
         const int minutes = 7 * 60 + (i * 25) % (12 * 60);
-        records.append(MakeAppointmentRecord(
-            last.at(i % last.size()), first.at(i % first.size()),
+        records.append(MakeAppointmentRecord(last.at(i % last.size()), first.at(i % first.size()),
             CalendarTimeText(minutes / 60, minutes % 60), CalendarDateText(date), QStringLiteral("50"),
             QStringLiteral("99213   Low complexity follow-up"), QString::number(++number), QString(),
             QLatin1String(kDefaultAppointmentColour)));
@@ -109,12 +108,11 @@ void BM_FillAndPaint(benchmark::State &state)
 
 // A maximised calendar on a 1280 x 720 screen, and on a 1920 x 1080 one.
 BENCHMARK(BM_FillMonth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintMonth)->Args({1260, 574})->Args({1900, 934})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResizeAndPaint)->Args({1260, 574})->Args({1900, 934})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillAndPaint)->Args({1260, 574})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMonth)->Args({ 1260, 574 })->Args({ 1900, 934 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeAndPaint)->Args({ 1260, 574 })->Args({ 1900, 934 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAndPaint)->Args({ 1260, 574 })->Unit(benchmark::kMillisecond);
 
-class TargetReporter : public benchmark::ConsoleReporter
-{
+class TargetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -154,7 +152,7 @@ int main(int argc, char **argv)
     for (const auto &[name, ms] : reporter.ms) {
         const bool paints = name.rfind("BM_PaintMonth", 0) == 0 || name.rfind("BM_ResizeAndPaint", 0) == 0;
         std::printf("%-32s %7.2f ms %7.2f ms%s\n", name.c_str(), ms, reporter.cpu[name],
-                    paints ? "  (target <= 16 per paint)" : "");
+            paints ? "  (target <= 16 per paint)" : "");
     }
     return 0;
 }

@@ -33,8 +33,7 @@ double ThreadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-struct Figures
-{
+struct Figures {
     double median = 0;
     double p99 = 0;
     double worst = 0;
@@ -43,14 +42,14 @@ struct Figures
 Figures Summarise(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
+    return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back() };
 }
 
 // What a user types: a few names, letter by letter, with backspaces.
 QStringList Keystrokes()
 {
     QStringList texts;
-    for (const char *word : {"Lexapro", "zol", "mg", "Seroquel", "xr", "ambien", "q"}) {
+    for (const char *word : { "Lexapro", "zol", "mg", "Seroquel", "xr", "ambien", "q" }) {
         const QString w = QString::fromLatin1(word);
         for (int i = 1; i <= w.size(); ++i)
             texts.append(w.left(i));
@@ -87,10 +86,11 @@ void Run(QTextStream &out, const QString &label, const QStringList &names)
     const Figures w = Summarise(wall);
     const Figures c = Summarise(cpu);
     const Figures f = Summarise(filterOnly);
-    out << label << QStringLiteral(": %1 rows, %2 keystrokes (target %3 ms per keystroke)\n")
-                      .arg(names.size())
-                      .arg(wall.size())
-                      .arg(kTargetMs, 0, 'f', 0);
+    out << label
+        << QStringLiteral(": %1 rows, %2 keystrokes (target %3 ms per keystroke)\n")
+               .arg(names.size())
+               .arg(wall.size())
+               .arg(kTargetMs, 0, 'f', 0);
     const auto line = [&out](const char *what, const Figures &x) {
         out << QStringLiteral("  %1 median %2 ms  p99 %3 ms  worst %4 ms\n")
                    .arg(QString::fromLatin1(what), -28)
@@ -131,8 +131,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     if (argc > 2 && qstrcmp(argv[1], "--screenshots") == 0)
         return Screenshots(QString::fromLocal8Bit(argv[2]));
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : GetDataFilePath(QString::fromLatin1(kDrugFileName));
+    const QString path
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : GetDataFilePath(QString::fromLatin1(kDrugFileName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         out << "cannot read " << path << "\n";

@@ -14,7 +14,7 @@
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 } // namespace
 

@@ -15,13 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     const QString name = ProductNameFromSetupInfo(bytes);
-    if (name.size() > kMaxProductNameLength || name.contains(QLatin1Char('!'))
-        || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\t')))
+    if (name.size() > kMaxProductNameLength || name.contains(QLatin1Char('!')) || name.contains(QLatin1Char('\n'))
+        || name.contains(QLatin1Char('\t')))
         std::abort();
 
     for (const char16_t *key : { kMainExeFileKey, kStartMenuProgramsKey }) {
-        const QString value
-            = IniValue(bytes, QString::fromUtf16(kFileLocationSection), QString::fromUtf16(key));
+        const QString value = IniValue(bytes, QString::fromUtf16(kFileLocationSection), QString::fromUtf16(key));
         if (value.size() > kMaxSettingLength || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
             std::abort();
     }

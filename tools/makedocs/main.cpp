@@ -34,8 +34,7 @@ QString readText(const QString &path, bool *ok)
 QString titleOf(const QString &html, const QString &fallback)
 {
     static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = title.match(html);
     return m.hasMatch() ? m.captured(1).trimmed() : fallback;
 }
@@ -46,8 +45,8 @@ bool render(const QString &html, const QString &css, const QString &title, const
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Corvane"));
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(6, 4, 6, 6), QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(6, 4, 6, 6), QPageLayout::Millimeter));
     // The document adds its own 2 cm margin and the page numbers when it
     // lays itself out for the writer.
     QTextDocument document;

@@ -35,10 +35,11 @@ int main(int argc, char **argv)
     // Wall-clock and processor time: on a busy machine the second tells what
     // the page itself costs.
     std::printf("%-26s %-20s %10s %10s %10s\n", "scale", "view", "median ms", "worst ms", "cpu ms");
-    const char *const kViewNames[] = {"Standard Deviations", "Test Values", "Z-Score", "T-Score", "Percentiles", "Stanines"};
+    const char *const kViewNames[]
+        = { "Standard Deviations", "Test Values", "Z-Score", "T-Score", "Percentiles", "Stanines" };
     double worstOverall = 0;
     double worstCpu = 0;
-    for (int scale : {0, 1, 7}) {
+    for (int scale : { 0, 1, 7 }) {
         page->SelectScale(scale);
         const ScoreScale &s = Scale(scale);
         for (int view = 0; view <= int(PlotView::Stanines); ++view) {
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
             worstOverall = std::max(worstOverall, ms.back());
             worstCpu = std::max(worstCpu, cpu.back());
             std::printf("%-26s %-20s %10.2f %10.2f %10.2f\n", s.name, kViewNames[view], ms[ms.size() / 2], ms.back(),
-                        cpu[cpu.size() / 2]);
+                cpu[cpu.size() / 2]);
         }
     }
     QElapsedTimer t;
@@ -70,6 +71,6 @@ int main(int argc, char **argv)
         FillTestList(AllTestTypes(), i % 90);
     std::printf("filling the test list (264 tests): %.3f ms\n", double(t.nsecsElapsed()) / 1e6 / 100);
     std::printf("worst new score, recompute and repaint: %.2f ms wall, %.2f ms processor (target 16 ms)\n",
-                worstOverall, worstCpu);
+        worstOverall, worstCpu);
     return 0;
 }

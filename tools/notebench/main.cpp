@@ -33,8 +33,7 @@ using namespace corvane;
 
 namespace {
 
-struct Result
-{
+struct Result {
     double median;
     double worst;
 };
@@ -49,13 +48,13 @@ Result Time(int runs, const std::function<void()> &body)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return { ms[ms.size() / 2], ms.back() };
 }
 
 void Report(const char *what, int runs, Result r, double targetMs)
 {
     std::printf("%-44s %3d runs  median %8.1f ms  worst %8.1f ms  target < %.0f ms  %s\n", what, runs, r.median,
-                r.worst, targetMs, r.worst < targetMs ? "ok" : "OVER");
+        r.worst, targetMs, r.worst < targetMs ? "ok" : "OVER");
 }
 
 QString Run(const QString &tool, const QStringList &args)
@@ -104,7 +103,7 @@ int main(int argc, char **argv)
     QString note;
     int paragraphs = 0;
     int pages = 0;
-    for (int step : {200, 20, 1}) {
+    for (int step : { 200, 20, 1 }) {
         while (true) {
             QString more = note;
             for (int i = 0; i < step; ++i)
@@ -124,7 +123,7 @@ int main(int argc, char **argv)
 
     const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
     NoteOutputServices services;
-    services.print.installedPrinters = [] { return QStringList{QStringLiteral("bench")}; };
+    services.print.installedPrinters = [] { return QStringList { QStringLiteral("bench") }; };
     services.print.runPrintDialog = [&pdf](QPrinter *printer, int, QWidget *) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
@@ -147,13 +146,17 @@ int main(int argc, char **argv)
     Report("print to PDF, 20-page note", runs, print, 1000);
     Report("print preview, 20-page note", runs, preview, 1000);
 
-    const int pdfPages = Run(QStringLiteral("pdfinfo"), {pdf}).section(QStringLiteral("Pages:"), 1).trimmed()
-                             .section(QLatin1Char('\n'), 0, 0).toInt();
-    const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const int pdfPages = Run(QStringLiteral("pdfinfo"), { pdf })
+                             .section(QStringLiteral("Pages:"), 1)
+                             .trimmed()
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .toInt();
+    const QString text = Run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
     int whole = 0;
-    for (const char *w : {"sufficient", "difficult", "fulfil", "official", "affairs", "office", "affect", "Affleck"})
+    for (const char *w : { "sufficient", "difficult", "fulfil", "official", "affairs", "office", "affect", "Affleck" })
         whole += text.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(w)))) > 0 ? 1 : 0;
-    const QStringList fonts = Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts
+        = Run(QStringLiteral("pdffonts"), { pdf }).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     int embedded = 0;
     for (const QString &row : fonts) {
         const QStringList cells = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -161,7 +164,7 @@ int main(int argc, char **argv)
     }
     std::printf("PDF: %d pages (preview %d), %d of 8 ligature-prone words whole in pdftotext, "
                 "%d of %lld fonts embedded, %lld KB\n",
-                pdfPages, previewPages, whole, embedded, qlonglong(fonts.size()), qlonglong(QFileInfo(pdf).size() / 1024));
+        pdfPages, previewPages, whole, embedded, qlonglong(fonts.size()), qlonglong(QFileInfo(pdf).size() / 1024));
     delete screen;
     return whole == 8 && embedded == fonts.size() ? 0 : 1;
 }

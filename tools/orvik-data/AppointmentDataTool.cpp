@@ -48,10 +48,10 @@ QString fileIn(const QString &dir)
     return QDir(dir).filePath(QLatin1String(kAppointmentFileName));
 }
 
-const char *const kLastNames[] = {"Abbott", "Baptiste", "Chen",   "Dorsey", "Ekwueme",
-                                  "Fournier", "Garza",  "Haddad", "Ivanova", "Jensen"};
-const char *const kFirstNames[] = {"Ana",   "Brian", "Chloe", "Dmitri", "Esther",
-                                   "Farid", "Grace", "Hugo",  "Ines",   "Jamal"};
+const char *const kLastNames[]
+    = { "Abbott", "Baptiste", "Chen", "Dorsey", "Ekwueme", "Fournier", "Garza", "Haddad", "Ivanova", "Jensen" };
+const char *const kFirstNames[]
+    = { "Ana", "Brian", "Chloe", "Dmitri", "Esther", "Farid", "Grace", "Hugo", "Ines", "Jamal" };
 
 int generate(const QStringList &args, QString *out, QString *err)
 {
@@ -85,14 +85,11 @@ int dump(const QStringList &args, QString *out, QString *err)
     const QList<TaggedRecord> records = ReadTaggedRecordFile(path, AppointmentRecord::FieldCount, &read);
     const QStringList messages = trimmedMessages(read);
     for (const TaggedRecord &r : records) {
-        const AppointmentWhen w = ParseWhenTexts(r.text(AppointmentRecord::Date),
-                                                 r.text(AppointmentRecord::Time));
+        const AppointmentWhen w = ParseWhenTexts(r.text(AppointmentRecord::Date), r.text(AppointmentRecord::Time));
         QJsonObject line;
         line.insert(QStringLiteral("fields"), QJsonArray::fromStringList(r.texts()));
-        line.insert(QStringLiteral("when"),
-                    QJsonArray{w.year, w.month, w.day, w.hour, w.minute, w.weekday, w.slot});
-        out->append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))
-                    + QLatin1Char('\n'));
+        line.insert(QStringLiteral("when"), QJsonArray { w.year, w.month, w.day, w.hour, w.minute, w.weekday, w.slot });
+        out->append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     }
     for (const QString &m : messages)
         err->append(m + QLatin1Char('\n'));
@@ -118,12 +115,9 @@ int check(const QStringList &args, QString *out, QString *err)
     }
     const TaggedReadResult result = ParseTaggedRecords(bytes, AppointmentRecord::FieldCount);
     QByteArray rewritten;
-    const bool exact =
-        EncodeTaggedRecords(result.records, &rewritten, nullptr) && rewritten == bytes;
+    const bool exact = EncodeTaggedRecords(result.records, &rewritten, nullptr) && rewritten == bytes;
     if (result.damaged || !exact) {
-        out->append(QStringLiteral("%1: DAMAGED: %2 records readable\n")
-                        .arg(name)
-                        .arg(result.records.size()));
+        out->append(QStringLiteral("%1: DAMAGED: %2 records readable\n").arg(name).arg(result.records.size()));
         for (const QString &m : result.messages)
             out->append(QStringLiteral("  ") + m.trimmed() + QLatin1Char('\n'));
         return 1;
@@ -134,8 +128,7 @@ int check(const QStringList &args, QString *out, QString *err)
     int repeated = 0;
     QSet<QString> numbers;
     for (const TaggedRecord &r : result.records) {
-        const AppointmentWhen w = ParseWhenTexts(r.text(AppointmentRecord::Date),
-                                                 r.text(AppointmentRecord::Time));
+        const AppointmentWhen w = ParseWhenTexts(r.text(AppointmentRecord::Date), r.text(AppointmentRecord::Time));
         if (!w.hasDate() || !w.hasTime())
             ++unreadable;
         const QString number = r.text(AppointmentRecord::Number);
@@ -171,7 +164,7 @@ bool GenerateAppointments(const QString &folder, int count, quint32 seed, QStrin
     for (const TaggedRecord &r : std::as_const(records))
         numbers.insert(r.text(AppointmentRecord::Number));
 
-    QRandomGenerator random{seed};
+    QRandomGenerator random { seed };
     const QStringList types = VisitTypeEntries();
     QDate day(2015, 1, 5);
     int hour = 9;
@@ -180,19 +173,16 @@ bool GenerateAppointments(const QString &folder, int count, quint32 seed, QStrin
         const int minute = random.bounded(2) ? 30 : 0;
         const bool calendarForm = random.bounded(3) == 0;
         const QString date = calendarForm ? CalendarDateText(day) : ScreenDateText(day);
-        const QString time =
-            calendarForm ? CalendarTimeText(hour, minute) : ScreenTimeText(QTime(hour, minute));
+        const QString time = calendarForm ? CalendarTimeText(hour, minute) : ScreenTimeText(QTime(hour, minute));
         while (numbers.contains(QString::number(nextNumber)))
             ++nextNumber;
         const QString number = QString::number(nextNumber++);
         numbers.insert(number);
         const QColor colour = QColor::fromHsv(random.bounded(360), 60, 250);
-        records.append(MakeAppointmentRecord(
-            QLatin1String(kLastNames[random.bounded(10)]), QLatin1String(kFirstNames[random.bounded(10)]),
-            time, date, QString::number(random.bounded(2) ? 50 : 25),
+        records.append(MakeAppointmentRecord(QLatin1String(kLastNames[random.bounded(10)]),
+            QLatin1String(kFirstNames[random.bounded(10)]), time, date, QString::number(random.bounded(2) ? 50 : 25),
             types.at(random.bounded(int(types.size()))), number,
-            random.bounded(4) == 0 ? QStringLiteral("Bring the intake form.\r\nCall if late.")
-                                   : QString(),
+            random.bounded(4) == 0 ? QStringLiteral("Bring the intake form.\r\nCall if late.") : QString(),
             QString::number(colour.blue() * 65536 + colour.green() * 256 + colour.red())));
         if (++hour > 16) {
             hour = 9;

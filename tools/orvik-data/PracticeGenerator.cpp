@@ -12,91 +12,87 @@
 namespace corvane {
 
 namespace {
-    const char *const kFirstNames[]
-        = { "Anna", "Björn", "Carmen", "David", "Élodie", "Frank", "Grace", "Hiroshi", "Inès", "José",
-              "Karen", "Liam", "María", "Noah", "Olivia", "Pádraig", "Renée", "Samuel", "Tomás", "Zoë" };
-    const char *const kLastNames[] = { "Anderson", "Brown", "Castillo", "Dubois", "Evans", "Fischer",
-        "García", "Hughes", "Ivanov", "Johnson", "Kowalski", "Lefèvre", "Müller", "Nguyen", "O'Brien",
-        "Patel", "Quinn", "Rossi", "Smith", "Yamamoto" };
-    const char *const kStreets[] = { "Main St", "Oak Avenue", "Maple Drive", "Elm Street", "Rue de la Paix",
-        "Cedar Lane", "Lakeview Road", "Hill Street" };
-    const char *const kCities[] = { "Springfield, IL 62701", "Portland, OR 97201", "Austin, TX 73301",
-        "Burlington, VT 05401", "Madison, WI 53703" };
-    const char *const kOccupations[]
-        = { "Teacher", "Nurse", "Engineer", "Student", "Retired", "Accountant", "Carpenter", "Café owner" };
-    const char *const kSentences[] = {
-        "Patient reports improved sleep since the last visit, averaging six to seven hours a night.",
-        "Mood described as \"mostly okay\" with occasional irritability in the evenings.",
-        "Denies suicidal or homicidal ideation, intent or plan.",
-        "Appetite stable; weight unchanged at today's check.",
-        "Continues sertraline 100 mg daily with good adherence and no reported side effects.",
-        "Discussed sleep hygiene, reduction of caffeine after noon and a regular wake time.",
-        "Affect congruent, slightly constricted; thought process linear and goal directed.",
-        "Reports two panic episodes this month, both resolving within twenty minutes.",
-        "Works part-time; relationship with spouse described as supportive.",
-        "Plan: continue current regimen, follow up in four weeks, call sooner if worse.",
-        "Insight and judgement fair; no perceptual disturbances elicited.",
-        "Reviewed lab results: TSH within normal limits, lithium level 0.7 mmol/L.",
-        "Patient was encouraged to keep a mood diary and bring it to the next session.",
-        "Concentration reported as variable, worse under stress at work.",
-    };
+const char *const kFirstNames[] = { "Anna", "Björn", "Carmen", "David", "Élodie", "Frank", "Grace", "Hiroshi", "Inès",
+    "José", "Karen", "Liam", "María", "Noah", "Olivia", "Pádraig", "Renée", "Samuel", "Tomás", "Zoë" };
+const char *const kLastNames[]
+    = { "Anderson", "Brown", "Castillo", "Dubois", "Evans", "Fischer", "García", "Hughes", "Ivanov", "Johnson",
+          "Kowalski", "Lefèvre", "Müller", "Nguyen", "O'Brien", "Patel", "Quinn", "Rossi", "Smith", "Yamamoto" };
+const char *const kStreets[] = { "Main St", "Oak Avenue", "Maple Drive", "Elm Street", "Rue de la Paix", "Cedar Lane",
+    "Lakeview Road", "Hill Street" };
+const char *const kCities[] = { "Springfield, IL 62701", "Portland, OR 97201", "Austin, TX 73301",
+    "Burlington, VT 05401", "Madison, WI 53703" };
+const char *const kOccupations[]
+    = { "Teacher", "Nurse", "Engineer", "Student", "Retired", "Accountant", "Carpenter", "Café owner" };
+const char *const kSentences[] = {
+    "Patient reports improved sleep since the last visit, averaging six to seven hours a night.",
+    "Mood described as \"mostly okay\" with occasional irritability in the evenings.",
+    "Denies suicidal or homicidal ideation, intent or plan.",
+    "Appetite stable; weight unchanged at today's check.",
+    "Continues sertraline 100 mg daily with good adherence and no reported side effects.",
+    "Discussed sleep hygiene, reduction of caffeine after noon and a regular wake time.",
+    "Affect congruent, slightly constricted; thought process linear and goal directed.",
+    "Reports two panic episodes this month, both resolving within twenty minutes.",
+    "Works part-time; relationship with spouse described as supportive.",
+    "Plan: continue current regimen, follow up in four weeks, call sooner if worse.",
+    "Insight and judgement fair; no perceptual disturbances elicited.",
+    "Reviewed lab results: TSH within normal limits, lithium level 0.7 mmol/L.",
+    "Patient was encouraged to keep a mood diary and bring it to the next session.",
+    "Concentration reported as variable, worse under stress at work.",
+};
 
-    class Generator {
-    public:
-        explicit Generator(quint32 seed)
-            : rng_(seed)
-        {
+class Generator {
+public:
+    explicit Generator(quint32 seed)
+        : rng_(seed)
+    {
+    }
+
+    int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
+    template <size_t N> QString pick(const char *const (&list)[N]) { return QString::fromUtf8(list[below(int(N))]); }
+
+    QString paragraphs(int targetBytes)
+    {
+        QString out;
+        while (out.size() < targetBytes) {
+            out += pick(kSentences);
+            out += below(4) == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
         }
+        return out;
+    }
 
-        int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
-        template <size_t N> QString pick(const char *const (&list)[N])
-        {
-            return QString::fromUtf8(list[below(int(N))]);
+    // Rich text as the note editor stores it: the document, a blank and a
+    // line feed.
+    QString richNote(int targetBytes)
+    {
+        QString body = paragraphs(targetBytes);
+        body.replace(QLatin1Char('\n'), QStringLiteral("\\par\n"));
+        return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                              "Calibri;}}\n\\viewkind4\\uc1\\pard\\f0\\fs22 ")
+            + body + QStringLiteral("\\par\n}\n \n");
+    }
+
+    QString photo(int kb)
+    {
+        static const char hex[] = "0123456789abcdef";
+        QString out = QStringLiteral("{\\rtf1\\ansi{\\pict\\pngblip\\picw640\\pich480"
+                                     "\\picwgoal4800\\pichgoal3600\n");
+        const int bytes = kb * 1024;
+        out.reserve(bytes + 64);
+        while (out.size() < bytes) {
+            for (int i = 0; i < 128; ++i)
+                out.append(QLatin1Char(hex[below(16)]));
+            out.append(QLatin1Char('\n'));
         }
+        return out + QStringLiteral("}\\par\n}\n \n");
+    }
 
-        QString paragraphs(int targetBytes)
-        {
-            QString out;
-            while (out.size() < targetBytes) {
-                out += pick(kSentences);
-                out += below(4) == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
-            }
-            return out;
-        }
+    std::mt19937 rng_;
+};
 
-        // Rich text as the note editor stores it: the document, a blank and a
-        // line feed.
-        QString richNote(int targetBytes)
-        {
-            QString body = paragraphs(targetBytes);
-            body.replace(QLatin1Char('\n'), QStringLiteral("\\par\n"));
-            return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
-                                  "Calibri;}}\n\\viewkind4\\uc1\\pard\\f0\\fs22 ")
-                + body + QStringLiteral("\\par\n}\n \n");
-        }
-
-        QString photo(int kb)
-        {
-            static const char hex[] = "0123456789abcdef";
-            QString out = QStringLiteral("{\\rtf1\\ansi{\\pict\\pngblip\\picw640\\pich480"
-                                         "\\picwgoal4800\\pichgoal3600\n");
-            const int bytes = kb * 1024;
-            out.reserve(bytes + 64);
-            while (out.size() < bytes) {
-                for (int i = 0; i < 128; ++i)
-                    out.append(QLatin1Char(hex[below(16)]));
-                out.append(QLatin1Char('\n'));
-            }
-            return out + QStringLiteral("}\\par\n}\n \n");
-        }
-
-        std::mt19937 rng_;
-    };
-
-    struct Visit {
-        int patient;
-        QDateTime when;
-    };
+struct Visit {
+    int patient;
+    QDateTime when;
+};
 } // namespace
 
 bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString *error)
@@ -125,16 +121,11 @@ bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString
         // Distinct names: the screens tell patients apart by name.
         who.firstName = g.pick(kFirstNames) + QStringLiteral(" %1.").arg(QChar(u'A' + p % 26))
             + (p >= 26 ? QString::number(p / 26) : QString());
-        who.dob = QDate(1940 + g.below(65), 1 + g.below(12), 1 + g.below(28))
-                      .toString(QStringLiteral("MM/dd/yyyy"));
-        who.address
-            = QStringLiteral("%1 %2\r\n%3").arg(1 + g.below(9999)).arg(g.pick(kStreets), g.pick(kCities));
+        who.dob = QDate(1940 + g.below(65), 1 + g.below(12), 1 + g.below(28)).toString(QStringLiteral("MM/dd/yyyy"));
+        who.address = QStringLiteral("%1 %2\r\n%3").arg(1 + g.below(9999)).arg(g.pick(kStreets), g.pick(kCities));
         who.occupation = g.pick(kOccupations);
         who.telephone = QStringLiteral("(555) %1-%2").arg(100 + g.below(900)).arg(1000 + g.below(9000));
-        who.ssn = QStringLiteral("%1-%2-%3")
-                      .arg(100 + g.below(800))
-                      .arg(10 + g.below(89))
-                      .arg(1000 + g.below(8999));
+        who.ssn = QStringLiteral("%1-%2-%3").arg(100 + g.below(800)).arg(10 + g.below(89)).arg(1000 + g.below(8999));
         who.insurance1 = QStringLiteral("Blue Shield #%1").arg(g.below(1000000));
         who.contact = QStringLiteral("Spouse (555) 0100");
         who.email = QStringLiteral("patient%1@example.org").arg(p);
@@ -163,8 +154,7 @@ bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString
         const QDateTime when = start.addDays(g.below(3650)).addSecs(g.below(10 * 3600));
         visits.push_back({ p, when });
     }
-    std::stable_sort(
-        visits.begin(), visits.end(), [](const Visit &a, const Visit &b) { return a.when < b.when; });
+    std::stable_sort(visits.begin(), visits.end(), [](const Visit &a, const Visit &b) { return a.when < b.when; });
     for (const Visit &v : visits) {
         const Patient &who = patients[size_t(v.patient)];
         PatientRecord r;

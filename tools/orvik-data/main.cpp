@@ -1,10 +1,10 @@
 // orvik-data: generates, dumps and checks the record files of a data folder
 // with the program's own store code.
 #include "AppointmentDataTool.h"
-#include "billing/BillingDataTool.h"
-#include "prescriptions/PrescriptionDataTool.h"
 #include "KnownRecordFiles.h"
 #include "PracticeGenerator.h"
+#include "billing/BillingDataTool.h"
+#include "prescriptions/PrescriptionDataTool.h"
 
 #include "platform/DataFolder.h"
 #include "storage/TaggedRecordFile.h"
@@ -25,7 +25,8 @@ int usage()
 {
     std::fprintf(stderr,
         "usage:\n"
-        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--bills B] [--prescriptions R] [--seed S]\n"
+        "  orvik-data generate DIR --patients N --visits M [--photo-kb K] [--appointments A] [--bills B] "
+        "[--prescriptions R] [--seed S]\n"
         "      M is the number of chart entries in all, not per patient (the first N go one to each patient)\n"
         "  orvik-data dump FILE --fields N\n"
         "  orvik-data check DIR\n");
@@ -97,8 +98,7 @@ int dump(const QStringList &args)
     TaggedReadResult read;
     const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields), &read);
     for (const TaggedRecord &r : records) {
-        const QByteArray line
-            = QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
+        const QByteArray line = QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fputc('\n', stdout);
     }

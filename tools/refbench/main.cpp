@@ -3,6 +3,7 @@
 // of the DSM code list for every code and for common words. Prints the
 // median and the slowest run against the targets (20 ms per view, 5 ms per
 // search).
+#include "platform/DataFolder.h"
 #include "reference/CABCDlg.h"
 #include "reference/CAnxietyDisordersDlg.h"
 #include "reference/CCategory4Dlg.h"
@@ -25,7 +26,6 @@
 #include "reference/CommonStimulantsRxDlg.h"
 #include "reference/DsmCodes.h"
 #include "reference/ReferenceTexts.h"
-#include "platform/DataFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,8 +44,7 @@ namespace {
 constexpr double kViewTargetMs = 20.0;
 constexpr double kSearchTargetMs = 5.0;
 
-struct Stats
-{
+struct Stats {
     double median = 0;
     double worst = 0;
     double cpuWorst = 0; // processor time of the slowest run: immune to a busy machine
@@ -92,8 +91,7 @@ void Grab(const QString &dir, const char *name, const std::function<void(View &)
     view.grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
-template <typename View>
-Stats MeasureView(int runs)
+template <typename View> Stats MeasureView(int runs)
 {
     return Measure(runs, [] {
         View view;
@@ -125,14 +123,13 @@ int main(int argc, char **argv)
         });
         Grab<CCommonAnxietyRxDlg>(dir, "CCommonAnxietyRxDlg");
         Grab<CConditionsDisordersDlg>(dir, "CConditionsDisordersDlg",
-                                      [](CConditionsDisordersDlg &v) { v.SelectCondition(QStringLiteral("Depression")); });
+            [](CConditionsDisordersDlg &v) { v.SelectCondition(QStringLiteral("Depression")); });
         Grab<CPsychoticDisordersDlg>(dir, "CPsychoticDisordersDlg");
         out << "Screenshots written to " << dir << Qt::endl;
         return 0;
     }
 
-    struct Row
-    {
+    struct Row {
         const char *name;
         Stats (*measure)(int);
     };
@@ -176,7 +173,10 @@ int main(int argc, char **argv)
     abc.InitialUpdate();
     int letter = 0;
     const Stats letters = Measure(26 * 4, [&] { abc.OnLetterCommand(1000 + (letter++ % 26)); });
-    out << QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("ABC letter refill"), -42).arg(letters.median, 10, 'f', 2).arg(letters.worst, 10, 'f', 2);
+    out << QStringLiteral("%1 %2 %3\n")
+               .arg(QStringLiteral("ABC letter refill"), -42)
+               .arg(letters.median, 10, 'f', 2)
+               .arg(letters.worst, 10, 'f', 2);
 
     // Every code of the list as a search term, then words.
     QStringList terms;
@@ -193,8 +193,16 @@ int main(int argc, char **argv)
         search.termEdit()->setText(terms.at(next++ % (terms.size() - 1)));
         search.SearchDsmCodes();
     });
-    out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("Search, code list only (%1 terms)").arg(terms.size()), -42).arg(core.median, 10, 'f', 3).arg(core.worst, 10, 'f', 3).arg(core.cpuWorst, 12, 'f', 3);
-    out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("Search in the Search view (lists filled)"), -42).arg(view.median, 10, 'f', 3).arg(view.worst, 10, 'f', 3).arg(view.cpuWorst, 12, 'f', 3);
+    out << QStringLiteral("%1 %2 %3 %4\n")
+               .arg(QStringLiteral("Search, code list only (%1 terms)").arg(terms.size()), -42)
+               .arg(core.median, 10, 'f', 3)
+               .arg(core.worst, 10, 'f', 3)
+               .arg(core.cpuWorst, 12, 'f', 3);
+    out << QStringLiteral("%1 %2 %3 %4\n")
+               .arg(QStringLiteral("Search in the Search view (lists filled)"), -42)
+               .arg(view.median, 10, 'f', 3)
+               .arg(view.worst, 10, 'f', 3)
+               .arg(view.cpuWorst, 12, 'f', 3);
     out << QStringLiteral("\nSlowest view median %1 ms (target %2 ms): %3\n")
                .arg(worstView, 0, 'f', 2)
                .arg(kViewTargetMs)

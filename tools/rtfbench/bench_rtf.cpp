@@ -16,26 +16,25 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTextCursor>
 #include <QGuiApplication>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 #include <malloc.h>
 #include <utility>
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace corvane;
 
 namespace {
 
-struct Note
-{
+struct Note {
     QByteArray rtf;
     int formatChanges = 0;
     int listItems = 0;
@@ -48,7 +47,8 @@ Note BigNote()
 {
     Note note;
     QByteArray &rtf = note.rtf;
-    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 "
+          "Symbol;}}\n"
           "{\\colortbl ;\\red200\\green0\\blue0;}\n"
           "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
           "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
@@ -58,8 +58,8 @@ Note BigNote()
     for (int i = 1; i <= 1000; ++i)
         rtf += "{\\listoverride\\listid1\\listoverridecount0\\ls" + QByteArray::number(i) + "}";
     rtf += "}\n\\viewkind4\\uc1\\f0\\fs20\n";
-    static const char *const kOn[] = {"\\b ", "\\i ", "\\cf1 "};
-    static const char *const kOff[] = {"\\b0 ", "\\i0 ", "\\cf0 "};
+    static const char *const kOn[] = { "\\b ", "\\i ", "\\cf1 " };
+    static const char *const kOff[] = { "\\b0 ", "\\i0 ", "\\cf0 " };
     int section = 0;
     while (note.listItems < 20000) {
         rtf += "\\pard\\sb120 Visit " + QByteArray::number(++section) + ": \\b mood\\b0  low, improving\\par\n";
@@ -68,8 +68,7 @@ Note BigNote()
             const int level = item % 2;
             rtf += level ? "{\\listtext\\f1\\'b7\\tab}" : "{\\listtext " + QByteArray::number(item / 2 + 1) + ".\\tab}";
             rtf += "\\pard\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" + QByteArray::number(section)
-                + "\\ilvl"
-                + QByteArray::number(level) + ' ';
+                + "\\ilvl" + QByteArray::number(level) + ' ';
             rtf += level ? "effect " : "drug ";
             if (item % 4 != 3) {
                 rtf += kOn[item % 3];
@@ -186,7 +185,7 @@ double HeapMb()
 // wall time says more about the neighbours than about the reader.
 double CpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
@@ -202,15 +201,15 @@ std::pair<double, double> CpuTimes(int runs, const std::function<void()> &work)
         times.push_back(CpuMs() - start);
     }
     std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    return { times.front(), times[times.size() / 2] };
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const Note &note = TheNote();
@@ -220,10 +219,11 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly))
             file.write(note.rtf);
     }
-    std::printf("Note: %.2f MB, %d format changes, %d list items\n", note.rtf.size() / 1048576.0,
-                note.formatChanges, note.listItems);
+    std::printf("Note: %.2f MB, %d format changes, %d list items\n", note.rtf.size() / 1048576.0, note.formatChanges,
+        note.listItems);
     benchmark::RunSpecifiedBenchmarks();
-    const int runs = qEnvironmentVariableIntValue("RTFBENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("RTFBENCH_RUNS") : 9;
+    const int runs
+        = qEnvironmentVariableIntValue("RTFBENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("RTFBENCH_RUNS") : 9;
     const auto read = CpuTimes(runs, [&] {
         QTextDocument d;
         RtfReader::Read(note.rtf, &d);
@@ -233,9 +233,9 @@ int main(int argc, char **argv)
     const auto write = CpuTimes(runs, [&] { RtfWriter::Write(doc); });
     std::printf("Processor time, lowest / median of %d runs:\n", runs);
     std::printf("Read of the 1 MB note:  %7.1f / %7.1f ms (target <= 200 ms) %s\n", read.first, read.second,
-                read.first <= 200 ? "ok" : "OVER");
+        read.first <= 200 ? "ok" : "OVER");
     std::printf("Write of the 1 MB note: %7.1f / %7.1f ms (target <= 100 ms) %s\n", write.first, write.second,
-                write.first <= 100 ? "ok" : "OVER");
+        write.first <= 100 ? "ok" : "OVER");
     // Memory: a million empty paragraphs, against the size of the file, and
     // what Qt itself spends on a million paragraphs.
     QByteArray empty = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
@@ -248,7 +248,7 @@ int main(int argc, char **argv)
         RtfReader::Read(empty, &d);
         const double grown = HeapMb() - before;
         std::printf("1 million empty paragraphs (%.1f MB): the document holds %.1f MB (%.1fx the file)\n",
-                    empty.size() / 1048576.0, grown, grown * 1048576.0 / empty.size());
+            empty.size() / 1048576.0, grown, grown * 1048576.0 / empty.size());
     }
     before = HeapMb();
     {

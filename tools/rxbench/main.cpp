@@ -40,11 +40,13 @@ template <class F> double timeMs(F &&f)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     const int stored = qEnvironmentVariableIsSet("ORVIK_BENCH_PRESCRIPTIONS")
-        ? qEnvironmentVariableIntValue("ORVIK_BENCH_PRESCRIPTIONS") : 5000;
+        ? qEnvironmentVariableIntValue("ORVIK_BENCH_PRESCRIPTIONS")
+        : 5000;
     QTemporaryDir temp;
     SetDataFolderOverride(temp.path());
 
@@ -108,7 +110,7 @@ int main(int argc, char **argv)
     std::printf("prescription form, %d runs (median):\n", runs);
     std::printf("  layout of the form items        %8.3f ms\n", medianMs(layoutMs));
     std::printf("  form printed to PDF             %8.2f ms  (%lld bytes, 1 page)\n", medianMs(pdfMs),
-                static_cast<long long>(pdfBytes));
+        static_cast<long long>(pdfBytes));
     std::printf("prescription store, %d prescriptions:\n", stored);
     std::printf("  load                            %8.2f ms\n", medianMs(loadMs));
     std::printf("  add one (append and safe save)  %8.2f ms\n", medianMs(addMs));

@@ -42,8 +42,8 @@ bool Save(QWidget *window, const QSize &screen, const QString &path)
     window->show();
     Settle();
     const bool ok = window->grab().save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), window->width(),
-                window->height());
+    std::printf(
+        "%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), window->width(), window->height());
     return ok;
 }
 
@@ -99,12 +99,11 @@ int main(int argc, char **argv)
         if (auto *field = appointments->findChild<QDateEdit *>(QStringLiteral("dateEdit")); field && date.isValid())
             field->setDate(date);
     }
-    for (const auto &[view, name] : {std::pair{AppointmentView::DaysAgenda, "agenda"},
-                                     std::pair{AppointmentView::Day, "day"},
-                                     std::pair{AppointmentView::Week, "week"}}) {
+    for (const auto &[view, name] : { std::pair { AppointmentView::DaysAgenda, "agenda" },
+             std::pair { AppointmentView::Day, "day" }, std::pair { AppointmentView::Week, "week" } }) {
         appointments->ChooseView(view);
-        failures += !Save(appointments, screen,
-                          out.filePath(QStringLiteral("appointments-%1.png").arg(QLatin1String(name))));
+        failures += !Save(
+            appointments, screen, out.filePath(QStringLiteral("appointments-%1.png").arg(QLatin1String(name))));
     }
     return failures == 0 ? 0 : 1;
 }

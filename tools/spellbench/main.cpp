@@ -8,9 +8,9 @@
 #include "patients/SpellingScreen.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "richtext/CRichEditCtrl.h"
 #include "platform/spelling/HunspellEngine.h"
 #include "platform/spelling/SpellingSession.h"
+#include "richtext/CRichEditCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,8 +40,7 @@ namespace {
 
 // Wall-clock time, and the processor time of this thread: on a machine
 // busy with other work the second shows what the code itself costs.
-struct Result
-{
+struct Result {
     double median;
     double worst;
     double cpuMedian;
@@ -49,7 +48,7 @@ struct Result
 
 double ThreadCpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
@@ -68,13 +67,13 @@ Result Time(int runs, const std::function<void(int)> &body)
     }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
-    return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]};
+    return { ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2] };
 }
 
 void Report(const char *what, int runs, Result r)
 {
     std::printf("%-50s %3d runs  median %8.3f ms  worst %8.3f ms  (processor %8.3f ms)\n", what, runs, r.median,
-                r.worst, r.cpuMedian);
+        r.worst, r.cpuMedian);
 }
 
 // A progress note as a psychiatrist writes it: sentences of clinical and
@@ -93,9 +92,9 @@ QString ClinicalNote(int words)
         "ordered schizoaffective disorder bipolar type ADHD combined presentation history of PTSD "
         "after the accident her husband attends sessions she works part-time as a teacher aripiprazole "
         "quetiapine lamotrigine titration reviewed risks benefits alternatives consent obtained")
-                                        .split(u' ', Qt::SkipEmptyParts);
-    const QStringList misspelt = {u"pateint"_s, u"anxeity"_s, u"teh"_s, u"recieved"_s, u"sleeep"_s,
-                                  u"hallucinatoins"_s, u"medicaton"_s, u"apetite"_s};
+                                       .split(u' ', Qt::SkipEmptyParts);
+    const QStringList misspelt = { u"pateint"_s, u"anxeity"_s, u"teh"_s, u"recieved"_s, u"sleeep"_s,
+        u"hallucinatoins"_s, u"medicaton"_s, u"apetite"_s };
     // A third of the words from a wider vocabulary, so that the note holds
     // about as many different words as a long real one (some 1,500).
     QStringList wider;
@@ -116,7 +115,7 @@ QString ClinicalNote(int words)
     QString note;
     for (int i = 0; i < words; ++i) {
         const int roll = int(random.bounded(100));
-        QString word = roll == 0                        ? misspelt.at(random.bounded(int(misspelt.size())))
+        QString word = roll == 0              ? misspelt.at(random.bounded(int(misspelt.size())))
             : (roll < 34 && !wider.isEmpty()) ? wider.at(random.bounded(int(wider.size())))
                                               : vocabulary.at(random.bounded(int(vocabulary.size())));
         if (i % 12 == 0 && !word.isEmpty())
@@ -134,15 +133,15 @@ QString ClinicalNote(int words)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ScriptedMessagePresenter messages; // no message boxes during the runs
 
     // A data folder of its own with the shipped word lists.
     QTemporaryDir folder;
     const QString shipped = QCoreApplication::applicationDirPath();
-    for (const char *name : {"EDXDIC.DIC", "EDXMYAUX1DIC.TXT"}) {
+    for (const char *name : { "EDXDIC.DIC", "EDXMYAUX1DIC.TXT" }) {
         const QString bare = QString::fromLatin1(name);
         if (!QFile::copy(shipped + u'/' + bare, folder.filePath(bare))) {
             std::fprintf(stderr, "%s not found beside the program\n", name);
@@ -158,21 +157,21 @@ int main(int argc, char **argv)
     auto *editor = new CRichEditCtrl(&window);
     auto *show = new QCheckBox(u"Show Personal Dictionary"_s, &window);
     auto *area = new QGroupBox(u" Personal Dictionary "_s, &window);
-    for (QWidget *w : std::initializer_list<QWidget *>{check, status, editor, show, area})
+    for (QWidget *w : std::initializer_list<QWidget *> { check, status, editor, show, area })
         layout->addWidget(w);
     area->hide();
     window.resize(900, 700);
     window.show();
 
     SpellingSession &session = SpellingSession::Shared();
-    SpellingScreen spelling({&window, editor, check, status, show, area}, session, &window);
+    SpellingScreen spelling({ &window, editor, check, status, show, area }, session, &window);
     QElapsedTimer loading;
     loading.start();
     spelling.PrepareSpelling();
     const double loadMs = double(loading.nsecsElapsed()) / 1e6;
     if (!spelling.ready()) {
         std::fprintf(stderr, "the spelling engine could not be prepared: %s\n",
-                     qPrintable(messages.messageTexts().join(u"; "_s)));
+            qPrintable(messages.messageTexts().join(u"; "_s)));
         return 1;
     }
     std::printf("%-52s %5d runs  %16.3f ms\n", "load the dictionaries (screen opening)", 1, loadMs);
@@ -204,7 +203,7 @@ int main(int argc, char **argv)
     for (const QString &w : note.split(QRegularExpression(u"[^A-Za-z0-9]+"_s), Qt::SkipEmptyParts))
         different.insert(w.toLower());
     std::printf("    (%d display lines, %d different words, %d words marked)\n", editor->GetLineCount(),
-                int(different.size()), marked);
+        int(different.size()), marked);
 
     const Result checkOnly = Time(runs, [&](int) {
         spelling.CheckSpelling(true);
@@ -229,10 +228,9 @@ int main(int argc, char **argv)
     });
     Report("look up the 5,000 words (no editor)", runs, lookups);
 
-    const QStringList misspelt = {u"teh"_s,         u"pateint"_s,        u"anxeity"_s,
-                                  u"schizofrenia"_s, u"antidepresant"_s, u"hallucinatoins"_s,
-                                  u"psychotherpy"_s, u"sertralin"_s,     u"lamotrigene"_s,
-                                  u"concentraton"_s, u"akathesia"_s,     u"disassociative"_s};
+    const QStringList misspelt = { u"teh"_s, u"pateint"_s, u"anxeity"_s, u"schizofrenia"_s, u"antidepresant"_s,
+        u"hallucinatoins"_s, u"psychotherpy"_s, u"sertralin"_s, u"lamotrigene"_s, u"concentraton"_s, u"akathesia"_s,
+        u"disassociative"_s };
     std::vector<double> perWord;
     std::vector<double> perWordCpu;
     for (const QString &word : misspelt) {
@@ -245,7 +243,7 @@ int main(int argc, char **argv)
                 ++count;
         });
         std::printf("    suggestions for %-18s %3d  median %8.3f ms  worst %8.3f ms  (processor %8.3f ms)\n",
-                    qPrintable(word), count, r.median, r.worst, r.cpuMedian);
+            qPrintable(word), count, r.median, r.worst, r.cpuMedian);
         perWord.push_back(r.median);
         perWordCpu.push_back(r.cpuMedian);
     }
@@ -255,9 +253,9 @@ int main(int argc, char **argv)
     std::printf("\nTargets (wall clock; processor time in brackets)\n");
     std::printf("  5,000-word note checked end to end: first %.1f ms (%.1f ms), then median %.1f ms (%.1f ms), "
                 "target <= 100 ms: %s\n",
-                first.median, first.cpuMedian, checkOnly.median, checkOnly.cpuMedian,
-                first.median <= 100 && checkOnly.median <= 100 ? "met" : "NOT MET");
+        first.median, first.cpuMedian, checkOnly.median, checkOnly.cpuMedian,
+        first.median <= 100 && checkOnly.median <= 100 ? "met" : "NOT MET");
     std::printf("  suggestions for a word, slowest of %d words: %.1f ms (%.1f ms), target <= 50 ms: %s\n",
-                int(perWord.size()), perWord.back(), perWordCpu.back(), perWord.back() <= 50 ? "met" : "NOT MET");
+        int(perWord.size()), perWord.back(), perWordCpu.back(), perWord.back() <= 50 ? "met" : "NOT MET");
     return 0;
 }

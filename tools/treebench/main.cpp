@@ -23,14 +23,13 @@ using namespace corvane;
 
 namespace {
 
-struct Timing
-{
+struct Timing {
     double median = 0;
     double worst = 0;
     double cpu = 0; // processor time per run
 };
 
-template<typename Run> Timing Measure(int runs, Run run)
+template <typename Run> Timing Measure(int runs, Run run)
 {
     std::vector<double> ms;
     const std::clock_t c0 = std::clock();
@@ -42,7 +41,7 @@ template<typename Run> Timing Measure(int runs, Run run)
     }
     const double cpu = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC / runs;
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back(), cpu};
+    return { ms[ms.size() / 2], ms.back(), cpu };
 }
 
 void WritePictures(CDrawDecisionTree &window, const QString &dir)
@@ -72,7 +71,7 @@ int main(int argc, char **argv)
     const QString pngDir = pngAt > 0 && pngAt + 1 < args.size() ? args.at(pngAt + 1) : QString();
 
     std::printf("%-6s %-6s %12s %12s %10s %14s %14s\n", "tree", "boxes", "paint med ms", "paint worst", "cpu ms",
-                "sweep steps", "sweep ms/step");
+        "sweep steps", "sweep ms/step");
     double worstPaint = 0;
     for (int tree = 0; tree < kTreeChartCount; ++tree) {
         CDrawDecisionTree window(tree);
@@ -93,7 +92,7 @@ int main(int argc, char **argv)
         int steps = 0;
         const Timing sweep = Measure(1, [&](int) {
             window.ScrollTo(0);
-            for (auto request : {ScrollRequest::LineDown, ScrollRequest::LineUp}) {
+            for (auto request : { ScrollRequest::LineDown, ScrollRequest::LineUp }) {
                 for (int last = -1; last != window.scrollPosition(); ++steps) {
                     last = window.scrollPosition();
                     window.Scroll(request);
@@ -102,7 +101,7 @@ int main(int argc, char **argv)
             }
         });
         std::printf("%-6d %-6d %12.2f %12.2f %10.2f %14d %14.3f\n", tree, TreeChartAt(tree).boxCount, paint.median,
-                    paint.worst, paint.cpu, steps, sweep.median / std::max(steps, 1));
+            paint.worst, paint.cpu, steps, sweep.median / std::max(steps, 1));
     }
     std::printf("worst median paint: %.2f ms (target <= 16 ms)\n", worstPaint);
     return 0;

@@ -27,8 +27,7 @@ using namespace corvane;
 
 namespace {
 
-struct Result
-{
+struct Result {
     double median;
     double worst;
 };
@@ -43,7 +42,7 @@ Result Time(int runs, const std::function<void(int)> &body)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return { ms[ms.size() / 2], ms.back() };
 }
 
 void Report(const char *what, int runs, Result r)
@@ -65,10 +64,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     SetDataFolderOverride(dir.path());
-    for (const char *name : {"A.htm", "B.htm"})
-        WriteFile(dir.filePath(QLatin1String(name)),
-                  QByteArray("<html><body><h1>") + name + "</h1></body></html>");
-    for (const char *name : {"A.pdf", "B.pdf"}) {
+    for (const char *name : { "A.htm", "B.htm" })
+        WriteFile(dir.filePath(QLatin1String(name)), QByteArray("<html><body><h1>") + name + "</h1></body></html>");
+    for (const char *name : { "A.pdf", "B.pdf" }) {
         QPdfWriter writer(dir.filePath(QLatin1String(name)));
         QPainter painter(&writer);
         for (int page = 0; page < 5; ++page) {
@@ -88,16 +86,16 @@ int main(int argc, char **argv)
     WebNavigator *navigator = layout.navigator();
     navigator->ShowLocalPage(QStringLiteral("A.htm")); // engine start-up, not measured
 
-    const char *pages[] = {"A.htm", "B.htm"};
-    const char *pdfs[] = {"A.pdf", "B.pdf"};
+    const char *pages[] = { "A.htm", "B.htm" };
+    const char *pdfs[] = { "A.pdf", "B.pdf" };
     Report("ShowLocalPage, small HTML page", 20,
-           Time(20, [&](int i) { navigator->ShowLocalPage(QLatin1String(pages[i % 2])); }));
+        Time(20, [&](int i) { navigator->ShowLocalPage(QLatin1String(pages[i % 2])); }));
     Report("ShowLocalPage, 5-page PDF document", 10,
-           Time(10, [&](int i) { navigator->ShowLocalPage(QLatin1String(pdfs[i % 2])); }));
+        Time(10, [&](int i) { navigator->ShowLocalPage(QLatin1String(pdfs[i % 2])); }));
 
-    const char *groups[] = {"CommonMeds", "AllMeds", "Billing", "DSM", "Choice", "Conditions"};
+    const char *groups[] = { "CommonMeds", "AllMeds", "Billing", "DSM", "Choice", "Conditions" };
     Report("ShowTabGroup (23 tabs, next group)", 600,
-           Time(600, [&](int i) { layout.ShowTabGroup(QLatin1String(groups[i % 6])); }));
+        Time(600, [&](int i) { layout.ShowTabGroup(QLatin1String(groups[i % 6])); }));
 
     const QString urls = dir.filePath(QLatin1String(kSavedUrlsFile));
     const QString temp = dir.filePath(QLatin1String(kTempSavedUrlsFile));
@@ -106,11 +104,9 @@ int main(int argc, char **argv)
         many += "https://example.org/page/" + QByteArray::number(i) + "\n";
     WriteFile(urls, many);
     Report("ReadSavedUrls, 10,000 addresses", 20, Time(20, [&](int) { ReadSavedUrls(urls); }));
-    Report("DeleteSavedUrl, 10,000 addresses", 20, Time(20, [&](int i) {
-               DeleteSavedUrl(urls, temp, QStringLiteral("https://example.org/page/%1").arg(i * 7));
-           }));
-    Report("AppendSavedUrl", 100, Time(100, [&](int i) {
-               AppendSavedUrl(urls, QStringLiteral("https://example.org/new/%1").arg(i));
-           }));
+    Report("DeleteSavedUrl, 10,000 addresses", 20,
+        Time(20, [&](int i) { DeleteSavedUrl(urls, temp, QStringLiteral("https://example.org/page/%1").arg(i * 7)); }));
+    Report("AppendSavedUrl", 100,
+        Time(100, [&](int i) { AppendSavedUrl(urls, QStringLiteral("https://example.org/new/%1").arg(i)); }));
     return 0;
 }

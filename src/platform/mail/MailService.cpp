@@ -39,29 +39,28 @@ void ProcessMailProgramRunner::Start(const QString &program, const QStringList &
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     auto reported = std::make_shared<bool>(false);
     QObject::connect(process, &QProcess::finished, process,
-                     [process, finished, reported](int exitCode, QProcess::ExitStatus status) {
-                         if (!*reported) {
-                             *reported = true;
-                             finished(status == QProcess::NormalExit ? exitCode : -1,
-                                      status == QProcess::NormalExit ? QString() : process->errorString());
-                         }
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, finished, reported](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart || *reported)
-                             return;
-                         *reported = true;
-                         finished(-1, process->errorString());
-                         process->deleteLater();
-                     });
+        [process, finished, reported](int exitCode, QProcess::ExitStatus status) {
+            if (!*reported) {
+                *reported = true;
+                finished(status == QProcess::NormalExit ? exitCode : -1,
+                    status == QProcess::NormalExit ? QString() : process->errorString());
+            }
+            process->deleteLater();
+        });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, finished, reported](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart || *reported)
+                return;
+            *reported = true;
+            finished(-1, process->errorString());
+            process->deleteLater();
+        });
     process->start(program, arguments);
 }
 
 // ---- the service -------------------------------------------------------------
 
-MailService::MailService(const QString &attachmentFolder, std::shared_ptr<MailProgramRunner> runner,
-                         QObject *parent)
+MailService::MailService(const QString &attachmentFolder, std::shared_ptr<MailProgramRunner> runner, QObject *parent)
     : QObject(parent)
     , folder_(attachmentFolder)
     , runner_(runner ? std::move(runner) : std::make_shared<ProcessMailProgramRunner>())
@@ -131,8 +130,8 @@ QString MailService::WriteAttachment(const QString &fileName, const QByteArray &
 
 QString MailService::MailProgram()
 {
-    const QString configured =
-        SettingValue(QStringLiteral("Mail"), QStringLiteral("Program"), QString()).toString().trimmed();
+    const QString configured
+        = SettingValue(QStringLiteral("Mail"), QStringLiteral("Program"), QString()).toString().trimmed();
     return configured.isEmpty() ? QString::fromLatin1(kDefaultMailProgram) : configured;
 }
 
@@ -167,8 +166,7 @@ QString MailService::FailureMessage(const QString &program, int exitCode, const 
 }
 
 QString MailService::SendDocument(QObject *window, const QString &fileName, const QByteArray &document,
-                                  const QString &subject, bool *started, QString *error,
-                                  std::function<void(const MailResult &)> done)
+    const QString &subject, bool *started, QString *error, std::function<void(const MailResult &)> done)
 {
     *started = false;
     const QString path = WriteAttachment(fileName, document, error);
@@ -183,22 +181,22 @@ QString MailService::SendDocument(QObject *window, const QString &fileName, cons
 }
 
 bool MailService::SendMailAttachment(const QPointer<QObject> &window, const QString &path, const QString &subject,
-                                     std::function<void(const MailResult &)> done)
+    std::function<void(const MailResult &)> done)
 {
     if (path.isEmpty() || window.isNull())
         return false;
     const QString program = MailProgram();
-    runner_->Start(program, MailArguments(subject, path),
-                   [program, path, done](int exitCode, const QString &startError) {
-                       MailResult result;
-                       result.ok = exitCode == 0;
-                       result.message = FailureMessage(program, exitCode, startError);
-                       // Nothing will read the file of a failed hand-off.
-                       if (!result.ok)
-                           QFile::remove(path);
-                       if (done)
-                           done(result);
-                   });
+    runner_->Start(
+        program, MailArguments(subject, path), [program, path, done](int exitCode, const QString &startError) {
+            MailResult result;
+            result.ok = exitCode == 0;
+            result.message = FailureMessage(program, exitCode, startError);
+            // Nothing will read the file of a failed hand-off.
+            if (!result.ok)
+                QFile::remove(path);
+            if (done)
+                done(result);
+        });
     return true;
 }
 

@@ -14,8 +14,7 @@ namespace corvane {
 // runner calls `finished` once, with the program's exit code, or with -1 and
 // the reason when it could not be started at all. Tests hand in a runner that
 // records the call, so no real mail program runs.
-class MailProgramRunner
-{
+class MailProgramRunner {
 public:
     using Finished = std::function<void(int exitCode, const QString &startError)>;
     virtual ~MailProgramRunner() = default;
@@ -23,16 +22,14 @@ public:
 };
 
 // The runner over QProcess.
-class ProcessMailProgramRunner : public MailProgramRunner
-{
+class ProcessMailProgramRunner : public MailProgramRunner {
 public:
     void Start(const QString &program, const QStringList &arguments, Finished finished) override;
 };
 
 // What became of a hand-off. `message` is the exact text to show the user
 // when it failed; empty when it worked.
-struct MailResult
-{
+struct MailResult {
     bool ok = false;
     QString message;
 };
@@ -44,13 +41,12 @@ struct MailResult
 // (0700, files 0600) and stay there until the folder is cleaned at the next
 // start (CleanMailAttachmentFolder); a hand-off that failed removes its file
 // at once.
-class MailService : public QObject
-{
+class MailService : public QObject {
     Q_OBJECT
 public:
     // A null runner runs the real mail program.
-    explicit MailService(const QString &attachmentFolder, std::shared_ptr<MailProgramRunner> runner = {},
-                         QObject *parent = nullptr);
+    explicit MailService(
+        const QString &attachmentFolder, std::shared_ptr<MailProgramRunner> runner = {}, QObject *parent = nullptr);
 
     QString AttachmentFolder() const { return folder_; }
 
@@ -69,16 +65,15 @@ public:
     // exists. The outcome arrives through `done` (on the same thread) once the
     // mail program has returned.
     bool SendMailAttachment(const QPointer<QObject> &window, const QString &path, const QString &subject,
-                            std::function<void(const MailResult &)> done = {});
+        std::function<void(const MailResult &)> done = {});
 
     // A screen's e-mail in one step: writes the document as an attachment,
     // hands it to the mail program for `window` and starts the mail window
     // closer. Returns the attachment's path, or empty with the reason in
     // *error when it could not be written; *started tells whether a hand-off
     // began (an attachment that was not handed off is removed again).
-    QString SendDocument(QObject *window, const QString &fileName, const QByteArray &document,
-                         const QString &subject, bool *started, QString *error,
-                         std::function<void(const MailResult &)> done = {});
+    QString SendDocument(QObject *window, const QString &fileName, const QByteArray &document, const QString &subject,
+        bool *started, QString *error, std::function<void(const MailResult &)> done = {});
 
     // The mail program and the arguments of a hand-off.
     static QString MailProgram();

@@ -13,8 +13,7 @@ namespace corvane {
 // "Mailboxes" 200 ms after it starts and then every 200 ms, ten checks in
 // all, and asks the first it finds to close. It belongs to the window that
 // e-mailed and ends with it.
-class MailWindowCloser : public QObject
-{
+class MailWindowCloser : public QObject {
     Q_OBJECT
 public:
     // Asks a top-level window of that title to close; true when there was one.

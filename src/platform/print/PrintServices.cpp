@@ -20,13 +20,13 @@ PrintServices PrintServices::Defaults()
     s.runPrintDialog = [](QPrinter *printer, int pageCount, QWidget *parent) {
         QPrintDialog dialog(printer, parent);
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-                          | QAbstractPrintDialog::PrintShowPageSize);
+            | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(1, qMax(1, pageCount));
         return dialog.exec() == QDialog::Accepted;
     };
     s.askPdfPath = [](const QString &suggestedPath, QWidget *parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggestedPath,
-                                            QStringLiteral("PDF files (*.pdf)"));
+        return QFileDialog::getSaveFileName(
+            parent, QStringLiteral("Save as PDF"), suggestedPath, QStringLiteral("PDF files (*.pdf)"));
     };
     s.runDialog = [](QDialog *dialog) { dialog->exec(); };
     s.showMessage = [](const QString &text) { ShowImportantMessage(text); };
@@ -47,8 +47,8 @@ QString NoPrinterMessage()
                           "file instead: choose where to keep it.");
 }
 
-bool ChoosePrinter(const PrintServices &services, QPrinter *printer, int pageCount,
-                   const QString &suggestedPdfPath, QWidget *parent)
+bool ChoosePrinter(
+    const PrintServices &services, QPrinter *printer, int pageCount, const QString &suggestedPdfPath, QWidget *parent)
 {
     const QStringList printers = services.installedPrinters ? services.installedPrinters() : QStringList();
     if (!printers.isEmpty()) {
@@ -67,13 +67,13 @@ bool ChoosePrinter(const PrintServices &services, QPrinter *printer, int pageCou
     return true;
 }
 
-void RunPrintPreview(const PrintServices &services, QPrinter *printer, QWidget *parent,
-                     const std::function<void(QPrinter *)> &paint)
+void RunPrintPreview(
+    const PrintServices &services, QPrinter *printer, QWidget *parent, const std::function<void(QPrinter *)> &paint)
 {
     QPrintPreviewDialog dialog(printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *target) { paint(target); });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(target); });
     if (parent)
         dialog.resize(qMin(1000, qMax(800, parent->width())), 680);
     if (services.runDialog)

@@ -14,8 +14,7 @@ namespace corvane {
 // The dialogs and system look-ups printing goes through. The defaults are
 // the real ones; tests hand in their own, so no dialog waits for a click and
 // no printer is needed.
-struct PrintServices
-{
+struct PrintServices {
     // The names of the installed printers.
     std::function<QStringList()> installedPrinters;
     // The print dialog on the printer, offering pages 1 to pageCount; false
@@ -43,12 +42,12 @@ QString NoPrinterMessage();
 // also offers "Print to File (PDF)"); without one, the user is told so and
 // may save the job as a PDF file instead, so printing never fails silently.
 // False when the user cancelled.
-bool ChoosePrinter(const PrintServices &services, QPrinter *printer, int pageCount,
-                   const QString &suggestedPdfPath, QWidget *parent);
+bool ChoosePrinter(
+    const PrintServices &services, QPrinter *printer, int pageCount, const QString &suggestedPdfPath, QWidget *parent);
 
 // Opens the print preview of the printer; `paint` draws every page on the
 // printer it is given whenever the preview needs them.
-void RunPrintPreview(const PrintServices &services, QPrinter *printer, QWidget *parent,
-                     const std::function<void(QPrinter *)> &paint);
+void RunPrintPreview(
+    const PrintServices &services, QPrinter *printer, QWidget *parent, const std::function<void(QPrinter *)> &paint);
 
 } // namespace corvane

@@ -33,7 +33,7 @@ RichTextPager::RichTextPager(const QTextDocument &doc, QPaintDevice *device, dou
             const QTextLine line = text->lineAt(i);
             const int start = block.position() + line.textStart();
             const double top = blockRect.top() + line.y();
-            lines_.append({start, start + line.textLength(), top, top + line.height()});
+            lines_.append({ start, start + line.textLength(), top, top + line.height() });
         }
     }
 }
@@ -43,8 +43,8 @@ RichTextPager::~RichTextPager() = default;
 int RichTextPager::lineAt(int position) const
 {
     // The first line that ends at or after the position.
-    const auto it = std::lower_bound(lines_.begin(), lines_.end(), position,
-                                     [](const Line &line, int pos) { return line.end < pos; });
+    const auto it = std::lower_bound(
+        lines_.begin(), lines_.end(), position, [](const Line &line, int pos) { return line.end < pos; });
     return it == lines_.end() ? -1 : int(it - lines_.begin());
 }
 

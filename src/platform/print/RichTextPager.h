@@ -17,8 +17,7 @@ namespace corvane {
 // on a copy with ligatures turned off (see PdfFonts.h), so the document shown
 // on screen is never touched. Positions count every paragraph end as one
 // character, as the rich-text control does.
-class RichTextPager
-{
+class RichTextPager {
 public:
     // The copy is laid out at `width` device units of `device`.
     RichTextPager(const QTextDocument &doc, QPaintDevice *device, double width);
@@ -37,8 +36,7 @@ public:
     void Draw(QPainter *painter, const QPointF &topLeft, int from, int end) const;
 
 private:
-    struct Line
-    {
+    struct Line {
         int start;
         int end;
         double top;

@@ -14,9 +14,8 @@ namespace corvane {
 
 namespace {
 
-struct EngineState
-{
-    HunspellEngine engine{HunspellEngine::DefaultSystemFolder()};
+struct EngineState {
+    HunspellEngine engine { HunspellEngine::DefaultSystemFolder() };
     QByteArray mainPath;
     QByteArray personalPath;
     QString missedWord;
@@ -46,8 +45,8 @@ int edxDllVersion(char *result, int size)
     return kEdxFound;
 }
 
-int edxDicLookupWord(const char *word, char *result, int size, const char *mainDictionary,
-                     const char *personalDictionary)
+int edxDicLookupWord(
+    const char *word, char *result, int size, const char *mainDictionary, const char *personalDictionary)
 {
     EngineState &s = engineState();
     const char *main = mainDictionary ? mainDictionary : "";
@@ -118,21 +117,19 @@ int edxAddPersdic(const char *word, char *result, int size)
     return kEdxFound;
 }
 
-struct EntryPointRow
-{
+struct EntryPointRow {
     const char *name;
     EdxEntryPoint address;
 };
 
 const EntryPointRow kEntryPoints[] = {
-    {kEdxVersionName, reinterpret_cast<EdxEntryPoint>(&edxDllVersion)},
-    {kEdxLookupName, reinterpret_cast<EdxEntryPoint>(&edxDicLookupWord)},
-    {kEdxGuessName, reinterpret_cast<EdxEntryPoint>(&edxSpellGuess)},
-    {kEdxAddName, reinterpret_cast<EdxEntryPoint>(&edxAddPersdic)},
+    { kEdxVersionName, reinterpret_cast<EdxEntryPoint>(&edxDllVersion) },
+    { kEdxLookupName, reinterpret_cast<EdxEntryPoint>(&edxDicLookupWord) },
+    { kEdxGuessName, reinterpret_cast<EdxEntryPoint>(&edxSpellGuess) },
+    { kEdxAddName, reinterpret_cast<EdxEntryPoint>(&edxAddPersdic) },
 };
 
-class BuiltInLibrary : public SpellingLibrary
-{
+class BuiltInLibrary : public SpellingLibrary {
 public:
     bool Load(const QString &name) override { return name == QLatin1String("edxspell"); }
     EdxEntryPoint Resolve(const char *entryPoint) const override

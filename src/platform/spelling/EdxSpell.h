@@ -32,8 +32,8 @@ inline constexpr const char *kEdxGuessName = "edx$spell_guess";
 inline constexpr const char *kEdxAddName = "edx$add_persdic";
 
 using EdxVersionFn = int (*)(char *result, int size);
-using EdxLookupFn = int (*)(const char *word, char *result, int size, const char *mainDictionary,
-                            const char *personalDictionary);
+using EdxLookupFn
+    = int (*)(const char *word, char *result, int size, const char *mainDictionary, const char *personalDictionary);
 using EdxGuessFn = int (*)(char *suggestion, char *result, int size);
 using EdxAddFn = int (*)(const char *word, char *result, int size);
 // An entry point as it is found, before it is given its type.
@@ -41,8 +41,7 @@ using EdxEntryPoint = void (*)();
 
 // Where the screen finds the engine: a library loaded by name, and its
 // entry points by name.
-class SpellingLibrary
-{
+class SpellingLibrary {
 public:
     virtual ~SpellingLibrary() = default;
     // Loads the library "name"; false when it cannot be loaded.

@@ -5,9 +5,9 @@
 
 #include <hunspell.hxx>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -53,7 +53,7 @@ bool HunspellEngine::Load(const QString &mainDictionary, const QString &personal
     const QString affix = systemFolder_ + u'/' + QLatin1String(kAffixFile);
     const QString english = systemFolder_ + u'/' + QLatin1String(kEnglishList);
     const QString medical = systemFolder_ + u'/' + QLatin1String(kMedicalList);
-    for (const QString &path : {affix, english, medical, mainDictionary}) {
+    for (const QString &path : { affix, english, medical, mainDictionary }) {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly)) {
             if (error)

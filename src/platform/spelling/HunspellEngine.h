@@ -22,8 +22,7 @@ namespace corvane {
 // Lookups do not depend on letter case: the note check looks words up in
 // lower case, so "monday", "adhd" and "zoloft" are found as "Monday",
 // "ADHD" and "Zoloft".
-class HunspellEngine
-{
+class HunspellEngine {
 public:
     // systemFolder holds en_US.aff, en_US.dic and en_med_glut.dic.
     explicit HunspellEngine(QString systemFolder);
@@ -56,8 +55,7 @@ public:
     bool Sync(QString *error, bool checkMain = true);
 
 private:
-    struct FileStamp
-    {
+    struct FileStamp {
         bool exists = false;
         qint64 size = 0;
         qint64 modifiedNs = 0;

@@ -25,8 +25,7 @@ SpellingSession &SpellingSession::Shared()
     return session;
 }
 
-SpellingSession::Preparation SpellingSession::Prepare(const QString &mainDictionary,
-                                                      const QString &personalDictionary)
+SpellingSession::Preparation SpellingSession::Prepare(const QString &mainDictionary, const QString &personalDictionary)
 {
     Preparation p;
     ready_ = false;
@@ -40,7 +39,7 @@ SpellingSession::Preparation SpellingSession::Prepare(const QString &mainDiction
         return p;
     }
     EdxEntryPoint found[4] = {};
-    const char *const names[4] = {kEdxVersionName, kEdxLookupName, kEdxGuessName, kEdxAddName};
+    const char *const names[4] = { kEdxVersionName, kEdxLookupName, kEdxGuessName, kEdxAddName };
     for (int i = 0; i < 4; ++i) {
         found[i] = library_.Resolve(names[i]);
         if (!found[i]) {
@@ -83,8 +82,8 @@ SpellingSession::Lookup SpellingSession::LookUpInEngine(const QString &word)
     // A "word" longer than the word area is no word of any dictionary.
     if (!setWord(word))
         return Lookup::NotFound;
-    lastResult_ = lookup_(word_.data(), result_.data(), kResultAreaSize, mainPathBytes_.constData(),
-                          personalPathBytes_.constData());
+    lastResult_ = lookup_(
+        word_.data(), result_.data(), kResultAreaSize, mainPathBytes_.constData(), personalPathBytes_.constData());
     if (lastResult_ == kEdxFound)
         return Lookup::Found;
     return lastResult_ == kEdxError ? Lookup::EngineError : Lookup::NotFound;
@@ -137,7 +136,7 @@ QList<SpellingSession::Mark> SpellingSession::CheckLine(QStringView line, int of
         if (check.engineError && engineError)
             *engineError = true;
         if (!check.found)
-            marks.append({offset + w.start + (check.droppedLeading ? 1 : 0), offset + w.end});
+            marks.append({ offset + w.start + (check.droppedLeading ? 1 : 0), offset + w.end });
     }
     return marks;
 }

@@ -16,8 +16,7 @@ namespace corvane {
 // every call, the two dictionary paths and the last result code. It speaks
 // to the engine exactly as the screen does and gives back what happened;
 // the screen shows the messages.
-class SpellingSession
-{
+class SpellingSession {
 public:
     static constexpr int kWordAreaSize = 2000; // up to 1999 characters
     static constexpr int kResultAreaSize = 400;
@@ -27,8 +26,7 @@ public:
     // The state of the running program, over the built-in engine.
     static SpellingSession &Shared();
 
-    struct Preparation
-    {
+    struct Preparation {
         // Messages to show, in order (exact texts).
         QStringList messages;
         // The library and its four entry points were found.
@@ -53,11 +51,10 @@ public:
     // false on an engine error.
     bool AddToEngine(const QString &word);
 
-    struct WordCheck
-    {
+    struct WordCheck {
         bool found = true;
         bool droppedLeading = false; // a leading "(" or quotation mark
-        bool engineError = false;    // counted as found
+        bool engineError = false; // counted as found
     };
     // The check of one word of the note: lower-cased; a word with a digit,
     // hyphen or apostrophe is found without a lookup; a leading "(" or
@@ -66,8 +63,7 @@ public:
 
     // The unknown words of one display line, as [start, end) positions of
     // the note (offset is the position of the line's first character).
-    struct Mark
-    {
+    struct Mark {
         int start = 0;
         int end = 0;
     };
@@ -83,9 +79,9 @@ private:
     EdxLookupFn lookup_ = nullptr;
     EdxGuessFn guess_ = nullptr;
     EdxAddFn add_ = nullptr;
-    std::array<char, kWordAreaSize> word_{};
-    std::array<char, kResultAreaSize> result_{};
-    std::array<char, kResultAreaSize> suggestion_{};
+    std::array<char, kWordAreaSize> word_ {};
+    std::array<char, kResultAreaSize> result_ {};
+    std::array<char, kResultAreaSize> suggestion_ {};
     QString mainPath_;
     QString personalPath_;
     QByteArray mainPathBytes_;

@@ -18,8 +18,7 @@ QString LowerCaseAnsi(QString text);
 
 // One word of a display line: [start, end) in the line. A word directly
 // after a punctuation character starts at that character.
-struct LineWord
-{
+struct LineWord {
     int start = 0;
     int end = 0;
 };

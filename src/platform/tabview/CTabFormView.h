@@ -12,8 +12,7 @@ void ApplyInterfaceFont(QWidget *root);
 // layout creates every view at start-up and then runs its initial update
 // once: the interface font goes to all its controls, then the view's own
 // OnInitialUpdate (columns, loading of its lists) runs.
-class CTabFormView : public QWidget
-{
+class CTabFormView : public QWidget {
     Q_OBJECT
 
 public:
@@ -23,7 +22,7 @@ public:
     bool initialUpdateDone() const { return initialUpdateDone_; }
 
 protected:
-    virtual void OnInitialUpdate() {}
+    virtual void OnInitialUpdate() { }
 
     // A view whose content is still to come shows its title.
     void ShowPlaceholderTitle(const QString &title);

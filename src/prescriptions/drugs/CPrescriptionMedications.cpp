@@ -16,17 +16,16 @@ namespace corvane {
 
 namespace {
 
-struct Column
-{
+struct Column {
     const char *caption;
     int width;
 };
 
 // The medication list's columns; the first becomes "Treatment
 // Considerations" for the conditions with a treatment consideration file.
-constexpr Column kMedicationColumnsTable[kMedicationColumns] = {
-    {"Trade Name", 160}, {"Common Name", 100}, {"Dose", 100}, {"Information", 800}, {"Link", 400}};
-constexpr Column kConsiderationColumn = {"Treatment Considerations", 500};
+constexpr Column kMedicationColumnsTable[kMedicationColumns]
+    = { { "Trade Name", 160 }, { "Common Name", 100 }, { "Dose", 100 }, { "Information", 800 }, { "Link", 400 } };
+constexpr Column kConsiderationColumn = { "Treatment Considerations", 500 };
 
 QString &SharedChosenDrugText()
 {
@@ -81,8 +80,7 @@ CPrescriptionMedications::CPrescriptionMedications(const QString &dataFolder, QW
     list_->header()->setStretchLastSection(false);
 
     // A click pops the forms up at the mouse; Enter at the row.
-    connect(list_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { rowPicked(item, QCursor::pos()); });
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { rowPicked(item, QCursor::pos()); });
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const QRect rect = list_->visualItemRect(item);
         rowPicked(item, list_->viewport()->mapToGlobal(rect.bottomLeft()));
@@ -114,7 +112,7 @@ void CPrescriptionMedications::LoadConditionList(const QString &condition)
     QList<QTreeWidgetItem *> items;
     if (loaded.treatmentConsiderations) {
         for (const QString &line : loaded.considerations)
-            items.append(new QTreeWidgetItem(QStringList{line}));
+            items.append(new QTreeWidgetItem(QStringList { line }));
     } else {
         for (const MedicationRow &row : loaded.rows) {
             auto *item = new QTreeWidgetItem(QStringList(row.begin(), row.end()));
@@ -133,8 +131,8 @@ void CPrescriptionMedications::LoadConditionList(const QString &condition)
     list_->addTopLevelItems(items);
     // Texts are shown whole: a column is at least as wide as its longest text.
     for (int c = 0; c < kMedicationColumns; ++c) {
-        const int least = c == 0 && loaded.treatmentConsiderations ? kConsiderationColumn.width
-                                                                   : kMedicationColumnsTable[c].width;
+        const int least
+            = c == 0 && loaded.treatmentConsiderations ? kConsiderationColumn.width : kMedicationColumnsTable[c].width;
         list_->resizeColumnToContents(c);
         list_->setColumnWidth(c, qMax(list_->columnWidth(c), least));
     }

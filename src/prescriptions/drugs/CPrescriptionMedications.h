@@ -19,8 +19,7 @@ namespace corvane {
 // pop-up menu hands "<trade name> <form>" to the composer (drugTextChosen);
 // with "ShowDrug Information" checked, the row's link goes out as well
 // (linkRequested). Modeless and resizable; closing it destroys it.
-class CPrescriptionMedications : public QWidget
-{
+class CPrescriptionMedications : public QWidget {
     Q_OBJECT
 public:
     explicit CPrescriptionMedications(const QString &dataFolder, QWidget *parent = nullptr);

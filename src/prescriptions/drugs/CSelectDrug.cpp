@@ -18,8 +18,7 @@
 namespace corvane {
 
 // The sorted names with the rows that pass the filter.
-class DrugNameModel : public QAbstractListModel
-{
+class DrugNameModel : public QAbstractListModel {
 public:
     DrugNameModel(QStringList names, QObject *parent)
         : QAbstractListModel(parent)
@@ -56,10 +55,7 @@ public:
         endResetModel();
     }
 
-    QString nameAt(int row) const
-    {
-        return row >= 0 && row < shown_.size() ? names_.at(shown_.at(row)) : QString();
-    }
+    QString nameAt(int row) const { return row >= 0 && row < shown_.size() ? names_.at(shown_.at(row)) : QString(); }
 
 private:
     QStringList names_;
@@ -70,8 +66,7 @@ namespace {
 
 // Up and Down in the filter field move through the list, so the hands stay
 // on the keyboard.
-class FilterKeys : public QObject
-{
+class FilterKeys : public QObject {
 public:
     FilterKeys(QTreeView *list, QObject *parent)
         : QObject(parent)

@@ -15,8 +15,7 @@ class DrugNameModel;
 // "Select Drug From List": the drug names of the drug file, sorted, one row
 // per supplied form, with a field that narrows the list as the user types.
 // Picking a row (click, Enter or "OK") closes the dialog with that name.
-class CSelectDrug : public QDialog
-{
+class CSelectDrug : public QDialog {
     Q_OBJECT
 public:
     // The list of the drug file in dataFolder (empty: the data folder in use).

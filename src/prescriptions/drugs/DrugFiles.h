@@ -61,12 +61,11 @@ QString TreatmentConsiderationFileName(const QString &condition);
 // "<Condition>_Prescriptions.txt".
 QString ConditionMedicationFileName(const QString &condition);
 
-struct ConditionList
-{
+struct ConditionList {
     bool treatmentConsiderations = false;
-    QList<MedicationRow> rows;        // medication conditions
-    QStringList considerations;       // "OCD" and "Sleep - 1"
-    QString error;                    // the message to show, empty when read
+    QList<MedicationRow> rows; // medication conditions
+    QStringList considerations; // "OCD" and "Sleep - 1"
+    QString error; // the message to show, empty when read
 };
 
 // The loaders read from `folder`; an empty text means the data folder in use.

@@ -7,8 +7,8 @@
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
@@ -19,8 +19,7 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner
-{
+class RecordingRunner : public MailProgramRunner {
 public:
     void Start(const QString &program, const QStringList &arguments, Finished finished) override
     {
@@ -50,8 +49,7 @@ int modeOf(const QString &path)
 }
 } // namespace
 
-class TestMail : public QObject
-{
+class TestMail : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -97,11 +95,11 @@ void TestMail::handsTheFileOverWithTheSubject()
     QObject window;
     QList<MailResult> results;
     QVERIFY(service_->SendMailAttachment(&window, path, QStringLiteral("Formatted SOAP Note for A B attached."),
-                                         [&](const MailResult &r) { results.append(r); }));
+        [&](const MailResult &r) { results.append(r); }));
     QCOMPARE(runner_->program, QStringLiteral("xdg-email"));
     QCOMPARE(runner_->arguments,
-             (QStringList{QStringLiteral("--subject"), QStringLiteral("Formatted SOAP Note for A B attached."),
-                          QStringLiteral("--attach"), path}));
+        (QStringList { QStringLiteral("--subject"), QStringLiteral("Formatted SOAP Note for A B attached."),
+            QStringLiteral("--attach"), path }));
     runner_->finish(0);
     QCOMPARE(results.size(), 1);
     QVERIFY(results.first().ok);
@@ -111,7 +109,7 @@ void TestMail::handsTheFileOverWithTheSubject()
 
     // An empty subject is left out rather than passed empty.
     QVERIFY(service_->SendMailAttachment(&window, path, QString()));
-    QCOMPARE(runner_->arguments, (QStringList{QStringLiteral("--attach"), path}));
+    QCOMPARE(runner_->arguments, (QStringList { QStringLiteral("--attach"), path }));
 }
 
 void TestMail::nothingWithoutPathOrWindow()
@@ -168,8 +166,7 @@ void TestMail::failuresAreReported()
     QObject window;
     MailResult result;
     result.ok = true;
-    QVERIFY(service_->SendMailAttachment(&window, path, QStringLiteral("s"),
-                                         [&](const MailResult &r) { result = r; }));
+    QVERIFY(service_->SendMailAttachment(&window, path, QStringLiteral("s"), [&](const MailResult &r) { result = r; }));
     runner_->finish(exitCode, startError);
     QVERIFY(!result.ok);
     QCOMPARE(result.message, message);
@@ -179,8 +176,8 @@ void TestMail::failuresAreReported()
 void TestMail::attachmentsArePrivate()
 {
     QString error;
-    const QString path = service_->WriteAttachment(QStringLiteral("Patient Record for A B1234567 .rtf"),
-                                                   "{\\rtf1 secret}", &error);
+    const QString path
+        = service_->WriteAttachment(QStringLiteral("Patient Record for A B1234567 .rtf"), "{\\rtf1 secret}", &error);
     QVERIFY2(!path.isEmpty(), qPrintable(error));
     QCOMPARE(QFileInfo(path).absolutePath(), service_->AttachmentFolder());
     QCOMPARE(modeOf(service_->AttachmentFolder()), 0700);

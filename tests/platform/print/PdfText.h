@@ -39,7 +39,7 @@ inline QStringList PdfWords(const QString &path, int page = 0)
 inline QList<QStringList> PdfFonts(const QString &path)
 {
     QList<QStringList> rows;
-    const QStringList lines = RunPdfTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
+    const QStringList lines = RunPdfTool(QStringLiteral("pdffonts"), { path }).split(QLatin1Char('\n'));
     for (int i = 2; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (cells.size() >= 7)
@@ -52,8 +52,8 @@ inline QList<QStringList> PdfFonts(const QString &path)
 inline QList<int> PdfImagePages(const QString &path)
 {
     QList<int> pages;
-    const QStringList lines = RunPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines
+        = RunPdfTool(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path }).split(QLatin1Char('\n'));
     for (int i = 2; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (cells.size() > 2 && cells.at(2) == QLatin1String("image"))
@@ -64,7 +64,7 @@ inline QList<int> PdfImagePages(const QString &path)
 
 inline int PdfPageCount(const QString &path)
 {
-    const QStringList lines = RunPdfTool(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'));
+    const QStringList lines = RunPdfTool(QStringLiteral("pdfinfo"), { path }).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();

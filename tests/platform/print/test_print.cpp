@@ -20,8 +20,8 @@ using namespace corvane;
 
 namespace {
 // Words that most fonts set with ligatures (fi, fl, ff, ffi, ffl).
-const char *const kLigatureWords =
-    "office affinity fluffy efficient waffle shuffle fjord finally offline afflicted difficult";
+const char *const kLigatureWords
+    = "office affinity fluffy efficient waffle shuffle fjord finally offline afflicted difficult";
 
 bool printPages(const QTextDocument &doc, const QString &path, double heightInches, int *pages)
 {
@@ -50,8 +50,7 @@ bool printPages(const QTextDocument &doc, const QString &path, double heightInch
 }
 } // namespace
 
-class TestPrint : public QObject
-{
+class TestPrint : public QObject {
     Q_OBJECT
 private slots:
     void pdfTextHasWholeWords_data();
@@ -83,7 +82,7 @@ void TestPrint::pdfTextHasWholeWords()
     cursor.insertText(QString::fromLatin1(kLigatureWords));
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    bold.setFontFamilies({face});
+    bold.setFontFamilies({ face });
     cursor.insertBlock();
     cursor.insertText(QString::fromLatin1(kLigatureWords), bold);
 
@@ -187,8 +186,8 @@ void TestPrint::noPrinterOffersPdf()
     QPrinter printer(QPrinter::HighResolution);
     answer.clear(); // cancelled
     QVERIFY(!ChoosePrinter(s, &printer, 3, QStringLiteral("/home/u/Note.pdf"), nullptr));
-    QCOMPARE(shown, QStringList{NoPrinterMessage()});
-    QCOMPARE(asked, QStringList{QStringLiteral("/home/u/Note.pdf")});
+    QCOMPARE(shown, QStringList { NoPrinterMessage() });
+    QCOMPARE(asked, QStringList { QStringLiteral("/home/u/Note.pdf") });
 
     answer = QStringLiteral("/tmp/filed note");
     QVERIFY(ChoosePrinter(s, &printer, 3, QStringLiteral("/home/u/Note.pdf"), nullptr));
@@ -196,8 +195,8 @@ void TestPrint::noPrinterOffersPdf()
     QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
     QCOMPARE(printer.outputFileName(), QStringLiteral("/tmp/filed note.pdf"));
     QCOMPARE(NoPrinterMessage(),
-             QStringLiteral("No printer is installed on this computer. You can save the document as a PDF "
-                            "file instead: choose where to keep it."));
+        QStringLiteral("No printer is installed on this computer. You can save the document as a PDF "
+                       "file instead: choose where to keep it."));
 }
 
 void TestPrint::printerChosenInTheDialog()
@@ -205,7 +204,7 @@ void TestPrint::printerChosenInTheDialog()
     int offered = 0;
     bool asked = false;
     PrintServices s;
-    s.installedPrinters = [] { return QStringList{QStringLiteral("Office")}; };
+    s.installedPrinters = [] { return QStringList { QStringLiteral("Office") }; };
     s.runPrintDialog = [&](QPrinter *, int pageCount, QWidget *) {
         offered = pageCount;
         return false;

@@ -26,8 +26,7 @@ QStringList Words(const QString &line)
 }
 } // namespace
 
-class TestSpellingEngine : public QObject
-{
+class TestSpellingEngine : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,15 +85,15 @@ void TestSpellingEngine::wordsOfALine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("blanks") << "Teh patient slept" << QStringList{u"Teh"_s, u"patient"_s, u"slept"_s};
-    QTest::newRow("hyphen") << "a well-known fact" << QStringList{u"a"_s, u"well"_s, u"-known"_s, u"fact"_s};
-    QTest::newRow("apostrophe") << "don't" << QStringList{u"don"_s, u"'t"_s};
-    QTest::newRow("parenthesis") << "said (Hello" << QStringList{u"said"_s, u"(Hello"_s};
-    QTest::newRow("full stop") << "Hello.next" << QStringList{u"Hello"_s, u".next"_s};
-    QTest::newRow("digits") << "the 2nd visit" << QStringList{u"the"_s, u"2nd"_s, u"visit"_s};
-    QTest::newRow("line end") << "last word\r" << QStringList{u"last"_s, u"word"_s};
-    QTest::newRow("not ascii") << QString::fromUtf8("café au lait") << QStringList{u"caf"_s, u"au"_s, u"lait"_s};
-    QTest::newRow("line start") << ".start" << QStringList{u".start"_s};
+    QTest::newRow("blanks") << "Teh patient slept" << QStringList { u"Teh"_s, u"patient"_s, u"slept"_s };
+    QTest::newRow("hyphen") << "a well-known fact" << QStringList { u"a"_s, u"well"_s, u"-known"_s, u"fact"_s };
+    QTest::newRow("apostrophe") << "don't" << QStringList { u"don"_s, u"'t"_s };
+    QTest::newRow("parenthesis") << "said (Hello" << QStringList { u"said"_s, u"(Hello"_s };
+    QTest::newRow("full stop") << "Hello.next" << QStringList { u"Hello"_s, u".next"_s };
+    QTest::newRow("digits") << "the 2nd visit" << QStringList { u"the"_s, u"2nd"_s, u"visit"_s };
+    QTest::newRow("line end") << "last word\r" << QStringList { u"last"_s, u"word"_s };
+    QTest::newRow("not ascii") << QString::fromUtf8("café au lait") << QStringList { u"caf"_s, u"au"_s, u"lait"_s };
+    QTest::newRow("line start") << ".start" << QStringList { u".start"_s };
 }
 
 void TestSpellingEngine::wordsOfALine()
@@ -116,12 +115,24 @@ void TestSpellingEngine::suggestionForSelection_data()
     QTest::addColumn<QString>("suggestion");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("result");
-    QTest::newRow("the") << "the" << "Teh" << "The";
-    QTest::newRow("ten") << "ten" << "Teh" << "Ten";
-    QTest::newRow("other initial") << "eh" << "Teh" << "eh";
-    QTest::newRow("lower case") << "the" << "teh" << "the";
-    QTest::newRow("trailing blank") << "the" << "Teh " << "The ";
-    QTest::newRow("leading blank only") << "the" << " teh" << "the";
+    QTest::newRow("the") << "the"
+                         << "Teh"
+                         << "The";
+    QTest::newRow("ten") << "ten"
+                         << "Teh"
+                         << "Ten";
+    QTest::newRow("other initial") << "eh"
+                                   << "Teh"
+                                   << "eh";
+    QTest::newRow("lower case") << "the"
+                                << "teh"
+                                << "the";
+    QTest::newRow("trailing blank") << "the"
+                                    << "Teh "
+                                    << "The ";
+    QTest::newRow("leading blank only") << "the"
+                                        << " teh"
+                                        << "the";
 }
 
 void TestSpellingEngine::suggestionForSelection()
@@ -139,9 +150,10 @@ void TestSpellingEngine::personalFilePieces()
     const QByteArray longLine(100, 'x');
     const QByteArray bytes = "header\n\n\nlast header\nzebra\r\nalpha\n\n" + longLine + "\nomega";
     const QStringList words = ParsePersonalDictionary(bytes);
-    QCOMPARE(words, (QStringList{u"zebra"_s, u"alpha"_s, QString(79, u'x'), QString(21, u'x'), u"omega"_s}));
-    QCOMPARE(PersonalDictionaryBytes({u"alpha"_s, u"zebra"_s}), QByteArray("\n\n\n\nalpha\nzebra\n"));
-    QCOMPARE(ParsePersonalDictionary(PersonalDictionaryBytes({u"alpha"_s, u"zebra"_s})), (QStringList{u"alpha"_s, u"zebra"_s}));
+    QCOMPARE(words, (QStringList { u"zebra"_s, u"alpha"_s, QString(79, u'x'), QString(21, u'x'), u"omega"_s }));
+    QCOMPARE(PersonalDictionaryBytes({ u"alpha"_s, u"zebra"_s }), QByteArray("\n\n\n\nalpha\nzebra\n"));
+    QCOMPARE(ParsePersonalDictionary(PersonalDictionaryBytes({ u"alpha"_s, u"zebra"_s })),
+        (QStringList { u"alpha"_s, u"zebra"_s }));
 }
 
 void TestSpellingEngine::lookUpWord_data()
@@ -225,7 +237,7 @@ void TestSpellingEngine::personalWordsAreAddedAndForgotten()
 
     // The screen rewrites the file without a word: the engine forgets it.
     QString error;
-    QVERIFY(RewritePersonalDictionary(data_->file(kPersonal), {QStringLiteral("Zentrix")}, &error));
+    QVERIFY(RewritePersonalDictionary(data_->file(kPersonal), { QStringLiteral("Zentrix") }, &error));
     QVERIFY(session_->LookUpWord(u"Okafor"_s).found); // until the file is read again
     QCOMPARE(session_->LookUpInEngine(QString()), SpellingSession::Lookup::NotFound);
     QVERIFY(!session_->LookUpWord(QStringLiteral("Okafor")).found);
@@ -241,7 +253,7 @@ void TestSpellingEngine::missingMainDictionaryFailsTheLoad()
 {
     session_ = new SpellingSession(BuiltInSpellingLibrary());
     const SpellingSession::Preparation p = session_->Prepare(data_->file(kMain), data_->file(kPersonal));
-    QCOMPARE(p.messages, QStringList{u"There was a problem loading the dictionary"_s});
+    QCOMPARE(p.messages, QStringList { u"There was a problem loading the dictionary"_s });
     QVERIFY(p.entryPointsFound);
     QVERIFY(!p.ready);
     QVERIFY(session_->resultText().contains(kMain));
@@ -256,11 +268,10 @@ void TestSpellingEngine::preparationMessages_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<QByteArray>("missing");
     QTest::addColumn<QString>("message");
-    const QString proc = QStringLiteral(
-        "Call to 'GetProcAddress' failed trying to get function address for '%1' in 'edxspell.dll'");
-    QTest::newRow("library") << false << QByteArray()
-                             << "Call to 'LoadLibrary' failed trying to load 'edxspell.dll'";
-    for (const char *name : {kEdxVersionName, kEdxLookupName, kEdxGuessName, kEdxAddName})
+    const QString proc
+        = QStringLiteral("Call to 'GetProcAddress' failed trying to get function address for '%1' in 'edxspell.dll'");
+    QTest::newRow("library") << false << QByteArray() << "Call to 'LoadLibrary' failed trying to load 'edxspell.dll'";
+    for (const char *name : { kEdxVersionName, kEdxLookupName, kEdxGuessName, kEdxAddName })
         QTest::newRow(name) << true << QByteArray(name) << proc.arg(QLatin1String(name));
 }
 
@@ -272,10 +283,10 @@ void TestSpellingEngine::preparationMessages()
     test::FakeSpellingLibrary library;
     library.loads = loads;
     // With two missing, the first in the order of lookup is named.
-    library.missing = {missing, QByteArray(kEdxAddName)};
+    library.missing = { missing, QByteArray(kEdxAddName) };
     SpellingSession session(library);
     const SpellingSession::Preparation p = session.Prepare(data_->file(kMain), data_->file(kPersonal));
-    QCOMPARE(p.messages, QStringList{message});
+    QCOMPARE(p.messages, QStringList { message });
     QVERIFY(!p.ready);
     QVERIFY(!p.entryPointsFound);
 }
@@ -286,7 +297,7 @@ void TestSpellingEngine::extendedAnsiNote()
     test::FakeEngine().note = "Extended ANSI Guessing is: ON";
     SpellingSession session(library);
     const SpellingSession::Preparation p = session.Prepare(data_->file(kMain), data_->file(kPersonal));
-    QCOMPARE(p.messages, QStringList{u"Extended ANSI guessing is ON"_s});
+    QCOMPARE(p.messages, QStringList { u"Extended ANSI guessing is ON"_s });
     QVERIFY(p.ready);
 }
 

@@ -16,29 +16,28 @@ const QByteArray kHeader = "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline
 
 QByteArray Medication(const QByteArray &trade)
 {
-    return trade + "\n" + trade.toLower() + " (common)\n50 mg daily\nInformation on " + trade
-           + "\nhttps://example.org/" + trade + "\n";
+    return trade + "\n" + trade.toLower() + " (common)\n50 mg daily\nInformation on " + trade + "\nhttps://example.org/"
+        + trade + "\n";
 }
 
 MedicationRow Row(const QString &a, const QString &b = QString(), const QString &c = QString(),
-                  const QString &d = QString(), const QString &e = QString())
+    const QString &d = QString(), const QString &e = QString())
 {
-    return MedicationRow{a, b, c, d, e};
+    return MedicationRow { a, b, c, d, e };
 }
 
 MedicationRow MedicationRowOf(const QString &trade)
 {
     return Row(trade, trade.toLower() + QStringLiteral(" (common)"), QStringLiteral("50 mg daily"),
-               QStringLiteral("Information on ") + trade, QStringLiteral("https://example.org/") + trade);
+        QStringLiteral("Information on ") + trade, QStringLiteral("https://example.org/") + trade);
 }
 
 // The conditions of the composer's list that have a medication file.
-const QStringList kMedicationConditions = {
-    QStringLiteral("ADHD"), QStringLiteral("Anxiety"), QStringLiteral("Autism"),
+const QStringList kMedicationConditions = { QStringLiteral("ADHD"), QStringLiteral("Anxiety"), QStringLiteral("Autism"),
     QStringLiteral("Bipolar Disorder"), QStringLiteral("Bulemia nervosa"), QStringLiteral("Chronic Pain"),
-    QStringLiteral("Cognitive"), QStringLiteral("Depression"), QStringLiteral("Psychosis"),
-    QStringLiteral("PTSD"), QStringLiteral("Restless Leg Syndrome"), QStringLiteral("Sleep - 2"),
-    QStringLiteral("Stabilizers"), QStringLiteral("Stimulants"), QStringLiteral("Substance-Abuse")};
+    QStringLiteral("Cognitive"), QStringLiteral("Depression"), QStringLiteral("Psychosis"), QStringLiteral("PTSD"),
+    QStringLiteral("Restless Leg Syndrome"), QStringLiteral("Sleep - 2"), QStringLiteral("Stabilizers"),
+    QStringLiteral("Stimulants"), QStringLiteral("Substance-Abuse") };
 
 QString ShippedFile(const QString &name)
 {
@@ -49,8 +48,7 @@ QString ShippedFile(const QString &name)
 
 Q_DECLARE_METATYPE(QList<MedicationRow>)
 
-class TestDrugFiles : public QObject
-{
+class TestDrugFiles : public QObject {
     Q_OBJECT
 private slots:
     void conditionFile_data();
@@ -73,29 +71,28 @@ void TestDrugFiles::conditionFile_data()
     QTest::addColumn<QList<MedicationRow>>("rows");
 
     QTest::newRow("two medications") << kHeader + Medication("Alpha") + Medication("Beta")
-                                     << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha")),
-                                                             MedicationRowOf(QStringLiteral("Beta"))};
+                                     << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")),
+                                            MedicationRowOf(QStringLiteral("Beta")) };
     QTest::newRow("heading") << kHeader + "&&Antidepressants\n" + Medication("Alpha")
-                             << QList<MedicationRow>{Row(QStringLiteral("Antidepressants")),
-                                                     MedicationRowOf(QStringLiteral("Alpha"))};
+                             << QList<MedicationRow> { Row(QStringLiteral("Antidepressants")),
+                                    MedicationRowOf(QStringLiteral("Alpha")) };
     QTest::newRow("empty row") << kHeader + Medication("Alpha") + "$$S\n" + Medication("Beta")
-                               << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha")), Row(QString()),
-                                                       MedicationRowOf(QStringLiteral("Beta"))};
+                               << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")), Row(QString()),
+                                      MedicationRowOf(QStringLiteral("Beta")) };
     QTest::newRow("end with lines after") << kHeader + Medication("Alpha") + "$$E\n" + Medication("Beta")
-                                          << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha"))};
-    QTest::newRow("other control line adds nothing") << kHeader + "$$X\n" + Medication("Alpha")
-                                                     << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha"))};
+                                          << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")) };
+    QTest::newRow("other control line adds nothing")
+        << kHeader + "$$X\n" + Medication("Alpha") << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")) };
     QTest::newRow("header lines are never read") << QByteArray("&&A\n$$E\n3\n4\n5\n6\n7\n8\n9\n") + Medication("Alpha")
-                                                 << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha"))};
-    QTest::newRow("first cells of a short file are left over")
-        << kHeader + "stray\nstray\n" + Medication("Alpha")
-        << QList<MedicationRow>{MedicationRowOf(QStringLiteral("Alpha"))};
+                                                 << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")) };
+    QTest::newRow("first cells of a short file are left over") << kHeader + "stray\nstray\n"
+            + Medication("Alpha") << QList<MedicationRow> { MedicationRowOf(QStringLiteral("Alpha")) };
     QTest::newRow("CR LF and a last line without its line end")
         << QByteArray(kHeader).replace("\n", "\r\n") + "A\r\nb\r\nc\r\nd\r\ne"
-        << QList<MedicationRow>{Row(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"),
-                                    QStringLiteral("d"), QStringLiteral("e"))};
-    QTest::newRow("header only") << kHeader << QList<MedicationRow>{};
-    QTest::newRow("empty file") << QByteArray() << QList<MedicationRow>{};
+        << QList<MedicationRow> { Row(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"),
+               QStringLiteral("d"), QStringLiteral("e")) };
+    QTest::newRow("header only") << kHeader << QList<MedicationRow> {};
+    QTest::newRow("empty file") << QByteArray() << QList<MedicationRow> {};
 }
 
 void TestDrugFiles::conditionFile()
@@ -124,8 +121,9 @@ void TestDrugFiles::lastMatchingDrugLineWins()
                            "Tee,100 mg,oral solution,teemine,C-IV, bottle\n"
                            "Zulu,1 mg,patch,zulamine,Rx only\n";
     const DrugForms forms = FormsFromDrugFile(csv, QStringLiteral("Tee"));
-    QCOMPARE(forms, (DrugForms{QStringLiteral("100 mg"), QStringLiteral("oral solution"), QStringLiteral("teemine"),
-                               QStringLiteral("C-IV, bottle")}));
+    QCOMPARE(forms,
+        (DrugForms { QStringLiteral("100 mg"), QStringLiteral("oral solution"), QStringLiteral("teemine"),
+            QStringLiteral("C-IV, bottle") }));
     // Anywhere in the line, letter case kept.
     QCOMPARE(FormsFromDrugFile(csv, QStringLiteral("zulamine"))[0], QStringLiteral("1 mg"));
     QCOMPARE(FormsFromDrugFile(csv, QStringLiteral("TEE"))[0], QString());
@@ -134,9 +132,9 @@ void TestDrugFiles::lastMatchingDrugLineWins()
 void TestDrugFiles::formsOfShortLinesAndMisses()
 {
     QCOMPARE(FormsFromDrugFile("Tee,50 mg\n", QStringLiteral("Tee")),
-             (DrugForms{QStringLiteral("50 mg"), QString(), QString(), QString()}));
+        (DrugForms { QStringLiteral("50 mg"), QString(), QString(), QString() }));
     QCOMPARE(FormsFromDrugFile("Tee,50 mg,tablet,teemine\r\n", QStringLiteral("Tee")),
-             (DrugForms{QStringLiteral("50 mg"), QStringLiteral("tablet"), QStringLiteral("teemine"), QString()}));
+        (DrugForms { QStringLiteral("50 mg"), QStringLiteral("tablet"), QStringLiteral("teemine"), QString() }));
     QCOMPARE(FormsFromDrugFile("Tee\n", QStringLiteral("Tee")), DrugForms());
     QCOMPARE(FormsFromDrugFile("Tee,50 mg\n", QStringLiteral("Other")), DrugForms());
     // No drug chosen yet: nothing is offered rather than the file's last line.
@@ -145,19 +143,21 @@ void TestDrugFiles::formsOfShortLinesAndMisses()
 
 void TestDrugFiles::pickerNamesSortedWithDuplicates()
 {
-    const QByteArray csv = "Zulu,1 mg,patch\n\nTee,50 mg,tablet\nno comma here\nAlpha,5 mg,tablet\nTee,25 mg,tablet\r\n";
+    const QByteArray csv
+        = "Zulu,1 mg,patch\n\nTee,50 mg,tablet\nno comma here\nAlpha,5 mg,tablet\nTee,25 mg,tablet\r\n";
     QCOMPARE(DrugNamesFromDrugFile(csv),
-             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Tee"), QStringLiteral("Tee"), QStringLiteral("Zulu")}));
+        (QStringList {
+            QStringLiteral("Alpha"), QStringLiteral("Tee"), QStringLiteral("Tee"), QStringLiteral("Zulu") }));
 }
 
 void TestDrugFiles::filterIgnoresLetterCase()
 {
-    const QStringList names{QStringLiteral("Abilify"), QStringLiteral("Lexapro"), QStringLiteral("Lexapro"),
-                            QStringLiteral("Zoloft")};
-    QCOMPARE(FilterDrugNames(names, QStringLiteral("LEX")), (QList<int>{1, 2}));
-    QCOMPARE(FilterDrugNames(names, QStringLiteral("o")), (QList<int>{1, 2, 3}));
-    QCOMPARE(FilterDrugNames(names, QString()), (QList<int>{0, 1, 2, 3}));
-    QCOMPARE(FilterDrugNames(names, QStringLiteral("xyz")), QList<int>{});
+    const QStringList names { QStringLiteral("Abilify"), QStringLiteral("Lexapro"), QStringLiteral("Lexapro"),
+        QStringLiteral("Zoloft") };
+    QCOMPARE(FilterDrugNames(names, QStringLiteral("LEX")), (QList<int> { 1, 2 }));
+    QCOMPARE(FilterDrugNames(names, QStringLiteral("o")), (QList<int> { 1, 2, 3 }));
+    QCOMPARE(FilterDrugNames(names, QString()), (QList<int> { 0, 1, 2, 3 }));
+    QCOMPARE(FilterDrugNames(names, QStringLiteral("xyz")), QList<int> {});
 }
 
 void TestDrugFiles::missingConditionFileIsTold()
@@ -165,8 +165,9 @@ void TestDrugFiles::missingConditionFileIsTold()
     TempDataFolder folder;
     const ConditionList list = LoadConditionList(folder.path(), QStringLiteral("Depression"));
     QVERIFY(list.rows.isEmpty());
-    QCOMPARE(list.error, QStringLiteral("Error in opening prescription file '%1'.")
-                             .arg(folder.file(QStringLiteral("Depression_Prescriptions.txt"))));
+    QCOMPARE(list.error,
+        QStringLiteral("Error in opening prescription file '%1'.")
+            .arg(folder.file(QStringLiteral("Depression_Prescriptions.txt"))));
 
     QVERIFY(WriteAll(folder.file(QStringLiteral("Depression_Prescriptions.txt")), kHeader + Medication("Alpha")));
     const ConditionList read = LoadConditionList(folder.path(), QStringLiteral("Depression"));
@@ -177,7 +178,7 @@ void TestDrugFiles::missingConditionFileIsTold()
 void TestDrugFiles::missingOtherFilesAreQuiet()
 {
     TempDataFolder folder;
-    for (const QString &condition : {QStringLiteral("OCD"), QStringLiteral("Sleep - 1")}) {
+    for (const QString &condition : { QStringLiteral("OCD"), QStringLiteral("Sleep - 1") }) {
         const ConditionList list = LoadConditionList(folder.path(), condition);
         QVERIFY(list.treatmentConsiderations);
         QVERIFY(list.considerations.isEmpty());
@@ -243,8 +244,9 @@ void TestDrugFiles::shippedDrugFileCoversEveryTradeName()
 
 void TestDrugFiles::shippedTreatmentConsiderations()
 {
-    for (const QString &condition : {QStringLiteral("OCD"), QStringLiteral("Sleep - 1")}) {
-        const QStringList rows = ParseTreatmentConsiderations(ReadAll(ShippedFile(TreatmentConsiderationFileName(condition))));
+    for (const QString &condition : { QStringLiteral("OCD"), QStringLiteral("Sleep - 1") }) {
+        const QStringList rows
+            = ParseTreatmentConsiderations(ReadAll(ShippedFile(TreatmentConsiderationFileName(condition))));
         QVERIFY2(rows.size() > 5, qPrintable(condition));
         QVERIFY(rows.size() < kMaxTreatmentLines);
     }

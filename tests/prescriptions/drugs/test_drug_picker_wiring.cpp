@@ -13,15 +13,14 @@ using namespace corvane;
 
 // The patient record screen's "Warnings" and "Patient Education" reach the
 // drug picker over the data folder's drug file.
-class TestDrugPickerWiring : public QObject
-{
+class TestDrugPickerWiring : public QObject {
     Q_OBJECT
 private slots:
     void pickDrugOpensThePicker()
     {
         corvane::test::TempDataFolder folder;
-        QVERIFY(corvane::test::WriteAll(folder.file(QStringLiteral("SortedDrugsHowSupplied.csv")),
-                                        "Zoloft,50 mg,tablet\nLexapro,10 mg,tablet\n"));
+        QVERIFY(corvane::test::WriteAll(
+            folder.file(QStringLiteral("SortedDrugsHowSupplied.csv")), "Zoloft,50 mg,tablet\nLexapro,10 mg,tablet\n"));
         QSignalSpy changed(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed);
         PatientScreenServicesInstance().pickDrug = nullptr;
         ConnectDrugPicker();

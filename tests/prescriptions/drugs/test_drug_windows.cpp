@@ -23,8 +23,7 @@ namespace {
 
 const QByteArray kHeader = "1\n2\n3\n4\n5\n6\n7\n8\n9\n";
 
-struct MenuSeen
-{
+struct MenuSeen {
     bool shown = false;
     QStringList texts;
 };
@@ -65,17 +64,17 @@ void ClickRow(QTreeWidget *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
 }
 
-class Fixture
-{
+class Fixture {
 public:
     Fixture()
     {
         WriteAll(folder.file(QStringLiteral("Depression_Prescriptions.txt")),
-                 kHeader + "&&Antidepressants\nT\ntee (common)\n50 mg daily\nAbout T\nhttps://example.org/t\n"
-                           "$$S\nU\nyou (common)\n10 mg\nAbout U\n\n$$E\nV\nnot shown\n");
+            kHeader
+                + "&&Antidepressants\nT\ntee (common)\n50 mg daily\nAbout T\nhttps://example.org/t\n"
+                  "$$S\nU\nyou (common)\n10 mg\nAbout U\n\n$$E\nV\nnot shown\n");
         WriteAll(folder.file(QStringLiteral("SortedDrugsHowSupplied.csv")),
-                 "T,25 mg,tablet,teemine,Rx only\nT,100 mg,tablet,teemine,Rx only\nT,50 mg,capsule,teemine,Rx only\n"
-                 "U,10 mg,tablet,youmine,C-IV\n");
+            "T,25 mg,tablet,teemine,Rx only\nT,100 mg,tablet,teemine,Rx only\nT,50 mg,capsule,teemine,Rx only\n"
+            "U,10 mg,tablet,youmine,C-IV\n");
         WriteAll(folder.file(QStringLiteral("PrescriptionTreatmentOfOCD.txt")), "First consideration\r\nSecond\r\n");
     }
     TempDataFolder folder;
@@ -83,8 +82,7 @@ public:
 
 } // namespace
 
-class TestDrugWindows : public QObject
-{
+class TestDrugWindows : public QObject {
     Q_OBJECT
 private slots:
     void listsTheConditionInFileOrder();
@@ -130,8 +128,9 @@ void TestDrugWindows::chosenFormGoesToTheComposer()
     ClickRow(child<QTreeWidget>(&window, "medicationList"), 1);
     QTRY_VERIFY(seen->shown);
     // The last of the three lines of T.
-    QCOMPARE(seen->texts, (QStringList{QStringLiteral("T"), QStringLiteral("--"), QStringLiteral("50 mg"),
-                                       QStringLiteral("capsule"), QStringLiteral("teemine"), QStringLiteral("Rx only")}));
+    QCOMPARE(seen->texts,
+        (QStringList { QStringLiteral("T"), QStringLiteral("--"), QStringLiteral("50 mg"), QStringLiteral("capsule"),
+            QStringLiteral("teemine"), QStringLiteral("Rx only") }));
     QTRY_COMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("T 50 mg"));
     QCOMPARE(CPrescriptionMedications::ChosenDrugText(), QStringLiteral("T 50 mg"));
@@ -215,8 +214,8 @@ void TestDrugWindows::missingFileIsTold()
     CPrescriptionMedications window(f.folder.path());
     window.LoadConditionList(QStringLiteral("Psychosis"));
     QCOMPARE(messages.messageTexts(),
-             QStringList{QStringLiteral("Error in opening prescription file '%1'.")
-                             .arg(f.folder.file(QStringLiteral("Psychosis_Prescriptions.txt")))});
+        QStringList { QStringLiteral("Error in opening prescription file '%1'.")
+                          .arg(f.folder.file(QStringLiteral("Psychosis_Prescriptions.txt"))) });
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(child<QTreeWidget>(&window, "medicationList")->topLevelItemCount(), 0);
 }
@@ -230,9 +229,10 @@ void TestDrugWindows::pickerListsSortedDuplicatesAndFilters()
     QStringList shown;
     for (int i = 0; i < picker.shownCount(); ++i)
         shown.append(picker.shownName(i));
-    QCOMPARE(shown, (QStringList{QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("U")}));
+    QCOMPARE(
+        shown, (QStringList { QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("U") }));
     QCOMPARE(child<QTreeView>(&picker, "drugList")->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("Prescription Medications"));
+        QStringLiteral("Prescription Medications"));
 
     QTest::keyClicks(child<QLineEdit>(&picker, "drugFilter"), QStringLiteral("u"));
     QCOMPARE(picker.shownCount(), 1);
