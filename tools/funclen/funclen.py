@@ -49,6 +49,15 @@ class Token:
         return '%s@%d' % (self.text, self.line)
 
 
+def comment_end(text, i):
+    """Index just past the comment at i (a line comment ends before its newline)."""
+    if text.startswith('//', i):
+        end = text.find('\n', i)
+        return len(text) if end < 0 else end
+    end = text.find('*/', i + 2)
+    return len(text) if end < 0 else end + 2
+
+
 def tokenize(text):
     """Tokens of a C++ source, without comments and preprocessor lines."""
     tokens = []
@@ -77,27 +86,16 @@ def tokenize(text):
                     i += 2
                     line += 1
                     continue
-                if text.startswith('/*', i):
-                    end = text.find('*/', i + 2)
-                    end = n if end < 0 else end + 2
+                if text.startswith('/*', i) or text.startswith('//', i):
+                    end = comment_end(text, i)
                     line += text.count('\n', i, end)
                     i = end
                     continue
-                if text.startswith('//', i):
-                    while i < n and text[i] != '\n':
-                        i += 1
-                    break
                 i += 1
             continue
         at_line_start = False
-        if text.startswith('//', i):
-            end = text.find('\n', i)
-            end = n if end < 0 else end
-            i = end
-            continue
-        if text.startswith('/*', i):
-            end = text.find('*/', i + 2)
-            end = n if end < 0 else end + 2
+        if text.startswith('/*', i) or text.startswith('//', i):
+            end = comment_end(text, i)
             line += text.count('\n', i, end)
             i = end
             continue
