@@ -9,6 +9,7 @@ class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -74,6 +75,10 @@ private:
     void followStore();
     quint64 drawnGeneration_ = 0;
     void buildControls();
+    QLayout *fieldsGrid();
+    QWidget *viewChoice();
+    void createColumnTitles();
+    void fitGridToWeekTitles();
     void showGridView(AppointmentView view);
     void takeFieldsFrom(int position);
     void emptyFields();
