@@ -24,7 +24,9 @@ export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp:print_suppres
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  # -O1: the sanitizers' usual level; builds much faster than -O2.
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
     -DORVIK_SANITIZE=address,undefined -DORVIK_BUILD_BENCH=OFF -DORVIK_WERROR=OFF
 fi
 cmake --build "$BUILD_DIR" -j "${ORVIK_JOBS:-$(nproc)}"
