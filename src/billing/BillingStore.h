@@ -3,6 +3,7 @@
 #include "billing/BillingRecord.h"
 #include "storage/TaggedStoreFile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 
@@ -67,7 +68,11 @@ signals:
 
 private:
     BillingStore();
+    // Reads a sound file straight into the list; false (the list empty)
+    // for anything else, which the shared reader then reads by its rules.
+    bool loadSoundFile();
 
+    QByteArray readBuffer_;
     QList<BillingRecord> records_;
     TaggedStoreFile file_;
     int numberPauseMs_ = 20;
