@@ -9,11 +9,14 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvane {
 
@@ -31,6 +34,7 @@ BillingStore::BillingStore()
 void BillingStore::Reset()
 {
     records_.clear();
+    fileBytesSource_.reset();
     file_ = TaggedStoreFile(QLatin1String(kBillingFileName), BillingRecord::FieldCount);
     damaged_ = false;
     keptThisDamage_ = false;
@@ -39,11 +43,12 @@ void BillingStore::Reset()
 }
 
 namespace {
-// The file is read through a window this large, reused from load to load;
-// a bill of a sound file is far smaller.
-constexpr qint64 kReadWindow = qint64(256) << 10;
-// Room after the window's bytes: a short field is copied 16 bytes at a time.
-constexpr qint64 kWindowPadding = qint64(TaggedSource::kKeepPadding);
+// The file is read in pieces this large, each walked while it is still in
+// the processor's cache.
+constexpr qint64 kReadPiece = qint64(256) << 10;
+// Room after the file's bytes: a short field is copied 16 bytes at a time.
+constexpr qint64 kBytesPadding = qint64(TaggedSource::kKeepPadding);
+constexpr size_t kLargePage = size_t(2) << 20;
 
 // The length a prefix of a sound file states (blanks, then digits to its
 // end), -1 for any other prefix.
@@ -115,16 +120,24 @@ BillScan scanBill(const char *w, qint64 at, qint64 end, FieldAt *fields, qint64 
 }
 } // namespace
 
-// The bills of a sound file, read in one pass through a reused window into
-// records of the same form the shared reader gives (short fields kept in
-// memory, long ones left in the file, each bill written back by copying its
-// bytes while it is unchanged), so saving and the check for a file changed
-// by another program work on them alike. Anything the shared reader would
-// not take as sound (a damaged mark or prefix, a zero byte, a cut record,
-// a file that changes size while it is read) stops it, and the shared reader
-// reads the file again by its full rules.
+BillingStore::~BillingStore()
+{
+    if (fileBytes_)
+        ::munmap(fileBytes_, fileBytesReserved_);
+}
+
+// The bills of a sound file, read in one pass into records of the same form
+// the shared reader gives (short fields kept in memory, long ones left in
+// the file, each bill written back by copying its bytes while it is
+// unchanged), so saving and the check for a file changed by another program
+// work on them alike. The file's bytes stay in memory for the next save.
+// Anything the shared reader would not take as sound (a damaged mark or
+// prefix, a zero byte, a cut record, a file that changes size while it is
+// read) stops it, and the shared reader reads the file again by its full
+// rules.
 bool BillingStore::loadSoundFile()
 {
+    fileBytesSource_.reset();
     // After a damaged or unreadable file the shared reader keeps its notice
     // and refusal state; it reads until a save or a sound load clears that.
     if (file_.damaged() || file_.savesRefused())
@@ -141,13 +154,26 @@ bool BillingStore::loadSoundFile()
     const qint64 size = qint64(st.st_size);
     // The source owns the descriptor from here on.
     const auto source = std::make_shared<TaggedSource>(fd, path, size);
-    if (readBuffer_.size() < kReadWindow + kWindowPadding)
-        readBuffer_ = QByteArray(qsizetype(kReadWindow + kWindowPadding), Qt::Uninitialized);
-    char *w = readBuffer_.data();
-    qint64 windowStart = 0; // file offset of w[0]
-    qint64 end = 0; // bytes in the window
-    qint64 at = 0; // where the next bill starts in the window
-    bool atEof = false;
+    // Room for the whole file, reserved once and reused; in large pages, so
+    // a first load does not pay for thousands of small ones.
+    const size_t needed = size_t(size + kBytesPadding);
+    if (needed > fileBytesReserved_) {
+        if (fileBytes_)
+            ::munmap(fileBytes_, fileBytesReserved_);
+        fileBytes_ = nullptr;
+        fileBytesReserved_ = 0;
+        const size_t reserved = (needed + kLargePage - 1) / kLargePage * kLargePage;
+        void *map
+            = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (map == MAP_FAILED)
+            return false;
+        ::madvise(map, reserved, MADV_HUGEPAGE);
+        fileBytes_ = static_cast<char *>(map);
+        fileBytesReserved_ = reserved;
+    }
+    char *w = fileBytes_;
+    qint64 end = 0; // bytes read
+    qint64 at = 0; // where the next bill starts
     FieldAt fields[BillingRecord::FieldCount];
     auto unsound = [this] {
         records_.clear();
@@ -159,42 +185,26 @@ bool BillingStore::loadSoundFile()
         if (scan == BillScan::Unsound)
             return unsound();
         if (scan == BillScan::NeedsMore) {
-            if (atEof) {
+            if (end == size) {
                 // Every byte belongs to a bill: the file ends where one does.
                 if (at != end)
                     return unsound();
                 break;
             }
-            // The unread part of the window moves to its start, and the
-            // rest is filled from the file.
-            if (at == 0 && end == kReadWindow)
-                return unsound(); // a bill too long for the window
-            const qint64 kept = end - at;
-            if (kept > 0 && at > 0)
-                std::memmove(w, w + at, size_t(kept));
-            windowStart += at;
-            at = 0;
-            end = kept;
-            while (end < kReadWindow) {
-                const ssize_t got = ::read(fd, w + end, size_t(kReadWindow - end));
+            const qint64 piece = qMin(kReadPiece, size - end);
+            for (qint64 done = 0; done < piece;) {
+                const ssize_t got = ::read(fd, w + end + done, size_t(piece - done));
                 if (got < 0 && errno == EINTR)
                     continue;
-                if (got < 0)
-                    return unsound();
-                if (got == 0) {
-                    atEof = true;
-                    break;
-                }
-                // A zero byte, or the stored form of one, ends a field's
-                // text early: the shared reader tells that damage.
-                if (FindTaggedFieldEnd(w + end, got) >= 0)
-                    return unsound();
-                end += got;
-                if (windowStart + end > size)
-                    return unsound(); // grew while read
+                if (got <= 0)
+                    return unsound(); // shrank while read, or cannot be read
+                done += got;
             }
-            if (atEof && windowStart + end != size)
-                return unsound(); // shrank while read
+            // A zero byte, or the stored form of one, ends a field's text
+            // early: the shared reader tells that damage.
+            if (FindTaggedFieldEnd(w + end, piece) >= 0)
+                return unsound();
+            end += piece;
             continue;
         }
         TaggedRecord record = TaggedRecord::forReading(source, BillingRecord::FieldCount);
@@ -206,15 +216,17 @@ bool BillingStore::loadSoundFile()
                     return unsound();
                 record.setStoredWhileReading(i, kept, f.length, true, false);
             } else {
-                record.setStoredWhileReading(i, windowStart + f.at, f.length, true, true);
+                record.setStoredWhileReading(i, f.at, f.length, true, true);
             }
         }
-        record.setWholeInFile(windowStart + at, windowStart + next);
+        record.setWholeInFile(at, next);
         if (records_.isEmpty())
             records_.reserve(qsizetype(qMin<qint64>(size / (next - at) * 5 / 4 + 16, 1 << 24)));
         records_.append(BillingRecord(std::move(record)));
         at = next;
     }
+    fileSize_ = size;
+    fileBytesSource_ = source;
     return true;
 }
 
@@ -239,6 +251,7 @@ void BillingStore::Load(UserMessages *messages)
 void BillingStore::Clear()
 {
     records_.clear();
+    fileBytesSource_.reset();
     emit changed();
 }
 
@@ -248,13 +261,98 @@ bool BillingStore::Save(UserMessages *messages)
 {
     QString error;
     QString notice;
-    const bool saved = file_.save(records_, &error, &notice);
+    bool cut = false;
+    SaveFileStep step;
+    if (!file_.saveStep(records_, &cut, &step, &error, &notice)) {
+        Tell(messages, error);
+        return false;
+    }
+    const bool saved = SaveFileSafely(
+        step.path, [this, &cut](SaveSink &sink) { return writeBills(sink, &cut); }, step.beforeReplace, &error);
     Tell(messages, saved ? notice : error);
     if (saved) {
+        file_.savedTogether();
         damaged_ = false;
         keptThisDamage_ = false;
     }
     return saved;
+}
+
+bool BillingStore::writeBills(SaveSink &sink, bool *cut)
+{
+    const std::shared_ptr<const TaggedSource> kept = fileBytesSource_.lock();
+    QByteArray &out = saveBuffer_;
+    out.resize(0);
+    std::vector<const TaggedSource *> sources;
+    auto fail = [&sink](const QString &error) {
+        sink.setError(error);
+        return false;
+    };
+    auto writeOut = [&sink, &out] {
+        const bool ok = out.isEmpty() || sink.write(out.constData(), out.size());
+        out.resize(0);
+        return ok;
+    };
+    // Bills unchanged since they were read lie one after the other in the
+    // file's bytes: each run of them goes out in one piece.
+    qint64 runStart = 0;
+    qint64 runEnd = 0;
+    auto writeRun = [&] {
+        const bool ok = runEnd == runStart || (writeOut() && sink.write(fileBytes_ + runStart, runEnd - runStart));
+        runStart = runEnd = 0;
+        return ok;
+    };
+    for (const BillingRecord &r : std::as_const(records_)) {
+        const TaggedRecord::Source &source = r.source();
+        // Bytes of a file another program changed since are not written.
+        if (source && source->hasFile() && std::find(sources.begin(), sources.end(), source.get()) == sources.end()) {
+            if (!source->fileUnchanged())
+                return fail(ChangedSourceMessage(source->path()));
+            sources.push_back(source.get());
+        }
+        const TaggedRecord::StoredSpan whole = r.wholeInFile();
+        if (whole.offset >= 0 && source && source->hasFile()) {
+            if (source == kept && whole.offset + whole.length <= fileSize_) {
+                if (runEnd > runStart && runEnd == whole.offset) {
+                    runEnd += whole.length;
+                } else {
+                    if (!writeRun())
+                        return false;
+                    runStart = whole.offset;
+                    runEnd = whole.offset + whole.length;
+                }
+                continue;
+            }
+            if (!writeRun())
+                return false;
+            const qsizetype at = out.size();
+            out.resize(at + qsizetype(whole.length));
+            if (!source->readFileBytes(whole.offset, whole.length, out.data() + at))
+                return fail(ChangedSourceMessage(source->path()));
+        } else {
+            if (!writeRun())
+                return false;
+            for (int i = 0; i < r.fieldCount(); ++i) {
+                bool fieldCut = false;
+                r.storedSpan(i, &fieldCut);
+                if (fieldCut && cut)
+                    *cut = true;
+            }
+            QString error;
+            if (!AppendTaggedRecord(out, r, &error))
+                return fail(error);
+        }
+        if (out.size() >= (qsizetype(1) << 20) && !writeOut())
+            return false;
+    }
+    if (!writeRun() || !writeOut())
+        return false;
+    // Nor when it changed while they were written.
+    for (const TaggedSource *source : sources) {
+        if (!source->fileUnchanged())
+            return fail(ChangedSourceMessage(source->path()));
+    }
+    return true;
 }
 
 void BillingStore::Append(const BillingRecord &record)
