@@ -101,14 +101,10 @@ void PatientStore::ReloadPatientStore(UserMessages *messages)
     // each file, after both are read.
     QString patientNotice;
     QString clinicalNotice;
-    QList<TaggedRecord> entries = patientFile_.load(&patientNotice);
-    patients_.reserve(entries.size());
-    for (TaggedRecord &r : entries)
-        patients_.append(PatientRecord(std::move(r)));
-    entries = clinicalFile_.load(&clinicalNotice);
-    clinicals_.reserve(entries.size());
-    for (TaggedRecord &r : entries)
-        clinicals_.append(ClinicalRecord(std::move(r)));
+    // Read straight into the lists: a list in between would be memory
+    // touched for the first time at every first load.
+    patientFile_.loadInto(patients_, &patientNotice);
+    clinicalFile_.loadInto(clinicals_, &clinicalNotice);
     Tell(messages, patientNotice);
     Tell(messages, clinicalNotice);
     ++generation_;

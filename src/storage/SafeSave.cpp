@@ -168,115 +168,14 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error
         path, [&bytes](SaveSink &sink) { return sink.write(bytes.constData(), bytes.size()); }, {}, error);
 }
 
-bool SaveFileSafely(const QString &givenPath, const std::function<bool(SaveSink &)> &produce,
+bool SaveFileSafely(const QString &path, const std::function<bool(SaveSink &)> &produce,
     const std::function<bool(QString *)> &beforeReplace, QString *error)
 {
-    SystemCalls &sys = SystemCalls::instance();
-    // A link stays a link: its target is what is replaced.
-    const QString path = ResolveSaveTarget(givenPath);
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = siblingName(path, "saving");
-        fd = sys.open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        setText(error, QStringLiteral("Cannot open file %1").arg(givenPath));
-        return false;
-    }
-
-    auto abandon = [&](int errorNumber, bool fdOpen) {
-        if (fdOpen)
-            sys.close(fd);
-        sys.unlink(temp.constData());
-        setText(error, SaveErrorMessage(errorNumber, givenPath));
-        return false;
-    };
-
-    // The umask may have taken more than the group and others' bits.
-    if (sys.fchmod(fd, 0600) != 0)
-        return abandon(errno, true);
-    {
-        BufferedSink sink(fd, givenPath);
-        const bool produced = produce(sink);
-        if (!produced || !sink.flush()) {
-            sys.close(fd);
-            sys.unlink(temp.constData());
-            setText(error, sink.error());
-            return false;
-        }
-    }
-    if (sys.fsync(fd) != 0)
-        return abandon(errno, true);
-    if (sys.close(fd) != 0)
-        return abandon(errno, false);
-    if (beforeReplace) {
-        QString refusal;
-        if (!beforeReplace(&refusal)) {
-            sys.unlink(temp.constData());
-            setText(error, refusal);
-            return false;
-        }
-    }
-
-    // A second name for the old file lets a failure after the rename put it
-    // back exactly as it was.
-    QByteArray previous;
-    if (exists(target)) {
-        previous = siblingName(path, "previous");
-        if (sys.link(target.constData(), previous.constData()) != 0) {
-            const int linkError = errno;
-            previous.clear();
-            // Folders that cannot hold a second name still get an atomic
-            // replacement, only without the way back after the rename.
-            if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS
-                && linkError != EMLINK)
-                return abandon(linkError, false);
-        }
-    }
-
-    auto dropPrevious = [&] {
-        if (!previous.isEmpty())
-            sys.unlink(previous.constData());
-    };
-
-    if (sys.rename(temp.constData(), target.constData()) != 0) {
-        const int renameError = errno;
-        dropPrevious();
-        return abandon(renameError, false);
-    }
-
-    // Until the folder is synced the rename may not survive a crash.
-    int syncError = 0;
-    const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (dirFd < 0) {
-        syncError = errno;
-    } else {
-        if (sys.fsync(dirFd) != 0)
-            syncError = errno;
-        // Closing a folder that was synced cannot lose anything.
-        sys.close(dirFd);
-    }
-    if (syncError != 0) {
-        // Put the old file back. If even that fails the target already holds
-        // the complete new file, and the old one's second name is only a
-        // stray copy.
-        if (!previous.isEmpty()) {
-            if (sys.rename(previous.constData(), target.constData()) != 0)
-                sys.unlink(previous.constData());
-        } else {
-            sys.unlink(target.constData());
-        }
-        setText(error, SaveErrorMessage(syncError, givenPath));
-        return false;
-    }
-    dropPrevious();
-    return true;
+    SaveFileStep step;
+    step.path = path;
+    step.produce = produce;
+    step.beforeReplace = beforeReplace;
+    return SaveFilesSafely({ step }, error);
 }
 
 QStringList RemoveLeftoverSaveFiles(const QString &folder)
@@ -311,48 +210,80 @@ QStringList RemoveLeftoverSaveFiles(const QString &folder)
     return removed;
 }
 
-// ---- several files as one change ---------------------------------------
+// ---- the steps of a save ------------------------------------------------
 
 namespace {
+// One file of a save on its way: the new file beside its target, the old
+// one's second name, and how far it got.
 struct PendingFile {
-    QByteArray target;
+    QString givenPath; // as the caller named it, for messages
+    QByteArray target; // the file replaced: a link's target, not the link
     QByteArray folder;
-    QByteArray temp;
+    QByteArray temp; // the new file until it is renamed, empty for none
     QByteArray previous; // the old file's second name, empty for none
     bool hadOld = false;
     bool replaced = false;
 };
 
-// Writes one new file beside its target, synced and closed. On failure
-// nothing of it is left and `error` tells why.
-bool writePending(const SaveFileStep &step, PendingFile &file, QString *error)
+PendingFile pendingFileFor(const SaveFileStep &step)
+{
+    // A link stays a link: its target is what is replaced, and the new file
+    // is written beside the target so the rename stays in one folder.
+    const QString target = ResolveSaveTarget(step.path);
+    PendingFile f;
+    f.givenPath = step.path;
+    f.target = QFile::encodeName(target);
+    f.folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    return f;
+}
+
+bool failWith(QString *error, int errorNumber, const QString &path)
+{
+    setText(error, SaveErrorMessage(errorNumber, path));
+    return false;
+}
+
+// Creates the new file beside the target, exclusively, owner only.
+int createNewFile(PendingFile &file, QString *error)
 {
     SystemCalls &sys = SystemCalls::instance();
+    const QString target = QFile::decodeName(file.target);
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        file.temp = siblingName(step.path, "saving");
+        file.temp = siblingName(target, "saving");
         fd = sys.open(file.temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
         file.temp.clear();
-        setText(error, QStringLiteral("Cannot open file %1").arg(step.path));
-        return false;
+        setText(error, QStringLiteral("Cannot open file %1").arg(file.givenPath));
     }
+    return fd;
+}
+
+// Writes one new file beside its target, synced and closed. On failure
+// nothing of it is left and `error` tells why.
+bool writeNewFile(const SaveFileStep &step, PendingFile &file, QString *error)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    const int fd = createNewFile(file, error);
+    if (fd < 0)
+        return false;
     auto abandon = [&](int errorNumber, bool fdOpen) {
         if (fdOpen)
             sys.close(fd);
         sys.unlink(file.temp.constData());
         file.temp.clear();
         if (errorNumber != 0)
-            setText(error, SaveErrorMessage(errorNumber, step.path));
+            setText(error, SaveErrorMessage(errorNumber, file.givenPath));
         return false;
     };
+    // The umask may have taken more than the group and others' bits.
     if (sys.fchmod(fd, 0600) != 0)
         return abandon(errno, true);
     {
-        BufferedSink sink(fd, step.path);
+        BufferedSink sink(fd, file.givenPath);
         if (!(step.produce ? step.produce(sink) : true) || !sink.flush()) {
             setText(error, sink.error());
             return abandon(0, true);
@@ -365,8 +296,87 @@ bool writePending(const SaveFileStep &step, PendingFile &file, QString *error)
     return true;
 }
 
+// 1. Every new file complete and on disk, the old ones untouched; then
+// each step may still refuse its replacement.
+bool writeNewFiles(const QList<SaveFileStep> &steps, QList<PendingFile> &files, QString *error)
+{
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!writeNewFile(steps.at(i), files[i], error))
+            return false;
+    }
+    for (const SaveFileStep &step : steps) {
+        QString refusal;
+        if (step.beforeReplace && !step.beforeReplace(&refusal)) {
+            setText(error, refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives the old file a second name, which lets a failure after the rename
+// put it back exactly as it was. Folders that cannot hold a second name
+// still get an atomic replacement, only without that way back.
+bool keepOldFile(PendingFile &f, QString *error)
+{
+    f.hadOld = exists(f.target);
+    if (!f.hadOld)
+        return true;
+    f.previous = siblingName(QFile::decodeName(f.target), "previous");
+    if (SystemCalls::instance().link(f.target.constData(), f.previous.constData()) == 0)
+        return true;
+    const int linkError = errno;
+    f.previous.clear();
+    if (linkError == EPERM || linkError == ENOTSUP || linkError == EOPNOTSUPP || linkError == ENOSYS
+        || linkError == EMLINK)
+        return true;
+    return failWith(error, linkError, f.givenPath);
+}
+
+// 2. Each new file renamed over its old one, the old one kept under a
+// second name until all are in place.
+bool replaceOldFiles(QList<PendingFile> &files, QString *error)
+{
+    for (PendingFile &f : files) {
+        if (!keepOldFile(f, error))
+            return false;
+        if (SystemCalls::instance().rename(f.temp.constData(), f.target.constData()) != 0)
+            return failWith(error, errno, f.givenPath);
+        f.temp.clear();
+        f.replaced = true;
+    }
+    return true;
+}
+
+// 3. The renames on disk: every folder involved synced. A failure names
+// the first file saved in that folder.
+bool syncFolders(const QList<PendingFile> &files, QString *error)
+{
+    SystemCalls &sys = SystemCalls::instance();
+    QList<QByteArray> done;
+    for (const PendingFile &f : files) {
+        if (done.contains(f.folder))
+            continue;
+        done.append(f.folder);
+        int syncError = 0;
+        const int dirFd = sys.open(f.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (dirFd < 0) {
+            syncError = errno;
+        } else {
+            if (sys.fsync(dirFd) != 0)
+                syncError = errno;
+            // Closing a folder that was synced cannot lose anything.
+            sys.close(dirFd);
+        }
+        if (syncError != 0)
+            return failWith(error, syncError, f.givenPath);
+    }
+    return true;
+}
+
 // Puts back the old contents of every file already replaced and removes
-// what is left of the others.
+// what is left of the others. A file that cannot be put back already holds
+// its complete new contents; its old ones stay under the second name.
 void rollBack(QList<PendingFile> &files)
 {
     SystemCalls &sys = SystemCalls::instance();
@@ -386,91 +396,28 @@ void rollBack(QList<PendingFile> &files)
             sys.unlink(f.previous.constData());
     }
 }
+
+// 4. Tidying: the old files' second names go.
+void dropOldFiles(const QList<PendingFile> &files)
+{
+    for (const PendingFile &f : files) {
+        if (!f.previous.isEmpty())
+            SystemCalls::instance().unlink(f.previous.constData());
+    }
+}
 } // namespace
 
 bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error)
 {
-    SystemCalls &sys = SystemCalls::instance();
     QList<PendingFile> files;
     files.reserve(steps.size());
-    for (const SaveFileStep &step : steps) {
-        PendingFile f;
-        f.target = QFile::encodeName(step.path);
-        f.folder = QFile::encodeName(QFileInfo(step.path).absolutePath());
-        files.append(f);
+    for (const SaveFileStep &step : steps)
+        files.append(pendingFileFor(step));
+    if (!writeNewFiles(steps, files, error) || !replaceOldFiles(files, error) || !syncFolders(files, error)) {
+        rollBack(files);
+        return false;
     }
-
-    // 1. Every new file complete and on disk, the old ones untouched.
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (!writePending(steps.at(i), files[i], error)) {
-            rollBack(files);
-            return false;
-        }
-    }
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        QString refusal;
-        if (steps.at(i).beforeReplace && !steps.at(i).beforeReplace(&refusal)) {
-            rollBack(files);
-            setText(error, refusal);
-            return false;
-        }
-    }
-
-    // 2. Each renamed over its old file, the old one kept under a second
-    // name until all are in place.
-    for (PendingFile &f : files) {
-        f.hadOld = exists(f.target);
-        if (f.hadOld) {
-            f.previous = siblingName(QFile::decodeName(f.target), "previous");
-            if (sys.link(f.target.constData(), f.previous.constData()) != 0) {
-                const int linkError = errno;
-                f.previous.clear();
-                if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS
-                    && linkError != EMLINK) {
-                    rollBack(files);
-                    setText(error, SaveErrorMessage(linkError, QFile::decodeName(f.target)));
-                    return false;
-                }
-            }
-        }
-        if (sys.rename(f.temp.constData(), f.target.constData()) != 0) {
-            const int renameError = errno;
-            rollBack(files);
-            setText(error, SaveErrorMessage(renameError, QFile::decodeName(f.target)));
-            return false;
-        }
-        f.temp.clear();
-        f.replaced = true;
-    }
-
-    // 3. The renames on disk: every folder involved synced.
-    QList<QByteArray> folders;
-    for (const PendingFile &f : files) {
-        if (!folders.contains(f.folder))
-            folders.append(f.folder);
-    }
-    for (const QByteArray &folder : folders) {
-        int syncError = 0;
-        const int dirFd = sys.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-        if (dirFd < 0) {
-            syncError = errno;
-        } else {
-            if (sys.fsync(dirFd) != 0)
-                syncError = errno;
-            sys.close(dirFd);
-        }
-        if (syncError != 0) {
-            rollBack(files);
-            setText(error, SaveErrorMessage(syncError, QFile::decodeName(folder)));
-            return false;
-        }
-    }
-
-    // 4. Tidying: the old files' second names go.
-    for (const PendingFile &f : files) {
-        if (!f.previous.isEmpty())
-            sys.unlink(f.previous.constData());
-    }
+    dropOldFiles(files);
     return true;
 }
 

@@ -68,7 +68,9 @@ struct SaveFileStep {
 // only when all are complete are they renamed over the old ones, in order.
 // When a rename or the folder sync fails, the files already replaced get
 // their old contents back, so the files stay all old (false) or all new
-// (true). The reason of a failure in `error`, as for SaveFileSafely.
+// (true). The reason of a failure in `error`, as for SaveFileSafely. A path
+// that is a symbolic link has its target replaced; the link stays.
+// SaveFileSafely is this save with one step.
 bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error);
 
 // Writes all bytes to an open file, retrying short writes; false with the

@@ -41,23 +41,16 @@ TaggedSource::TaggedSource(int fd, const QString &path, qint64 size)
     , path_(path)
 {
     statOf(fd_, &size_, &modifiedNs_, &changedNs_);
-    // Kept bytes never outgrow the file. A record's table takes 16 bytes a
-    // field and a field at least its length prefix in the file, so one
-    // region reserved at once holds the tables of a sound file: no fresh
-    // small pages one after another while it is read. Damaged files that
-    // need more get further chunks.
-    region_ = reserveRegion(size_t(qMax<qint64>(size, 1)) + kKeepPadding);
-    tableChunk_ = qBound(size_t(64) << 10, size_t(size) / 4, size_t(8) << 20);
-    const Region tables = reserveRegion(size_t(qMax<qint64>(size, 0)) / kTaggedPrefixSize * 16 + tableChunk_);
-    if (tables.base)
-        tables_.push_back(tables);
+    // Kept bytes never outgrow the file, and a record's table takes less
+    // than three times the bytes the record takes in the file, so the
+    // region (with room for the reader's window) never needs to grow. Only
+    // what is used is ever touched.
+    region_ = reserveRegion(size_t(qMax<qint64>(size, 0)) * 3 + (size_t(512) << 10));
 }
 
 TaggedSource::~TaggedSource()
 {
     releaseRegion(region_);
-    for (Region &r : tables_)
-        releaseRegion(r);
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -70,6 +63,8 @@ TaggedSource::Region TaggedSource::reserveRegion(size_t bytes)
     void *map = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (map == MAP_FAILED)
         return Region {};
+    // A page touched for the first time costs about as much as reading a
+    // few dozen kilobytes: large pages make that a few page faults.
     if (large)
         ::madvise(map, reserved, MADV_HUGEPAGE);
     return Region { static_cast<char *>(map), reserved, 0 };
@@ -99,21 +94,23 @@ void TaggedSource::truncateKept(qint64 size)
         memory_.truncate(qsizetype(size));
 }
 
+char *TaggedSource::takeWindow(size_t bytes)
+{
+    if (!region_.base || region_.used != 0 || bytes + kKeepPadding > region_.reserved)
+        return nullptr;
+    region_.used = (bytes + 63) / 64 * 64;
+    return region_.base;
+}
+
 void *TaggedSource::tableRoom(size_t bytes)
 {
-    if (fd_ < 0 || bytes > tableChunk_)
+    if (!region_.base)
         return nullptr;
-    bytes = (bytes + 15) / 16 * 16;
-    if (tables_.empty() || tables_.back().used + bytes > tables_.back().reserved) {
-        const Region r = reserveRegion(tableChunk_);
-        if (!r.base)
-            return nullptr;
-        tables_.push_back(r);
-    }
-    Region &r = tables_.back();
-    void *at = r.base + r.used;
-    r.used += bytes;
-    return at;
+    const size_t at = (region_.used + 7) / 8 * 8;
+    if (at + bytes + kKeepPadding > region_.reserved)
+        return nullptr;
+    region_.used = at + bytes;
+    return region_.base + at;
 }
 
 const char *TaggedSource::fileBytes(qint64 offset, qint64 length, QByteArray &scratch) const
@@ -154,27 +151,66 @@ bool TaggedSource::fileUnchanged() const
 }
 
 TaggedRecord::TaggedRecord(int fieldCount)
-    : fields_(size_t(qMax(0, fieldCount)))
-    , count_(qMax(0, fieldCount))
+    : own_(new Own)
 {
+    own_->fields.resize(size_t(qMax(0, fieldCount)));
 }
 
 TaggedRecord::TaggedRecord(const QStringList &texts)
-    : fields_(size_t(texts.size()))
-    , count_(int(texts.size()))
+    : TaggedRecord(int(texts.size()))
 {
     for (int i = 0; i < texts.size(); ++i)
         setText(i, texts.at(i));
 }
 
+TaggedRecord::TaggedRecord(const TaggedRecord &other)
+    : source_(other.source_)
+    , compact_(other.compact_)
+    , own_(other.own_ ? new Own(*other.own_) : nullptr)
+{
+}
+
+TaggedRecord &TaggedRecord::operator=(const TaggedRecord &other)
+{
+    if (this != &other) {
+        source_ = other.source_;
+        compact_ = other.compact_;
+        own_.reset(other.own_ ? new Own(*other.own_) : nullptr);
+    }
+    return *this;
+}
+
+TaggedRecord::TaggedRecord(TaggedRecord &&other) noexcept
+    : source_(std::move(other.source_))
+    , compact_(other.compact_)
+    , own_(std::move(other.own_))
+{
+    other.compact_ = nullptr;
+}
+
+TaggedRecord &TaggedRecord::operator=(TaggedRecord &&other) noexcept
+{
+    if (this != &other) {
+        source_ = std::move(other.source_);
+        compact_ = other.compact_;
+        own_ = std::move(other.own_);
+        other.compact_ = nullptr;
+    }
+    return *this;
+}
+
+TaggedRecord::~TaggedRecord() = default;
+
 QString TaggedRecord::text(int i) const
 {
     if (i < 0 || i >= fieldCount())
         return QString();
-    const Field &f = field(i);
-    if (f.offset < 0) {
-        const QString *owned = ownedText(f);
-        return owned ? *owned : QString();
+    if (!compact_) {
+        const Field &f = own_->fields[size_t(i)];
+        if (f.offset < 0) {
+            const QString *owned = ownedText(f);
+            return owned ? *owned : QString();
+        }
     }
     const StoredSpan span = storedSpan(i);
     QByteArray scratch;
@@ -195,16 +231,16 @@ void TaggedRecord::setText(int i, const QString &text)
     detach();
     if (i >= fieldCount())
         resize(i + 1);
-    Field &f = fields_[size_t(i)];
+    Field &f = own_->fields[size_t(i)];
     if (f.offset < kEmpty) {
-        owned_[size_t(-f.offset - 2)] = text;
+        own_->owned[size_t(-f.offset - 2)] = text;
         return;
     }
     f = Field {};
     if (text.isEmpty())
         return;
-    owned_.push_back(text);
-    f.offset = -qint64(owned_.size()) - 1;
+    own_->owned.push_back(text);
+    f.offset = -qint64(own_->owned.size()) - 1;
 }
 
 QStringList TaggedRecord::texts() const
@@ -220,20 +256,26 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
 {
     if (i < 0 || i >= fieldCount())
         return text.isEmpty();
-    const Field &f = field(i);
-    if (f.offset < 0) {
-        const QString *owned = ownedText(f);
-        return owned ? *owned == text : text.isEmpty();
+    StoredSpan raw; // not searched for its end: the comparison does that
+    if (compact_) {
+        raw = compactSpan(i);
+    } else {
+        const Field &f = own_->fields[size_t(i)];
+        if (f.offset < 0) {
+            const QString *owned = ownedText(f);
+            return owned ? *owned == text : text.isEmpty();
+        }
+        raw = StoredSpan { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
     }
     // One pass, without searching the whole field for its end first: the
     // text matches when every byte before its length matches and the field
     // ends there (its stored end, or a byte that ends a field's text).
     const qint64 n = text.size();
-    if (qint64(f.length) < n)
+    if (raw.length < n)
         return false;
     QByteArray scratch;
-    const char *src = f.inFile ? source_->fileBytes(f.offset, qMin<qint64>(f.length, n + 1), scratch)
-                               : source_->memory() + f.offset;
+    const char *src = raw.inFile ? source_->fileBytes(raw.offset, qMin<qint64>(raw.length, n + 1), scratch)
+                                 : source_->memory() + raw.offset;
     if (!src)
         return false;
     for (qint64 k = 0; k < n; ++k) {
@@ -243,10 +285,10 @@ bool TaggedRecord::fieldEquals(int i, const QString &text) const
         if (Windows1252Char(quint8(b - kTaggedByteShift)) != text.at(k).unicode())
             return false;
     }
-    if (qint64(f.length) == n)
+    if (raw.length == n)
         return true;
     const quint8 next = quint8(src[n]);
-    return !f.checked && (next == 0 || next == kTaggedByteShift);
+    return !raw.checked && (next == 0 || next == kTaggedByteShift);
 }
 
 void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
@@ -276,39 +318,96 @@ void TaggedRecord::appendFieldKey(int i, QByteArray &key) const
 
 void TaggedRecord::resize(int fieldCount)
 {
-    if (qMax(0, fieldCount) == count_)
+    if (qMax(0, fieldCount) == this->fieldCount())
         return;
     detach();
-    fields_.resize(size_t(qMax(0, fieldCount)));
-    count_ = int(fields_.size());
+    own_->fields.resize(size_t(qMax(0, fieldCount)));
 }
 
 void TaggedRecord::detach()
 {
-    // Changed: no longer the bytes it was read from.
-    wholeStart_ = -1;
-    wholeEnd_ = -1;
-    if (!shared_)
+    if (own_)
         return;
-    fields_.assign(shared_, shared_ + count_);
-    shared_ = nullptr;
+    const int count = fieldCount();
+    own_.reset(new Own);
+    own_->fields.resize(size_t(count));
+    // Changed: no longer the bytes it was read from.
+    if (compact_) {
+        for (int i = 0; i < count; ++i) {
+            const StoredSpan span = compactSpan(i);
+            own_->fields[size_t(i)] = Field { span.offset, quint32(span.length), 1, quint16(span.inFile ? 1 : 0) };
+        }
+        compact_ = nullptr;
+    }
 }
 
-TaggedRecord TaggedRecord::forReading(const std::shared_ptr<TaggedSource> &source, int fieldCount)
+const TaggedRecord::CompactTable *TaggedRecord::makeCompact(
+    TaggedSource &source, const StoredSpan *spans, int count, qint64 start, qint64 end)
 {
-    fieldCount = qMax(0, fieldCount);
-    void *room = source->tableRoom(sizeof(Field) * size_t(fieldCount));
-    if (!room) {
-        TaggedRecord record(fieldCount);
-        record.source_ = source;
-        return record;
+    // Offsets and lengths must fit the table's narrow numbers; a record
+    // that does not is given a table of its own.
+    if (end - start > qint64(0xFFFFFFFFu))
+        return nullptr;
+    qint64 memory = -1;
+    quint32 longs = 0;
+    for (int i = 0; i < count; ++i) {
+        const StoredSpan &s = spans[i];
+        if (s.offset < 0)
+            continue;
+        if (s.inFile) {
+            ++longs;
+            continue;
+        }
+        if (memory < 0)
+            memory = s.offset;
+        if (s.offset < memory || s.offset - memory >= kLong || s.length >= kLong)
+            return nullptr;
     }
+    if (longs >= kLong || count > 0xFFFF)
+        return nullptr;
+    void *room = source.tableRoom(
+        sizeof(CompactTable) + sizeof(CompactField) * size_t(count) + sizeof(LongField) * size_t(longs));
+    if (!room)
+        return nullptr;
+    auto *table = static_cast<CompactTable *>(room);
+    *table = CompactTable { start, qMax<qint64>(memory, 0), quint32(end - start), quint16(count), quint16(longs) };
+    auto *fields = reinterpret_cast<CompactField *>(table + 1);
+    auto *longFields = reinterpret_cast<LongField *>(fields + count);
+    quint16 nextLong = 0;
+    for (int i = 0; i < count; ++i) {
+        const StoredSpan &s = spans[i];
+        if (s.offset < 0) {
+            fields[i] = CompactField { 0, 0 };
+        } else if (s.inFile) {
+            longFields[nextLong] = LongField { quint32(s.offset - start), quint32(s.length) };
+            fields[i] = CompactField { nextLong++, kLong };
+        } else {
+            fields[i] = CompactField { quint16(s.offset - table->memory), quint16(s.length) };
+        }
+    }
+    return table;
+}
+
+TaggedRecord TaggedRecord::fromSpans(const QExplicitlySharedDataPointer<TaggedSource> &source, const StoredSpan *spans,
+    int count, bool whole, qint64 start, qint64 end)
+{
     TaggedRecord record;
     record.source_ = source;
-    record.shared_ = static_cast<Field *>(room);
-    record.count_ = fieldCount;
-    for (int i = 0; i < fieldCount; ++i)
-        new (record.shared_ + i) Field();
+    count = qMax(0, count);
+    if (whole && source->hasFile())
+        record.compact_ = makeCompact(*source, spans, count, start, end);
+    if (record.compact_)
+        return record;
+    record.own_.reset(new Own);
+    record.own_->fields.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const StoredSpan &s = spans[i];
+        if (s.offset >= 0) {
+            // Only bytes in memory are searched late.
+            record.own_->fields[size_t(i)] = Field { s.offset, quint32(s.length),
+                quint16(s.checked || s.inFile ? 1 : 0), quint16(s.inFile ? 1 : 0) };
+        }
+    }
     return record;
 }
 
@@ -321,9 +420,9 @@ void TaggedRecord::setStored(int i, const Source &source, qint64 offset, qint64 
         resize(i + 1);
     // A record's stored fields come from one file.
     source_ = source;
-    Field &f = fields_[size_t(i)];
+    Field &f = own_->fields[size_t(i)];
     if (f.offset < kEmpty)
-        owned_[size_t(-f.offset - 2)] = QString(); // the slot stays unused
+        own_->owned[size_t(-f.offset - 2)] = QString(); // the slot stays unused
     // Only bytes in memory are searched late.
     f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
 }

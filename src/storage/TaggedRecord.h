@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ namespace corvane {
 // again when such a field is used. The file read is never written again (a
 // save puts a new file in its place), so its bytes stay as they were read
 // unless another program changes it; fileUnchanged() tells.
-class TaggedSource {
+class TaggedSource : public QSharedData {
 public:
     // Every field in memory, at its offset in `bytes`.
     explicit TaggedSource(QByteArray bytes);
@@ -55,9 +57,14 @@ public:
         return keep(bytes, n);
     }
     static constexpr size_t kKeepPadding = 16;
+    // Before anything is kept: `bytes` of memory at the start of the
+    // source's memory for the reader's window, never part of a field;
+    // nullptr when there is no room for it there.
+    char *takeWindow(size_t bytes);
     void truncateKept(qint64 size);
-    // While a file is read: room for a record's field table, in memory that
-    // lives as long as the source (nullptr for sources read from memory).
+    // While a file is read: room for a record's field table after the
+    // bytes kept so far, aligned for 8-byte numbers, living as long as the
+    // source; nullptr when there is none (sources read from memory).
     void *tableRoom(size_t bytes);
     // The stored bytes of a field left in the file, read into `scratch`;
     // nullptr when the file cannot give them.
@@ -71,9 +78,10 @@ public:
     bool fileUnchanged() const;
 
 private:
-    // Memory reserved at once and touched only as it is used, in large
-    // pages for large files: a store read after start would otherwise pay
-    // for every small page it fills.
+    // Memory reserved at once and touched only as it is used. Every page a
+    // process touches for the first time costs far more than reading the
+    // same bytes from the file, so what a read keeps is laid out tightly
+    // in one region.
     struct Region {
         char *base = nullptr;
         size_t reserved = 0;
@@ -85,8 +93,6 @@ private:
 
     QByteArray memory_;
     Region region_;
-    std::vector<Region> tables_;
-    size_t tableChunk_ = 0;
     int fd_ = -1;
     QString path_;
     qint64 size_ = 0;
@@ -100,13 +106,23 @@ private:
 // still in their stored form, and decodes a field only when it is asked for;
 // writing unchanged records back copies their bytes as they are. A field
 // that is set holds its text.
+//
+// A record read whole and sound from a file holds only a pointer to its
+// field table, which lies in the source's memory beside its short fields (4
+// bytes a short field, 12 a long one); any other record, and a read one once
+// it changes, holds a table of its own.
 class TaggedRecord {
 public:
     TaggedRecord() = default;
     explicit TaggedRecord(int fieldCount);
     TaggedRecord(const QStringList &texts);
+    TaggedRecord(const TaggedRecord &other);
+    TaggedRecord &operator=(const TaggedRecord &other);
+    TaggedRecord(TaggedRecord &&other) noexcept;
+    TaggedRecord &operator=(TaggedRecord &&other) noexcept;
+    ~TaggedRecord();
 
-    int fieldCount() const { return count_; }
+    int fieldCount() const { return compact_ ? int(compact_->count) : own_ ? int(own_->fields.size()) : 0; }
     // Field i, empty when i is out of range.
     QString text(int i) const;
     void setText(int i, const QString &text);
@@ -135,28 +151,25 @@ public:
         // In the source's file rather than its memory.
         bool inFile = false;
     };
-    using Source = std::shared_ptr<const TaggedSource>;
+    using Source = QExplicitlySharedDataPointer<const TaggedSource>;
     void setStored(int i, const Source &source, qint64 offset, qint64 length, bool checked = true, bool inFile = false);
-    // For the reader: a record of `fieldCount` empty fields whose table lies
-    // in the source's memory, and setting its fields while it is being read
-    // (before any copy of it is made).
-    static TaggedRecord forReading(const std::shared_ptr<TaggedSource> &source, int fieldCount);
-    void setStoredWhileReading(int i, qint64 offset, qint64 length, bool checked, bool inFile)
-    {
-        if (i < 0 || i >= count_)
-            return;
-        Field &f = shared_ ? shared_[i] : fields_[size_t(i)];
-        f = Field { offset, quint32(length), quint16(checked || inFile ? 1 : 0), quint16(inFile ? 1 : 0) };
-    }
+    // For the reader: a record of the spans read (offset -1: an empty
+    // field). `whole` when it was read whole and sound from the bytes
+    // [start, end) of its source's file: its table then goes into the
+    // source's memory where it fits, and the writer copies those bytes.
+    static TaggedRecord fromSpans(const QExplicitlySharedDataPointer<TaggedSource> &source, const StoredSpan *spans,
+        int count, bool whole, qint64 start, qint64 end);
     // The stored span of field i when it has one (offset -1 otherwise), cut
     // at the byte that ends its text; `cut` tells whether bytes were cut off.
     StoredSpan storedSpan(int i, bool *cut = nullptr) const
     {
         if (cut)
             *cut = false;
-        if (i < 0 || i >= count_)
+        if (i < 0 || i >= fieldCount())
             return StoredSpan {};
-        const Field &f = field(i);
+        if (compact_)
+            return compactSpan(i);
+        const Field &f = own_->fields[size_t(i)];
         if (f.offset < 0)
             return StoredSpan {};
         const StoredSpan span { f.offset, qint64(f.length), f.checked != 0, f.inFile != 0 };
@@ -166,49 +179,79 @@ public:
     // they come from the file); nullptr when they cannot be read.
     const char *storedBytes(const StoredSpan &span, QByteArray &scratch) const;
     const Source &source() const { return source_; }
-    // For the reader: the record was read whole and sound from the bytes
-    // [start, end) of its source's file; for the writer: those bytes, while
-    // the record is unchanged since (an empty span, offset -1, otherwise).
-    void setWholeInFile(qint64 start, qint64 end)
-    {
-        wholeStart_ = start;
-        wholeEnd_ = end;
-    }
+    // For the writer: the bytes of the source's file the record was read
+    // from whole and sound, while it is unchanged since (an empty span,
+    // offset -1, otherwise).
     StoredSpan wholeInFile() const
     {
-        return wholeStart_ >= 0 ? StoredSpan { wholeStart_, wholeEnd_ - wholeStart_, true, true } : StoredSpan {};
+        return compact_ ? StoredSpan { compact_->start, qint64(compact_->length), true, true } : StoredSpan {};
     }
 
 private:
-    // 16 bytes a field: a record read from a file holds no text objects.
+    // 16 bytes a field of a record's own table.
     struct Field {
         // >= 0: a stored span at this offset; kEmpty: empty text; else the
-        // text owned_[-offset - 2].
+        // text owned[-offset - 2].
         qint64 offset = kEmpty;
         quint32 length = 0;
         quint16 checked = 1;
         quint16 inFile = 0;
     };
     static constexpr qint64 kEmpty = -1;
+    struct Own {
+        std::vector<Field> fields;
+        std::vector<QString> owned;
+    };
+
+    // The table of a record read whole and sound, in the source's memory:
+    // this header, then one CompactField per field, then one LongField per
+    // field left in the file.
+    struct CompactTable {
+        qint64 start; // the record's first byte in the file
+        qint64 memory; // where its short fields begin in the source's memory
+        quint32 length; // its bytes in the file
+        quint16 count; // its fields
+        quint16 longFields;
+    };
+    struct CompactField {
+        // A short field: its offset from `memory` and its length; a long
+        // one: kLong, and `at` numbers its LongField.
+        quint16 at;
+        quint16 length;
+    };
+    struct LongField {
+        quint32 at; // from `start`
+        quint32 length;
+    };
+    static constexpr quint16 kLong = 0xFFFF;
+    static const CompactField *compactFields(const CompactTable *t)
+    {
+        return reinterpret_cast<const CompactField *>(t + 1);
+    }
+    StoredSpan compactSpan(int i) const
+    {
+        const CompactField f = compactFields(compact_)[i];
+        if (f.length != kLong)
+            return StoredSpan { compact_->memory + f.at, qint64(f.length), true, false };
+        const LongField *longs = reinterpret_cast<const LongField *>(compactFields(compact_) + compact_->count);
+        return StoredSpan { compact_->start + longs[f.at].at, qint64(longs[f.at].length), true, true };
+    }
+    static const CompactTable *makeCompact(
+        TaggedSource &source, const StoredSpan *spans, int count, qint64 start, qint64 end);
 
     const QString *ownedText(const Field &f) const
     {
-        return f.offset < kEmpty ? &owned_[size_t(-f.offset - 2)] : nullptr;
+        return f.offset < kEmpty ? &own_->owned[size_t(-f.offset - 2)] : nullptr;
     }
-    const Field &field(int i) const { return shared_ ? shared_[i] : fields_[size_t(i)]; }
     StoredSpan searchedSpan(StoredSpan span, bool *cut) const;
     // Gives the record its own field table before it changes.
     void detach();
 
     Source source_;
-    // The field table: shared_ when it lies in the source's memory (records
-    // read from a file, until they change), else fields_.
-    Field *shared_ = nullptr;
-    std::vector<Field> fields_;
-    int count_ = 0;
-    std::vector<QString> owned_;
-    qint64 wholeStart_ = -1;
-    qint64 wholeEnd_ = -1;
+    // Either the table in the source's memory, or the record's own (none
+    // for a record of no fields). 24 bytes a record.
+    const CompactTable *compact_ = nullptr;
+    std::unique_ptr<Own> own_;
 };
 
 // The first stored byte of a field that ends its text when read (a zero

@@ -136,7 +136,7 @@ void appendPrefix(QByteArray &out, qint64 length)
 } // namespace
 
 TaggedReader::TaggedReader(const QByteArray &fileBytes)
-    : source_(std::make_shared<TaggedSource>(fileBytes))
+    : source_(new TaggedSource(fileBytes))
     , data_(source_->memory())
     , size_(source_->memorySize())
     , windowEnd_(size_)
@@ -144,12 +144,19 @@ TaggedReader::TaggedReader(const QByteArray &fileBytes)
 }
 
 TaggedReader::TaggedReader(int fd, const QString &path, qint64 size)
-    : source_(std::make_shared<TaggedSource>(fd, path, size))
+    : source_(new TaggedSource(fd, path, size))
     , fd_(fd)
     , size_(size)
-    , window_(kWindow + qsizetype(TaggedSource::kKeepPadding), Qt::Uninitialized)
 {
-    data_ = window_.constData();
+    // The window lies at the start of the source's memory when it has room
+    // there: the first pages the kept fields touch anyway.
+    const size_t windowBytes = size_t(kWindow) + TaggedSource::kKeepPadding;
+    window_ = source_->takeWindow(windowBytes);
+    if (!window_) {
+        ownWindow_.resize(qsizetype(windowBytes));
+        window_ = ownWindow_.data();
+    }
+    data_ = window_;
 }
 
 const char *TaggedReader::peek(qint64 at, qint64 n)
@@ -163,12 +170,12 @@ const char *TaggedReader::peek(qint64 at, qint64 n)
     // Keep the bytes from `at` on and read as many more as fit.
     const qint64 keep = qMax<qint64>(0, windowEnd_ - at);
     if (keep > 0)
-        std::memmove(window_.data(), window_.constData() + (at - windowStart_), size_t(keep));
+        std::memmove(window_, window_ + (at - windowStart_), size_t(keep));
     qint64 start = windowEnd_ - keep;
     qint64 end = windowEnd_;
     // Bytes before `at` that were never in the window are read and dropped.
     while (end < at) {
-        const ssize_t got = ::read(fd_, window_.data(), size_t(qMin<qint64>(at - end, kWindow)));
+        const ssize_t got = ::read(fd_, window_, size_t(qMin<qint64>(at - end, kWindow)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -178,7 +185,7 @@ const char *TaggedReader::peek(qint64 at, qint64 n)
     }
     while (end < at + n) {
         const qint64 room = kWindow - (end - start);
-        const ssize_t got = ::read(fd_, window_.data() + (end - start), size_t(qMin(room, size_ - end)));
+        const ssize_t got = ::read(fd_, window_ + (end - start), size_t(qMin(room, size_ - end)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -187,7 +194,7 @@ const char *TaggedReader::peek(qint64 at, qint64 n)
     }
     windowStart_ = start;
     windowEnd_ = end;
-    data_ = window_.constData();
+    data_ = window_;
     return data_ + (at - windowStart_);
 }
 
@@ -461,19 +468,24 @@ void finishResult(TaggedReadResult &result, const TaggedReader &reader, TaggedSc
         const qint64 marks = source.hasFile() ? countMarksInFile(reader.fd(), reader.size())
                                               : qMax(countMarks(source.memory(), source.memorySize(), "BEGIN", 5),
                                                   countMarks(source.memory(), source.memorySize(), "END", 3));
-        result.recordsInFile = qMax<qint64>(result.records.size(), marks);
+        result.recordsInFile = qMax<qint64>(result.recordsRead, marks);
     }
 }
 
-TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan)
+TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan scan, TaggedRecordSink *sink)
 {
     const qint64 size = reader.size();
     const bool streamed = reader.fd() >= 0;
     TaggedReadResult result;
+    TaggedListSink<TaggedRecord> toList(result.records);
+    if (!sink)
+        sink = &toList;
     // Where the next record should begin: every byte of a sound file
     // belongs to a record, and anything the search for "BEGIN" passes
     // over is lost from the records read.
     qint64 expected = 0;
+    // The spans of the record being read, reused from record to record.
+    std::vector<TaggedRecord::StoredSpan> spans(size_t(qMax(0, fieldCount)));
     while (!reader.atEnd() && reader.findBegin()) {
         const qint64 start = reader.position() - 5;
         if (start != expected) {
@@ -484,7 +496,7 @@ TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan s
         result.damaged = false;
         // The byte the first field skips is the line feed of "BEGIN\n".
         bool recordDamaged = !reader.bytesAre(start + 5, "\n", 1);
-        TaggedRecord record = TaggedRecord::forReading(reader.source(), fieldCount);
+        std::fill(spans.begin(), spans.end(), TaggedRecord::StoredSpan {});
         int read = 0;
         for (int i = 0; i < fieldCount; ++i) {
             // Sound fields in the window first, the full rules for the rest.
@@ -494,8 +506,7 @@ TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan s
                 if (reader.closed() || reader.recordBroken())
                     break;
             }
-            if (span.offset >= 0)
-                record.setStoredWhileReading(i, span.offset, span.length, span.checked, span.inFile);
+            spans[size_t(i)] = span;
             read = i + 1;
         }
         if (reader.closed())
@@ -513,13 +524,13 @@ TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan s
             ++result.partialRecords;
         // Room for as many records as the first one suggests, so the list
         // is not copied again and again as it grows.
-        if (result.records.isEmpty() && expected > start)
-            result.records.reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
+        if (result.recordsRead == 0 && expected > start)
+            sink->reserve(qsizetype(qMin<qint64>(size / (expected - start) * 5 / 4 + 16, 1 << 24)));
         result.partial.push_back(recordDamaged);
         // A sound record of a file is written back by copying its bytes.
-        if (!recordDamaged && reader.fd() >= 0)
-            record.setWholeInFile(start, expected);
-        result.records.append(std::move(record));
+        sink->add(TaggedRecord::fromSpans(
+            reader.source(), spans.data(), int(spans.size()), !recordDamaged && streamed, start, expected));
+        ++result.recordsRead;
     }
     if (!reader.closed() && expected < size) {
         result.damaged = true;
@@ -532,7 +543,7 @@ TaggedReadResult parseRecords(TaggedReader &reader, int fieldCount, TaggedScan s
 TaggedReadResult ParseTaggedRecords(const QByteArray &fileBytes, int fieldCount, TaggedScan scan)
 {
     TaggedReader reader(fileBytes);
-    TaggedReadResult result = parseRecords(reader, fieldCount, scan);
+    TaggedReadResult result = parseRecords(reader, fieldCount, scan, nullptr);
     finishResult(result, reader, scan);
     return result;
 }
@@ -575,7 +586,8 @@ namespace {
 // window: only short fields are copied into memory, the long ones are
 // read from the file again when they are used. False when it cannot be
 // opened or read to its end (the system's error number in *readError).
-bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedReadResult *result, int *readError)
+bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedRecordSink *sink,
+    TaggedReadResult *result, int *readError)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -593,7 +605,7 @@ bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedRe
     // The reader's source owns the descriptor from here on.
     TaggedReader reader(fd, path, qint64(st.st_size));
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    TaggedReadResult parsed = parseRecords(reader, fieldCount, scan);
+    TaggedReadResult parsed = parseRecords(reader, fieldCount, scan, sink);
     if (reader.fillFailed()) {
         *readError = errno ? errno : EIO;
         return false; // a read error part-way: the file is unreadable, not shorter
@@ -604,11 +616,11 @@ bool readAndParse(const QString &path, int fieldCount, TaggedScan scan, TaggedRe
 }
 } // namespace
 
-TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan)
+TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan, TaggedRecordSink *sink)
 {
     TaggedReadResult result;
     int readError = 0;
-    if (!readAndParse(path, fieldCount, scan, &result, &readError)) {
+    if (!readAndParse(path, fieldCount, scan, sink, &result, &readError)) {
         result = TaggedReadResult();
         // There but unreadable: a save must not simply replace it.
         if (readError != ENOENT && QFileInfo::exists(path)) {
@@ -810,19 +822,19 @@ bool TaggedRecordWriter::write(const TaggedRecord &record)
     if (failed_)
         return false;
     const TaggedRecord::Source &source = record.source();
-    if (source && source->hasFile() && !sourceUnchanged(source.get()))
+    if (source && source->hasFile() && !sourceUnchanged(source.data()))
         return fail(ChangedSourceMessage(source->path()));
     // Unchanged since it was read whole and sound: its bytes, copied with
     // those of the records read after it in one piece.
     const TaggedRecord::StoredSpan whole = record.wholeInFile();
     if (whole.offset >= 0 && source && source->hasFile()) {
-        if (pendingSource_ == source.get() && pendingEnd_ == whole.offset) {
+        if (pendingSource_ == source.data() && pendingEnd_ == whole.offset) {
             pendingEnd_ = whole.offset + whole.length;
             return true;
         }
         if (!writePending())
             return false;
-        pendingSource_ = source.get();
+        pendingSource_ = source.data();
         pendingStart_ = whole.offset;
         pendingEnd_ = whole.offset + whole.length;
         return true;
@@ -857,7 +869,7 @@ bool TaggedRecordWriter::write(const TaggedRecord &record)
             continue;
         }
         // Bytes left in the file are read straight into the buffer.
-        if (!copyFromFile(source.get(), span.offset, span.length))
+        if (!copyFromFile(source.data(), span.offset, span.length))
             return false;
     }
     return put(kRecordEnd, 4);

@@ -44,7 +44,9 @@ struct TaggedReadResult {
     // a file would lose what was unreadable, so its owner keeps the original
     // aside first.
     bool damaged = false;
-    // Records in `records` that were not read whole, and which they are.
+    // Records read, whether into `records` or given to a sink.
+    qint64 recordsRead = 0;
+    // Records read that were not read whole, and which they are.
     int partialRecords = 0;
     std::vector<bool> partial;
     // Bytes the reader skipped: they belong to no record it read.
@@ -56,6 +58,31 @@ struct TaggedReadResult {
     // permission, a read error); readError is the system's error number.
     bool unreadable = false;
     int readError = 0;
+};
+
+// Where a read puts the records it reads, in file order: the result's list
+// unless a store takes them straight into its own list.
+class TaggedRecordSink {
+public:
+    virtual ~TaggedRecordSink() = default;
+    // Room for about this many more records, said before the first.
+    virtual void reserve(qsizetype records) = 0;
+    virtual void add(TaggedRecord &&record) = 0;
+};
+
+// Appends the records read to a list of records of type R (a TaggedRecord,
+// or a kind of record made from one).
+template <class R> class TaggedListSink : public TaggedRecordSink {
+public:
+    explicit TaggedListSink(QList<R> &list)
+        : list_(list)
+    {
+    }
+    void reserve(qsizetype records) override { list_.reserve(list_.size() + records); }
+    void add(TaggedRecord &&record) override { list_.append(R(std::move(record))); }
+
+private:
+    QList<R> &list_;
 };
 
 // Walks a file's bytes field by field, as the reading rules describe: either
@@ -89,7 +116,7 @@ public:
     bool recordBroken() const { return recordBroken_; }
     void clearRecordBroken() { recordBroken_ = false; }
 
-    const std::shared_ptr<TaggedSource> &source() const { return source_; }
+    const QExplicitlySharedDataPointer<TaggedSource> &source() const { return source_; }
     // A streamed file could not be read to its end.
     bool fillFailed() const { return fillFailed_; }
 
@@ -113,11 +140,12 @@ private:
     // fields ask the answer kept.
     qint64 firstEndIn(qint64 at, qint64 end);
 
-    std::shared_ptr<TaggedSource> source_;
+    QExplicitlySharedDataPointer<TaggedSource> source_;
     int fd_ = -1;
     const char *data_ = nullptr;
     qint64 size_ = 0;
-    QByteArray window_;
+    char *window_ = nullptr;
+    QByteArray ownWindow_; // the window when the source has no room for it
     qint64 windowStart_ = 0;
     qint64 windowEnd_ = 0;
     qint64 pos_ = 0;
@@ -142,8 +170,11 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes);
 
 // Reads a record file and shows nothing: the messages a read gives are in
 // the result. A missing file gives an empty result; one that is there but
-// cannot be read is marked unreadable (and damaged).
-TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan scan = TaggedScan::Full);
+// cannot be read is marked unreadable (and damaged). With a sink the records
+// go to it instead of the result's list; it may have taken some before a
+// read error made the file unreadable.
+TaggedReadResult ReadRecordFile(
+    const QString &path, int fieldCount, TaggedScan scan = TaggedScan::Full, TaggedRecordSink *sink = nullptr);
 
 // Reads a record file. A missing or unreadable file gives an empty list
 // (an unreadable one counts as damaged); the messages of a damaged file are

@@ -127,8 +127,8 @@ TaggedStoreFile::Stamp TaggedStoreFile::stampOf(const QString &path)
 QString TaggedStoreFile::ReadSummary(const TaggedReadResult &result, const QString &recordsName)
 {
     QString text = QStringLiteral("Read: %1 of %2 %3.")
-                       .arg(number(result.records.size()),
-                           number(qMax<qint64>(result.recordsInFile, result.records.size())), recordsName);
+                       .arg(number(result.recordsRead), number(qMax<qint64>(result.recordsInFile, result.recordsRead)),
+                           recordsName);
     if (result.partialRecords > 0)
         text += QStringLiteral(" %1 of them only in part.").arg(number(result.partialRecords));
     if (result.skippedBytes > 0)
@@ -136,22 +136,21 @@ QString TaggedStoreFile::ReadSummary(const TaggedReadResult &result, const QStri
     return text;
 }
 
-QList<TaggedRecord> TaggedStoreFile::load(QString *notice)
+bool TaggedStoreFile::tookNoteOf(const TaggedReadResult &result, QString *notice)
 {
     if (notice)
         notice->clear();
-    TaggedReadResult result = ReadRecordFile(path(), fieldCount_, TaggedScan::Deferred);
     damaged_ = result.damaged;
     if (!result.damaged) {
         refused_ = false;
         unreadable_ = false;
         told_ = Stamp();
         keptCurrent_ = false;
-        return std::move(result.records);
+        return true;
     }
     const Stamp stamp = stampOf(path());
     if (stamp == told_)
-        return std::move(result.records); // told already, kept (or refused) already
+        return !result.unreadable; // told already, kept (or refused) already
     told_ = stamp;
     keptCurrent_ = false;
     unreadable_ = result.unreadable;
@@ -164,7 +163,7 @@ QList<TaggedRecord> TaggedStoreFile::load(QString *notice)
                                      "read.")
                           .arg(name, unreadableReason(result.readError), recordsName_);
         }
-        return {};
+        return false;
     }
     QString why;
     keptAside_ = KeepDamagedFileAside(path(), &why);
@@ -182,7 +181,7 @@ QList<TaggedRecord> TaggedStoreFile::load(QString *notice)
                                  "changes to these %2 cannot be saved.")
                       .arg(why, recordsName_);
     }
-    return std::move(result.records);
+    return true;
 }
 
 bool TaggedStoreFile::keepAsideNow(QString *refusal, QString *notice)

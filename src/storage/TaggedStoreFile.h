@@ -33,7 +33,22 @@ public:
     // Reads the file (deferring the search of each field for the zero byte
     // that ends it, see TaggedScan). `notice` gets the damage notice, or is
     // emptied.
-    QList<TaggedRecord> load(QString *notice);
+    QList<TaggedRecord> load(QString *notice)
+    {
+        QList<TaggedRecord> records;
+        loadInto(records, notice);
+        return records;
+    }
+    // The same read straight into a store's list of records of type R
+    // (emptied first), with no list in between.
+    template <class R> void loadInto(QList<R> &records, QString *notice)
+    {
+        records.clear();
+        TaggedListSink<R> sink(records);
+        const TaggedReadResult result = ReadRecordFile(path(), fieldCount_, TaggedScan::Deferred, &sink);
+        if (!tookNoteOf(result, notice) || result.recordsRead == 0)
+            records.clear();
+    }
 
     // Rewrites the file safely. False with the reason in `error` when the
     // records cannot be stored or the file cannot be replaced. `notice`
@@ -105,6 +120,9 @@ private:
     };
     static Stamp stampOf(const QString &path);
 
+    // Takes note of what a load found (keeping a damaged original aside,
+    // telling it once); false when the records read are to be dropped.
+    bool tookNoteOf(const TaggedReadResult &result, QString *notice);
     bool keepAsideNow(QString *refusal, QString *notice);
     bool retryKeepAside(QString *error);
     void savedSound();

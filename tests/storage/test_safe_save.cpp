@@ -128,6 +128,8 @@ private slots:
     void severalFilesCallSequence();
     void severalFilesAllOrNothing_data();
     void severalFilesAllOrNothing();
+    void severalFilesSavedThroughLinks();
+    void noWayBackKeepsTheNewFile();
 };
 
 void TestSafeSave::callSequence_data()
@@ -571,6 +573,70 @@ void TestSafeSave::severalFilesAllOrNothing()
     if (!persistent)
         QCOMPARE(filesIn(folder.path()),
             (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+}
+
+// Files that change together may be links into another folder: each
+// target is replaced, each link stays, nothing is left beside either.
+void TestSafeSave::severalFilesSavedThroughLinks()
+{
+    test::TempDataFolder folder;
+    QTemporaryDir elsewhere;
+    const QString targetA = elsewhere.filePath(QStringLiteral("patients.db"));
+    const QString linkA = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    QVERIFY(WriteAll(targetA, "old a"));
+    QVERIFY(WriteAll(b, "old b"));
+    QVERIFY(QFile::link(targetA, linkA));
+    QVERIFY(SaveFilesSafely(twoSteps(linkA, "new a", b, "new b"), test::Presented()));
+    QVERIFY(QFileInfo(linkA).isSymLink());
+    QCOMPARE(ReadAll(targetA), QByteArray("new a"));
+    QCOMPARE(ReadAll(b), QByteArray("new b"));
+    QCOMPARE(filesIn(elsewhere.path()), QStringList { QStringLiteral("patients.db") });
+    QCOMPARE(filesIn(folder.path()),
+        (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+}
+
+namespace {
+// A folder that cannot hold a second name, whose sync fails once.
+class NoLinksFolderSyncFails : public SystemCalls {
+public:
+    NoLinksFolderSyncFails() { SystemCalls::setInstance(this); }
+    ~NoLinksFolderSyncFails() override { SystemCalls::setInstance(nullptr); }
+    int link(const char *, const char *) override
+    {
+        errno = EPERM;
+        return -1;
+    }
+    int fsync(int fd) override
+    {
+        if (++fsyncs == 2) {
+            errno = EIO;
+            return -1;
+        }
+        return SystemCalls::fsync(fd);
+    }
+    int fsyncs = 0;
+};
+} // namespace
+
+// Without a second name the old file cannot be put back once the new one is
+// in its place: a failed folder sync then leaves the complete new file,
+// never no file at all.
+void TestSafeSave::noWayBackKeepsTheNewFile()
+{
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString path = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    QVERIFY(WriteAll(path, "old"));
+    bool saved = true;
+    {
+        NoLinksFolderSyncFails calls;
+        saved = SaveFileSafely(path, "new", test::Presented());
+    }
+    QVERIFY(!saved);
+    QCOMPARE(messages.messageTexts(), QStringList { SaveErrorMessage(EIO, path) });
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+    QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("SavedPatientRecords.db") });
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)

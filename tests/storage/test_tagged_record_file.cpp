@@ -82,6 +82,8 @@ private slots:
     void fileChangedByAnotherProgramIsNotOverwritten();
     void storeSaveCopiesUnchangedRecords_data();
     void storeSaveCopiesUnchangedRecords();
+    void readRecordChangesAlone();
+    void loadIntoAStoreList();
     void numberSource_data();
     void numberSource();
     void numberSourceSkipsUsed();
@@ -649,6 +651,72 @@ void TestTaggedRecordFile::storeSaveCopiesUnchangedRecords()
     // The records saved still read from the file they came from.
     QCOMPARE(records.first().text(1), read.at(order.first()).text(1));
     QCOMPARE(textsOf(file.load(nullptr)), textsOf(records));
+}
+
+// A record read from a file shares its field table with its copies until
+// one of them changes: the others keep what was read.
+void TestTaggedRecordFile::readRecordChangesAlone()
+{
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("r.db"));
+    const QByteArray note(5000, 'n');
+    const QByteArray original = "BEGIN\n" + field("7") + field(note) + field("") + field("Ada") + "END\n";
+    QVERIFY(WriteAll(path, original));
+    const QList<TaggedRecord> read = ReadTaggedRecordFile(path, 4);
+    QCOMPARE(read.size(), 1);
+    const QStringList texts { "7", QString::fromLatin1(note), "", "Ada" };
+    QCOMPARE(read.first().texts(), texts);
+
+    TaggedRecord copy = read.first();
+    QCOMPARE(copy.texts(), texts);
+    copy.setText(3, QStringLiteral("Bea"));
+    copy.resize(5);
+    QCOMPARE(copy.texts(), (QStringList { "7", QString::fromLatin1(note), "", "Bea", "" }));
+    QCOMPARE(read.first().texts(), texts);
+    QVERIFY(read.first().fieldEquals(1, QString::fromLatin1(note)));
+    QVERIFY(!read.first().fieldEquals(3, QStringLiteral("Bea")));
+
+    // Written back: the unchanged record as it was, the copy field by field
+    // with its long field still read from the file.
+    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { read.first(), copy }, test::Presented()));
+    QCOMPARE(ReadAll(path),
+        original + "BEGIN\n" + field("7") + field(note) + field("") + field("Bea") + field("") + "END\n");
+}
+
+namespace {
+class NamedRecord : public TaggedRecord {
+public:
+    explicit NamedRecord(TaggedRecord &&record)
+        : TaggedRecord(std::move(record))
+    {
+        resize(2);
+    }
+};
+} // namespace
+
+// A store reads straight into its own list of its own kind of record; an
+// unreadable file leaves the list empty.
+void TestTaggedRecordFile::loadIntoAStoreList()
+{
+    test::TempDataFolder folder;
+    const QString bare = QStringLiteral("SavedAppointments.txt");
+    QVERIFY(WriteAll(folder.file(bare),
+        "BEGIN\n" + field("1") + field("Ada") + "END\n" + "BEGIN\n" + field("2") + field("Bea") + "END\n"));
+    TaggedStoreFile file(bare, 2);
+    QList<NamedRecord> records;
+    QString notice;
+    file.loadInto(records, &notice);
+    QVERIFY2(notice.isEmpty(), qPrintable(notice));
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(1).texts(), (QStringList { "2", "Bea" }));
+    file.loadInto(records, &notice);
+    QCOMPARE(records.size(), 2);
+
+    QVERIFY(QFile::remove(folder.file(bare)));
+    QVERIFY(QDir(folder.path()).mkdir(bare));
+    file.loadInto(records, &notice);
+    QVERIFY(records.isEmpty());
+    QVERIFY(notice.contains(QStringLiteral("cannot be read")));
 }
 
 void TestTaggedRecordFile::numberSource_data()
