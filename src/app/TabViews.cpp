@@ -26,7 +26,9 @@
 #include "reference/CommonStabilizersRxDlg.h"
 #include "reference/CommonStimulantsRxDlg.h"
 
-#include <array>
+#include <QLatin1String>
+#include <QMetaObject>
+
 #include <type_traits>
 
 namespace corvane {
@@ -44,39 +46,63 @@ template <typename View> QWidget *Make(QWidget *parent)
 
 using Factory = QWidget *(*)(QWidget *);
 
-// One factory per row of the tab table, in the same order.
-const std::array<Factory, kTabCount> kFactories = {
-    &Make<CCommonAnxietyRxDlg>,
-    &Make<CCommonDepressionRxDlg>,
-    &Make<CCommonDepression2RxDlg>,
-    &Make<CCommonPsychosisRxDlg>,
-    &Make<CommonStabilizersRxDlg>,
-    &Make<CommonStimulantsRxDlg>,
-    &Make<CCommonPainRxDlg>,
-    &Make<CMoodDisordersDlg>,
-    &Make<CAnxietyDisordersDlg>,
-    &Make<CPsychoticDisordersDlg>,
-    &Make<CCognitiveDisordersDlg>,
-    &Make<CSubstanceAbuseDisordersDlg>,
-    &Make<CSpecialDisordersDlg>,
-    &Make<CPainMedicationsDlg>,
-    &Make<CBillingPrimaryCareDlg>,
-    &Make<CBillingDSMCodesDlg>,
-    &Make<CABCDlg>,
-    &Make<CCategory4Dlg>,
-    &Make<CCategoryDlg>,
-    &Make<CCodeDlg>,
-    &Make<CNameDlg>,
-    &Make<CChoiceDlg>,
-    &Make<CConditionsDisordersDlg>,
+struct ViewMaker {
+    const QMetaObject *meta;
+    Factory make;
 };
+
+template <typename View> constexpr ViewMaker MakerOf()
+{
+    return { &View::staticMetaObject, &Make<View> };
+}
+
+// Every view a tab can show. The tab table names the view of each tab; this
+// list only says how each kind of view is made, in no particular order.
+const ViewMaker kViewMakers[] = {
+    MakerOf<CABCDlg>(),
+    MakerOf<CAnxietyDisordersDlg>(),
+    MakerOf<CBillingDSMCodesDlg>(),
+    MakerOf<CBillingPrimaryCareDlg>(),
+    MakerOf<CCategory4Dlg>(),
+    MakerOf<CCategoryDlg>(),
+    MakerOf<CChoiceDlg>(),
+    MakerOf<CCodeDlg>(),
+    MakerOf<CCognitiveDisordersDlg>(),
+    MakerOf<CCommonAnxietyRxDlg>(),
+    MakerOf<CCommonDepression2RxDlg>(),
+    MakerOf<CCommonDepressionRxDlg>(),
+    MakerOf<CCommonPainRxDlg>(),
+    MakerOf<CCommonPsychosisRxDlg>(),
+    MakerOf<CConditionsDisordersDlg>(),
+    MakerOf<CMoodDisordersDlg>(),
+    MakerOf<CNameDlg>(),
+    MakerOf<CPainMedicationsDlg>(),
+    MakerOf<CPsychoticDisordersDlg>(),
+    MakerOf<CSpecialDisordersDlg>(),
+    MakerOf<CSubstanceAbuseDisordersDlg>(),
+    MakerOf<CommonStabilizersRxDlg>(),
+    MakerOf<CommonStimulantsRxDlg>(),
+};
+
+Factory FactoryFor(const char *viewClass)
+{
+    const QLatin1String wanted(viewClass);
+    for (const ViewMaker &maker : kViewMakers) {
+        // The meta-object's name carries the namespace; the table's does not.
+        const QLatin1String name(maker.meta->className());
+        if (name == wanted || (name.endsWith(wanted) && name.chopped(wanted.size()).endsWith(QLatin1String("::"))))
+            return maker.make;
+    }
+    return nullptr;
+}
 } // namespace
 
 QWidget *CreateTabView(int index, QWidget *parent)
 {
     if (index < 0 || index >= kTabCount)
         return nullptr;
-    return kFactories[std::size_t(index)](parent);
+    const Factory make = FactoryFor(kTabTable[std::size_t(index)].viewClass);
+    return make ? make(parent) : nullptr;
 }
 
 } // namespace corvane
