@@ -1,7 +1,6 @@
 #include "app/TabViews.h"
 
 #include "app/CChoiceDlg.h"
-#include "app/ReferenceViewServices.h"
 #include "app/TabTable.h"
 #include "billing/CBillingDSMCodesDlg.h"
 #include "billing/CBillingPrimaryCareDlg.h"
@@ -25,6 +24,7 @@
 #include "reference/CSubstanceAbuseDisordersDlg.h"
 #include "reference/CommonStabilizersRxDlg.h"
 #include "reference/CommonStimulantsRxDlg.h"
+#include "reference/ReferenceServices.h"
 
 #include <QLatin1String>
 #include <QMetaObject>
@@ -34,17 +34,17 @@
 namespace corvane {
 
 namespace {
-template <typename View> QWidget *Make(QWidget *parent)
+template <typename View> QWidget *Make(const ReferenceServices &services, QWidget *parent)
 {
     // Views that reach the web view or the clipboard get the main window's
     // services.
     if constexpr (std::is_constructible_v<View, const ReferenceServices &, QWidget *>)
-        return new View(MainWindowReferenceServices(), parent);
+        return new View(services, parent);
     else
         return new View(parent);
 }
 
-using Factory = QWidget *(*)(QWidget *);
+using Factory = QWidget *(*)(const ReferenceServices &, QWidget *);
 
 struct ViewMaker {
     const QMetaObject *meta;
@@ -97,12 +97,12 @@ Factory FactoryFor(const char *viewClass)
 }
 } // namespace
 
-QWidget *CreateTabView(int index, QWidget *parent)
+QWidget *CreateTabView(int index, const ReferenceServices &services, QWidget *parent)
 {
     if (index < 0 || index >= kTabCount)
         return nullptr;
     const Factory make = FactoryFor(kTabTable[std::size_t(index)].viewClass);
-    return make ? make(parent) : nullptr;
+    return make ? make(services, parent) : nullptr;
 }
 
 } // namespace corvane

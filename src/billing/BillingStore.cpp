@@ -1,5 +1,6 @@
 #include "billing/BillingStore.h"
 
+#include "platform/TheOne.h"
 #include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 #include "storage/SafeSave.h"
@@ -12,9 +13,10 @@ namespace corvane {
 
 BillingStore &BillingStore::instance()
 {
-    static BillingStore store;
-    return store;
+    return TheOne<BillingStore>::required("BillingStore");
 }
+
+BillingStore::~BillingStore() = default;
 
 BillingStore::BillingStore()
     : file_(QLatin1String(kBillingFileName), BillingRecord::FieldCount)

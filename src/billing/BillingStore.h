@@ -19,6 +19,11 @@ class BillingStore : public QObject {
     Q_OBJECT
 
 public:
+    BillingStore();
+    ~BillingStore() override;
+
+    // The store of the process: the one the program's services made (see
+    // TheOne); a fatal error when none is made.
     static BillingStore &instance();
 
     const QList<BillingRecord> &Records() const { return records_; }
@@ -66,8 +71,6 @@ signals:
     void changed();
 
 private:
-    BillingStore();
-
     QList<BillingRecord> records_;
     TaggedStoreFile file_;
     int numberPauseMs_ = 20;
