@@ -2,9 +2,11 @@
 
 #include "appointments/AppointmentWhen.h"
 #include "appointments/VisitTypes.h"
+#include "platform/Brushes.h"
 #include "platform/ScreenFit.h"
 
 #include <QCalendarWidget>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -148,6 +150,20 @@ void SetBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void AppointmentColourChoice::Ask(QWidget *parent)
+{
+    const QColor chosen
+        = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), parent, QStringLiteral("Color"));
+    if (chosen.isValid())
+        Set(chosen);
+}
+
+void AppointmentColourChoice::Set(const QColor &colour)
+{
+    *currentColour_ = QString::number(ColorToStored(colour));
+    chosen_ = true;
 }
 
 } // namespace corvane

@@ -57,6 +57,28 @@ struct AppointmentFieldWidgets {
 };
 AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner);
 
+// What "Color" of the appointment dialogs changes: the screen's colour text
+// (a stored colour number), and whether the user confirmed a colour in this
+// dialog.
+class AppointmentColourChoice {
+public:
+    explicit AppointmentColourChoice(QString *currentColour)
+        : currentColour_(currentColour)
+    {
+    }
+
+    // Asks for a colour, starting at the current one; a cancelled question
+    // changes nothing.
+    void Ask(QWidget *parent);
+    // What the question does once the user has confirmed a colour.
+    void Set(const QColor &colour);
+    bool chosen() const { return chosen_; }
+
+private:
+    QString *currentColour_;
+    bool chosen_ = false;
+};
+
 // A Calibri font of a pixel height.
 QFont CalibriFont(int pixels);
 

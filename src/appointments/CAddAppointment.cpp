@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -34,7 +33,7 @@ CAddAppointment::CAddAppointment(
     : QDialog(parent)
     , mode_(mode)
     , values_(values)
-    , currentColour_(currentColour)
+    , colourChoice_(currentColour)
 {
     setObjectName(QStringLiteral("addAppointmentDialog"));
     setWindowTitle(QStringLiteral("Add / Delete / Update Appointment"));
@@ -101,7 +100,7 @@ CAddAppointment::CAddAppointment(
     connect(update_, &QPushButton::clicked, this, &CAddAppointment::update);
     connect(delete_, &QPushButton::clicked, this, [this] { done(Deleted); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(colour_, &QPushButton::clicked, this, &CAddAppointment::chooseColour);
+    connect(colour_, &QPushButton::clicked, this, [this] { colourChoice_.Ask(this); });
 }
 
 QDate CAddAppointment::date() const
@@ -149,18 +148,9 @@ void CAddAppointment::update()
     done(Updated);
 }
 
-void CAddAppointment::chooseColour()
-{
-    const QColor chosen
-        = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this, QStringLiteral("Color"));
-    if (chosen.isValid())
-        setChosenColour(chosen);
-}
-
 void CAddAppointment::setChosenColour(const QColor &colour)
 {
-    *currentColour_ = QString::number(ColorToStored(colour));
-    colourChosen_ = true;
+    colourChoice_.Set(colour);
 }
 
 } // namespace corvane

@@ -41,18 +41,16 @@ public:
     // What "Color" does once the user has confirmed a colour.
     void setChosenColour(const QColor &colour);
     // Whether the user confirmed a colour in this dialog.
-    bool colourChosen() const { return colourChosen_; }
+    bool colourChosen() const { return colourChoice_.chosen(); }
 
 private:
     void add();
     void update();
-    void chooseColour();
     void readTexts();
 
     Mode mode_;
     AppointmentEditValues values_;
-    QString *currentColour_;
-    bool colourChosen_ = false;
+    AppointmentColourChoice colourChoice_;
 
     AppointmentFieldWidgets fields_;
     QPushButton *add_;

@@ -107,40 +107,9 @@ void CAppointmentsDlg::buildControls()
     fields_.time->setTime(now.time());
     add_ = named(new QPushButton(QStringLiteral("Add NewAppointment"), this), "addButton");
 
-    auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("First Name:"), this), 0, 0);
-    fields->addWidget(fields_.firstName, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Last Name:"), this), 0, 2);
-    fields->addWidget(fields_.lastName, 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Date:"), this), 1, 0);
-    fields->addWidget(fields_.date, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Time:"), this), 1, 2);
-    fields->addWidget(fields_.time, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Length:"), this), 2, 0);
-    fields->addWidget(fields_.length, 2, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Type:"), this), 2, 2);
-    fields->addWidget(fields_.type, 2, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Comment:"), this), 3, 0, Qt::AlignTop);
-    fields->addWidget(fields_.comment, 3, 1, 1, 3);
-    fields->addWidget(add_, 4, 3, Qt::AlignRight);
-    fields_.comment->setFixedHeight(48);
+    QLayout *fields = fieldsGrid();
 
-    auto *viewBox = new QGroupBox(QStringLiteral("Show Appointments for.."), this);
-    views_ = new QButtonGroup(this);
-    auto *viewRow = new QHBoxLayout(viewBox);
-    const struct {
-        const char *caption;
-        const char *name;
-        AppointmentView view;
-    } kViews[]
-        = { { "Day's Agenda", "agendaRadio", AppointmentView::DaysAgenda }, { "Day", "dayRadio", AppointmentView::Day },
-              { "Week", "weekRadio", AppointmentView::Week }, { "Month", "monthRadio", AppointmentView::Month } };
-    for (const auto &v : kViews) {
-        auto *radio = named(new QRadioButton(QLatin1String(v.caption), viewBox), v.name);
-        views_->addButton(radio, int(v.view));
-        viewRow->addWidget(radio);
-    }
-    views_->button(int(AppointmentView::DaysAgenda))->setChecked(true);
+    QWidget *viewBox = viewChoice();
 
     prev_ = named(new QPushButton(QStringLiteral("Prev"), this), "prevButton");
     next_ = named(new QPushButton(QStringLiteral("Next"), this), "nextButton");
@@ -159,28 +128,10 @@ void CAppointmentsDlg::buildControls()
     top->addLayout(fields, 3);
     top->addLayout(right, 2);
 
-    columnTitles_ = named(new QTableWidget(0, 5, this), "columnTitles");
-    columnTitles_->verticalHeader()->hide();
-    columnTitles_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    columnTitles_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    columnTitles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    columnTitles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    columnTitles_->setFocusPolicy(Qt::NoFocus);
-    columnTitles_->setFixedHeight(columnTitles_->horizontalHeader()->sizeHint().height() + 2);
+    createColumnTitles();
 
     grid_ = new AppointmentGrid(this);
-    // Narrower, and the week's day titles ("Wednesday") or the Day view's
-    // times would be cut.
-    {
-        const QFontMetrics titles(columnTitles_->horizontalHeader()->font());
-        int widestDay = 0;
-        for (int d = 0; d < 7; ++d)
-            widestDay = qMax(widestDay, titles.horizontalAdvance(EnglishWeekdayName(d)));
-        const int day = widestDay + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
-        const int time = grid_->TimeColumnWidthAt(CalibriFont(ShapeOfView(AppointmentView::Day).gridFontPixels));
-        grid_->setMinimumWidth(
-            time + 7 * day + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
-    }
+    fitGridToWeekTitles();
 
     patientList_ = new PatientAppointmentsList(patients_, this);
     patientList_->setEnabled(links.patientScreenLinked() && bool(links.showChartEntry));
@@ -216,6 +167,74 @@ void CAppointmentsDlg::buildControls()
             columnTitles_->setColumnWidth(c, grid_->columnWidth(c));
     });
     connect(patientList_, &QTreeWidget::itemSelectionChanged, this, &CAppointmentsDlg::openChartEntrySelected);
+}
+
+QLayout *CAppointmentsDlg::fieldsGrid()
+{
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("First Name:"), this), 0, 0);
+    fields->addWidget(fields_.firstName, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Last Name:"), this), 0, 2);
+    fields->addWidget(fields_.lastName, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Date:"), this), 1, 0);
+    fields->addWidget(fields_.date, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Time:"), this), 1, 2);
+    fields->addWidget(fields_.time, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Length:"), this), 2, 0);
+    fields->addWidget(fields_.length, 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Type:"), this), 2, 2);
+    fields->addWidget(fields_.type, 2, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Comment:"), this), 3, 0, Qt::AlignTop);
+    fields->addWidget(fields_.comment, 3, 1, 1, 3);
+    fields->addWidget(add_, 4, 3, Qt::AlignRight);
+    fields_.comment->setFixedHeight(48);
+    return fields;
+}
+
+QWidget *CAppointmentsDlg::viewChoice()
+{
+    auto *viewBox = new QGroupBox(QStringLiteral("Show Appointments for.."), this);
+    views_ = new QButtonGroup(this);
+    auto *viewRow = new QHBoxLayout(viewBox);
+    const struct {
+        const char *caption;
+        const char *name;
+        AppointmentView view;
+    } kViews[]
+        = { { "Day's Agenda", "agendaRadio", AppointmentView::DaysAgenda }, { "Day", "dayRadio", AppointmentView::Day },
+              { "Week", "weekRadio", AppointmentView::Week }, { "Month", "monthRadio", AppointmentView::Month } };
+    for (const auto &v : kViews) {
+        auto *radio = named(new QRadioButton(QLatin1String(v.caption), viewBox), v.name);
+        views_->addButton(radio, int(v.view));
+        viewRow->addWidget(radio);
+    }
+    views_->button(int(AppointmentView::DaysAgenda))->setChecked(true);
+    return viewBox;
+}
+
+void CAppointmentsDlg::createColumnTitles()
+{
+    columnTitles_ = named(new QTableWidget(0, 5, this), "columnTitles");
+    columnTitles_->verticalHeader()->hide();
+    columnTitles_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    columnTitles_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    columnTitles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnTitles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnTitles_->setFocusPolicy(Qt::NoFocus);
+    columnTitles_->setFixedHeight(columnTitles_->horizontalHeader()->sizeHint().height() + 2);
+}
+
+// Narrower, and the week's day titles ("Wednesday") or the Day view's times
+// would be cut.
+void CAppointmentsDlg::fitGridToWeekTitles()
+{
+    const QFontMetrics titles(columnTitles_->horizontalHeader()->font());
+    int widestDay = 0;
+    for (int d = 0; d < 7; ++d)
+        widestDay = qMax(widestDay, titles.horizontalAdvance(EnglishWeekdayName(d)));
+    const int day = widestDay + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+    const int time = grid_->TimeColumnWidthAt(CalibriFont(ShapeOfView(AppointmentView::Day).gridFontPixels));
+    grid_->setMinimumWidth(time + 7 * day + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
 }
 
 AppointmentView CAppointmentsDlg::view() const

@@ -10,6 +10,7 @@ class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -89,6 +90,10 @@ private:
     const AppointmentLinks links_;
     quint64 drawnGeneration_ = 0;
     void buildControls();
+    QLayout *fieldsGrid();
+    QWidget *viewChoice();
+    void createColumnTitles();
+    void fitGridToWeekTitles();
     void showGridView(AppointmentView view);
     void takeFieldsFrom(int position);
     void emptyFields();

@@ -6,7 +6,6 @@
 #include "platform/Brushes.h"
 #include "platform/Messages.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,7 @@ CDlgDateItem::CDlgDateItem(Mode mode, const QDate &day, const QString &name, con
     , mode_(mode)
     , day_(day)
     , end_(end)
-    , currentColour_(currentColour)
+    , colourChoice_(currentColour)
 {
     setObjectName(QStringLiteral("dateItemDialog"));
     SetBackground(this, QColor(204, 231, 254));
@@ -81,7 +80,7 @@ CDlgDateItem::CDlgDateItem(Mode mode, const QDate &day, const QString &name, con
     connect(update_, &QPushButton::clicked, this, &CDlgDateItem::update);
     connect(delete_, &QPushButton::clicked, this, [this] { done(Deleted); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(colour_, &QPushButton::clicked, this, &CDlgDateItem::chooseColour);
+    connect(colour_, &QPushButton::clicked, this, [this] { colourChoice_.Ask(this); });
 }
 
 void CDlgDateItem::SetDetails(const QString &type, const QString &length, const QString &comment)
@@ -133,18 +132,9 @@ void CDlgDateItem::update()
         done(Updated);
 }
 
-void CDlgDateItem::chooseColour()
-{
-    const QColor chosen
-        = QColorDialog::getColor(StoredToColor(currentColour_->toUInt()), this, QStringLiteral("Color"));
-    if (chosen.isValid())
-        setChosenColour(chosen);
-}
-
 void CDlgDateItem::setChosenColour(const QColor &colour)
 {
-    *currentColour_ = QString::number(ColorToStored(colour));
-    colourChosen_ = true;
+    colourChoice_.Set(colour);
 }
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appointments/AppointmentFields.h"
+
 #include <QDateTime>
 #include <QDialog>
 
@@ -42,7 +44,7 @@ public:
     QString type() const { return type_; }
     QString comment() const { return comment_; } // stored form, CR LF line breaks
     // Whether the user confirmed a colour with "Color".
-    bool colourChosen() const { return colourChosen_; }
+    bool colourChosen() const { return colourChoice_.chosen(); }
 
     // What "Color" does once the user has confirmed a colour.
     void setChosenColour(const QColor &colour);
@@ -51,13 +53,11 @@ private:
     void add();
     void update();
     bool takeValues();
-    void chooseColour();
 
     Mode mode_;
     QDate day_;
     QDateTime end_;
-    QString *currentColour_;
-    bool colourChosen_ = false;
+    AppointmentColourChoice colourChoice_;
     QString firstName_;
     QString lastName_;
     QString length_;

@@ -136,7 +136,48 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
 
     CurrentBillingHeader() = LoadBillingHeader();
 
-    // Patient block.
+    auto *left = new QVBoxLayout;
+    left->addLayout(patientFields());
+    addPatientLists(left);
+    QLayout *right = invoiceSide();
+
+    auto *main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(right, 1);
+
+    // Not shown: the field the invoice text is built in, and the view that
+    // prints it.
+    invoiceField_ = new CAutoRichEditCtrl(this);
+    invoiceField_->setObjectName(QStringLiteral("invoiceField"));
+    invoiceField_->setLineWrapMode(QTextEdit::NoWrap);
+    invoiceField_->hide();
+    invoiceView_ = new CNewPrintSuperbill([this] { return BuildInvoiceText(); }, this);
+
+    connect(patients_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(patients_);
+        if (row >= 0)
+            SelectPatient(row);
+    });
+    connect(records_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(records_);
+        if (row >= 0)
+            SelectRecord(row);
+    });
+    connect(catalogue_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(catalogue_);
+        if (row >= 0)
+            AddCatalogueCharge(row);
+    });
+
+    showBillButtons(false, false);
+    fillPatients();
+    fillCatalogue();
+    latestScreen() = this;
+}
+
+// The patient's fields, at the top left.
+QGridLayout *CNewSuperbill::patientFields()
+{
     auto *patientGrid = new QGridLayout;
     auto place = [this, patientGrid](QWidget *field, const QString &label, int row, int column) {
         auto *l = new QLabel(label, this);
@@ -169,8 +210,12 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     place(diagnosis_, QStringLiteral("Primary Dia&gnosis:"), 3, 1);
     billingDate_->setAccessibleName(QStringLiteral("Billing Date:"));
     name_->setAccessibleName(QStringLiteral("Patient's Name:"));
+    return patientGrid;
+}
 
-    // The lists on the left.
+// The patients and their bills, on the left.
+void CNewSuperbill::addPatientLists(QVBoxLayout *left)
+{
     patients_ = makeList(this, QStringLiteral("patientsList"), patientColumns(false), Qt::blue);
     records_ = makeList(this, QStringLiteral("recordsList"), patientColumns(true), Qt::red);
     patients_->setAccessibleName(QStringLiteral("Select a Patient"));
@@ -197,14 +242,20 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     recordsHead->addStretch();
     recordsHead->addWidget(update_);
     recordsHead->addWidget(delete_);
-    auto *left = new QVBoxLayout;
-    left->addLayout(patientGrid);
     left->addLayout(patientsHead);
     left->addWidget(patients_, 3);
     left->addLayout(recordsHead);
     left->addWidget(records_, 2);
 
-    // The invoice side.
+    connect(addNew_, &QPushButton::clicked, this, &CNewSuperbill::AddNewBill);
+    connect(update_, &QPushButton::clicked, this, &CNewSuperbill::UpdateBill);
+    connect(delete_, &QPushButton::clicked, this, &CNewSuperbill::DeleteBill);
+    connect(changeInfo, &QPushButton::clicked, this, &CNewSuperbill::ChangeProviderInfo);
+}
+
+// The bill's charges, totals, the code catalogue and the invoice's buttons.
+QLayout *CNewSuperbill::invoiceSide()
+{
     invoice_ = makeList(this, QStringLiteral("invoiceList"), chargeColumns(), Qt::red);
     catalogue_ = makeList(this, QStringLiteral("catalogueList"), chargeColumns(), Qt::black);
     auto *invoiceCaption
@@ -266,39 +317,8 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     right->addWidget(information_, 2);
     right->addLayout(actions);
 
-    auto *main = new QHBoxLayout(this);
-    main->addLayout(left, 1);
-    main->addLayout(right, 1);
-
-    // Not shown: the field the invoice text is built in, and the view that
-    // prints it.
-    invoiceField_ = new CAutoRichEditCtrl(this);
-    invoiceField_->setObjectName(QStringLiteral("invoiceField"));
-    invoiceField_->setLineWrapMode(QTextEdit::NoWrap);
-    invoiceField_->hide();
-    invoiceView_ = new CNewPrintSuperbill([this] { return BuildInvoiceText(); }, this);
-
-    connect(patients_, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const int row = selectedRowOf(patients_);
-        if (row >= 0)
-            SelectPatient(row);
-    });
-    connect(records_, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const int row = selectedRowOf(records_);
-        if (row >= 0)
-            SelectRecord(row);
-    });
-    connect(catalogue_, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const int row = selectedRowOf(catalogue_);
-        if (row >= 0)
-            AddCatalogueCharge(row);
-    });
     connect(manual, &QPushButton::clicked, this, &CNewSuperbill::AddManualCharge);
     connect(clear, &QPushButton::clicked, this, &CNewSuperbill::ClearCharges);
-    connect(addNew_, &QPushButton::clicked, this, &CNewSuperbill::AddNewBill);
-    connect(update_, &QPushButton::clicked, this, &CNewSuperbill::UpdateBill);
-    connect(delete_, &QPushButton::clicked, this, &CNewSuperbill::DeleteBill);
-    connect(changeInfo, &QPushButton::clicked, this, &CNewSuperbill::ChangeProviderInfo);
     connect(preview, &QPushButton::clicked, this, &CNewSuperbill::PreviewInvoice);
     connect(print, &QPushButton::clicked, this, &CNewSuperbill::PrintInvoice);
     connect(email, &QPushButton::clicked, this, &CNewSuperbill::EmailInvoice);
@@ -307,11 +327,7 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
         if (services_.openHelpTopic)
             services_.openHelpTopic(QStringLiteral("BILLINGINVOICE.HTM"));
     });
-
-    showBillButtons(false, false);
-    fillPatients();
-    fillCatalogue();
-    latestScreen() = this;
+    return right;
 }
 
 CNewSuperbill::~CNewSuperbill()

@@ -10,12 +10,15 @@
 #include <memory>
 
 class QDateEdit;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace corvane {
 
@@ -119,6 +122,9 @@ public:
     QDateEdit *billingDatePicker() const { return billingDate_; }
 
 private:
+    QGridLayout *patientFields();
+    void addPatientLists(QVBoxLayout *left);
+    QLayout *invoiceSide();
     QLineEdit *edit(const QString &objectName, const QString &label);
     QPushButton *button(const QString &objectName, const QString &text);
     void fillPatients();

@@ -85,7 +85,31 @@ CMeasurementGraph::CMeasurementGraph(
     auto *left = new QVBoxLayout;
     outer->addLayout(left, 1);
 
-    // Select a scale and enter a score.
+    left->addWidget(scoreEntry());
+    left->addWidget(plotTabs(), 1);
+    left->addLayout(shadingChoice());
+    outer->addLayout(resultsColumn());
+
+    connect(scoreEdit_, &QLineEdit::returnPressed, this, [this] { CalculateScore(); });
+    connect(scaleCombo_, &QComboBox::activated, this, [this](int index) { SelectScale(index); });
+    connect(viewGroup_, &QButtonGroup::idClicked, this, [this](int id) { SelectView(PlotView(id)); });
+    connect(shadingGroup_, &QButtonGroup::idClicked, this,
+        [this](int id) { SelectShading(MeasurementSession::Shading(id)); });
+    connect(linksCombo_, &QComboBox::activated, this, [this](int index) {
+        if (openAddress_)
+            openAddress_(MeasurementSearchAddress(linksCombo_->itemText(index)));
+    });
+    connect(scoreEdit_, &QLineEdit::textChanged, this, [this] { DrawGaussianPlot(); });
+
+    // Each opening starts on the Wechsler IQ scale, no shading and the SD
+    // view, keeping the last calculated values.
+    session_->shading = MeasurementSession::Shading::None;
+    SelectScale(kWechslerIqScale);
+}
+
+// Select a scale and enter a score.
+QWidget *CMeasurementGraph::scoreEntry()
+{
     auto *entry = new QGroupBox(QStringLiteral("Selct Test and Enter Score"), this);
     auto *entryLayout = new QGridLayout(entry);
     auto *scaleLabel = new QLabel(QStringLiteral("Select Measurement Type"), entry);
@@ -108,9 +132,14 @@ CMeasurementGraph::CMeasurementGraph(
     entryLayout->addWidget(scoreLabel, 0, 1);
     entryLayout->addWidget(scoreEdit_, 1, 1);
     entryLayout->addWidget(calculate, 1, 2);
-    left->addWidget(entry);
+    connect(calculate, &QPushButton::clicked, this, [this] { CalculateScore(); });
+    return entry;
+}
 
-    // The plot in its single tab.
+// The plot in its single tab, with the scale's figures above it and the
+// views below.
+QWidget *CMeasurementGraph::plotTabs()
+{
     auto *tabs = new QTabWidget(this);
     auto *plotPage = new QWidget(tabs);
     auto *plotLayout = new QGridLayout(plotPage);
@@ -145,8 +174,11 @@ CMeasurementGraph::CMeasurementGraph(
     viewGroup_->button(int(PlotView::StandardDeviations))->setChecked(true);
     plotLayout->addLayout(showRow, 3, 0, 1, 5);
     tabs->addTab(plotPage, QStringLiteral("Standard Deviations"));
-    left->addWidget(tabs, 1);
+    return tabs;
+}
 
+QLayout *CMeasurementGraph::shadingChoice()
+{
     auto *shadingRow = new QHBoxLayout;
     shadingGroup_ = new QButtonGroup(this);
     const QPair<MeasurementSession::Shading, QString> shadings[] = {
@@ -161,11 +193,13 @@ CMeasurementGraph::CMeasurementGraph(
     }
     shadingRow->addStretch(1);
     shadingGroup_->button(int(MeasurementSession::Shading::None))->setChecked(true);
-    left->addLayout(shadingRow);
+    return shadingRow;
+}
 
-    // The results, as labelled texts.
+// The results, as labelled texts, and the external links.
+QLayout *CMeasurementGraph::resultsColumn()
+{
     auto *right = new QVBoxLayout;
-    outer->addLayout(right);
     auto *results = new QGroupBox(QStringLiteral("Calculated Results"), this);
     auto *resultsLayout = new QGridLayout(results);
     int row = 0;
@@ -192,23 +226,7 @@ CMeasurementGraph::CMeasurementGraph(
     right->addWidget(linksLabel);
     right->addWidget(linksCombo_);
     right->addStretch(1);
-
-    connect(calculate, &QPushButton::clicked, this, [this] { CalculateScore(); });
-    connect(scoreEdit_, &QLineEdit::returnPressed, this, [this] { CalculateScore(); });
-    connect(scaleCombo_, &QComboBox::activated, this, [this](int index) { SelectScale(index); });
-    connect(viewGroup_, &QButtonGroup::idClicked, this, [this](int id) { SelectView(PlotView(id)); });
-    connect(shadingGroup_, &QButtonGroup::idClicked, this,
-        [this](int id) { SelectShading(MeasurementSession::Shading(id)); });
-    connect(linksCombo_, &QComboBox::activated, this, [this](int index) {
-        if (openAddress_)
-            openAddress_(MeasurementSearchAddress(linksCombo_->itemText(index)));
-    });
-    connect(scoreEdit_, &QLineEdit::textChanged, this, [this] { DrawGaussianPlot(); });
-
-    // Each opening starts on the Wechsler IQ scale, no shading and the SD
-    // view, keeping the last calculated values.
-    session_->shading = MeasurementSession::Shading::None;
-    SelectScale(kWechslerIqScale);
+    return right;
 }
 
 QLabel *CMeasurementGraph::addValue(QLayout *layout, const QString &caption, const QColor &colour, int row)

@@ -43,6 +43,11 @@ public:
     static QStringList ReferenceAddresses();
 
 private:
+    // The page's parts, built once by the constructor.
+    QWidget *scoreEntry();
+    QWidget *plotTabs();
+    QLayout *shadingChoice();
+    QLayout *resultsColumn();
     // Recomputes the conversion for the current view and repaints the plot.
     void DrawGaussianPlot();
     void refreshScaleLabels();

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -134,6 +135,10 @@ private:
     void buildWindow();
     QWidget *buildCommandColumn();
     QWidget *buildFieldsArea();
+    void createIdentityFields(QWidget *area);
+    void placeIdentityFields(QGridLayout *grid, QWidget *area);
+    void addChartEntryRow(QGridLayout *grid, QWidget *area);
+    void addPhotoBox(QGridLayout *grid, QWidget *area);
     QWidget *buildBottomRow();
     QToolButton *commandButton(const char *objectName) const;
     void refreshAvailability();

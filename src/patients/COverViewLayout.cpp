@@ -268,6 +268,18 @@ QWidget *COverView::buildFieldsArea()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
+    createIdentityFields(area);
+    placeIdentityFields(grid, area);
+    addChartEntryRow(grid, area);
+    addPhotoBox(grid, area);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+    return area;
+}
+
+void COverView::createIdentityFields(QWidget *area)
+{
     for (int i = 0; i < FieldCount; ++i) {
         fields_[i] = new QLineEdit(area);
         fields_[i]->setObjectName(QString::fromLatin1(kFieldSpecs[i].objectName));
@@ -296,7 +308,11 @@ QWidget *COverView::buildFieldsArea()
         QLineEdit *field = fields_[name];
         connect(field, &QLineEdit::textChanged, field, [field](const QString &text) { field->setToolTip(text); });
     }
+}
 
+// The identity fields in their rows, with the record's ID.
+void COverView::placeIdentityFields(QGridLayout *grid, QWidget *area)
+{
     auto place = [&](Field f, int row, int column, int span = 1) {
         grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column, Qt::AlignRight);
         grid->addWidget(fields_[f], row, column + 1, 1, span);
@@ -327,9 +343,12 @@ QWidget *COverView::buildFieldsArea()
     place(Email, 4, 0);
     place(Date, 4, 2);
     place(Time, 4, 4);
+}
 
-    // The chart-entry list below the identity fields, wide enough for a
-    // whole entry: the longest date and the visit time.
+// The chart-entry list below the identity fields, wide enough for a whole
+// entry: the longest date and the visit time.
+void COverView::addChartEntryRow(QGridLayout *grid, QWidget *area)
+{
     grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2, Qt::AlignRight);
     chartList_ = new QComboBox(area);
     chartList_->setObjectName(QStringLiteral("chartEntryList"));
@@ -344,8 +363,11 @@ QWidget *COverView::buildFieldsArea()
     today_->setObjectName(QStringLiteral("todayPicker"));
     grid->addWidget(today_, 6, 5);
     connect(chartList_, &QComboBox::activated, this, &COverView::ChooseChartEntry);
+}
 
-    // The photo box with its hint and button, right of the fields.
+// The photo box with its hint and buttons, right of the fields.
+void COverView::addPhotoBox(QGridLayout *grid, QWidget *area)
+{
     auto *photo = new QVBoxLayout;
     photoBox_ = new CRichEditCtrl(area);
     photoBox_->setObjectName(QStringLiteral("photoBox"));
@@ -378,11 +400,6 @@ QWidget *COverView::buildFieldsArea()
     hintPolicy.setRetainSizeWhenHidden(true);
     photoHint_->setSizePolicy(hintPolicy);
     grid->addWidget(photoHint_, 2, 8, Qt::AlignLeft);
-
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
-    return area;
 }
 
 QWidget *COverView::buildBottomRow()

@@ -46,6 +46,14 @@ QLabel *labelFor(QWidget *field, const QString &text, QWidget *parent)
     return label;
 }
 
+// A labelled field across the whole row of the grid.
+void AddWideRow(QGridLayout *grid, int *row, QLineEdit *field, const QString &label)
+{
+    grid->addWidget(labelFor(field, label, field->parentWidget()), *row, 0);
+    grid->addWidget(field, *row, 1, 1, 3);
+    ++*row;
+}
+
 // Checks none of the buttons of an exclusive group.
 void uncheckAll(QButtonGroup *group)
 {
@@ -82,24 +90,54 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     auto *left = new QGridLayout;
     left->setVerticalSpacing(4);
     int row = 0;
-    auto wide = [&](QLineEdit *e, const QString &label) {
-        left->addWidget(labelFor(e, label, this), row, 0);
-        left->addWidget(e, row, 1, 1, 3);
-        ++row;
-    };
+    addPatientFields(left, &row);
+    addPrescriptionFields(left, &row);
+    addSavedList(left, row);
+    left->setColumnStretch(1, 1);
+    left->setColumnStretch(3, 1);
+
+    QLayout *right = formPane();
+
+    emailField_ = new CAutoRichEditCtrl(this);
+    emailField_->setObjectName(QStringLiteral("emailField"));
+    emailField_->hide();
+
+    auto *columns = new QHBoxLayout(this);
+    columns->addLayout(left, 0);
+    columns->addLayout(right, 1);
+    connectFields();
+
+    ClearAllFields();
+    condition_->addItems(PrescriptionConditions());
+    condition_->setCurrentIndex(0);
+    {
+        QString notice;
+        store_->Load(&notice);
+        if (!notice.isEmpty())
+            ShowImportantMessage(notice);
+    }
+    reloadList();
+    current_.date = PrescriptionDateText(date_->date());
+    showForm();
+    resize(1180, 660);
+    QTimer::singleShot(0, view_, &CPrintTestView::ScrollToForm);
+}
+
+void CPrescriptionDialog::addPatientFields(QGridLayout *left, int *row)
+{
     name_ = edit(QStringLiteral("nameEdit"));
     address1_ = edit(QStringLiteral("address1Edit"));
     address2_ = edit(QStringLiteral("address2Edit"));
-    wide(name_, QStringLiteral("Name:"));
-    wide(address1_, QStringLiteral("Address 1:"));
-    wide(address2_, QStringLiteral("Address 2:"));
+    AddWideRow(left, row, name_, QStringLiteral("Name:"));
+    AddWideRow(left, row, address1_, QStringLiteral("Address 1:"));
+    AddWideRow(left, row, address2_, QStringLiteral("Address 2:"));
     phone_ = edit(QStringLiteral("phoneEdit"));
     dob_ = edit(QStringLiteral("dobEdit"));
-    left->addWidget(labelFor(phone_, QStringLiteral("Phone:"), this), row, 0);
-    left->addWidget(phone_, row, 1);
-    left->addWidget(labelFor(dob_, QStringLiteral("DOB:"), this), row, 2);
-    left->addWidget(dob_, row, 3);
-    ++row;
+    left->addWidget(labelFor(phone_, QStringLiteral("Phone:"), this), *row, 0);
+    left->addWidget(phone_, *row, 1);
+    left->addWidget(labelFor(dob_, QStringLiteral("DOB:"), this), *row, 2);
+    left->addWidget(dob_, *row, 3);
+    ++*row;
 
     male_ = new QRadioButton(QStringLiteral(" Male"), this);
     male_->setObjectName(QStringLiteral("maleButton"));
@@ -113,9 +151,9 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     genderRow->addWidget(female_);
     genderRow->addStretch();
     auto *genderLabel = labelFor(male_, QStringLiteral("Gender:"), this);
-    left->addWidget(genderLabel, row, 0);
-    left->addLayout(genderRow, row, 1, 1, 3);
-    ++row;
+    left->addWidget(genderLabel, *row, 0);
+    left->addLayout(genderRow, *row, 1, 1, 3);
+    ++*row;
 
     condition_ = new QComboBox(this);
     condition_->setObjectName(QStringLiteral("conditionBox"));
@@ -123,25 +161,28 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     condition_->setInsertPolicy(QComboBox::NoInsert);
     showMedications_ = new QCheckBox(QStringLiteral("Show Medications"), this);
     showMedications_->setObjectName(QStringLiteral("showMedicationsBox"));
-    left->addWidget(labelFor(condition_, QStringLiteral("Condition:"), this), row, 0);
-    left->addWidget(condition_, row, 1, 1, 2);
-    left->addWidget(showMedications_, row, 3);
-    ++row;
+    left->addWidget(labelFor(condition_, QStringLiteral("Condition:"), this), *row, 0);
+    left->addWidget(condition_, *row, 1, 1, 2);
+    left->addWidget(showMedications_, *row, 3);
+    ++*row;
+}
 
+void CPrescriptionDialog::addPrescriptionFields(QGridLayout *left, int *row)
+{
     line1_ = edit(QStringLiteral("prescriptionLine1Edit"));
     line2_ = edit(QStringLiteral("prescriptionLine2Edit"));
     line2_->setAccessibleName(QStringLiteral("Prescription: second line"));
-    wide(line1_, QStringLiteral("Prescription:"));
-    left->addWidget(line2_, row, 1, 1, 3);
-    ++row;
+    AddWideRow(left, row, line1_, QStringLiteral("Prescription:"));
+    left->addWidget(line2_, *row, 1, 1, 3);
+    ++*row;
 
     electronicSignature_ = new QCheckBox(QStringLiteral("Use Electronic Signature"), this);
     electronicSignature_->setObjectName(QStringLiteral("electronicSignatureBox"));
     officeUse_ = new QCheckBox(QStringLiteral("For Office Use"), this);
     officeUse_->setObjectName(QStringLiteral("officeUseBox"));
-    left->addWidget(electronicSignature_, row, 1, 1, 2);
-    left->addWidget(officeUse_, row, 3);
-    ++row;
+    left->addWidget(electronicSignature_, *row, 1, 1, 2);
+    left->addWidget(officeUse_, *row, 3);
+    ++*row;
 
     dispense_ = edit(QStringLiteral("dispenseEdit"));
     sig_ = edit(QStringLiteral("sigEdit"));
@@ -149,14 +190,14 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     abbreviations->setObjectName(QStringLiteral("abbreviationsButton"));
     auto *interactions = new QPushButton(QStringLiteral("Check Interactions"), this);
     interactions->setObjectName(QStringLiteral("checkInteractionsButton"));
-    left->addWidget(labelFor(dispense_, QStringLiteral("Dispense:"), this), row, 0);
-    left->addWidget(dispense_, row, 1, 1, 2);
-    left->addWidget(abbreviations, row, 3);
-    ++row;
-    left->addWidget(labelFor(sig_, QStringLiteral("Sig:"), this), row, 0);
-    left->addWidget(sig_, row, 1, 1, 2);
-    left->addWidget(interactions, row, 3);
-    ++row;
+    left->addWidget(labelFor(dispense_, QStringLiteral("Dispense:"), this), *row, 0);
+    left->addWidget(dispense_, *row, 1, 1, 2);
+    left->addWidget(abbreviations, *row, 3);
+    ++*row;
+    left->addWidget(labelFor(sig_, QStringLiteral("Sig:"), this), *row, 0);
+    left->addWidget(sig_, *row, 1, 1, 2);
+    left->addWidget(interactions, *row, 3);
+    ++*row;
 
     refills_ = new QButtonGroup(this);
     auto *refillRow = new QHBoxLayout;
@@ -176,9 +217,9 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     doNotSubstitute_->setObjectName(QStringLiteral("doNotSubstituteBox"));
     doNotSubstitute_->setLayoutDirection(Qt::RightToLeft); // text left of the box
     refillRow->addWidget(doNotSubstitute_);
-    left->addWidget(labelFor(firstRefill, QStringLiteral("Refills:"), this), row, 0);
-    left->addLayout(refillRow, row, 1, 1, 3);
-    ++row;
+    left->addWidget(labelFor(firstRefill, QStringLiteral("Refills:"), this), *row, 0);
+    left->addLayout(refillRow, *row, 1, 1, 3);
+    ++*row;
 
     date_ = new QDateEdit(QDate::currentDate(), this);
     date_->setObjectName(QStringLiteral("dateEdit"));
@@ -189,12 +230,20 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     format->setDefault(true);
     auto *clear = new QPushButton(QStringLiteral("Clear All Fields"), this);
     clear->setObjectName(QStringLiteral("clearButton"));
-    left->addWidget(labelFor(date_, QStringLiteral("Date:"), this), row, 0);
-    left->addWidget(date_, row, 1);
-    left->addWidget(format, row, 2);
-    left->addWidget(clear, row, 3);
-    ++row;
+    left->addWidget(labelFor(date_, QStringLiteral("Date:"), this), *row, 0);
+    left->addWidget(date_, *row, 1);
+    left->addWidget(format, *row, 2);
+    left->addWidget(clear, *row, 3);
+    ++*row;
 
+    connect(format, &QPushButton::clicked, this, [this] { FormatPrescription(); });
+    connect(clear, &QPushButton::clicked, this, &CPrescriptionDialog::ClearAllFields);
+    connect(interactions, &QPushButton::clicked, this, &CPrescriptionDialog::CheckInteractions);
+    connect(abbreviations, &QPushButton::clicked, this, &CPrescriptionDialog::ShowAbbreviations);
+}
+
+void CPrescriptionDialog::addSavedList(QGridLayout *left, int row)
+{
     saved_ = new QTreeWidget(this);
     saved_->setObjectName(QStringLiteral("savedList"));
     saved_->setRootIsDecorated(false);
@@ -211,10 +260,11 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     ++row;
     left->addWidget(saved_, row, 0, 1, 4);
     left->setRowStretch(row, 1);
-    left->setColumnStretch(1, 1);
-    left->setColumnStretch(3, 1);
+}
 
-    // Right half: the form and its buttons.
+QLayout *CPrescriptionDialog::formPane()
+{
+    // The form and its buttons.
     view_ = new CPrintTestView(this);
     view_->setMinimumSize(540, 390);
     auto *pane = new QGroupBox(QStringLiteral("Prescription to Print"), this);
@@ -245,16 +295,6 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     right->addWidget(pane, 1);
     right->addLayout(buttons);
 
-    emailField_ = new CAutoRichEditCtrl(this);
-    emailField_->setObjectName(QStringLiteral("emailField"));
-    emailField_->hide();
-
-    auto *columns = new QHBoxLayout(this);
-    columns->addLayout(left, 0);
-    columns->addLayout(right, 1);
-
-    connect(format, &QPushButton::clicked, this, [this] { FormatPrescription(); });
-    connect(clear, &QPushButton::clicked, this, &CPrescriptionDialog::ClearAllFields);
     connect(add, &QPushButton::clicked, this, [this] { AddPrescription(); });
     connect(remove, &QPushButton::clicked, this, [this] { DeletePrescription(); });
     connect(changeHeader, &QPushButton::clicked, this, &CPrescriptionDialog::ChangePrescriptionHeader);
@@ -262,8 +302,11 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     connect(print, &QPushButton::clicked, this, [this] { PrintPrescription(); });
     connect(preview, &QPushButton::clicked, this, &CPrescriptionDialog::PreviewPrescription);
     connect(email, &QPushButton::clicked, this, [this] { EmailPrescription(); });
-    connect(interactions, &QPushButton::clicked, this, &CPrescriptionDialog::CheckInteractions);
-    connect(abbreviations, &QPushButton::clicked, this, &CPrescriptionDialog::ShowAbbreviations);
+    return right;
+}
+
+void CPrescriptionDialog::connectFields()
+{
     connect(date_, &QDateEdit::dateChanged, this, [this](const QDate &d) { current_.date = PrescriptionDateText(d); });
     connect(saved_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!listing_ && item)
@@ -271,21 +314,6 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     });
     connect(showMedications_, &QCheckBox::toggled, this, &CPrescriptionDialog::medicationsToggled);
     connect(condition_, &QComboBox::currentTextChanged, this, &CPrescriptionDialog::conditionChanged);
-
-    ClearAllFields();
-    condition_->addItems(PrescriptionConditions());
-    condition_->setCurrentIndex(0);
-    {
-        QString notice;
-        store_->Load(&notice);
-        if (!notice.isEmpty())
-            ShowImportantMessage(notice);
-    }
-    reloadList();
-    current_.date = PrescriptionDateText(date_->date());
-    showForm();
-    resize(1180, 660);
-    QTimer::singleShot(0, view_, &CPrintTestView::ScrollToForm);
 }
 
 CPrescriptionDialog::~CPrescriptionDialog()

@@ -14,6 +14,8 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -90,6 +92,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's parts, built once by the constructor.
+    void addPatientFields(QGridLayout *left, int *row);
+    void addPrescriptionFields(QGridLayout *left, int *row);
+    void addSavedList(QGridLayout *left, int row);
+    QLayout *formPane();
+    void connectFields();
     QLineEdit *edit(const QString &objectName);
     void reloadList();
     void addRow(const PrescriptionRecord &record);

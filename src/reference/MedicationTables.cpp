@@ -74,84 +74,91 @@ MedicationTable Classified(QList<QStringList> rows)
     return t;
 }
 
+namespace {
+
+// The pain medications by class: a heading row per class, then its
+// medications.
+struct PainClass {
+    const char *name;
+    std::initializer_list<Med> meds;
+};
+const std::initializer_list<PainClass> kPainClasses = {
+    { "NSAIDs",
+        { { "Acetylsalicylic acid", "Aspirin", "325-650 mg every 4-6 h (max 4 g/day)",
+              "GI bleeding; no use under 18 (Reye's syndrome)" },
+            { "Diclofenac", "Voltaren", "50 mg 2-3 times daily (max 150 mg/day)",
+                "GI bleeding, heart attack and stroke risk" },
+            { "Diflunisal", "Dolobid", "1000 mg, then 500 mg every 8-12 h", "GI bleeding, kidney harm" },
+            { "Etodolac", "Lodine", "200-400 mg every 6-8 h (max 1000 mg/day)", "GI bleeding, kidney harm" },
+            { "Ibuprofen", "Advil, Motrin", "200-800 mg every 6-8 h (max 3200 mg/day)",
+                "GI bleeding; raises lithium levels" },
+            { "Indomethacin", "Indocin", "25-50 mg 2-3 times daily",
+                "GI bleeding, headache, confusion in the elderly" },
+            { "Ketorolac", "Toradol", "10 mg every 4-6 h, 5 days at most (max 40 mg/day)",
+                "GI bleeding, kidney failure; short-term use only" },
+            { "Ketoprofen", "Orudis", "50-75 mg 3-4 times daily (max 300 mg/day)", "GI bleeding, kidney harm" },
+            { "Meloxicam", "Mobic", "7.5-15 mg once daily", "GI bleeding, heart attack and stroke risk" },
+            { "Nabumetone", "Relafen", "1000-2000 mg daily", "GI upset, kidney harm" },
+            { "Naproxen", "Aleve, Naprosyn", "250-500 mg twice daily", "GI bleeding; raises lithium levels" },
+            { "Oxaprozin", "Daypro", "600-1200 mg once daily (max 1800 mg/day)", "GI bleeding, kidney harm" },
+            { "Sulindac", "Clinoril", "150-200 mg twice daily", "GI bleeding, kidney harm" },
+            { "Salsalate", "Disalcid", "1000 mg 3 times daily or 1500 mg twice daily",
+                "Tinnitus at high doses; less GI bleeding" } } },
+    { "Tricyclic Antidepressants",
+        { { "Amitriptyline", "Elavil", "10-25 mg at bedtime, up to 75-150 mg",
+              "Sedation, dry mouth, cardiac conduction; dangerous in overdose" },
+            { "Nefopam", "Acupan", "30-90 mg 3 times daily (not marketed in the US)",
+                "Nausea, sweating, fast heart rate; not with seizures or MAOIs" },
+            { "Nortriptyline", "Pamelor", "10-25 mg at bedtime, up to 75-150 mg",
+                "Less sedating than amitriptyline; cardiac conduction" } } },
+    { "Psychotropic agents",
+        { { "Ketamine", "Ketalar", "Specialist use only (low-dose infusion)",
+              "Dissociation, raised blood pressure, misuse" },
+            { "Tetrahydrocannabinol", "Marinol (dronabinol)", "2.5-10 mg twice daily",
+                "Dizziness, psychosis, dependence" },
+            { "Venlafaxine", "Effexor XR", "75-225 mg daily", "Nausea, raised blood pressure, withdrawal" } } },
+    { "Anticonvulsants: commonly used for neuropathic pain",
+        { { "Carbamazepine", "Tegretol", "100-200 mg twice daily, up to 1200 mg/day",
+              "Drowsiness, low sodium, severe rash (HLA-B*1502); many interactions" },
+            { "Gabapentin", "Neurontin", "300 mg at bedtime, up to 900-3600 mg/day in 3 doses",
+                "Sedation, dizziness; misuse with opioids" },
+            { "Pregabalin", "Lyrica", "75-150 mg twice daily (max 600 mg/day)",
+                "Dizziness, weight gain, edema; misuse" } } },
+    { "Centrally Acting",
+        { { "Acetaminophen", "Tylenol", "500-1000 mg every 6 h (max 3-4 g/day)",
+            "Liver damage in overdose or with heavy drinking" } } },
+    { "COX-2 Inhibitors",
+        { { "Celecoxib", "Celebrex", "100-200 mg twice daily",
+            "Heart attack and stroke risk; not with sulfonamide allergy" } } },
+    { "Opiates and Morphinomimetics (Relieve nausea and vomiting with Phenergan)",
+        { { "Buprenorphine", "Butrans, Belbuca", "Patch 5-20 mcg/h weekly",
+              "Breathing depression (ceiling effect); can precipitate withdrawal" },
+            { "Codeine", "Tylenol #3 (with acetaminophen)", "15-60 mg every 4-6 h (max 360 mg/day)",
+                "Needs CYP2D6: weak with fluoxetine or paroxetine; constipation" },
+            { "Hydrocodone", "Zohydro ER, Hysingla ER", "Extended release for opioid-tolerant patients",
+                "Breathing depression, dependence" },
+            { "Hydrocodone + acetaminophen", "Norco, Vicodin", "5/325 mg 1-2 tablets every 4-6 h",
+                "Count all acetaminophen; dependence" },
+            { "Meperidine", "Demerol", "50-150 mg every 3-4 h, short-term", "Seizures; never with MAO inhibitors" },
+            { "Oxycodone", "Roxicodone, OxyContin", "5-15 mg every 4-6 h", "Breathing depression, dependence" },
+            { "Tapentadol", "Nucynta", "50-100 mg every 4-6 h (max 600 mg/day)",
+                "Serotonin syndrome with SSRIs or SNRIs; seizures" },
+            { "Tramadol", "Ultram", "50-100 mg every 4-6 h (max 400 mg/day)",
+                "Seizures; serotonin syndrome with antidepressants" } } },
+    { "Antihistamines",
+        { { "Hydroxyzine", "Vistaril, Atarax", "25-100 mg up to 4 times daily",
+            "Sedation, dry mouth, QT prolongation" } } },
+};
+
+} // namespace
+
 MedicationTable MakePainTable(int effectsWidth)
 {
-    struct PainClass {
-        const char *name;
-        std::initializer_list<Med> meds;
-    };
-    static const std::initializer_list<PainClass> classes = {
-        { "NSAIDs",
-            { { "Acetylsalicylic acid", "Aspirin", "325-650 mg every 4-6 h (max 4 g/day)",
-                  "GI bleeding; no use under 18 (Reye's syndrome)" },
-                { "Diclofenac", "Voltaren", "50 mg 2-3 times daily (max 150 mg/day)",
-                    "GI bleeding, heart attack and stroke risk" },
-                { "Diflunisal", "Dolobid", "1000 mg, then 500 mg every 8-12 h", "GI bleeding, kidney harm" },
-                { "Etodolac", "Lodine", "200-400 mg every 6-8 h (max 1000 mg/day)", "GI bleeding, kidney harm" },
-                { "Ibuprofen", "Advil, Motrin", "200-800 mg every 6-8 h (max 3200 mg/day)",
-                    "GI bleeding; raises lithium levels" },
-                { "Indomethacin", "Indocin", "25-50 mg 2-3 times daily",
-                    "GI bleeding, headache, confusion in the elderly" },
-                { "Ketorolac", "Toradol", "10 mg every 4-6 h, 5 days at most (max 40 mg/day)",
-                    "GI bleeding, kidney failure; short-term use only" },
-                { "Ketoprofen", "Orudis", "50-75 mg 3-4 times daily (max 300 mg/day)", "GI bleeding, kidney harm" },
-                { "Meloxicam", "Mobic", "7.5-15 mg once daily", "GI bleeding, heart attack and stroke risk" },
-                { "Nabumetone", "Relafen", "1000-2000 mg daily", "GI upset, kidney harm" },
-                { "Naproxen", "Aleve, Naprosyn", "250-500 mg twice daily", "GI bleeding; raises lithium levels" },
-                { "Oxaprozin", "Daypro", "600-1200 mg once daily (max 1800 mg/day)", "GI bleeding, kidney harm" },
-                { "Sulindac", "Clinoril", "150-200 mg twice daily", "GI bleeding, kidney harm" },
-                { "Salsalate", "Disalcid", "1000 mg 3 times daily or 1500 mg twice daily",
-                    "Tinnitus at high doses; less GI bleeding" } } },
-        { "Tricyclic Antidepressants",
-            { { "Amitriptyline", "Elavil", "10-25 mg at bedtime, up to 75-150 mg",
-                  "Sedation, dry mouth, cardiac conduction; dangerous in overdose" },
-                { "Nefopam", "Acupan", "30-90 mg 3 times daily (not marketed in the US)",
-                    "Nausea, sweating, fast heart rate; not with seizures or MAOIs" },
-                { "Nortriptyline", "Pamelor", "10-25 mg at bedtime, up to 75-150 mg",
-                    "Less sedating than amitriptyline; cardiac conduction" } } },
-        { "Psychotropic agents",
-            { { "Ketamine", "Ketalar", "Specialist use only (low-dose infusion)",
-                  "Dissociation, raised blood pressure, misuse" },
-                { "Tetrahydrocannabinol", "Marinol (dronabinol)", "2.5-10 mg twice daily",
-                    "Dizziness, psychosis, dependence" },
-                { "Venlafaxine", "Effexor XR", "75-225 mg daily", "Nausea, raised blood pressure, withdrawal" } } },
-        { "Anticonvulsants: commonly used for neuropathic pain",
-            { { "Carbamazepine", "Tegretol", "100-200 mg twice daily, up to 1200 mg/day",
-                  "Drowsiness, low sodium, severe rash (HLA-B*1502); many interactions" },
-                { "Gabapentin", "Neurontin", "300 mg at bedtime, up to 900-3600 mg/day in 3 doses",
-                    "Sedation, dizziness; misuse with opioids" },
-                { "Pregabalin", "Lyrica", "75-150 mg twice daily (max 600 mg/day)",
-                    "Dizziness, weight gain, edema; misuse" } } },
-        { "Centrally Acting",
-            { { "Acetaminophen", "Tylenol", "500-1000 mg every 6 h (max 3-4 g/day)",
-                "Liver damage in overdose or with heavy drinking" } } },
-        { "COX-2 Inhibitors",
-            { { "Celecoxib", "Celebrex", "100-200 mg twice daily",
-                "Heart attack and stroke risk; not with sulfonamide allergy" } } },
-        { "Opiates and Morphinomimetics (Relieve nausea and vomiting with Phenergan)",
-            { { "Buprenorphine", "Butrans, Belbuca", "Patch 5-20 mcg/h weekly",
-                  "Breathing depression (ceiling effect); can precipitate withdrawal" },
-                { "Codeine", "Tylenol #3 (with acetaminophen)", "15-60 mg every 4-6 h (max 360 mg/day)",
-                    "Needs CYP2D6: weak with fluoxetine or paroxetine; constipation" },
-                { "Hydrocodone", "Zohydro ER, Hysingla ER", "Extended release for opioid-tolerant patients",
-                    "Breathing depression, dependence" },
-                { "Hydrocodone + acetaminophen", "Norco, Vicodin", "5/325 mg 1-2 tablets every 4-6 h",
-                    "Count all acetaminophen; dependence" },
-                { "Meperidine", "Demerol", "50-150 mg every 3-4 h, short-term", "Seizures; never with MAO inhibitors" },
-                { "Oxycodone", "Roxicodone, OxyContin", "5-15 mg every 4-6 h", "Breathing depression, dependence" },
-                { "Tapentadol", "Nucynta", "50-100 mg every 4-6 h (max 600 mg/day)",
-                    "Serotonin syndrome with SSRIs or SNRIs; seizures" },
-                { "Tramadol", "Ultram", "50-100 mg every 4-6 h (max 400 mg/day)",
-                    "Seizures; serotonin syndrome with antidepressants" } } },
-        { "Antihistamines",
-            { { "Hydroxyzine", "Vistaril, Atarax", "25-100 mg up to 4 times daily",
-                "Sedation, dry mouth, QT prolongation" } } },
-    };
     MedicationTable t;
     t.columns = { QStringLiteral("Class"), QStringLiteral("Medication"), QStringLiteral("Common"),
         QStringLiteral("Dose"), QStringLiteral("Side Effects / Contraindications"), QStringLiteral("Link") };
     t.widths = { 100, 100, 100, 100, effectsWidth, 500 };
-    for (const PainClass &c : classes) {
+    for (const PainClass &c : kPainClasses) {
         t.rows.append({ S(c.name), QString(), QString(), QString(), QString(), QString() });
         for (const Med &m : c.meds)
             t.rows.append({ QString(), S(m.name), S(m.brand), S(m.dose), S(m.effects), DrugLabelAddress(S(m.name)) });

@@ -118,6 +118,19 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
     setIconSize(QSize(20, 20));
     setMovable(false);
 
+    addFontLists();
+    addSeparator();
+    addStyleCommands();
+    addSeparator();
+    addAlignments();
+    addSeparator();
+    addIndentCommands();
+    addSeparator();
+    addColourButton();
+}
+
+void CRichEditToolbar::addFontLists()
+{
     fontNames_ = new QComboBox(this);
     fontNames_->setObjectName(QStringLiteral("fontNameList"));
     fontNames_->setEditable(true);
@@ -152,8 +165,10 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
         if (ok && points >= 1 && points <= 1638)
             emit fontSizeChosen(points);
     });
+}
 
-    addSeparator();
+void CRichEditToolbar::addStyleCommands()
+{
     QAction *bold = addCommand(QStringLiteral("actionBold"), QStringLiteral("Bold"), true);
     bold->setIcon(GlyphIcon(QStringLiteral("B"), true, false, false));
     connect(bold, &QAction::triggered, this, &CRichEditToolbar::boldClicked);
@@ -163,8 +178,10 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
     QAction *underline = addCommand(QStringLiteral("actionUnderline"), QStringLiteral("Underline"), true);
     underline->setIcon(GlyphIcon(QStringLiteral("U"), false, false, true));
     connect(underline, &QAction::triggered, this, &CRichEditToolbar::underlineClicked);
+}
 
-    addSeparator();
+void CRichEditToolbar::addAlignments()
+{
     alignments_ = new QActionGroup(this);
     const struct {
         const char *name;
@@ -183,8 +200,10 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
         const Qt::Alignment alignment = a.alignment;
         connect(action, &QAction::triggered, this, [this, alignment] { emit alignmentChosen(alignment); });
     }
+}
 
-    addSeparator();
+void CRichEditToolbar::addIndentCommands()
+{
     QAction *indent = addCommand(QStringLiteral("actionIndent"), QStringLiteral("Indent"), false);
     indent->setIcon(LinesIcon(3));
     connect(indent, &QAction::triggered, this, &CRichEditToolbar::indentClicked);
@@ -194,8 +213,10 @@ CRichEditToolbar::CRichEditToolbar(QWidget *parent)
     QAction *bullet = addCommand(QStringLiteral("actionBullet"), QStringLiteral("Bullet"), true);
     bullet->setIcon(LinesIcon(5));
     connect(bullet, &QAction::triggered, this, &CRichEditToolbar::bulletClicked);
+}
 
-    addSeparator();
+void CRichEditToolbar::addColourButton()
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("colourMenu"));
     QAction *automatic = menu->addAction(QStringLiteral("Automatic"));

@@ -43,6 +43,12 @@ signals:
     void moreColoursClicked();
 
 private:
+    // The toolbar's parts, left to right.
+    void addFontLists();
+    void addStyleCommands();
+    void addAlignments();
+    void addIndentCommands();
+    void addColourButton();
     QAction *addCommand(const QString &name, const QString &text, bool checkable);
 
     QComboBox *fontNames_ = nullptr;

@@ -337,6 +337,17 @@ char16_t SymbolFontCharacter(unsigned char byte)
     return mapped ? mapped : char16_t(0xF000 + byte);
 }
 
+namespace {
+
+// Fills a single-byte code page's table with the character of each byte.
+template <typename CharOf> void FillTable(char16_t (&table)[256], CharOf charOf)
+{
+    for (int b = 0; b < 256; ++b)
+        table[b] = charOf(static_cast<unsigned char>(b));
+}
+
+} // namespace
+
 const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
 {
     auto found = pages_.constFind(codePage);
@@ -344,23 +355,21 @@ const CodePageDecoder::Page &CodePageDecoder::page(int codePage)
         return **found;
     auto made = std::make_shared<Page>();
     if (codePage == kSymbolCodePage) {
-        for (int b = 0; b < 256; ++b)
-            made->table[b] = SymbolFontCharacter(static_cast<unsigned char>(b));
+        FillTable(made->table, SymbolFontCharacter);
     } else {
         auto decoder
             = std::make_shared<QStringDecoder>(ConverterName(codePage).constData(), QStringConverter::Flag::Stateless);
         if (codePage == kDefaultCodePage || !decoder->isValid()) {
-            for (int b = 0; b < 256; ++b)
-                made->table[b] = Windows1252Char(static_cast<quint8>(b));
+            FillTable(made->table, [](unsigned char b) { return Windows1252Char(b); });
         } else if (IsDoubleByte(codePage)) {
             made->doubleByte = true;
             made->decoder = decoder;
         } else {
-            for (int b = 0; b < 256; ++b) {
+            FillTable(made->table, [&decoder](unsigned char b) {
                 const char c = char(b);
                 const QString s = (*decoder)(QByteArrayView(&c, 1));
-                made->table[b] = s.size() == 1 ? s.at(0).unicode() : char16_t(0xFFFD);
-            }
+                return s.size() == 1 ? s.at(0).unicode() : char16_t(0xFFFD);
+            });
         }
     }
     pages_.insert(codePage, made);

@@ -44,29 +44,64 @@ QImage ReadImage(const QByteArray &data, const char *format, qint64 limitBytes)
     return image;
 }
 
+// Where a bitmap-drawing record of a metafile keeps its bitmap: the record
+// type and the offset in the record.
+struct BitmapRecord {
+    quint32 type;
+    qsizetype offset;
+};
+
+// WMF: the bitmap itself starts at the offset.
+constexpr BitmapRecord kWmfBitmapRecords[] = {
+    { 0x0F43, 28 }, // META_STRETCHDIB
+    { 0x0B41, 26 }, // META_DIBSTRETCHBLT
+    { 0x0940, 22 }, // META_DIBBITBLT
+    { 0x0D33, 24 }, // META_SETDIBTODEV
+};
+
+// EMF: the offset holds where the bitmap's header and bits lie, and their sizes.
+constexpr BitmapRecord kEmfBitmapRecords[] = {
+    { 81, 48 }, // EMR_STRETCHDIBITS
+    { 80, 48 }, // EMR_SETDIBITSTODEVICE
+    { 76, 84 }, // EMR_BITBLT
+    { 77, 84 }, // EMR_STRETCHBLT
+};
+
+// The offset of the bitmap in a record of the type, or 0 for other records.
+template <std::size_t N> qsizetype BitmapOffset(const BitmapRecord (&records)[N], quint32 type)
+{
+    for (const BitmapRecord &r : records) {
+        if (r.type == type)
+            return r.offset;
+    }
+    return 0;
+}
+
 // The bitmap a WMF record of a bitmap-drawing function carries, or empty.
 QByteArray DibOfWmfRecord(const QByteArray &wmf, qsizetype record, quint32 recordBytes, quint16 function)
 {
-    qsizetype offset = 0;
-    switch (function) {
-    case 0x0F43: // META_STRETCHDIB
-        offset = 28;
-        break;
-    case 0x0B41: // META_DIBSTRETCHBLT
-        offset = 26;
-        break;
-    case 0x0940: // META_DIBBITBLT
-        offset = 22;
-        break;
-    case 0x0D33: // META_SETDIBTODEV
-        offset = 24;
-        break;
-    default:
-        return {};
-    }
-    if (recordBytes <= quint32(offset) + 40)
+    const qsizetype offset = BitmapOffset(kWmfBitmapRecords, function);
+    if (offset == 0 || recordBytes <= quint32(offset) + 40)
         return {};
     return wmf.mid(record + offset, qsizetype(recordBytes) - offset);
+}
+
+// The bitmap (header and bits) an EMF record of a bitmap-drawing function
+// carries, or empty.
+QByteArray DibOfEmfRecord(const QByteArray &emf, qsizetype record, quint32 size, quint32 type)
+{
+    const qsizetype offBmi = BitmapOffset(kEmfBitmapRecords, type);
+    if (offBmi == 0 || size < quint32(offBmi) + 16)
+        return {};
+    const quint32 bmiAt = U32(emf, record + offBmi);
+    const quint32 bmiSize = U32(emf, record + offBmi + 4);
+    const quint32 bitsAt = U32(emf, record + offBmi + 8);
+    const quint32 bitsSize = U32(emf, record + offBmi + 12);
+    if (bmiSize < 40 || bitsSize == 0 || quint64(bmiAt) + bmiSize > size || quint64(bitsAt) + bitsSize > size)
+        return {};
+    QByteArray dib = emf.mid(record + bmiAt, bmiSize);
+    dib.append(emf.mid(record + bitsAt, bitsSize));
+    return dib;
 }
 
 } // namespace
@@ -107,36 +142,11 @@ QImage DecodeEmf(const QByteArray &data, qint64 limitBytes)
         const quint32 size = U32(data, pos + 4);
         if (size < 8 || size > quint64(data.size() - pos))
             break;
-        qsizetype offBmi = -1;
-        switch (type) {
-        case 81: // EMR_STRETCHDIBITS
-            offBmi = 48;
-            break;
-        case 80: // EMR_SETDIBITSTODEVICE
-            offBmi = 48;
-            break;
-        case 76: // EMR_BITBLT
-            offBmi = 84;
-            break;
-        case 77: // EMR_STRETCHBLT
-            offBmi = 84;
-            break;
-        default:
-            break;
-        }
-        if (offBmi > 0 && size >= quint32(offBmi) + 16) {
-            const quint32 bmiAt = U32(data, pos + offBmi);
-            const quint32 bmiSize = U32(data, pos + offBmi + 4);
-            const quint32 bitsAt = U32(data, pos + offBmi + 8);
-            const quint32 bitsSize = U32(data, pos + offBmi + 12);
-            if (bmiSize >= 40 && bitsSize > 0 && quint64(bmiAt) + bmiSize <= size
-                && quint64(bitsAt) + bitsSize <= size) {
-                QByteArray dib = data.mid(pos + bmiAt, bmiSize);
-                dib.append(data.mid(pos + bitsAt, bitsSize));
-                const QImage image = DecodeDib(dib, limitBytes);
-                if (!image.isNull())
-                    return image;
-            }
+        const QByteArray dib = DibOfEmfRecord(data, pos, size, type);
+        if (!dib.isEmpty()) {
+            const QImage image = DecodeDib(dib, limitBytes);
+            if (!image.isNull())
+                return image;
         }
         if (type == 14) // EMR_EOF
             break;

@@ -236,84 +236,53 @@ void Reader::controlWord(const RtfTokenizer::Token &t)
 bool Reader::destinationWord(Group &g, const QByteArray &w, bool first)
 {
     // Words that open a destination when they begin a group.
-    if (Is(w, "fonttbl")) {
-        startDestination(Dest::FontTable);
+    Dest dest;
+    if (PlainDestination(w, &dest)) {
+        startDestination(dest);
         return true;
     }
-    if (Is(w, "colortbl")) {
-        startDestination(Dest::ColorTable);
-        colourSet_ = false;
-        return true;
-    }
-    if (Is(w, "listtable")) {
-        startDestination(Dest::ListTable);
-        return true;
-    }
-    if (Is(w, "listoverridetable")) {
-        startDestination(Dest::ListOverrideTable);
-        return true;
-    }
-    if (Is(w, "pict")) {
-        pict_ = PictState();
-        ++pictDepth_;
-        startDestination(Dest::Pict, Opened::Pict);
-        return true;
-    }
-    if (Is(w, "object")) {
-        startDestination(Dest::ObjectShell);
-        return true;
-    }
-    if (Is(w, "shp")) {
-        startDestination(Dest::ShapeShell);
-        return true;
-    }
-    if (Is(w, "result") || Is(w, "shprslt")) {
-        if (g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell)
-            startDestination(Dest::Body);
-        else
-            startDestination(Dest::Skip);
-        return true;
-    }
-    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field")) {
+    if (Is(w, "shppict") || Is(w, "fldrslt") || Is(w, "field"))
         return true; // their content is body text
-    }
-    if (Is(w, "shpinst")) {
-        // The shape's properties; of them only a text box's text is read.
-        startDestination(Dest::ShapeShell);
-        return true;
-    }
-    if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
-        noteText_.clear();
-        if (Is(w, "footnote"))
-            ++noteCount_;
-        startDestination(Dest::Note, Opened::Note);
-        return true;
-    }
-    if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
-        startDestination(Dest::Skip);
-        return true;
-    }
     if (Is(w, "nesttableprops"))
         return true; // a nested row's definition and its end: body words
-    if (Is(w, "nonesttables")) {
-        // Plain text for readers without nested tables: the cells are read.
-        startDestination(Dest::Skip);
+    if (stateDestinationWord(g, w))
         return true;
-    }
-    if (Is(w, "pn") && (g.dest == Dest::Body)) {
-        pendingPn_ = ListRef();
-        pendingPn_.active = true;
-        pendingPn_.fromPn = true;
-        startDestination(Dest::Pn, Opened::Pn);
-        return true;
-    }
     if (first && IsSkippedDestination(w)) {
         // (A destination is the first word of its group.)
         startDestination(Dest::Skip);
         return true;
     }
-
     return false;
+}
+
+bool Reader::stateDestinationWord(Group &g, const QByteArray &w)
+{
+    if (Is(w, "colortbl")) {
+        startDestination(Dest::ColorTable);
+        colourSet_ = false;
+    } else if (Is(w, "pict")) {
+        pict_ = PictState();
+        ++pictDepth_;
+        startDestination(Dest::Pict, Opened::Pict);
+    } else if (Is(w, "result") || Is(w, "shprslt")) {
+        const bool inShell = g.dest == Dest::ObjectShell || g.dest == Dest::ShapeShell;
+        startDestination(inShell ? Dest::Body : Dest::Skip);
+    } else if ((Is(w, "footnote") || Is(w, "shptxt")) && g.dest != Dest::Note) {
+        noteText_.clear();
+        if (Is(w, "footnote"))
+            ++noteCount_;
+        startDestination(Dest::Note, Opened::Note);
+    } else if (Is(w, "leveltext") && g.dest != Dest::ListLevel) {
+        startDestination(Dest::Skip);
+    } else if (Is(w, "pn") && (g.dest == Dest::Body)) {
+        pendingPn_ = ListRef();
+        pendingPn_.active = true;
+        pendingPn_.fromPn = true;
+        startDestination(Dest::Pn, Opened::Pn);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void Reader::noteWord(Group &g, const QByteArray &w, bool has, int p)
@@ -497,42 +466,13 @@ void Reader::text(const QByteArray &bytes)
     case Dest::Pn:
         return;
     case Dest::FontTable:
-        for (qsizetype i = from; i < bytes.size(); ++i) {
-            if (bytes.at(i) == ';')
-                commitFont();
-            else
-                pendingFont_.name.append(bytes.at(i));
-        }
+        fontTableText(bytes, from);
         return;
     case Dest::ColorTable:
-        for (qsizetype i = from; i < bytes.size(); ++i) {
-            if (bytes.at(i) != ';')
-                continue;
-            colours_.append(colourSet_ ? QColor(red_, green_, blue_) : QColor());
-            formatCache_.clear();
-            colourSet_ = false;
-            red_ = green_ = blue_ = 0;
-        }
+        colourTableText(bytes, from);
         return;
     case Dest::Pict:
-        for (qsizetype i = from; i < bytes.size(); ++i) {
-            const char c = bytes.at(i);
-            int h = -1;
-            if (c >= '0' && c <= '9')
-                h = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                h = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                h = c - 'A' + 10;
-            if (h < 0)
-                continue;
-            if (pict_.nibble < 0) {
-                pict_.nibble = h;
-            } else {
-                pict_.data.append(char(pict_.nibble * 16 + h));
-                pict_.nibble = -1;
-            }
-        }
+        pictureText(bytes, from);
         return;
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
@@ -552,6 +492,51 @@ void Reader::text(const QByteArray &bytes)
     case Dest::Body:
         appendBytes(bytes.constData() + from, bytes.size() - from);
         return;
+    }
+}
+
+void Reader::fontTableText(const QByteArray &bytes, qsizetype from)
+{
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (bytes.at(i) == ';')
+            commitFont();
+        else
+            pendingFont_.name.append(bytes.at(i));
+    }
+}
+
+void Reader::colourTableText(const QByteArray &bytes, qsizetype from)
+{
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (bytes.at(i) != ';')
+            continue;
+        colours_.append(colourSet_ ? QColor(red_, green_, blue_) : QColor());
+        formatCache_.clear();
+        colourSet_ = false;
+        red_ = green_ = blue_ = 0;
+    }
+}
+
+void Reader::pictureText(const QByteArray &bytes, qsizetype from)
+{
+    // The picture's bytes as hex digits; anything else between them is ignored.
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        int h = -1;
+        if (c >= '0' && c <= '9')
+            h = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            h = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            h = c - 'A' + 10;
+        if (h < 0)
+            continue;
+        if (pict_.nibble < 0) {
+            pict_.nibble = h;
+        } else {
+            pict_.data.append(char(pict_.nibble * 16 + h));
+            pict_.nibble = -1;
+        }
     }
 }
 

@@ -38,10 +38,15 @@ private:
     void controlWord(const RtfTokenizer::Token &t);
     // Words that open a destination; false for others.
     bool destinationWord(Group &g, const QByteArray &w, bool first);
+    // Destination words whose opening depends on or sets the reader's state.
+    bool stateDestinationWord(Group &g, const QByteArray &w);
     void noteWord(Group &g, const QByteArray &w, bool has, int p);
     void bodyWord(Group &g, const QByteArray &w, bool has, int p);
     void controlSymbol(char symbol);
     void text(const QByteArray &bytes);
+    void fontTableText(const QByteArray &bytes, qsizetype from);
+    void colourTableText(const QByteArray &bytes, qsizetype from);
+    void pictureText(const QByteArray &bytes, qsizetype from);
     void character(QChar ch);
     void hexByte(unsigned char byte);
     void unicodeChar(int value);
@@ -50,6 +55,11 @@ private:
     // The words of the font, colour and list tables, of \pn and of \pict;
     // false in body text.
     bool tableWord(Group &g, const QByteArray &w, int p, bool first, bool starred);
+    void fontTableWord(Group &g, const QByteArray &w, int p, bool first, bool starred);
+    void colourTableWord(const QByteArray &w, int p, bool first, bool starred);
+    void listTableWord(Group &g, const QByteArray &w, int p, bool first, bool starred);
+    void pnWord(const QByteArray &w, int p, bool first, bool starred);
+    void pictWord(Group &g, const QByteArray &w, int p, bool first, bool starred);
 
     void appendText(const QString &s);
     void appendBytes(const char *bytes, qsizetype size);

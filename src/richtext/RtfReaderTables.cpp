@@ -18,151 +18,26 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
 {
     switch (g.dest) {
     case Dest::FontTable:
-        if (Is(w, "f")) {
-            commitFont();
-            pendingFont_.number = p;
-            if (first)
-                g.opened = Opened::FontEntry;
-        } else if (Is(w, "fcharset")) {
-            pendingFont_.charset = p;
-        } else if (Is(w, "cpg")) {
-            pendingFont_.codePage = p;
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
+        fontTableWord(g, w, p, first, starred);
         return true;
     case Dest::ColorTable:
-        if (Is(w, "red")) {
-            red_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (Is(w, "green")) {
-            green_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (Is(w, "blue")) {
-            blue_ = std::clamp(p, 0, 255);
-            colourSet_ = true;
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
+        colourTableWord(w, p, first, starred);
         return true;
     case Dest::ListTable:
-        if (Is(w, "list") && first) {
-            pendingLevels_.clear();
-            pendingListId_ = 0;
-            startDestination(Dest::List, Opened::List);
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
-        return true;
     case Dest::List:
-        if (Is(w, "listlevel") && first) {
-            pendingLevel_ = LevelDef();
-            startDestination(Dest::ListLevel, Opened::ListLevel);
-        } else if (Is(w, "listid")) {
-            pendingListId_ = p;
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return true;
     case Dest::ListLevel:
-        if (Is(w, "levelnfc") || Is(w, "levelnfcn")) {
-            pendingLevel_.nfc = p;
-        } else if (Is(w, "levelstartat")) {
-            pendingLevel_.start = std::clamp(p, 0, 32767);
-        } else if (Is(w, "leveltext") && first) {
-            levelText_.clear();
-            startDestination(Dest::LevelText, Opened::LevelText);
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return true;
     case Dest::LevelText:
-        if (Is(w, "u")) {
-            character(QChar(char16_t(p & 0xFFFF)));
-            skipChars_ = g.uc;
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return true;
     case Dest::ListOverrideTable:
-        if (Is(w, "listoverride") && first) {
-            pendingOverrideList_ = 0;
-            pendingOverrideLs_ = 0;
-            startDestination(Dest::ListOverride, Opened::ListOverride);
-        } else if (first) {
-            startDestination(Dest::Skip);
-        }
-        return true;
     case Dest::ListOverride:
-        if (Is(w, "listid"))
-            pendingOverrideList_ = p;
-        else if (Is(w, "ls"))
-            pendingOverrideLs_ = p;
-        else if (first)
-            startDestination(Dest::Skip);
+        listTableWord(g, w, p, first, starred);
         return true;
     case Dest::Pn:
     case Dest::PnTextAfter:
     case Dest::PnTextBefore:
-        if (Is(w, "pnlvlblt")) {
-            pendingPn_.style = QTextListFormat::ListDisc;
-        } else if (Is(w, "pnlvlbody")) {
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (Is(w, "pnlvlcont")) {
-            pendingPn_.active = false;
-        } else if (Is(w, "pnlvl")) {
-            pendingPn_.level = std::clamp(p - 1, 0, 8);
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (Is(w, "pndec")) {
-            pendingPn_.style = QTextListFormat::ListDecimal;
-        } else if (Is(w, "pnlcltr")) {
-            pendingPn_.style = QTextListFormat::ListLowerAlpha;
-        } else if (Is(w, "pnucltr")) {
-            pendingPn_.style = QTextListFormat::ListUpperAlpha;
-        } else if (Is(w, "pnlcrm")) {
-            pendingPn_.style = QTextListFormat::ListLowerRoman;
-        } else if (Is(w, "pnucrm")) {
-            pendingPn_.style = QTextListFormat::ListUpperRoman;
-        } else if (Is(w, "pnstart")) {
-            pendingPn_.start = std::clamp(p, 0, 32767);
-        } else if (Is(w, "pntxta") && first) {
-            pnText_.clear();
-            startDestination(Dest::PnTextAfter);
-        } else if (Is(w, "pntxtb") && first) {
-            pnText_.clear();
-            startDestination(Dest::PnTextBefore);
-        } else if (starred && first) {
-            startDestination(Dest::Skip);
-        }
+        pnWord(w, p, first, starred);
         return true;
     case Dest::Pict:
-        if (Is(w, "pngblip"))
-            pict_.kind = RtfPictureKind::Png;
-        else if (Is(w, "jpegblip"))
-            pict_.kind = RtfPictureKind::Jpeg;
-        else if (Is(w, "dibitmap"))
-            pict_.kind = RtfPictureKind::Dib;
-        else if (Is(w, "wbitmap"))
-            pict_.kind = RtfPictureKind::DeviceBitmap;
-        else if (Is(w, "wmetafile")) {
-            pict_.kind = RtfPictureKind::Wmf;
-            pict_.wmfMode = std::clamp(p, 0, 99);
-        } else if (Is(w, "emfblip"))
-            pict_.kind = RtfPictureKind::Emf;
-        else if (Is(w, "picw"))
-            pict_.picw = std::clamp(p, 0, 1000000);
-        else if (Is(w, "pich"))
-            pict_.pich = std::clamp(p, 0, 1000000);
-        else if (Is(w, "picwgoal"))
-            pict_.goalw = std::clamp(p, 0, 1000000);
-        else if (Is(w, "pichgoal"))
-            pict_.goalh = std::clamp(p, 0, 1000000);
-        else if (Is(w, "picscalex"))
-            pict_.scalex = std::clamp(p, 1, 1000);
-        else if (Is(w, "picscaley"))
-            pict_.scaley = std::clamp(p, 1, 1000);
-        else if (first && (starred || g.opened != Opened::Pict))
-            startDestination(Dest::Skip);
+        pictWord(g, w, p, first, starred);
         return true;
     case Dest::ObjectShell:
     case Dest::ShapeShell:
@@ -178,6 +53,101 @@ bool Reader::tableWord(Group &g, const QByteArray &w, int p, bool first, bool st
         break;
     }
     return false;
+}
+
+void Reader::fontTableWord(Group &g, const QByteArray &w, int p, bool first, bool starred)
+{
+    if (Is(w, "f")) {
+        commitFont();
+        pendingFont_.number = p;
+        if (first)
+            g.opened = Opened::FontEntry;
+    } else if (Is(w, "fcharset")) {
+        pendingFont_.charset = p;
+    } else if (Is(w, "cpg")) {
+        pendingFont_.codePage = p;
+    } else if (starred && first) {
+        startDestination(Dest::Skip);
+    }
+}
+
+void Reader::colourTableWord(const QByteArray &w, int p, bool first, bool starred)
+{
+    int *component = Is(w, "red") ? &red_ : Is(w, "green") ? &green_ : Is(w, "blue") ? &blue_ : nullptr;
+    if (component) {
+        *component = std::clamp(p, 0, 255);
+        colourSet_ = true;
+    } else if (starred && first) {
+        startDestination(Dest::Skip);
+    }
+}
+
+void Reader::listTableWord(Group &g, const QByteArray &w, int p, bool first, bool starred)
+{
+    // Each destination of the list tables opens the next one down; any
+    // other group in them is skipped.
+    if (g.dest == Dest::ListTable && Is(w, "list") && first) {
+        pendingLevels_.clear();
+        pendingListId_ = 0;
+        startDestination(Dest::List, Opened::List);
+    } else if (g.dest == Dest::List && Is(w, "listlevel") && first) {
+        pendingLevel_ = LevelDef();
+        startDestination(Dest::ListLevel, Opened::ListLevel);
+    } else if (g.dest == Dest::List && Is(w, "listid")) {
+        pendingListId_ = p;
+    } else if (g.dest == Dest::ListLevel && (Is(w, "levelnfc") || Is(w, "levelnfcn"))) {
+        pendingLevel_.nfc = p;
+    } else if (g.dest == Dest::ListLevel && Is(w, "levelstartat")) {
+        pendingLevel_.start = std::clamp(p, 0, 32767);
+    } else if (g.dest == Dest::ListLevel && Is(w, "leveltext") && first) {
+        levelText_.clear();
+        startDestination(Dest::LevelText, Opened::LevelText);
+    } else if (g.dest == Dest::LevelText && Is(w, "u")) {
+        character(QChar(char16_t(p & 0xFFFF)));
+        skipChars_ = g.uc;
+    } else if (g.dest == Dest::ListOverrideTable && Is(w, "listoverride") && first) {
+        pendingOverrideList_ = 0;
+        pendingOverrideLs_ = 0;
+        startDestination(Dest::ListOverride, Opened::ListOverride);
+    } else if (g.dest == Dest::ListOverride && Is(w, "listid")) {
+        pendingOverrideList_ = p;
+    } else if (g.dest == Dest::ListOverride && Is(w, "ls")) {
+        pendingOverrideLs_ = p;
+    } else if (first && (g.dest != Dest::ListTable || starred)) {
+        startDestination(Dest::Skip);
+    }
+}
+
+void Reader::pnWord(const QByteArray &w, int p, bool first, bool starred)
+{
+    QTextListFormat::Style style;
+    if (PnNumberStyle(w, &style)) {
+        pendingPn_.style = style;
+    } else if (Is(w, "pnlvlcont")) {
+        pendingPn_.active = false;
+    } else if (Is(w, "pnlvl")) {
+        pendingPn_.level = std::clamp(p - 1, 0, 8);
+        pendingPn_.style = QTextListFormat::ListDecimal;
+    } else if (Is(w, "pnstart")) {
+        pendingPn_.start = std::clamp(p, 0, 32767);
+    } else if ((Is(w, "pntxta") || Is(w, "pntxtb")) && first) {
+        pnText_.clear();
+        startDestination(Is(w, "pntxta") ? Dest::PnTextAfter : Dest::PnTextBefore);
+    } else if (starred && first) {
+        startDestination(Dest::Skip);
+    }
+}
+
+void Reader::pictWord(Group &g, const QByteArray &w, int p, bool first, bool starred)
+{
+    RtfPictureKind kind;
+    if (PictureKindOfWord(w, &kind)) {
+        pict_.kind = kind;
+        if (kind == RtfPictureKind::Wmf)
+            pict_.wmfMode = std::clamp(p, 0, 99);
+    } else if (!SetPictureSize(pict_, w, p) && first && (starred || g.opened != Opened::Pict)) {
+        startDestination(Dest::Skip);
+    }
 }
 
 void Reader::commitFont()

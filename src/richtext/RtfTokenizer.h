@@ -31,6 +31,13 @@ public:
     bool atEnd() const { return pos_ >= data_.size(); }
 
 private:
+    // The steps of next(), each reading from pos_ on.
+    bool readEscape(Token *token); // after a backslash; false when it gives no token
+    void readControlWord(Token *token);
+    void readParameter(Token *token);
+    bool readHexByte(Token *token);
+    void readText(Token *token);
+
     const QByteArray data_;
     qsizetype pos_ = 0;
 };

@@ -36,95 +36,115 @@ bool ListStyleOfNfc(int nfc, QTextListFormat::Style *style)
     }
 }
 
+namespace {
+
 // Destinations whose content is not text of the document.
+constexpr const char *kSkippedDestinations[] = { "stylesheet", "info", "header", "headerl", "headerr", "headerf",
+    "footer", "footerl", "footerr", "footerf", "annotation", "atnid", "atnauthor", "objdata", "objclass", "objname",
+    "xe", "tc", "txe", "rxe", "pntext", "listtext", "pnseclvl", "revtbl", "rsidtbl", "filetbl", "nonshppict", "fldinst",
+    "themedata", "colorschememapping", "datastore", "latentstyles", "generator", "mmathPr", "bkmkstart", "bkmkend",
+    "template", "userprops", "docvar", "xmlnstbl", "pgdsctbl", "private", "sp", "sn", "sv", "do", "ftnsep", "ftnsepc",
+    "aftnsep", "aftnsepc", "listpicture", "levelnumbers", "listname", "picprop", "blipuid", "author", "operator",
+    "title", "subject", "keywords", "comment", "doccomm", "company", "buptim", "creatim", "revtim", "printim",
+    "hlinkbase", "protusertbl", "passwordhash", "wgrffmtfilter", "pgptbl", "fchars", "lchars", "defchp", "defpap",
+    "lsdlockedexcept", "factoidname", "formfield", "ffname", "datafield" };
+
+// A word and what it stands for.
+template <typename T> struct WordRow {
+    std::string_view word;
+    T value;
+};
+
+// What the table says the word stands for; false when it is not there.
+template <typename T, std::size_t N> bool LookUpWord(const WordRow<T> (&rows)[N], const QByteArray &word, T *value)
+{
+    const WordRow<T> *row = FindWord(rows, word);
+    if (row)
+        *value = row->value;
+    return row != nullptr;
+}
+
+constexpr WordRow<Dest> kPlainDestinations[] = {
+    { "fonttbl", Dest::FontTable },
+    { "listtable", Dest::ListTable },
+    { "listoverridetable", Dest::ListOverrideTable },
+    { "object", Dest::ObjectShell },
+    { "shp", Dest::ShapeShell },
+    // The shape's properties; of them only a text box's text is read.
+    { "shpinst", Dest::ShapeShell },
+    // Plain text for readers without nested tables: the cells are read.
+    { "nonesttables", Dest::Skip },
+};
+
+constexpr WordRow<QTextListFormat::Style> kPnStyles[] = {
+    { "pnlvlblt", QTextListFormat::ListDisc },
+    { "pnlvlbody", QTextListFormat::ListDecimal },
+    { "pndec", QTextListFormat::ListDecimal },
+    { "pnlcltr", QTextListFormat::ListLowerAlpha },
+    { "pnucltr", QTextListFormat::ListUpperAlpha },
+    { "pnlcrm", QTextListFormat::ListLowerRoman },
+    { "pnucrm", QTextListFormat::ListUpperRoman },
+};
+
+constexpr WordRow<RtfPictureKind> kPictureKinds[] = {
+    { "pngblip", RtfPictureKind::Png },
+    { "jpegblip", RtfPictureKind::Jpeg },
+    { "dibitmap", RtfPictureKind::Dib },
+    { "wbitmap", RtfPictureKind::DeviceBitmap },
+    { "wmetafile", RtfPictureKind::Wmf },
+    { "emfblip", RtfPictureKind::Emf },
+};
+
+struct PictureSizeRow {
+    std::string_view word;
+    int PictState::*field;
+    int min;
+    int max;
+};
+
+constexpr PictureSizeRow kPictureSizes[] = {
+    { "picw", &PictState::picw, 0, 1000000 },
+    { "pich", &PictState::pich, 0, 1000000 },
+    { "picwgoal", &PictState::goalw, 0, 1000000 },
+    { "pichgoal", &PictState::goalh, 0, 1000000 },
+    { "picscalex", &PictState::scalex, 1, 1000 },
+    { "picscaley", &PictState::scaley, 1, 1000 },
+};
+
+} // namespace
+
 bool IsSkippedDestination(const QByteArray &word)
 {
-    static const QSet<QByteArray> words = {
-        "stylesheet",
-        "info",
-        "header",
-        "headerl",
-        "headerr",
-        "headerf",
-        "footer",
-        "footerl",
-        "footerr",
-        "footerf",
-        "annotation",
-        "atnid",
-        "atnauthor",
-        "objdata",
-        "objclass",
-        "objname",
-        "xe",
-        "tc",
-        "txe",
-        "rxe",
-        "pntext",
-        "listtext",
-        "pnseclvl",
-        "revtbl",
-        "rsidtbl",
-        "filetbl",
-        "nonshppict",
-        "fldinst",
-        "themedata",
-        "colorschememapping",
-        "datastore",
-        "latentstyles",
-        "generator",
-        "mmathPr",
-        "bkmkstart",
-        "bkmkend",
-        "template",
-        "userprops",
-        "docvar",
-        "xmlnstbl",
-        "pgdsctbl",
-        "private",
-        "sp",
-        "sn",
-        "sv",
-        "do",
-        "ftnsep",
-        "ftnsepc",
-        "aftnsep",
-        "aftnsepc",
-        "listpicture",
-        "levelnumbers",
-        "listname",
-        "picprop",
-        "blipuid",
-        "author",
-        "operator",
-        "title",
-        "subject",
-        "keywords",
-        "comment",
-        "doccomm",
-        "company",
-        "buptim",
-        "creatim",
-        "revtim",
-        "printim",
-        "hlinkbase",
-        "protusertbl",
-        "passwordhash",
-        "wgrffmtfilter",
-        "pgptbl",
-        "fchars",
-        "lchars",
-        "defchp",
-        "defpap",
-        "lsdlockedexcept",
-        "mmathPr",
-        "factoidname",
-        "pnseclvl",
-        "formfield",
-        "ffname",
-        "datafield",
-    };
+    static const QSet<QByteArray> words = [] {
+        QSet<QByteArray> set;
+        for (const char *w : kSkippedDestinations)
+            set.insert(QByteArray(w));
+        return set;
+    }();
     return words.contains(word);
+}
+
+bool PlainDestination(const QByteArray &word, Dest *dest)
+{
+    return LookUpWord(kPlainDestinations, word, dest);
+}
+
+bool PnNumberStyle(const QByteArray &word, QTextListFormat::Style *style)
+{
+    return LookUpWord(kPnStyles, word, style);
+}
+
+bool PictureKindOfWord(const QByteArray &word, RtfPictureKind *kind)
+{
+    return LookUpWord(kPictureKinds, word, kind);
+}
+
+bool SetPictureSize(PictState &pict, const QByteArray &word, int param)
+{
+    const PictureSizeRow *row = FindWord(kPictureSizes, word);
+    if (row)
+        pict.*(row->field) = std::clamp(param, row->min, row->max);
+    return row != nullptr;
 }
 
 char16_t SpecialCharacter(const QByteArray &word)

@@ -153,6 +153,9 @@ private:
     void word(const char *w, int value);
     void text(QStringView s);
     void block(const QTextBlock &b, int depth, const char *end);
+    void paragraphFormat(const QTextBlockFormat &bf, QTextList *list);
+    void lineSpacing(const QTextBlockFormat &bf);
+    void blockText(const QTextBlock &b);
     void flow(QTextFrame::iterator it, int depth);
     void table(QTextTable *t, int depth);
     QByteArray rowDefinition(QTextTable *t, int depth) const;
@@ -670,13 +673,23 @@ void Writer::table(QTextTable *t, int depth)
 
 void Writer::block(const QTextBlock &b, int depth, const char *end)
 {
-    const QTextBlockFormat bf = b.blockFormat();
     QTextList *list = b.textList();
     word("pard");
     if (depth > 0)
         word("intbl");
     if (depth > 1)
         word("itap", depth);
+    paragraphFormat(b.blockFormat(), list);
+    if (list)
+        listPrefix(b, list);
+    blockText(b);
+    word(end);
+    out_.append('\n');
+    needSpace_ = false;
+}
+
+void Writer::paragraphFormat(const QTextBlockFormat &bf, QTextList *list)
+{
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
         word("qc");
@@ -700,6 +713,20 @@ void Writer::block(const QTextBlock &b, int depth, const char *end)
         word("sb", Twips(bf.topMargin()));
     if (Twips(bf.bottomMargin()) != 0)
         word("sa", Twips(bf.bottomMargin()));
+    lineSpacing(bf);
+    for (const QTextOption::Tab &tab : bf.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            word("tqr");
+        else if (tab.type == QTextOption::CenterTab)
+            word("tqc");
+        else if (tab.type == QTextOption::DelimiterTab)
+            word("tqdec");
+        word("tx", Twips(tab.position));
+    }
+}
+
+void Writer::lineSpacing(const QTextBlockFormat &bf)
+{
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (qRound(bf.lineHeight()) != 100) {
@@ -718,18 +745,10 @@ void Writer::block(const QTextBlock &b, int depth, const char *end)
     default:
         break;
     }
-    for (const QTextOption::Tab &tab : bf.tabPositions()) {
-        if (tab.type == QTextOption::RightTab)
-            word("tqr");
-        else if (tab.type == QTextOption::CenterTab)
-            word("tqc");
-        else if (tab.type == QTextOption::DelimiterTab)
-            word("tqdec");
-        word("tx", Twips(tab.position));
-    }
-    if (list)
-        listPrefix(b, list);
+}
 
+void Writer::blockText(const QTextBlock &b)
+{
     bool empty = true;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -756,9 +775,6 @@ void Writer::block(const QTextBlock &b, int depth, const char *end)
         plain.vertical = 0;
         switchTo(plain);
     }
-    word(end);
-    out_.append('\n');
-    needSpace_ = false;
 }
 
 void Writer::header()

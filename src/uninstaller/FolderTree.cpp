@@ -222,21 +222,61 @@ bool removeContents(int folder, const QByteArray &folderPath, const char *keep, 
     return allGone;
 }
 
+// Why a path may not be removed, judged by its name alone; empty when it
+// may be.
+QString pathNameRefusal(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return QStringLiteral("it is not a full path");
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return QStringLiteral("its path holds \".\" or \"..\"");
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("it is the root of the file system");
+    return QString();
+}
+
+// Why an opened folder may not be removed: the root, a home folder or one
+// that holds one, a mount point, or a folder without the installer's
+// marker. Empty when it may be.
+QString folderRefusal(int folder, const DeletionRules &rules)
+{
+    const QByteArray real = pathOfDescriptor(folder);
+    if (real.isEmpty() || real == "/")
+        return QStringLiteral("it is the root of the file system");
+    for (const QString &home : rules.homeFolders) {
+        const QByteArray realHome = canonical(home);
+        const QByteArray lexicalHome = QFile::encodeName(home);
+        for (const QByteArray &h : { realHome, lexicalHome }) {
+            if (h.isEmpty())
+                continue;
+            if (h == real || h.startsWith(QByteArray(real + '/')))
+                return QStringLiteral("it is a home folder or holds one");
+        }
+    }
+    if (isMountPoint(folder))
+        return QStringLiteral("it is a mount point");
+
+    const QByteArray marker = QFile::encodeName(rules.markerName);
+    struct stat markerSt;
+    if (marker.isEmpty() || marker.contains('/')
+        || ::fstatat(folder, marker.constData(), &markerSt, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(markerSt.st_mode))
+        return QStringLiteral("it was not made by the installer (it holds no installation marker)");
+    return QString();
+}
+
 } // namespace
 
 DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
 {
     if (path.isEmpty())
         return result(DeletionResult::NotNamed, QStringLiteral("No folder is named for removal."));
-    if (!path.startsWith(QLatin1Char('/')))
-        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is not a full path")));
+    const QString nameProblem = pathNameRefusal(path);
+    if (!nameProblem.isEmpty())
+        return result(DeletionResult::Refused, refusal(path, nameProblem));
     QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String(".") || part == QLatin1String(".."))
-            return result(DeletionResult::Refused, refusal(path, QStringLiteral("its path holds \".\" or \"..\"")));
-    }
-    if (parts.isEmpty())
-        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
 
     const QByteArray base = QFile::encodeName(parts.takeLast());
     const QByteArray parentPath = QFile::encodeName(QLatin1Char('/') + parts.join(QLatin1Char('/')));
@@ -264,32 +304,10 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
         return result(DeletionResult::Failed,
             QStringLiteral("The folder \"%1\" cannot be opened: %2.").arg(path, systemError(errno)));
 
-    const QByteArray real = pathOfDescriptor(folder.get());
-    if (real.isEmpty() || real == "/")
-        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is the root of the file system")));
-    for (const QString &home : rules.homeFolders) {
-        const QByteArray realHome = canonical(home);
-        const QByteArray lexicalHome = QFile::encodeName(home);
-        for (const QByteArray &h : { realHome, lexicalHome }) {
-            if (h.isEmpty())
-                continue;
-            if (h == real || h.startsWith(QByteArray(real + '/')))
-                return result(
-                    DeletionResult::Refused, refusal(path, QStringLiteral("it is a home folder or holds one")));
-        }
-    }
-    if (isMountPoint(folder.get()))
-        return result(DeletionResult::Refused, refusal(path, QStringLiteral("it is a mount point")));
-
+    const QString folderProblem = folderRefusal(folder.get(), rules);
+    if (!folderProblem.isEmpty())
+        return result(DeletionResult::Refused, refusal(path, folderProblem));
     const QByteArray marker = QFile::encodeName(rules.markerName);
-    struct stat markerSt;
-    if (marker.isEmpty() || marker.contains('/')
-        || ::fstatat(folder.get(), marker.constData(), &markerSt, AT_SYMLINK_NOFOLLOW) != 0
-        || !S_ISREG(markerSt.st_mode))
-        return result(DeletionResult::Refused,
-            refusal(path,
-                QStringLiteral("it was not made by the installer (it holds no "
-                               "installation marker)")));
 
     TreeState state { st.st_dev, QString() };
     const QByteArray shownPath = QFile::encodeName(path);

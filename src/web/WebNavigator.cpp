@@ -91,31 +91,60 @@ void WebNavigator::ShowInBrowser(const QString &address)
     browser->Navigate(url);
 
     setStatusText(QStringLiteral("  Loading URL %1:     ").arg(address));
-    if (progress_) {
-        progress_->setValue(0);
-        if (textPane_) {
-            const int width = qMax(40, textPane_->width() / 5);
-            const int height = qMax(8, textPane_->height() - 4);
-            const int textEnd = textPane_->fontMetrics().horizontalAdvance(statusText_) + 8;
-            progress_->setGeometry(
-                qMax(0, qMin(textEnd, textPane_->width() - width)), (textPane_->height() - height) / 2, width, height);
-        }
-        progress_->show();
-    }
+    startProgress();
     loading_ = true;
     historyMove_ = false;
     lastLoadFailed_ = false;
 
+    bool timedOut = false;
+    if (!waitForLoad(&timedOut))
+        return; // the main window went away during the wait
+
+    // A failed page is replaced like one that never came; the browser's
+    // error page is not left standing under a "loaded" status.
+    const bool failed = !timedOut && lastLoadFailed_;
+    if ((timedOut || failed) && view_)
+        abandonLoad(browser, before, timedOut);
+    if (progress_ && waits_ == 0)
+        progress_->hide();
+    if (timedOut)
+        setStatusText(QStringLiteral("  Web Page timed out:    %1").arg(address));
+    else if (failed)
+        setStatusText(QStringLiteral("  Web Page failed:    %1").arg(address));
+    else
+        setStatusText(QStringLiteral("  Web Page Loaded:    %1").arg(address));
+    currentAddress_ = address;
+    ++pagesShown_;
+    emit pageShown(address, timedOut || failed);
+}
+
+void WebNavigator::startProgress()
+{
+    if (!progress_)
+        return;
+    progress_->setValue(0);
+    if (textPane_) {
+        // Right of the status text, inside the pane.
+        const int width = qMax(40, textPane_->width() / 5);
+        const int height = qMax(8, textPane_->height() - 4);
+        const int textEnd = textPane_->fontMetrics().horizontalAdvance(statusText_) + 8;
+        progress_->setGeometry(
+            qMax(0, qMin(textEnd, textPane_->width() - width)), (textPane_->height() - height) / 2, width, height);
+    }
+    progress_->show();
+}
+
+bool WebNavigator::waitForLoad(bool *timedOut)
+{
     // The wait runs the event loop, so the interface stays live and other
     // commands (a second navigation with its own wait among them) can run.
     const int timeoutMs = PageTimeoutMs();
-    bool timedOut = false;
     QEventLoop loop;
     connect(this, &WebNavigator::loadingCleared, &loop, &QEventLoop::quit);
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+        *timedOut = true;
         loop.quit();
     });
     QElapsedTimer elapsed;
@@ -132,41 +161,29 @@ void WebNavigator::ShowInBrowser(const QString &address)
     if (loading_)
         loop.exec();
     if (!self)
-        return; // the main window went away during the wait
+        return false;
     stepper.stop();
     limit.stop();
     --waits_;
+    return true;
+}
 
-    // A failed page is replaced like one that never came; the browser's
-    // error page is not left standing under a "loaded" status.
-    const bool failed = !timedOut && lastLoadFailed_;
-    if ((timedOut || failed) && view_) {
-        if (timedOut)
-            browser->Stop();
-        loading_ = false;
-        if (pagesShown_ < 2 && home_ && !recovering_) {
-            // The start page; it is never itself replaced on a time-out
-            // or a failure.
-            recovering_ = true;
-            home_();
-            recovering_ = false;
-        } else if (browser->history()->currentItem().url() != before) {
-            // The slow page had already replaced the previous one: go back
-            // to it. When it had not, the previous page is still showing.
-            browser->GoBack();
-        }
-    }
-    if (progress_ && waits_ == 0)
-        progress_->hide();
+void WebNavigator::abandonLoad(CWebBrowser2 *browser, const QUrl &before, bool timedOut)
+{
     if (timedOut)
-        setStatusText(QStringLiteral("  Web Page timed out:    %1").arg(address));
-    else if (failed)
-        setStatusText(QStringLiteral("  Web Page failed:    %1").arg(address));
-    else
-        setStatusText(QStringLiteral("  Web Page Loaded:    %1").arg(address));
-    currentAddress_ = address;
-    ++pagesShown_;
-    emit pageShown(address, timedOut || failed);
+        browser->Stop();
+    loading_ = false;
+    if (pagesShown_ < 2 && home_ && !recovering_) {
+        // The start page; it is never itself replaced on a time-out or a
+        // failure.
+        recovering_ = true;
+        home_();
+        recovering_ = false;
+    } else if (browser->history()->currentItem().url() != before) {
+        // The slow page had already replaced the previous one: go back to
+        // it. When it had not, the previous page is still showing.
+        browser->GoBack();
+    }
 }
 
 void WebNavigator::ShowLocalPage(const QString &bareName)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 class QStatusBar;
+class QUrl;
 
 #include "web/CWebPageForm.h"
 
@@ -69,6 +70,13 @@ private:
     void onDocumentComplete(const QString &address, bool succeeded, bool failed);
     void setStatusText(const QString &text);
     void moveInHistory(bool back);
+    // The steps of ShowInBrowser.
+    void startProgress();
+    // Runs the event loop until the page is loaded or its time is up; false
+    // when the navigator went away meanwhile.
+    bool waitForLoad(bool *timedOut);
+    // Puts back the page shown before a load that timed out or failed.
+    void abandonLoad(CWebBrowser2 *browser, const QUrl &before, bool timedOut);
 
     QPointer<CWebPageForm> view_;
     QPointer<QLabel> textPane_;
