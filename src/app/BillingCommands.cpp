@@ -21,8 +21,6 @@ void ConnectBilling(CommandDispatcher *dispatcher, QWidget *mainWindow)
         services.openHelpTopic = [d](const QString &topic) {
             if (d && d->context().openHelp)
                 d->context().openHelp(topic);
-            else
-                OpenHelpTopic(topic);
         };
         CNewSuperbill::Open(std::move(services), frame);
     });

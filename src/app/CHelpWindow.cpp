@@ -25,7 +25,6 @@ static void initHelpResources()
 namespace corvane {
 
 namespace {
-QPointer<CHelpWindow> gHelpWindow;
 
 // Pages are marked for the commands of the running main window.
 class HelpBrowser : public QTextBrowser {
@@ -162,11 +161,6 @@ CHelpWindow::CHelpWindow(QWidget *parent)
     }
 }
 
-CHelpWindow *CHelpWindow::instance()
-{
-    return gHelpWindow.data();
-}
-
 void CHelpWindow::showTopic(const QString &topic)
 {
     QString resource = HelpTopicResource(topic);
@@ -192,14 +186,19 @@ void CHelpWindow::syncContents(const QUrl &source)
     }
 }
 
-void OpenHelpTopic(const QString &topic)
+ProgramHelp::~ProgramHelp()
 {
-    if (!gHelpWindow)
-        gHelpWindow = new CHelpWindow;
-    gHelpWindow->showTopic(topic);
-    gHelpWindow->show();
-    gHelpWindow->raise();
-    gHelpWindow->activateWindow();
+    delete window_.data();
+}
+
+void ProgramHelp::Open(const QString &topic)
+{
+    if (!window_)
+        window_ = new CHelpWindow;
+    window_->showTopic(topic);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -32,9 +33,6 @@ public:
     QString currentTopic() const;
     QTextBrowser *browser() const { return browser_; }
 
-    // The one help window, or null when none is open.
-    static CHelpWindow *instance();
-
 private:
     void syncContents(const QUrl &source);
 
@@ -54,8 +52,24 @@ QString MarkUnavailableCommands(const QString &html, const std::function<bool(in
 // program has no such page.
 QString HelpTopicResource(const QString &topic);
 
-// Opens the help window on a topic (creating it the first time, 7/10 of the
-// screen's width and 6/7 of its height, centred) and brings it to the front.
-void OpenHelpTopic(const QString &topic);
+// The program's help window: one at a time, made when a topic is first
+// opened and again after the user closed it; destroyed with this.
+class ProgramHelp {
+public:
+    ProgramHelp() = default;
+    ~ProgramHelp();
+    ProgramHelp(const ProgramHelp &) = delete;
+    ProgramHelp &operator=(const ProgramHelp &) = delete;
+
+    // Opens the help window on a topic (creating it the first time, 7/10 of
+    // the screen's width and 6/7 of its height, centred) and brings it to
+    // the front.
+    void Open(const QString &topic);
+    // The help window, or null when none is open.
+    CHelpWindow *window() const { return window_.data(); }
+
+private:
+    QPointer<CHelpWindow> window_;
+};
 
 } // namespace corvane

@@ -1,10 +1,12 @@
 #include "app/CMainFrame.h"
 
+#include "app/AppServices.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "app/MainLayout.h"
 #include "app/MainMenu.h"
 #include "app/ProgramExit.h"
+#include "app/ReferenceViewServices.h"
 #include "app/SessionTimerCommands.h"
 #include "appointments/AppointmentLinks.h"
 #include "appointments/CAppointmentsDlg.h"
@@ -29,14 +31,13 @@
 namespace corvane {
 
 namespace {
-CMainFrame *gMainFrame = nullptr;
 const char *kPlacementKey = "Corvane/WP";
 } // namespace
 
-CMainFrame::CMainFrame(QWidget *parent)
+CMainFrame::CMainFrame(AppServices &services, QWidget *parent)
     : QMainWindow(parent)
+    , services_(services)
 {
-    gMainFrame = this;
     setObjectName(QStringLiteral("CMainFrame"));
     setProperty(kClosesOtherWindowsProperty, true);
     setWindowTitle(QStringLiteral("Corvane - Full Version"));
@@ -47,7 +48,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 
     createToolBar();
     createStatusBar();
-    layout_ = new MainLayout(statusBar(), panes_[0], this);
+    layout_ = new MainLayout(statusBar(), panes_[0], MainWindowReferenceServices(services_.patientScreens), this);
     setCentralWidget(layout_);
     connectCommands(InstallMainMenu(this));
     restorePlacement();
@@ -66,16 +67,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     startupTimer_.start();
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (gMainFrame == this)
-        gMainFrame = nullptr;
-}
-
-CMainFrame *CMainFrame::instance()
-{
-    return gMainFrame;
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::createToolBar()
 {
@@ -116,7 +108,8 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
     c.showTabGroup = [layout](const QString &group) { layout->ShowTabGroup(group); };
     c.showLocalPage = [layout](const QString &name) { layout->navigator()->ShowLocalPage(name); };
     c.showInBrowser = [layout](const QString &address) { layout->navigator()->ShowInBrowser(address); };
-    c.showInPopupBrowser = [](const QString &address) { ShowInPopupBrowser(address); };
+    PopupBrowser *popup = &services_.popup;
+    c.showInPopupBrowser = [popup](const QString &address) { popup->Show(address); };
     c.webCopy = [layout] { layout->HandleCommand(cmd::Copy); };
     c.webPaste = [layout] { layout->HandleCommand(cmd::Paste); };
     c.webBack = [layout] { layout->HandleCommand(cmd::PreviousPage); };
@@ -124,28 +117,31 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
     for (int number :
         { int(cmd::Search), int(cmd::Favorites), int(cmd::TranslateWebPage), int(cmd::TranslateDocument) })
         dispatcher->setHandler(number, [layout, number] { layout->HandleCommand(number); });
-    dispatcher->setHandler(cmd::Appointments, [this] { CAppointmentsDlg::OpenAppointmentsScreen(this); });
-    connectAppointmentLinks(dispatcher);
+    dispatcher->setHandler(cmd::Appointments, [this, dispatcher] {
+        CAppointmentsDlg::OpenAppointmentsScreen(
+            services_.appointments, services_.patients, appointmentLinks(dispatcher), this);
+    });
     ConnectSessionTimer(dispatcher, this);
     dispatcher->notifyAvailabilityChanged();
 }
 
 // The appointments screen leads to the patient record screen.
-void CMainFrame::connectAppointmentLinks(CommandDispatcher *dispatcher)
+AppointmentLinks CMainFrame::appointmentLinks(CommandDispatcher *dispatcher)
 {
+    PatientScreens &screens = services_.patientScreens;
     AppointmentLinks links;
     links.openCalendar = [dispatcher] { dispatcher->dispatch(cmd::Calendar); };
-    links.patientScreen = []() -> QWidget * { return COverView::Current(); };
-    links.openPatientScreen = [this]() -> QWidget * { return COverView::Open(this); };
-    links.addPatientRecord = [] {
-        if (COverView *screen = COverView::Current())
+    links.patientScreen = [&screens]() -> QWidget * { return screens.current(); };
+    links.openPatientScreen = [this, &screens]() -> QWidget * { return COverView::Open(screens, this); };
+    links.addPatientRecord = [&screens] {
+        if (COverView *screen = screens.current())
             screen->AddNewPatient();
     };
-    links.showChartEntry = [](const QString &id, const QString &date, const QString &time) {
-        if (COverView *screen = COverView::Current())
+    links.showChartEntry = [&screens](const QString &id, const QString &date, const QString &time) {
+        if (COverView *screen = screens.current())
             screen->ShowChartEntry(id, date, time);
     };
-    SetAppointmentLinks(links);
+    return links;
 }
 
 void CMainFrame::createStatusBar()
@@ -197,7 +193,7 @@ void CMainFrame::onStartupTimer()
 void CMainFrame::ReloadPatientStore()
 {
     UserMessages messages;
-    PatientStore::instance().ReloadPatientStore(&messages);
+    services_.patients.ReloadPatientStore(&messages);
     ShowMessages(messages);
     emit patientStoreReloaded();
 }

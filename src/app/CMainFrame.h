@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appointments/AppointmentLinks.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -9,6 +11,7 @@ class QToolBar;
 
 namespace corvane {
 
+struct AppServices;
 class CWebPageForm;
 class CommandDispatcher;
 class MainLayout;
@@ -20,12 +23,12 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(QWidget *parent = nullptr);
+    // The window and its commands reach the program's services through
+    // `services`, which outlives it.
+    explicit CMainFrame(AppServices &services, QWidget *parent = nullptr);
     ~CMainFrame() override;
 
-    // The process-wide main window (null before it is created or after it
-    // is destroyed).
-    static CMainFrame *instance();
+    AppServices &services() const { return services_; }
 
     QAction *copyAction() const { return copyAction_; }
     QAction *helpAction() const { return helpAction_; }
@@ -68,10 +71,11 @@ private:
     void createToolBar();
     void createStatusBar();
     void connectCommands(CommandDispatcher *dispatcher);
-    void connectAppointmentLinks(CommandDispatcher *dispatcher);
+    AppointmentLinks appointmentLinks(CommandDispatcher *dispatcher);
     void updateClock();
     void onStartupTimer();
 
+    AppServices &services_;
     QToolBar *toolBar_ = nullptr;
     QAction *copyAction_ = nullptr;
     QAction *helpAction_ = nullptr;

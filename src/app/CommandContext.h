@@ -10,8 +10,8 @@ namespace corvane {
 // The services the main window's commands act through. The main window fills
 // in what its layout provides (tab groups, the web view); an empty service
 // makes the commands that need it unavailable (their menu items disabled).
-// The services for outside programs, documents, help and the About box have
-// working defaults and are replaced only in tests.
+// The services for outside programs, documents and the About box have
+// working defaults and are replaced only in tests; help is the main window's.
 struct CommandContext {
     std::function<void(const QString &group)> showTabGroup;
     std::function<void(const QString &bareName)> showLocalPage;

@@ -196,7 +196,6 @@ void InstallDefaultServices(CommandContext &context)
         const ProgramCommand viewer = ResolveOutsideProgram(QLatin1String(kDocumentViewerKey));
         return !viewer.isEmpty() && QProcess::startDetached(viewer.program, viewer.arguments + QStringList { path });
     };
-    context.openHelp = [](const QString &topic) { OpenHelpTopic(topic); };
     context.showAbout = [] { ShowAboutBox(); };
     context.showMessage = [](const QString &text) { ShowImportantMessage(text); };
 }

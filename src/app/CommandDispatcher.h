@@ -58,7 +58,8 @@ private:
 bool SendCommand(int number);
 
 // The context services with their working defaults (outside programs through
-// QProcess, documents through the desktop, the help window, the About box).
+// QProcess, documents through the desktop, the About box). The help window
+// is the main window's (its services' ProgramHelp).
 void InstallDefaultServices(CommandContext &context);
 
 } // namespace corvane

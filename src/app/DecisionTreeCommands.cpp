@@ -4,7 +4,6 @@
 #include "app/CommandTable.h"
 #include "dxtrees/CDrawDecisionTree.h"
 #include "dxtrees/CNewDecisionTreeDlg.h"
-#include "web/WebNavigator.h"
 
 #include <QPointer>
 
@@ -19,9 +18,13 @@ void ConnectDecisionTrees(CommandDispatcher *dispatcher, QWidget *mainWindow)
     // is destroyed), both kept for the main window.
     auto drawings = std::make_shared<TreeDrawings>(mainWindow);
     auto last = std::make_shared<QPointer<CNewDecisionTreeDlg>>();
-    dispatcher->setHandler(cmd::ProcessDecisionTrees, [frame, last, drawings] {
+    const QPointer<CommandDispatcher> d(dispatcher);
+    dispatcher->setHandler(cmd::ProcessDecisionTrees, [d, frame, last, drawings] {
         DecisionTreeServices services;
-        services.showInBrowser = [](const QString &address) { ShowInBrowser(address); };
+        services.showInBrowser = [d](const QString &address) {
+            if (d && d->context().showInBrowser)
+                d->context().showInBrowser(address);
+        };
         services.openTreeDrawing = [drawings](int tree) -> QWidget * { return drawings->OpenTreeDrawing(tree); };
         services.closeTreeDrawing = [drawings] { drawings->CloseTreeDrawing(); };
         *last = CNewDecisionTreeDlg::Open(std::move(services), frame);

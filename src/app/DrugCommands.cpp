@@ -5,10 +5,10 @@
 
 namespace corvane {
 
-void ConnectDrugPicker()
+void ConnectDrugPicker(PatientScreens &screens)
 {
-    PatientScreenServicesInstance().pickDrug = [](QWidget *parent) { return CSelectDrug::Pick(parent); };
-    NotifyPatientScreenServicesChanged();
+    screens.services().pickDrug = [](QWidget *parent) { return CSelectDrug::Pick(parent); };
+    screens.notifyChanged();
 }
 
 } // namespace corvane

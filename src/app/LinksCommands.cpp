@@ -27,7 +27,7 @@ bool PatientScreenOpen()
 
 } // namespace
 
-void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow)
+void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, AppointmentStore &appointments)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
@@ -45,7 +45,7 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow)
         window->show();
     });
 
-    dispatcher->setHandler(cmd::BackupRestore, [d, frame] {
+    dispatcher->setHandler(cmd::BackupRestore, [d, frame, &appointments] {
         CBackupRestore::Hooks hooks;
         // A patient record screen would later save what it shows over the
         // restored records: it is closed first, by the user, who then
@@ -58,13 +58,13 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow)
             }
             return true;
         };
-        hooks.afterRestore = [d](BackupKind kind) {
+        hooks.afterRestore = [d, &appointments](BackupKind kind) {
             if (kind == BackupKind::PatientRecords && d)
                 d->dispatch(cmd::ReloadPatientStore);
             if (kind == BackupKind::Appointments) {
                 // The open appointment screens follow the store's change.
                 UserMessages loaded;
-                AppointmentStore::instance().Load(&loaded);
+                appointments.Load(&loaded);
                 ShowMessages(loaded);
             }
         };

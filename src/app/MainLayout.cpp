@@ -5,6 +5,7 @@
 #include "app/TabTable.h"
 #include "app/TabViews.h"
 #include "platform/tabview/CTabFormView.h"
+#include "reference/ReferenceServices.h"
 #include "web/CManageURLs.h"
 #include "web/CSearch.h"
 #include "web/CWebPageForm.h"
@@ -18,7 +19,8 @@ constexpr int kTabWindowWidth = 430;
 constexpr int kWebViewWidth = 150;
 } // namespace
 
-MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *parent)
+MainLayout::MainLayout(
+    QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
     , tabWindow_(new CTabWindow(this))
     , webView_(new CWebPageForm(this))
@@ -32,8 +34,11 @@ MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *p
     setStretchFactor(1, 1);
     setSizes({ kTabWindowWidth, kWebViewWidth });
 
+    // The views show their pages in this layout's web view.
+    ReferenceServices views = tabServices;
+    views.showInBrowser = [navigator = navigator_](const QString &address) { navigator->ShowInBrowser(address); };
     for (int i = 0; i < kTabCount; ++i) {
-        QWidget *view = CreateTabView(i, tabWindow_);
+        QWidget *view = CreateTabView(i, views, tabWindow_);
         tabWindow_->addView(view, QString::fromLatin1(kTabTable[std::size_t(i)].title));
     }
     // Every view is in place before any of them runs its initial update.
@@ -87,20 +92,20 @@ bool MainLayout::HandleCommand(int command)
         navigator_->GoToNextPage();
         return true;
     case cmd::Search: {
-        CSearch dialog(window());
+        CSearch dialog(navigator_, window());
         dialog.exec();
         return true;
     }
     case cmd::Favorites: {
-        CManageURLs dialog(window());
+        CManageURLs dialog(navigator_, window());
         dialog.exec();
         return true;
     }
     case cmd::TranslateWebPage:
-        TranslateCurrentWebPage();
+        TranslateCurrentWebPage(navigator_);
         return true;
     case cmd::TranslateDocument:
-        TranslateDocument();
+        TranslateDocument(navigator_);
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@ class QStatusBar;
 
 namespace corvane {
 
+struct ReferenceServices;
 class CTabWindow;
 class CWebPageForm;
 class WebNavigator;
@@ -20,7 +21,10 @@ class MainLayout : public QSplitter {
 
 public:
     // The progress of page loads goes to statusTextPane inside statusBar.
-    MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, QWidget *parent = nullptr);
+    // The tab views that reach the web view, the clipboard or the patient
+    // record screens get `tabServices`.
+    MainLayout(
+        QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices, QWidget *parent = nullptr);
 
     CTabWindow *tabWindow() const { return tabWindow_; }
     CWebPageForm *webView() const { return webView_; }

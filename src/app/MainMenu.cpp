@@ -1,8 +1,10 @@
 #include "app/MainMenu.h"
 
 #include "app/AppPictures.h"
+#include "app/AppServices.h"
 #include "app/BillingCommands.h"
 #include "app/CAboutDialog.h"
+#include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
@@ -112,14 +114,16 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     };
     c.reloadPatientStore = [frame] { frame->ReloadPatientStore(); };
     c.showAbout = [frame] { ShowAboutBox(frame); };
+    ProgramHelp *help = &frame->services().help;
+    c.openHelp = [help](const QString &topic) { help->Open(topic); };
 
-    ConnectPatientRecords(dispatcher, frame);
-    ConnectDrugPicker();
+    ConnectPatientRecords(dispatcher, frame, frame->services().patientScreens);
+    ConnectDrugPicker(frame->services().patientScreens);
     ConnectBilling(dispatcher, frame);
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);
-    ConnectLinksAndBackup(dispatcher, frame);
-    ConnectPrescriptions(dispatcher, frame);
+    ConnectLinksAndBackup(dispatcher, frame, frame->services().appointments);
+    ConnectPrescriptions(dispatcher, frame, frame->services().popup);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : { int(cmd::ViewToolBar), int(cmd::ViewStatusBar) }) {
         if (QAction *item = viewItem(number)) {

@@ -13,11 +13,11 @@
 
 namespace corvane {
 
-void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow)
+void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow, PatientScreens &screens)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
-    PatientScreenServices &s = PatientScreenServicesInstance();
+    PatientScreenServices &s = screens.services();
     s.commandAvailable = [d](int command) { return d && d->isAvailable(command); };
     s.sendCommand = [d](int command) {
         if (d)
@@ -31,13 +31,11 @@ void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow)
     s.openHelpTopic = [d](const QString &topic) {
         if (d && d->context().openHelp)
             d->context().openHelp(topic);
-        else
-            OpenHelpTopic(topic);
     };
     // The pop-up browser arrives with the main window's layout; the screen's
     // buttons follow whether it is there.
-    auto follow = [d] {
-        PatientScreenServices &services = PatientScreenServicesInstance();
+    auto follow = [d, &screens] {
+        PatientScreenServices &services = screens.services();
         if (d && d->context().showInPopupBrowser)
             services.showInPopupBrowser = [d](const QString &address) {
                 if (d && d->context().showInPopupBrowser)
@@ -45,14 +43,14 @@ void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow)
             };
         else
             services.showInPopupBrowser = nullptr;
-        NotifyPatientScreenServicesChanged();
+        screens.notifyChanged();
     };
     QObject::connect(dispatcher, &CommandDispatcher::availabilityChanged, dispatcher, follow);
     follow();
 
-    dispatcher->setHandler(cmd::PatientRecords, [frame] { COverView::Open(frame); });
-    dispatcher->setHandler(cmd::CustomNoteHeader, [frame] {
-        CChangePhysicianRecordHeader dialog(frame);
+    dispatcher->setHandler(cmd::PatientRecords, [frame, &screens] { COverView::Open(screens, frame); });
+    dispatcher->setHandler(cmd::CustomNoteHeader, [frame, &screens] {
+        CChangePhysicianRecordHeader dialog(frame, &screens);
         dialog.exec();
     });
 }

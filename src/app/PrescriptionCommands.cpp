@@ -29,11 +29,12 @@ void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address)
         });
 }
 
-void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow)
+void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, const PopupBrowser &popup)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
-    dispatcher->setHandler(cmd::WritePrescription, [d, frame] {
+    const PopupBrowser *popupBrowser = &popup;
+    dispatcher->setHandler(cmd::WritePrescription, [d, frame, popupBrowser] {
         if (CPrescriptionDialog *open = CPrescriptionDialog::Latest()) {
             open->showNormal();
             open->raise();
@@ -49,12 +50,12 @@ void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow)
             if (d && d->context().showInPopupBrowser)
                 d->context().showInPopupBrowser(address);
         };
-        services.checkInteractions = [d](const QString &address) {
+        services.checkInteractions = [d, popupBrowser](const QString &address) {
             if (!d || !d->context().showInPopupBrowser)
                 return;
             d->context().showInPopupBrowser(address);
-            if (CTestBrowser *popup = CTestBrowser::current())
-                WatchInteractionCheck(popup->browser(), address);
+            if (CTestBrowser *window = popupBrowser->current())
+                WatchInteractionCheck(window->browser(), address);
         };
         auto *composer = new CPrescriptionDialog(std::move(services), nullptr, frame);
         if (auto *main = qobject_cast<CMainFrame *>(frame.data())) {

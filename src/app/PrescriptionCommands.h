@@ -7,6 +7,7 @@ class QWidget;
 namespace corvane {
 
 class CommandDispatcher;
+class PopupBrowser;
 class CWebBrowser2;
 
 // Connects the prescription composer to the main window: "Write Electronic
@@ -14,7 +15,9 @@ class CWebBrowser2;
 // the main window's close request is ignored. "Abbreviations" shows its
 // document in the main web view, "Check Interactions" the interaction
 // checker in the pop-up browser.
-void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow);
+// The interaction check watches the pop-up browser of `popup`, which
+// outlives the dispatcher.
+void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, const PopupBrowser &popup);
 
 // Watches the next page the browser finishes: when `address` could not be
 // loaded, the browser shows a plain statement that no interaction check was

@@ -1,17 +1,15 @@
 #include "app/ReferenceViewServices.h"
 
 #include "app/Clipboard.h"
-#include "patients/COverView.h"
-#include "web/WebNavigator.h"
+#include "patients/PatientScreenServices.h"
 
 namespace corvane {
 
-ReferenceServices MainWindowReferenceServices()
+ReferenceServices MainWindowReferenceServices(const PatientScreens &screens)
 {
     ReferenceServices services;
-    services.showInBrowser = [](const QString &address) { ShowInBrowser(address); };
     services.copyToClipboard = [](const QString &text) { return CopyTextToClipboard(text); };
-    services.patientScreenOpen = [] { return COverView::Current() != nullptr; };
+    services.patientScreenOpen = [&screens] { return screens.current() != nullptr; };
     return services;
 }
 

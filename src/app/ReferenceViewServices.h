@@ -4,9 +4,11 @@
 
 namespace corvane {
 
-// The services the main window hands to the reference views: its web view,
-// the clipboard copy with its timed confirmation, and whether the patient
-// record screen is open.
-ReferenceServices MainWindowReferenceServices();
+class PatientScreens;
+
+// The services the main window hands to the reference views: the clipboard
+// copy with its timed confirmation, and whether the patient record screen is
+// open (the main layout adds its web view) (one of `screens`, which outlives the views).
+ReferenceServices MainWindowReferenceServices(const PatientScreens &screens);
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/StartupOptions.h"
 #include "platform/DataFolder.h"
@@ -58,7 +59,9 @@ int RunOrvik(int argc, char **argv)
     QApplication::setFont(InterfaceFont());
     InstallWindowFitting(&app);
 
-    CMainFrame frame;
+    // The services outlive the main window; both end before the application.
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     return app.exec();
 }

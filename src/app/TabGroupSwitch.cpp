@@ -5,34 +5,34 @@
 namespace corvane {
 
 namespace {
-bool InGroup(const TabGroupEntry &entry, const QString &group)
+bool InGroup(int tab, const QString &group)
 {
-    return group == QLatin1String(entry.group); // exact, case-sensitive
+    return group == QLatin1String(kTabTable[std::size_t(tab)].group); // exact, case-sensitive
 }
 } // namespace
 
 bool SwitchTabGroup(TabWindowOps &window, const QString &group)
 {
     int first = -1;
-    for (const TabGroupEntry &entry : kTabGroupTable) {
-        if (InGroup(entry, group)) {
-            first = entry.tab;
+    for (int tab : kTabGroupOrder) {
+        if (InGroup(tab, group)) {
+            first = tab;
             break;
         }
     }
     if (first < 0)
         return false;
 
-    for (const TabGroupEntry &entry : kTabGroupTable) {
-        if (InGroup(entry, group) && entry.tab != window.activeTab()) {
-            window.setTabShown(entry.tab, true);
+    for (int tab : kTabGroupOrder) {
+        if (InGroup(tab, group) && tab != window.activeTab()) {
+            window.setTabShown(tab, true);
             window.recalcLayout();
         }
     }
     window.setActiveTab(first);
-    for (const TabGroupEntry &entry : kTabGroupTable) {
-        if (!InGroup(entry, group) && entry.tab != window.activeTab()) {
-            window.setTabShown(entry.tab, false);
+    for (int tab : kTabGroupOrder) {
+        if (!InGroup(tab, group) && tab != window.activeTab()) {
+            window.setTabShown(tab, false);
             window.recalcLayout();
         }
     }

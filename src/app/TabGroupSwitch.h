@@ -17,8 +17,8 @@ public:
 };
 
 // Shows the tabs of one group and hides the others, in three passes over the
-// tab group table: show the group's tabs, activate the group's first tab (in
-// the table's order), hide every other tab. The active tab is never shown or
+// tab table in its group order: show the group's tabs, activate the group's
+// first tab (in that order), hide every other tab. The active tab is never shown or
 // hidden by the first and last pass. A name that is no group changes
 // nothing. Returns whether the group exists.
 bool SwitchTabGroup(TabWindowOps &window, const QString &group);

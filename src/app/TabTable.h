@@ -4,25 +4,25 @@
 
 namespace corvane {
 
-// One tab of the main window's tab window, in the order of the tab strip.
+// One tab of the main window's tab window, in the order of the tab strip:
+// its title, the class of its view (the view factory finds the view by this
+// name), its dialog template, its group, and its place in the order in which
+// the group switch visits the tabs (which decides the tab of a group that is
+// activated first). That order follows the tab strip except that
+// "Stimulants" comes before "Stabilizers".
 struct TabEntry {
     const char *title;
     const char *viewClass;
     int dialogTemplate;
     const char *group;
+    int groupPass;
 };
 
 inline constexpr int kTabCount = 23;
 extern const std::array<TabEntry, kTabCount> kTabTable;
 
-// The tab group table: every tab with its group, in the order that decides
-// which tab of a group is activated first. It follows the tab strip except
-// that "Stimulants" comes before "Stabilizers".
-struct TabGroupEntry {
-    int tab; // index into kTabTable
-    const char *group;
-};
-extern const std::array<TabGroupEntry, kTabCount> kTabGroupTable;
+// The tab numbers (indexes into kTabTable) in the order of their groupPass.
+extern const std::array<int, kTabCount> kTabGroupOrder;
 
 // The main window commands that switch the tab group.
 struct GroupCommand {

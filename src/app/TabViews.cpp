@@ -1,7 +1,6 @@
 #include "app/TabViews.h"
 
 #include "app/CChoiceDlg.h"
-#include "app/ReferenceViewServices.h"
 #include "app/TabTable.h"
 #include "billing/CBillingDSMCodesDlg.h"
 #include "billing/CBillingPrimaryCareDlg.h"
@@ -25,58 +24,85 @@
 #include "reference/CSubstanceAbuseDisordersDlg.h"
 #include "reference/CommonStabilizersRxDlg.h"
 #include "reference/CommonStimulantsRxDlg.h"
+#include "reference/ReferenceServices.h"
 
-#include <array>
+#include <QLatin1String>
+#include <QMetaObject>
+
 #include <type_traits>
 
 namespace corvane {
 
 namespace {
-template <typename View> QWidget *Make(QWidget *parent)
+template <typename View> QWidget *Make(const ReferenceServices &services, QWidget *parent)
 {
     // Views that reach the web view or the clipboard get the main window's
     // services.
     if constexpr (std::is_constructible_v<View, const ReferenceServices &, QWidget *>)
-        return new View(MainWindowReferenceServices(), parent);
+        return new View(services, parent);
     else
         return new View(parent);
 }
 
-using Factory = QWidget *(*)(QWidget *);
+using Factory = QWidget *(*)(const ReferenceServices &, QWidget *);
 
-// One factory per row of the tab table, in the same order.
-const std::array<Factory, kTabCount> kFactories = {
-    &Make<CCommonAnxietyRxDlg>,
-    &Make<CCommonDepressionRxDlg>,
-    &Make<CCommonDepression2RxDlg>,
-    &Make<CCommonPsychosisRxDlg>,
-    &Make<CommonStabilizersRxDlg>,
-    &Make<CommonStimulantsRxDlg>,
-    &Make<CCommonPainRxDlg>,
-    &Make<CMoodDisordersDlg>,
-    &Make<CAnxietyDisordersDlg>,
-    &Make<CPsychoticDisordersDlg>,
-    &Make<CCognitiveDisordersDlg>,
-    &Make<CSubstanceAbuseDisordersDlg>,
-    &Make<CSpecialDisordersDlg>,
-    &Make<CPainMedicationsDlg>,
-    &Make<CBillingPrimaryCareDlg>,
-    &Make<CBillingDSMCodesDlg>,
-    &Make<CABCDlg>,
-    &Make<CCategory4Dlg>,
-    &Make<CCategoryDlg>,
-    &Make<CCodeDlg>,
-    &Make<CNameDlg>,
-    &Make<CChoiceDlg>,
-    &Make<CConditionsDisordersDlg>,
+struct ViewMaker {
+    const QMetaObject *meta;
+    Factory make;
 };
+
+template <typename View> constexpr ViewMaker MakerOf()
+{
+    return { &View::staticMetaObject, &Make<View> };
+}
+
+// Every view a tab can show. The tab table names the view of each tab; this
+// list only says how each kind of view is made, in no particular order.
+const ViewMaker kViewMakers[] = {
+    MakerOf<CABCDlg>(),
+    MakerOf<CAnxietyDisordersDlg>(),
+    MakerOf<CBillingDSMCodesDlg>(),
+    MakerOf<CBillingPrimaryCareDlg>(),
+    MakerOf<CCategory4Dlg>(),
+    MakerOf<CCategoryDlg>(),
+    MakerOf<CChoiceDlg>(),
+    MakerOf<CCodeDlg>(),
+    MakerOf<CCognitiveDisordersDlg>(),
+    MakerOf<CCommonAnxietyRxDlg>(),
+    MakerOf<CCommonDepression2RxDlg>(),
+    MakerOf<CCommonDepressionRxDlg>(),
+    MakerOf<CCommonPainRxDlg>(),
+    MakerOf<CCommonPsychosisRxDlg>(),
+    MakerOf<CConditionsDisordersDlg>(),
+    MakerOf<CMoodDisordersDlg>(),
+    MakerOf<CNameDlg>(),
+    MakerOf<CPainMedicationsDlg>(),
+    MakerOf<CPsychoticDisordersDlg>(),
+    MakerOf<CSpecialDisordersDlg>(),
+    MakerOf<CSubstanceAbuseDisordersDlg>(),
+    MakerOf<CommonStabilizersRxDlg>(),
+    MakerOf<CommonStimulantsRxDlg>(),
+};
+
+Factory FactoryFor(const char *viewClass)
+{
+    const QLatin1String wanted(viewClass);
+    for (const ViewMaker &maker : kViewMakers) {
+        // The meta-object's name carries the namespace; the table's does not.
+        const QLatin1String name(maker.meta->className());
+        if (name == wanted || (name.endsWith(wanted) && name.chopped(wanted.size()).endsWith(QLatin1String("::"))))
+            return maker.make;
+    }
+    return nullptr;
+}
 } // namespace
 
-QWidget *CreateTabView(int index, QWidget *parent)
+QWidget *CreateTabView(int index, const ReferenceServices &services, QWidget *parent)
 {
     if (index < 0 || index >= kTabCount)
         return nullptr;
-    return kFactories[std::size_t(index)](parent);
+    const Factory make = FactoryFor(kTabTable[std::size_t(index)].viewClass);
+    return make ? make(services, parent) : nullptr;
 }
 
 } // namespace corvane

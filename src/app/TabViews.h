@@ -4,7 +4,13 @@ class QWidget;
 
 namespace corvane {
 
-// Creates the view of tab number index (the order of the tab table).
-QWidget *CreateTabView(int index, QWidget *parent);
+struct ReferenceServices;
+
+// Creates the view of tab number index (the order of the tab table): the
+// view of the class its row names. Null for an index out of range or a class
+// no view is made for.
+// Views that reach the web view, the clipboard or the patient record screens
+// get `services`.
+QWidget *CreateTabView(int index, const ReferenceServices &services, QWidget *parent);
 
 } // namespace corvane

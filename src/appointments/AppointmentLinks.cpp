@@ -6,24 +6,6 @@
 
 namespace corvane {
 
-namespace {
-AppointmentLinks &links()
-{
-    static AppointmentLinks installed;
-    return installed;
-}
-} // namespace
-
-void SetAppointmentLinks(const AppointmentLinks &l)
-{
-    links() = l;
-}
-
-const AppointmentLinks &CurrentAppointmentLinks()
-{
-    return links();
-}
-
 void ArrangeBesidePatientScreen(QWidget *patientScreen, QWidget *appointments)
 {
     if (!patientScreen || !appointments)

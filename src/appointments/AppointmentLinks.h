@@ -8,9 +8,9 @@ class QWidget;
 
 namespace corvane {
 
-// What the appointments screen needs of other screens, installed by the main
-// window once they exist. A link that is not installed leaves its control
-// disabled, or its question unasked.
+// What the appointments screen needs of other screens, handed to the screen
+// when it is made (the main window fills them in; tests hand in their own).
+// A link left empty leaves its control disabled, or its question unasked.
 struct AppointmentLinks {
     // The open patient record screen, or nullptr.
     std::function<QWidget *()> patientScreen;
@@ -26,9 +26,6 @@ struct AppointmentLinks {
 
     bool patientScreenLinked() const { return patientScreen && openPatientScreen; }
 };
-
-void SetAppointmentLinks(const AppointmentLinks &links);
-const AppointmentLinks &CurrentAppointmentLinks();
 
 // Puts the patient record screen at x = 20 and the appointments screen 20
 // pixels right of it, each keeping its y and size where it fits; a window

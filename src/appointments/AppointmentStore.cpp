@@ -1,14 +1,16 @@
 #include "appointments/AppointmentStore.h"
 
+#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 namespace corvane {
 
 AppointmentStore &AppointmentStore::instance()
 {
-    static AppointmentStore store;
-    return store;
+    return TheOne<AppointmentStore>::required("AppointmentStore");
 }
+
+AppointmentStore::~AppointmentStore() = default;
 
 AppointmentStore::AppointmentStore()
     : file_(QLatin1String(kAppointmentFileName), AppointmentRecord::FieldCount, QStringLiteral("appointments"))

@@ -21,6 +21,11 @@ class AppointmentStore : public QObject {
     Q_OBJECT
 
 public:
+    AppointmentStore();
+    ~AppointmentStore() override;
+
+    // The store of the process: the one the program's services made (see
+    // TheOne); a fatal error when none is made.
     static AppointmentStore &instance();
 
     const QList<AppointmentRecord> &Records() const { return records_; }
@@ -61,7 +66,6 @@ signals:
     void changed();
 
 private:
-    AppointmentStore();
     void announce();
 
     quint64 generation_ = 0;

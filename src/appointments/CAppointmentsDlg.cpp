@@ -46,8 +46,12 @@ CAppointmentsDlg *&current()
 
 } // namespace
 
-CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
+CAppointmentsDlg::CAppointmentsDlg(
+    AppointmentStore &store, const PatientStore &patients, AppointmentLinks links, QWidget *parent)
     : QDialog(parent)
+    , store_(store)
+    , patients_(patients)
+    , links_(std::move(links))
     , currentColour_(QLatin1String(kDefaultAppointmentColour))
 {
     current() = this;
@@ -59,10 +63,9 @@ CAppointmentsDlg::CAppointmentsDlg(QWidget *parent)
     NameAppointmentsScreenControls(this);
     // Queued: the screen's own changes redraw it already, and are not
     // redrawn twice (see followStore).
-    connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CAppointmentsDlg::followStore,
-        Qt::QueuedConnection);
+    connect(&store_, &AppointmentStore::changed, this, &CAppointmentsDlg::followStore, Qt::QueuedConnection);
     UserMessages loaded;
-    AppointmentStore::instance().Load(&loaded);
+    store_.Load(&loaded);
     ShowMessages(loaded);
     ShowCurrentView();
 }
@@ -85,9 +88,10 @@ CAppointmentsDlg *CAppointmentsDlg::Current()
     return current();
 }
 
-CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(QWidget *parent)
+CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(
+    AppointmentStore &store, const PatientStore &patients, AppointmentLinks links, QWidget *parent)
 {
-    auto *screen = new CAppointmentsDlg(parent);
+    auto *screen = new CAppointmentsDlg(store, patients, std::move(links), parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     ShowFitted(screen);
     return screen;
@@ -95,7 +99,7 @@ CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(QWidget *parent)
 
 void CAppointmentsDlg::buildControls()
 {
-    const AppointmentLinks &links = CurrentAppointmentLinks();
+    const AppointmentLinks &links = links_;
 
     fields_ = CreateAppointmentFields(this);
     const QDateTime now = Clock::instance().now();
@@ -129,7 +133,7 @@ void CAppointmentsDlg::buildControls()
     grid_ = new AppointmentGrid(this);
     fitGridToWeekTitles();
 
-    patientList_ = new PatientAppointmentsList(this);
+    patientList_ = new PatientAppointmentsList(patients_, this);
     patientList_->setEnabled(links.patientScreenLinked() && bool(links.showChartEntry));
     patientList_->setFixedHeight(110);
     appNumber_ = named(new QLabel(QStringLiteral("App. Number"), this), "appNumberLabel");
@@ -151,9 +155,9 @@ void CAppointmentsDlg::buildControls()
     connect(views_, &QButtonGroup::idClicked, this, [this](int id) { ChooseView(AppointmentView(id)); });
     connect(prev_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(next_, &QPushButton::clicked, this, [this] { Step(+1); });
-    connect(calendar_, &QPushButton::clicked, this, [] {
-        if (CurrentAppointmentLinks().openCalendar)
-            CurrentAppointmentLinks().openCalendar();
+    connect(calendar_, &QPushButton::clicked, this, [this] {
+        if (links_.openCalendar)
+            links_.openCalendar();
     });
     connect(fields_.date, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
     connect(fields_.time, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
@@ -250,14 +254,14 @@ void CAppointmentsDlg::ShowCurrentView()
     if (view() != AppointmentView::Month)
         showGridView(view());
     else if (!findChild<CCalCtrlDlg *>()) {
-        CCalCtrlDlg calendar(this);
+        CCalCtrlDlg calendar(store_, this);
         calendar.exec();
     }
 }
 
 void CAppointmentsDlg::TakeCalendarAppointment(int position)
 {
-    const AppointmentRecord record = AppointmentStore::instance().Records().at(position);
+    const AppointmentRecord record = store_.Records().at(position);
     selectedPosition_ = position;
     editValues_ = { record.lastName(), record.firstName(), record.date(), record.time(), record.length(), record.type(),
         record.comment() };
@@ -279,20 +283,20 @@ void CAppointmentsDlg::TakeCalendarValues(const AppointmentEditValues &values, c
 void CAppointmentsDlg::followStore()
 {
     // The month view is the month calendar's, which follows by itself.
-    if (AppointmentStore::instance().generation() == drawnGeneration_ || view() == AppointmentView::Month)
+    if (store_.generation() == drawnGeneration_ || view() == AppointmentView::Month)
         return;
     showGridView(view());
 }
 
 void CAppointmentsDlg::showGridView(AppointmentView view)
 {
-    drawnGeneration_ = AppointmentStore::instance().generation();
+    drawnGeneration_ = store_.generation();
     shownView_ = view;
     const GridShape shape = ShapeOfView(view);
     columnTitles_->setColumnCount(shape.columns);
     columnTitles_->setHorizontalHeaderLabels(shape.titles);
     grid_->SetShape(shape);
-    const GridFill fill = FillView(view, AppointmentStore::instance().Records(), fields_.date->date());
+    const GridFill fill = FillView(view, store_.Records(), fields_.date->date());
     grid_->ShowFill(fill);
     if (view != AppointmentView::DaysAgenda && fill.lastMatched >= 0)
         takeFieldsFrom(fill.lastMatched);
@@ -302,7 +306,7 @@ void CAppointmentsDlg::showGridView(AppointmentView view)
 
 void CAppointmentsDlg::takeFieldsFrom(int position)
 {
-    const AppointmentRecord &r = AppointmentStore::instance().Records().at(position);
+    const AppointmentRecord &r = store_.Records().at(position);
     fields_.lastName->setText(r.lastName());
     fields_.firstName->setText(r.firstName());
     fields_.length->setText(r.length());
@@ -356,7 +360,7 @@ AppointmentRecord CAppointmentsDlg::recordFromFields(const QString &number, cons
 
 void CAppointmentsDlg::AddNewAppointment()
 {
-    AppointmentStore &store = AppointmentStore::instance();
+    AppointmentStore &store = store_;
     const auto refusedAt = [&store](const QDate &d, const QTime &t) {
         if (!store.HasAppointmentInHour(d.year(), d.month(), d.day(), t.hour()))
             return false;
@@ -406,7 +410,7 @@ void CAppointmentsDlg::AddNewAppointment()
 
 void CAppointmentsDlg::askForNewChart()
 {
-    const AppointmentLinks &links = CurrentAppointmentLinks();
+    const AppointmentLinks &links = links_;
     if (!links.patientScreenLinked())
         return;
     if (AskImportantQuestion(QStringLiteral("Would you like to start a new Patient Reord (chart) for this patient?"))
@@ -420,15 +424,15 @@ void CAppointmentsDlg::askForNewChart()
         return;
     }
     ArrangeBesidePatientScreen(links.openPatientScreen(), this);
-    QTimer::singleShot(500, this, [] {
-        if (CurrentAppointmentLinks().addPatientRecord)
-            CurrentAppointmentLinks().addPatientRecord();
+    QTimer::singleShot(500, this, [this] {
+        if (links_.addPatientRecord)
+            links_.addPatientRecord();
     });
 }
 
 void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
 {
-    AppointmentStore &store = AppointmentStore::instance();
+    AppointmentStore &store = store_;
     row = qBound(0, row, kSlotCount - 1);
     const int numberColumn = ShapeOfView(shownView_).numberColumn;
     // The number column holds one number per row; in the Week view a press
@@ -500,7 +504,7 @@ void CAppointmentsDlg::OpenAppointmentAt(int row, int column)
 
 void CAppointmentsDlg::openChartEntrySelected()
 {
-    const AppointmentLinks &links = CurrentAppointmentLinks();
+    const AppointmentLinks &links = links_;
     QString id, date, time;
     if (!links.patientScreenLinked() || !links.showChartEntry || !patientList_->SelectedEntry(&id, &date, &time))
         return;
@@ -510,8 +514,8 @@ void CAppointmentsDlg::openChartEntrySelected()
     // read again when it is asked.
     QTimer::singleShot(200, this, [this] {
         QString rowId, rowDate, rowTime;
-        if (patientList_->SelectedEntry(&rowId, &rowDate, &rowTime) && CurrentAppointmentLinks().showChartEntry)
-            CurrentAppointmentLinks().showChartEntry(rowId, rowDate, rowTime);
+        if (patientList_->SelectedEntry(&rowId, &rowDate, &rowTime) && links_.showChartEntry)
+            links_.showChartEntry(rowId, rowDate, rowTime);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointments/AppointmentFields.h"
+#include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentViews.h"
 
 #include <QDialog>
@@ -20,6 +21,8 @@ class QTimeEdit;
 namespace corvane {
 
 class AppointmentGrid;
+class AppointmentStore;
+class PatientStore;
 class PatientAppointmentsList;
 
 // "Appointments": enters, finds and edits appointments on a grid of 48
@@ -29,14 +32,23 @@ class CAppointmentsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CAppointmentsDlg(QWidget *parent = nullptr);
+    // The screen shows `store` and finds chart entries in `patients`; both
+    // outlive it.
+    CAppointmentsDlg(
+        AppointmentStore &store, const PatientStore &patients, AppointmentLinks links = {}, QWidget *parent = nullptr);
     ~CAppointmentsDlg() override;
 
     // The screen opened last and not yet closed, or nullptr.
     static CAppointmentsDlg *Current();
     // What the main window's "Appointments" command does: a new screen each
     // time, deleted when the user closes it.
-    static CAppointmentsDlg *OpenAppointmentsScreen(QWidget *parent);
+    static CAppointmentsDlg *OpenAppointmentsScreen(
+        AppointmentStore &store, const PatientStore &patients, AppointmentLinks links, QWidget *parent);
+
+    AppointmentStore &store() const { return store_; }
+
+    // What the screen reaches other screens through.
+    const AppointmentLinks &links() const { return links_; }
 
     AppointmentView view() const;
     // What the radio buttons do.
@@ -73,6 +85,9 @@ private:
     // Redraws the grid when the store changed since it was drawn (a reload
     // after a restore, the month calendar's changes).
     void followStore();
+    AppointmentStore &store_;
+    const PatientStore &patients_;
+    const AppointmentLinks links_;
     quint64 drawnGeneration_ = 0;
     void buildControls();
     QLayout *fieldsGrid();

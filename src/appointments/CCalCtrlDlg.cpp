@@ -30,10 +30,9 @@ QFont hintFont()
 
 // Adds the appointment the dialog closed with: dates and times in the forms
 // the month calendar writes, the screen's fields following.
-void appendFromDialog(
-    const CDlgDateItem &dialog, const QString &colour, CAppointmentsDlg *screen, UserMessages *messages)
+void appendFromDialog(AppointmentStore &store, const CDlgDateItem &dialog, const QString &colour,
+    CAppointmentsDlg *screen, UserMessages *messages)
 {
-    AppointmentStore &store = AppointmentStore::instance();
     const QDateTime start = dialog.start();
     const QString dateText = CalendarDateText(start.date());
     const QString timeText = CalendarTimeText(start.time().hour(), start.time().minute());
@@ -55,8 +54,9 @@ void appendFromDialog(
 }
 } // namespace
 
-CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
+CCalCtrlDlg::CCalCtrlDlg(AppointmentStore &store, CAppointmentsDlg *screen, QWidget *parent)
     : QDialog(parent ? parent : screen)
+    , store_(store)
     , screen_(screen)
     , ownColour_(QLatin1String(kDefaultAppointmentColour))
 {
@@ -101,10 +101,9 @@ CCalCtrlDlg::CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent)
     connect(next_, &QPushButton::clicked, this, [this] { Step(+1); });
     connect(calendar_, &CWMDateCtrl::notified, this, &CCalCtrlDlg::OnCalendarNotify);
 
-    connect(&AppointmentStore::instance(), &AppointmentStore::changed, this, &CCalCtrlDlg::followStore,
-        Qt::QueuedConnection);
+    connect(&store_, &AppointmentStore::changed, this, &CCalCtrlDlg::followStore, Qt::QueuedConnection);
     UserMessages loaded;
-    AppointmentStore::instance().Load(&loaded);
+    store_.Load(&loaded);
     ShowMessages(loaded);
     FillCalendar();
 }
@@ -191,14 +190,14 @@ void CCalCtrlDlg::FillControl(CWMDateCtrl *control, const QList<AppointmentRecor
 
 void CCalCtrlDlg::followStore()
 {
-    if (AppointmentStore::instance().generation() != filledGeneration_)
+    if (store_.generation() != filledGeneration_)
         FillCalendar();
 }
 
 void CCalCtrlDlg::FillCalendar()
 {
-    filledGeneration_ = AppointmentStore::instance().generation();
-    FillControl(calendar_, AppointmentStore::instance().Records(), month_->date());
+    filledGeneration_ = store_.generation();
+    FillControl(calendar_, store_.Records(), month_->date());
     const auto range = calendar_->GetDateRange();
     setWindowTitle(MonthCalendarCaption(range.first, range.second));
 }
@@ -224,7 +223,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
     // A double-click beside the days names no day to add to.
     if (n.cell == 0 || !n.date.isValid())
         return;
-    AppointmentStore &store = AppointmentStore::instance();
+    AppointmentStore &store = store_;
     QString colour = currentColour();
     const bool modify = n.hasItem();
     int position = -1;
@@ -255,7 +254,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
     case CDlgDateItem::Added:
         if (modify)
             break;
-        appendFromDialog(*dialog, colour, screen_, &messages);
+        appendFromDialog(store_, *dialog, colour, screen_, &messages);
         store.Load(&messages);
         ShowMessages(messages);
         FillCalendar();
@@ -267,7 +266,7 @@ void CCalCtrlDlg::edit(const SheetNotification &n)
             // The appointment keeps its own colour unless one was chosen.
             const QString kept = dialog->colourChosen() ? colour : store.Records().at(position).colour();
             store.RemoveAt(position);
-            appendFromDialog(*dialog, kept, screen_, &messages);
+            appendFromDialog(store_, *dialog, kept, screen_, &messages);
         }
         store.Load(&messages);
         ShowMessages(messages);

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace corvane {
 
+class AppointmentStore;
 class CAppointmentsDlg;
 class CWMDateCtrl;
 
@@ -22,8 +23,9 @@ class CCalCtrlDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // `screen` may be null (then the calendar keeps its own current colour).
-    explicit CCalCtrlDlg(CAppointmentsDlg *screen, QWidget *parent = nullptr);
+    // `screen` may be null (then the calendar keeps its own current colour);
+    // `store` outlives the dialog.
+    CCalCtrlDlg(AppointmentStore &store, CAppointmentsDlg *screen, QWidget *parent = nullptr);
 
     CWMDateCtrl *calendar() const { return calendar_; }
     QDateEdit *monthField() const { return month_; }
@@ -58,6 +60,7 @@ private:
     void layOut();
     void setColour(const QString &colour);
 
+    AppointmentStore &store_;
     CAppointmentsDlg *screen_;
     QString ownColour_;
     int lastClickedId_ = -1;

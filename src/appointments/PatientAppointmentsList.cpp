@@ -8,8 +8,9 @@
 
 namespace corvane {
 
-PatientAppointmentsList::PatientAppointmentsList(QWidget *parent)
+PatientAppointmentsList::PatientAppointmentsList(const PatientStore &patients, QWidget *parent)
     : QTreeWidget(parent)
+    , patients_(patients)
 {
     setObjectName(QStringLiteral("patientAppointmentsList"));
     setRootIsDecorated(false);
@@ -28,7 +29,7 @@ PatientAppointmentsList::PatientAppointmentsList(QWidget *parent)
 void PatientAppointmentsList::ShowPatient(const QString &firstName, const QString &lastName)
 {
     clear();
-    const QList<QStringList> rows = PatientAppointmentRows(PatientStore::instance().Patients(), firstName, lastName);
+    const QList<QStringList> rows = PatientAppointmentRows(patients_.Patients(), firstName, lastName);
     for (const QStringList &row : rows)
         addTopLevelItem(new QTreeWidgetItem(row));
     WidenColumnsToContents(this);

@@ -1,5 +1,6 @@
 #include "billing/BillingStore.h"
 
+#include "platform/TheOne.h"
 #include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 #include "storage/SafeSave.h"
@@ -22,8 +23,7 @@ namespace corvane {
 
 BillingStore &BillingStore::instance()
 {
-    static BillingStore store;
-    return store;
+    return TheOne<BillingStore>::required("BillingStore");
 }
 
 BillingStore::BillingStore()

@@ -21,6 +21,11 @@ class BillingStore : public QObject {
     Q_OBJECT
 
 public:
+    BillingStore();
+    ~BillingStore() override;
+
+    // The store of the process: the one the program's services made (see
+    // TheOne); a fatal error when none is made.
     static BillingStore &instance();
 
     const QList<BillingRecord> &Records() const { return records_; }
@@ -68,8 +73,6 @@ signals:
     void changed();
 
 private:
-    BillingStore();
-    ~BillingStore() override;
     // Reads a sound file straight into the list; false (the list empty)
     // for anything else, which the shared reader then reads by its rules.
     bool loadSoundFile();

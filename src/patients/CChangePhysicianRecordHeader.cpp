@@ -1,6 +1,7 @@
 #include "patients/CChangePhysicianRecordHeader.h"
 
 #include "patients/CustomHeader.h"
+#include "patients/PatientScreenServices.h"
 #include "platform/Messages.h"
 
 #include <QDialogButtonBox>
@@ -24,8 +25,9 @@ const FieldSpec kFields[CustomHeader::kValueCount] = {
 };
 } // namespace
 
-CChangePhysicianRecordHeader::CChangePhysicianRecordHeader(QWidget *parent)
+CChangePhysicianRecordHeader::CChangePhysicianRecordHeader(QWidget *parent, PatientScreens *screens)
     : QDialog(parent)
+    , screens_(screens)
 {
     setObjectName(QStringLiteral("CChangePhysicianRecordHeader"));
     setWindowTitle(QStringLiteral(" Change Physician Name and Address"));
@@ -60,7 +62,8 @@ void CChangePhysicianRecordHeader::accept()
         ShowImportantMessage(error);
         return;
     }
-    CurrentCustomHeader() = values;
+    if (screens_)
+        screens_->customHeader() = values;
     QDialog::accept();
 }
 

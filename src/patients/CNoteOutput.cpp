@@ -4,6 +4,7 @@
 #include "patients/CTestRichEditPrintView.h"
 #include "patients/InsertHeaderPicture.h"
 #include "patients/NotePrintRules.h"
+#include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
@@ -141,7 +142,7 @@ bool CNoteOutput::EmailNote()
     editor.ReplaceSelRTF(notePart);
     const QByteArray document = editor.GetRTF().toLatin1();
 
-    const long number = PatientStore::instance().NewPatientId().toLong();
+    const long number = screen_->screens().store().NewPatientId().toLong();
     QString error;
     bool started = false;
     const QString path = mail().SendDocument(

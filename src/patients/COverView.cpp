@@ -37,29 +37,11 @@
 namespace corvane {
 
 namespace {
-// Open screens in the order they were opened; the last is the current one.
-QList<COverView *> &openScreens()
-{
-    static QList<COverView *> screens;
-    return screens;
-}
-
 const char *const kStartupText = "Startup mode: you presently do not have any patient records selected.";
 const char *const kHelpTopic = "PATIENTRECORDTOOLS.HTM";
 
-PatientStore &store()
+bool commandAvailable(const PatientScreenServices &s, int command)
 {
-    return PatientStore::instance();
-}
-
-CurrentPatient &current()
-{
-    return PatientStore::instance().Current();
-}
-
-bool commandAvailable(int command)
-{
-    const PatientScreenServices &s = PatientScreenServicesInstance();
     return s.commandAvailable && s.sendCommand && s.commandAvailable(command);
 }
 } // namespace
@@ -80,8 +62,9 @@ const COverView::ScreenIdentityField COverView::kScreenIdentityFields[kIdentityP
     { Email, &PatientIdentity::email },
 };
 
-COverView::COverView(QWidget *parent)
+COverView::COverView(PatientScreens &screens, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , screens_(screens)
 {
     UseWindowRoleForTopLevelWidgets();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -100,7 +83,7 @@ COverView::COverView(QWidget *parent)
     // is not, so the question is asked only when there is something to save.
     connect(&edit, &CRichEditCtrl::contentChanged, this, &COverView::markUnsaved);
     setEditorText(QString::fromLatin1(kStartupText));
-    CurrentCustomHeader() = ReadCustomHeaderFile();
+    screens_.customHeader() = ReadCustomHeaderFile();
 
     // Closing the main window would destroy this screen without a close
     // event; the question is asked there as well.
@@ -108,30 +91,34 @@ COverView::COverView(QWidget *parent)
         mainWindow_ = parent->window();
         mainWindow_->installEventFilter(this);
     }
-    connect(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed, this,
-        &COverView::refreshAvailability);
+    connect(&screens_, &PatientScreens::changed, this, &COverView::refreshAvailability);
     seenGeneration_ = store().generation();
     connect(&store(), &PatientStore::changed, this, &COverView::storeChanged);
     initialising_ = false;
     refreshAvailability();
-    openScreens().append(this);
+    screens_.opened(this);
 }
 
 COverView::~COverView()
 {
     // The screen opened before this one, if it is still open, is the one
     // other windows address now.
-    openScreens().removeAll(this);
+    screens_.closed(this);
 }
 
-COverView *COverView::Current()
+PatientStore &COverView::store() const
 {
-    return openScreens().isEmpty() ? nullptr : openScreens().last();
+    return screens_.store();
 }
 
-COverView *COverView::Open(QWidget *parent)
+CurrentPatient &COverView::current() const
 {
-    auto *screen = new COverView(parent);
+    return screens_.store().Current();
+}
+
+COverView *COverView::Open(PatientScreens &screens, QWidget *parent)
+{
+    auto *screen = new COverView(screens, parent);
     ShowFitted(screen);
     screen->raise();
     screen->activateWindow();
@@ -151,13 +138,13 @@ void COverView::setCommandEnabled(const char *objectName, bool enabled)
 
 void COverView::refreshAvailability()
 {
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     const bool popup = bool(s.showInPopupBrowser);
-    setCommandEnabled("superbillButton", commandAvailable(cmd::Superbill));
-    setCommandEnabled("form1500Button", commandAvailable(cmd::ClaimForm));
-    setCommandEnabled("calendarButton", commandAvailable(cmd::Calendar));
-    setCommandEnabled("electronicRxButton", commandAvailable(cmd::WritePrescription));
-    setCommandEnabled("appointmentButton", bool(s.openAppointments) || commandAvailable(cmd::Appointments));
+    setCommandEnabled("superbillButton", commandAvailable(s, cmd::Superbill));
+    setCommandEnabled("form1500Button", commandAvailable(s, cmd::ClaimForm));
+    setCommandEnabled("calendarButton", commandAvailable(s, cmd::Calendar));
+    setCommandEnabled("electronicRxButton", commandAvailable(s, cmd::WritePrescription));
+    setCommandEnabled("appointmentButton", bool(s.openAppointments) || commandAvailable(s, cmd::Appointments));
     setCommandEnabled("checkInteractionsButton", popup);
     setCommandEnabled("icd9Button", popup);
     setCommandEnabled("icd10Button", popup);
@@ -171,7 +158,7 @@ void COverView::refreshAvailability()
 void COverView::runAction(OverViewAction action)
 {
     using A = OverViewAction;
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     switch (action) {
     case A::SelectPatient:
         SelectPatient();
@@ -240,20 +227,20 @@ void COverView::runAction(OverViewAction action)
 
 void COverView::sendCommand(int command)
 {
-    if (commandAvailable(command))
-        PatientScreenServicesInstance().sendCommand(command);
+    if (commandAvailable(screens_.services(), command))
+        screens_.services().sendCommand(command);
 }
 
 void COverView::openInPopupBrowser(const QString &address)
 {
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     if (s.showInPopupBrowser && !address.isEmpty())
         s.showInPopupBrowser(address);
 }
 
 void COverView::pickDrugAndOpen(QString (*address)(const QString &))
 {
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     if (!s.pickDrug)
         return;
     const QString drug = s.pickDrug(this);
@@ -503,7 +490,7 @@ void COverView::SelectPatient()
 {
     if (!AskToSaveChanges())
         return;
-    CPatients list(this);
+    CPatients list(store(), this);
     if (list.exec() != QDialog::Accepted || list.id().isEmpty())
         return;
     ShowChartEntry(list.id(), list.date(), list.time());
@@ -596,7 +583,7 @@ bool COverView::saveShownEntry()
         // The screen keeps what was typed; the reason has been shown.
         setUnsaved(true);
     }
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     if (s.showTimedInfo && !result.resultText.isEmpty())
         s.showTimedInfo(result.resultText);
     return result.saved;
@@ -665,7 +652,7 @@ void COverView::EditPhysicianHeader()
 
 void COverView::ShowHelp()
 {
-    const PatientScreenServices &s = PatientScreenServicesInstance();
+    const PatientScreenServices &s = screens_.services();
     if (s.openHelpTopic)
         s.openHelpTopic(QString::fromLatin1(kHelpTopic));
 }

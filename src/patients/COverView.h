@@ -21,6 +21,9 @@ class QTextEdit;
 
 namespace corvane {
 
+class PatientScreens;
+class PatientStore;
+
 class CRichEditCtrl;
 class CRulerRichEditCtrl;
 class SpellingScreen;
@@ -44,13 +47,16 @@ class COverView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit COverView(QWidget *parent = nullptr);
+    // The screen reaches other subsystems through `screens`, which outlives
+    // it, and counts itself among its open screens.
+    explicit COverView(PatientScreens &screens, QWidget *parent = nullptr);
     ~COverView() override;
 
-    // The screen opened last, or null when none is open.
-    static COverView *Current();
     // A new screen, shown (the "&PATIENT RECORDS" command).
-    static COverView *Open(QWidget *parent);
+    static COverView *Open(PatientScreens &screens, QWidget *parent);
+
+    // The screens this one counts among, with their services.
+    PatientScreens &screens() const { return screens_; }
 
     // Shows a chart entry of the store with its patient's chart-entry list.
     // False (screen unchanged) when the entry does not exist or unsaved
@@ -100,6 +106,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The store the screen shows and its current selection.
+    PatientStore &store() const;
+    CurrentPatient &current() const;
+
     enum Field {
         FirstName,
         LastName,
@@ -182,6 +192,7 @@ private:
     quint64 seenGeneration_ = 0;
     int listPosition_ = -1; // the chart-entry list's selection before a choice
     QWidget *mainWindow_ = nullptr;
+    PatientScreens &screens_;
 };
 
 // Scales every picture of the box that is larger than the box down to it,

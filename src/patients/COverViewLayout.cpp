@@ -5,6 +5,7 @@
 #include "patients/EntryPickers.h"
 #include "patients/OverViewCommands.h"
 #include "patients/PatientScreenLinks.h"
+#include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
@@ -415,10 +416,10 @@ QWidget *COverView::buildBottomRow()
     marginList_->setObjectName(QStringLiteral("marginList"));
     marginList_->addItems(BottomMarginChoices());
     marginList_->setCurrentIndex(kDefaultBottomMarginPosition);
-    SetBottomPrintMargin(BottomMarginAt(kDefaultBottomMarginPosition));
-    connect(marginList_, &QComboBox::currentIndexChanged, this, [](int position) {
+    screens_.setBottomMargin(BottomMarginAt(kDefaultBottomMarginPosition));
+    connect(marginList_, &QComboBox::currentIndexChanged, this, [this](int position) {
         if (position >= 0)
-            SetBottomPrintMargin(BottomMarginAt(position));
+            screens_.setBottomMargin(BottomMarginAt(position));
     });
     layout->addWidget(marginList_);
     struct ButtonRow {

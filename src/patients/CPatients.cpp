@@ -31,7 +31,7 @@ const QList<int> &CPatients::ColumnWidths()
     return widths;
 }
 
-CPatients::CPatients(QWidget *parent)
+CPatients::CPatients(const PatientStore &store, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CPatients"));
@@ -47,7 +47,7 @@ CPatients::CPatients(QWidget *parent)
         list_->setColumnWidth(i, ColumnWidths().at(i));
 
     QList<QTreeWidgetItem *> items;
-    for (const QStringList &row : PatientStore::instance().ListPatients())
+    for (const QStringList &row : store.ListPatients())
         items.append(new QTreeWidgetItem(row));
     list_->addTopLevelItems(items);
     WidenColumnsToContents(list_);

@@ -6,6 +6,8 @@ class QTreeWidget;
 
 namespace corvane {
 
+class PatientStore;
+
 // "Patients": one row per patient of the store. Selecting a row closes the
 // list with OK at once; the row's identifier, date and time are then the
 // chart entry to show. A selection cleared to no row also closes with OK,
@@ -14,7 +16,8 @@ class CPatients : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CPatients(QWidget *parent = nullptr);
+    // The rows are the patients of `store`.
+    explicit CPatients(const PatientStore &store, QWidget *parent = nullptr);
 
     QString id() const { return id_; }
     QString date() const { return date_; }

@@ -1,9 +1,11 @@
 #include "patients/CTestRichEditPrintView.h"
 
+#include "patients/COverView.h"
 #include "patients/FormatNoteForOutput.h"
 #include "patients/NoteBannerPicture.h"
 #include "patients/NotePrintRules.h"
 #include "patients/PatientScreenLinks.h"
+#include "patients/PatientScreenServices.h"
 #include "platform/print/RichTextPager.h"
 #include "richtext/CRichEditCtrl.h"
 
@@ -28,6 +30,15 @@ Scale scaleOf(const QPaintDevice *device)
 double textWidth(Scale s)
 {
     return (kNoteLayoutRight - kNoteLayoutLeft) * s.x;
+}
+
+// The bottom margin chosen on the patient record screens of the view's
+// screen; the default one for a view of no such screen.
+double bottomMarginOf(const QWidget *screen)
+{
+    if (const auto *overView = qobject_cast<const COverView *>(screen))
+        return overView->screens().bottomMargin();
+    return BottomMarginAt(kDefaultBottomMarginPosition);
 }
 } // namespace
 
@@ -54,7 +65,7 @@ int CTestRichEditPrintView::CountPages(QPrinter *printer) const
 {
     const Scale s = scaleOf(printer);
     const RichTextPager pager(*editor_->document(), printer, textWidth(s));
-    const double margin = BottomPrintMargin();
+    const double margin = bottomMarginOf(parentWidget());
     int pages = 0;
     int start = 0;
     do {
@@ -73,7 +84,7 @@ bool CTestRichEditPrintView::Paint(QPrinter *printer, int fromPage, int toPage)
     printing_ = true;
     const Scale s = scaleOf(printer);
     const RichTextPager pager(*editor_->document(), printer, textWidth(s));
-    const double margin = BottomPrintMargin();
+    const double margin = bottomMarginOf(parentWidget());
     const QImage banner = NoteBannerPicture(type_);
     pageStarts_ = { 0 };
     fromPage = qMax(1, fromPage);

@@ -33,12 +33,6 @@ bool WriteCustomHeaderFile(const CustomHeader &header, QString *error)
     return WriteHeaderLines(QLatin1String(kCustomHeaderFileName), values, error);
 }
 
-CustomHeader &CurrentCustomHeader()
-{
-    static CustomHeader header;
-    return header;
-}
-
 QString CustomHeaderProblem(const CustomHeader &header)
 {
     static const char *const kMessages[CustomHeader::kValueCount] = {

@@ -26,9 +26,6 @@ CustomHeader ReadCustomHeaderFile();
 // Writes the five values; false (the reason in `error`) on failure.
 bool WriteCustomHeaderFile(const CustomHeader &header, QString *error);
 
-// The values the patient record screen read when it last opened.
-CustomHeader &CurrentCustomHeader();
-
 // The first empty value as the dialog's message, in field order; empty when
 // every value is filled.
 QString CustomHeaderProblem(const CustomHeader &header);

@@ -26,8 +26,6 @@ QString queryText(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text.trimmed(), " ")).replace(u' ', u'+');
 }
-
-double gBottomMargin = 0.75 + 0.25 * kDefaultBottomMarginPosition;
 } // namespace
 
 QString PatientScreenAddress(const QString &key)
@@ -79,16 +77,6 @@ QStringList BottomMarginChoices()
 double BottomMarginAt(int position)
 {
     return 0.75 + 0.25 * position;
-}
-
-double BottomPrintMargin()
-{
-    return gBottomMargin;
-}
-
-void SetBottomPrintMargin(double inches)
-{
-    gBottomMargin = inches;
 }
 
 } // namespace corvane

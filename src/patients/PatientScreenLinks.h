@@ -26,8 +26,4 @@ QStringList BottomMarginChoices();
 double BottomMarginAt(int position);
 inline constexpr int kDefaultBottomMarginPosition = 2; // "1.25"
 
-// The bottom print margin in inches, shared by the screen and printing.
-double BottomPrintMargin();
-void SetBottomPrintMargin(double inches);
-
 } // namespace corvane

@@ -1,22 +1,27 @@
 #include "patients/PatientScreenServices.h"
 
+#include "patients/PatientScreenLinks.h"
+
 namespace corvane {
 
-PatientScreenServices &PatientScreenServicesInstance()
+PatientScreens::PatientScreens(PatientStore &store, QObject *parent)
+    : QObject(parent)
+    , store_(store)
+    , bottomMargin_(BottomMarginAt(kDefaultBottomMarginPosition))
 {
-    static PatientScreenServices services;
-    return services;
 }
 
-PatientScreenServicesNotifier &PatientScreenServicesNotifier::instance()
+PatientScreens::~PatientScreens() = default;
+
+void PatientScreens::opened(COverView *screen)
 {
-    static PatientScreenServicesNotifier notifier;
-    return notifier;
+    open_.removeAll(screen);
+    open_.append(screen);
 }
 
-void NotifyPatientScreenServicesChanged()
+void PatientScreens::closed(COverView *screen)
 {
-    emit PatientScreenServicesNotifier::instance().changed();
+    open_.removeAll(screen);
 }
 
 } // namespace corvane

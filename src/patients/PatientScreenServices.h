@@ -1,5 +1,8 @@
 #pragma once
 
+#include "patients/CustomHeader.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -32,20 +35,54 @@ struct PatientScreenServices {
     std::function<QString(QWidget *parent)> pickDrug;
 };
 
-// The process-wide services. After changing them, call
-// NotifyPatientScreenServicesChanged so that open screens re-check their
-// buttons.
-PatientScreenServices &PatientScreenServicesInstance();
-void NotifyPatientScreenServicesChanged();
+class COverView;
+class PatientStore;
 
-// Emits `changed` when the services (or the availability of main window
-// commands) change.
-class PatientScreenServicesNotifier : public QObject {
+// The patient record screens of one main window: the store they show, the
+// services they reach through and the screens that are open. Made with the
+// program's other services and handed to each screen when it is made; a
+// service left empty disables the buttons that need it. After changing the
+// services, call notifyChanged() so that open screens re-check their
+// buttons.
+class PatientScreens : public QObject {
     Q_OBJECT
 public:
-    static PatientScreenServicesNotifier &instance();
+    // `store` outlives the screens.
+    explicit PatientScreens(PatientStore &store, QObject *parent = nullptr);
+    ~PatientScreens() override;
+
+    PatientStore &store() const { return store_; }
+
+    PatientScreenServices &services() { return services_; }
+    const PatientScreenServices &services() const { return services_; }
+    void notifyChanged() { emit changed(); }
+
+    // The custom header values a screen read when it last opened, or the
+    // custom header dialog saved last.
+    CustomHeader &customHeader() { return customHeader_; }
+    const CustomHeader &customHeader() const { return customHeader_; }
+
+    // The bottom print margin in inches, shared by the screens and their
+    // printing.
+    double bottomMargin() const { return bottomMargin_; }
+    void setBottomMargin(double inches) { bottomMargin_ = inches; }
+
+    // The open screens in the order they were opened; the last is the
+    // current one, the one other windows address (nullptr when none is open).
+    COverView *current() const { return open_.isEmpty() ? nullptr : open_.last(); }
+    void opened(COverView *screen);
+    void closed(COverView *screen);
+
 signals:
+    // The services (or the availability of main window commands) changed.
     void changed();
+
+private:
+    PatientStore &store_;
+    PatientScreenServices services_;
+    QList<COverView *> open_;
+    CustomHeader customHeader_;
+    double bottomMargin_;
 };
 
 } // namespace corvane

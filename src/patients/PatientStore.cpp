@@ -2,6 +2,7 @@
 
 #include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
+#include "platform/TheOne.h"
 #include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 
@@ -72,9 +73,10 @@ template <class Visit> void forEachNoteType(Visit visit)
 
 PatientStore &PatientStore::instance()
 {
-    static PatientStore store;
-    return store;
+    return TheOne<PatientStore>::required("PatientStore");
 }
+
+PatientStore::~PatientStore() = default;
 
 PatientStore::PatientStore()
     : patientFile_(QLatin1String(kPatientFileName), PatientRecord::FieldCount, QStringLiteral("chart entries"))

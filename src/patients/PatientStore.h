@@ -46,6 +46,11 @@ class PatientStore : public QObject {
     Q_OBJECT
 
 public:
+    PatientStore();
+    ~PatientStore() override;
+
+    // The store of the process: the one the program's services made (see
+    // TheOne); a fatal error when none is made.
     static PatientStore &instance();
 
     const QList<PatientRecord> &Patients() const { return patients_; }
@@ -131,8 +136,6 @@ signals:
     void changed();
 
 private:
-    PatientStore();
-
     PatientRecord buildPatientRecord(const CurrentPatient &from) const;
     ClinicalRecord buildClinicalRecord(const CurrentPatient &from) const;
     void resetNotes(CurrentPatient &target, bool perVisitOnly) const;

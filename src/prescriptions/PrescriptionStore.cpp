@@ -1,5 +1,7 @@
 #include "prescriptions/PrescriptionStore.h"
 
+#include "platform/TheOne.h"
+
 #include <QFileInfo>
 
 namespace corvane {
@@ -19,9 +21,10 @@ PrescriptionStore::PrescriptionStore()
 
 PrescriptionStore &PrescriptionStore::instance()
 {
-    static PrescriptionStore store;
-    return store;
+    return TheOne<PrescriptionStore>::required("PrescriptionStore");
 }
+
+PrescriptionStore::~PrescriptionStore() = default;
 
 void PrescriptionStore::Reset()
 {

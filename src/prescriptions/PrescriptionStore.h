@@ -17,6 +17,10 @@ class PrescriptionStore : public QObject {
 
 public:
     PrescriptionStore();
+    ~PrescriptionStore() override;
+
+    // The store of the process: the one the program's services made (see
+    // TheOne); a fatal error when none is made.
     static PrescriptionStore &instance();
 
     const QList<PrescriptionRecord> &Records() const { return records_; }

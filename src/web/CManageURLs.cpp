@@ -14,10 +14,11 @@
 
 namespace corvane {
 
-CManageURLs::CManageURLs(QWidget *parent)
+CManageURLs::CManageURLs(WebNavigator *navigator, QWidget *parent)
     : QDialog(parent)
     , urlEdit_(new QLineEdit(this))
     , urlList_(new QListWidget(this))
+    , navigator_(navigator)
 {
     setObjectName(QStringLiteral("CManageURLs"));
     setWindowTitle(QStringLiteral("Add / Delete / Go to URL"));
@@ -59,7 +60,8 @@ CManageURLs::CManageURLs(QWidget *parent)
             urlEdit_->setText(text);
     });
 
-    urlEdit_->setText(GetCurrentAddress());
+    if (navigator_)
+        urlEdit_->setText(navigator_->GetCurrentAddress());
     refillList();
     resize(560, 380);
 }
@@ -74,8 +76,8 @@ void CManageURLs::refillList()
 void CManageURLs::GoToUrl()
 {
     const QString address = urlEdit_->text();
-    if (!address.isEmpty())
-        ShowInBrowser(address);
+    if (!address.isEmpty() && navigator_)
+        navigator_->ShowInBrowser(address);
 }
 
 void CManageURLs::SaveUrl()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QListWidget;
@@ -8,12 +9,16 @@ class QPushButton;
 
 namespace corvane {
 
-// "Add / Delete / Go to URL": the favourite addresses kept in "SavedURLs.txt".
+class WebNavigator;
+
+// "Add / Delete / Go to URL": the favourite addresses kept in "SavedURLs.txt",
+// opened with the address of the main web view of `navigator`, where "Go to
+// URL" goes (none: the field starts empty and the button goes nowhere).
 class CManageURLs : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CManageURLs(QWidget *parent = nullptr);
+    explicit CManageURLs(WebNavigator *navigator, QWidget *parent = nullptr);
 
     QLineEdit *urlEdit() const { return urlEdit_; }
     QListWidget *urlList() const { return urlList_; }
@@ -27,6 +32,7 @@ private:
 
     QLineEdit *urlEdit_;
     QListWidget *urlList_;
+    QPointer<WebNavigator> navigator_;
 };
 
 } // namespace corvane

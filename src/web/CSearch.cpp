@@ -13,10 +13,11 @@
 
 namespace corvane {
 
-CSearch::CSearch(QWidget *parent)
+CSearch::CSearch(WebNavigator *navigator, QWidget *parent)
     : QDialog(parent)
     , termEdit_(new QLineEdit(this))
     , urlBox_(new QPlainTextEdit(this))
+    , navigator_(navigator)
 {
     setObjectName(QStringLiteral("CSearch"));
     setWindowTitle(QStringLiteral("Search The Web"));
@@ -36,7 +37,10 @@ CSearch::CSearch(QWidget *parent)
 
     addressDelay_.setSingleShot(true);
     addressDelay_.setInterval(2000);
-    connect(&addressDelay_, &QTimer::timeout, this, [this] { urlBox_->setPlainText(GetCurrentAddress()); });
+    connect(&addressDelay_, &QTimer::timeout, this, [this] {
+        if (navigator_)
+            urlBox_->setPlainText(navigator_->GetCurrentAddress());
+    });
 
     termEdit_->setFocus();
     resize(520, 220);
@@ -49,7 +53,8 @@ void CSearch::Search()
         ShowImportantMessage(QStringLiteral("Please enter an item to search the Web for."));
         return;
     }
-    ShowInBrowser(BuildSearchAddress(SearchServiceAddress(), term));
+    if (navigator_)
+        navigator_->ShowInBrowser(BuildSearchAddress(SearchServiceAddress(), term));
     addressDelay_.start();
 }
 

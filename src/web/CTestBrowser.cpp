@@ -5,15 +5,10 @@
 #include "web/CWebBrowser2.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace corvane {
-
-namespace {
-QPointer<CTestBrowser> gPopup;
-}
 
 CTestBrowser::CTestBrowser(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -28,11 +23,6 @@ CTestBrowser::CTestBrowser(QWidget *parent)
     layout->addWidget(browser_);
 }
 
-CTestBrowser *CTestBrowser::current()
-{
-    return gPopup.data();
-}
-
 void CTestBrowser::placeOnScreen()
 {
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -45,15 +35,20 @@ void CTestBrowser::placeOnScreen()
     move(area.x() + 20, qMax(area.y(), top));
 }
 
-void ShowInPopupBrowser(const QString &address)
+PopupBrowser::~PopupBrowser()
 {
-    if (!gPopup) {
-        gPopup = new CTestBrowser;
-        gPopup->show();
+    delete window_.data();
+}
+
+void PopupBrowser::Show(const QString &address)
+{
+    if (!window_) {
+        window_ = new CTestBrowser;
+        window_->show();
         // Placed once shown, when the size of the window frame is known.
-        gPopup->placeOnScreen();
+        window_->placeOnScreen();
     }
-    gPopup->browser()->Navigate(AddressToUrl(address));
+    window_->browser()->Navigate(AddressToUrl(address));
 }
 
 } // namespace corvane

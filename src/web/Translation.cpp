@@ -7,14 +7,14 @@
 
 namespace corvane {
 
-void TranslateDocument()
+void TranslateDocument(WebNavigator *navigator)
 {
-    ShowInBrowser(TranslationServiceAddress());
+    if (navigator)
+        navigator->ShowInBrowser(TranslationServiceAddress());
 }
 
-void TranslateCurrentWebPage()
+void TranslateCurrentWebPage(WebNavigator *navigator)
 {
-    WebNavigator *navigator = WebNavigator::instance();
     if (!navigator)
         return;
     const QString current = navigator->GetCurrentAddress();

@@ -17,7 +17,6 @@
 namespace corvane {
 
 namespace {
-WebNavigator *gNavigator = nullptr;
 constexpr int kProgressRange = 100000;
 constexpr int kProgressStepMs = 50;
 
@@ -33,7 +32,6 @@ WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *te
     , view_(view)
     , textPane_(textPane)
 {
-    gNavigator = this;
     // The bar lives inside the text pane, after the text, so that the
     // status bar's own layout (and with it the window's width) never changes.
     if (textPane_)
@@ -52,16 +50,7 @@ WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *te
         connect(view_->browser(), &CWebBrowser2::DocumentComplete, this, &WebNavigator::onDocumentComplete);
 }
 
-WebNavigator::~WebNavigator()
-{
-    if (gNavigator == this)
-        gNavigator = nullptr;
-}
-
-WebNavigator *WebNavigator::instance()
-{
-    return gNavigator;
-}
+WebNavigator::~WebNavigator() = default;
 
 void WebNavigator::onDocumentComplete(const QString &address, bool succeeded, bool failed)
 {
@@ -237,25 +226,6 @@ void WebNavigator::moveInHistory(bool back)
         browser->GoBack();
     else
         browser->GoForward();
-}
-
-void ShowInBrowser(const QString &address)
-{
-    if (WebNavigator *n = WebNavigator::instance())
-        n->ShowInBrowser(address);
-}
-
-void ShowLocalPage(const QString &bareName)
-{
-    if (WebNavigator *n = WebNavigator::instance())
-        n->ShowLocalPage(bareName);
-}
-
-QString GetCurrentAddress()
-{
-    if (WebNavigator *n = WebNavigator::instance())
-        return n->GetCurrentAddress();
-    return QString();
 }
 
 } // namespace corvane

@@ -32,9 +32,6 @@ public:
     WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane, QObject *parent = nullptr);
     ~WebNavigator() override;
 
-    // The service of the main window (the one created last and still alive).
-    static WebNavigator *instance();
-
     // An empty (or blank) address does nothing.
     void ShowInBrowser(const QString &address);
     // A document of the data folder, by its bare name.
@@ -99,11 +96,5 @@ private:
 signals:
     void loadingCleared();
 };
-
-// The services of the main window's navigator; they do nothing when there
-// is no main web view.
-void ShowInBrowser(const QString &address);
-void ShowLocalPage(const QString &bareName);
-QString GetCurrentAddress();
 
 } // namespace corvane

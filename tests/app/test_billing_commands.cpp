@@ -1,6 +1,7 @@
 // The Billing menu's "Superbill" command opens a superbill screen of its own.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/BillingCommands.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
@@ -24,8 +25,7 @@ void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter messages;
-    BillingStore::instance().Reset();
-    PatientStore::instance().Reset();
+    AppServices services;
 
     QWidget mainWindow;
     CommandDispatcher dispatcher;

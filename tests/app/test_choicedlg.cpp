@@ -1,6 +1,7 @@
 #include "CommandRecorder.h"
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CChoiceDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTabWindow.h"
@@ -277,7 +278,8 @@ void TestChoiceDlg::dismissedPopupSendsNothing()
 
 void TestChoiceDlg::keyboardReachesPanelAndShowsFocus()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.resize(1200, 700);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));

@@ -1,6 +1,7 @@
 #include "CommandRecorder.h"
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
@@ -429,7 +430,8 @@ void TestCommands::documentViewerIsNamedOrUsed()
 
 void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
     QCOMPARE(CommandDispatcher::current(), dispatcher);

@@ -28,6 +28,9 @@ private slots:
     void unavailableCommandsAreMarked_data();
     void unavailableCommandsAreMarked();
     void helpPagesFollowTheCommands();
+
+private:
+    ProgramHelp help_;
 };
 
 void TestHelp::everyTopicIsAPage()
@@ -93,8 +96,8 @@ void TestHelp::openTopicShowsHelpWindow()
     QFETCH(QString, topic);
     QFETCH(QString, shown);
     QFETCH(QString, title);
-    OpenHelpTopic(topic);
-    CHelpWindow *window = CHelpWindow::instance();
+    help_.Open(topic);
+    CHelpWindow *window = help_.window();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Corvane Help System"));
     QVERIFY(window->isVisible());
@@ -131,10 +134,10 @@ void TestHelp::openTopicShowsHelpWindow()
 
 void TestHelp::helpWindowIsReusedAndSized()
 {
-    OpenHelpTopic(QStringLiteral("BILLINGINVOICE.HTM"));
-    CHelpWindow *first = CHelpWindow::instance();
-    OpenHelpTopic(QStringLiteral("PATIENTRECORDTOOLS.HTM"));
-    QCOMPARE(CHelpWindow::instance(), first);
+    help_.Open(QStringLiteral("BILLINGINVOICE.HTM"));
+    CHelpWindow *first = help_.window();
+    help_.Open(QStringLiteral("PATIENTRECORDTOOLS.HTM"));
+    QCOMPARE(help_.window(), first);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(first->size(), QSize(area.width() * 7 / 10, area.height() * 6 / 7));
     // Choosing a topic in the contents list shows it.
@@ -143,10 +146,10 @@ void TestHelp::helpWindowIsReusedAndSized()
     contents->itemClicked(item);
     QCOMPARE(first->currentTopic(), item->data(Qt::UserRole).toString());
     first->close(); // deletes itself
-    QTRY_VERIFY(!CHelpWindow::instance());
-    OpenHelpTopic(QString());
-    QVERIFY(CHelpWindow::instance());
-    CHelpWindow::instance()->close();
+    QTRY_VERIFY(!help_.window());
+    help_.Open(QString());
+    QVERIFY(help_.window());
+    help_.window()->close();
 }
 
 void TestHelp::unavailableCommandsAreMarked_data()
@@ -197,8 +200,8 @@ void TestHelp::helpPagesFollowTheCommands()
     {
         CommandDispatcher dispatcher;
         QVERIFY(!dispatcher.isAvailable(cmd::WritePrescription));
-        OpenHelpTopic(QStringLiteral("HOMEPANEL.HTM"));
-        const QString text = CHelpWindow::instance()->browser()->toPlainText();
+        help_.Open(QStringLiteral("HOMEPANEL.HTM"));
+        const QString text = help_.window()->browser()->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Opens the prescription composer. (not available in this version yet)")),
             qPrintable(text));
     }
@@ -207,13 +210,13 @@ void TestHelp::helpPagesFollowTheCommands()
         CommandDispatcher dispatcher;
         dispatcher.setHandler(cmd::WritePrescription, [] {});
         QVERIFY(dispatcher.isAvailable(cmd::WritePrescription));
-        OpenHelpTopic(QStringLiteral("PRESCRIPTIONS.HTM"));
-        OpenHelpTopic(QStringLiteral("HOMEPANEL.HTM"));
-        const QString text = CHelpWindow::instance()->browser()->toPlainText();
+        help_.Open(QStringLiteral("PRESCRIPTIONS.HTM"));
+        help_.Open(QStringLiteral("HOMEPANEL.HTM"));
+        const QString text = help_.window()->browser()->toPlainText();
         QVERIFY(text.contains(QStringLiteral("Opens the prescription composer.")));
         QVERIFY(!text.contains(QStringLiteral("not available")));
     }
-    CHelpWindow::instance()->close();
+    help_.window()->close();
 }
 
 QTEST_MAIN(TestHelp)

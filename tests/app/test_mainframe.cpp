@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
 #include "app/CTabWindow.h"
@@ -34,6 +35,7 @@ private slots:
     void startupOptions_data();
     void startupOptions();
     void titleToolbarAndClock();
+    void servicesLiveFromMainToTheEnd();
     void startupTimerReloadsStoreOnce();
     void closeQuestionNoKeepsRunning();
     void menuCommandsReachTheLayout();
@@ -92,8 +94,8 @@ void TestMainFrame::startupOptions()
 void TestMainFrame::titleToolbarAndClock()
 {
     ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
-    CMainFrame frame;
-    QCOMPARE(CMainFrame::instance(), &frame);
+    AppServices services;
+    CMainFrame frame(services);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Corvane - Full Version"));
     QCOMPARE(frame.copyAction()->toolTip(), QStringLiteral("Copy"));
     QCOMPARE(frame.helpAction()->toolTip(), QStringLiteral("Show Corvane Help File"));
@@ -104,10 +106,41 @@ void TestMainFrame::titleToolbarAndClock()
     QTRY_COMPARE_WITH_TIMEOUT(frame.statusPane(1)->text(), QStringLiteral("21:00:09"), 3000);
 }
 
+void TestMainFrame::servicesLiveFromMainToTheEnd()
+{
+    // No store exists before the program's services are made, and none is
+    // left after they are destroyed: nothing waits for static teardown.
+    QVERIFY(!TheOne<PatientStore>::get());
+    QVERIFY(!TheOne<AppointmentStore>::get());
+    {
+        test::TempDataFolder data;
+        ScriptedMessagePresenter seam;
+        AppServices services;
+        QCOMPARE(&PatientStore::instance(), &services.patients);
+        QCOMPARE(&AppointmentStore::instance(), &services.appointments);
+        QCOMPARE(&BillingStore::instance(), &services.billing);
+        QCOMPARE(&PrescriptionStore::instance(), &services.prescriptions);
+        QCOMPARE(&services.patientScreens.store(), &services.patients);
+        CMainFrame frame(services);
+        QCOMPARE(&frame.services(), &services);
+        // The screens of this window are counted by its services.
+        QVERIFY(!services.patientScreens.current());
+        QPointer<COverView> screen = COverView::Open(services.patientScreens, &frame);
+        QCOMPARE(services.patientScreens.current(), screen.data());
+        delete screen.data();
+        QVERIFY(!services.patientScreens.current());
+    }
+    QVERIFY(!TheOne<PatientStore>::get());
+    QVERIFY(!TheOne<AppointmentStore>::get());
+    QVERIFY(!TheOne<BillingStore>::get());
+    QVERIFY(!TheOne<PrescriptionStore>::get());
+}
+
 void TestMainFrame::startupTimerReloadsStoreOnce()
 {
     test::TempDataFolder data;
-    PatientStore &store = PatientStore::instance();
+    AppServices services;
+    PatientStore &store = services.patients;
     PatientIdentity identity;
     identity.lastName = QStringLiteral("Okafor");
     identity.firstName = QStringLiteral("Ada");
@@ -116,7 +149,7 @@ void TestMainFrame::startupTimerReloadsStoreOnce()
     store.Reset();
     QVERIFY(store.Patients().isEmpty());
 
-    CMainFrame frame;
+    CMainFrame frame(services);
     QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
     QVERIFY(frame.startupPending());
     QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
@@ -129,7 +162,8 @@ void TestMainFrame::startupTimerReloadsStoreOnce()
 
 void TestMainFrame::menuCommandsReachTheLayout()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
@@ -146,7 +180,7 @@ void TestMainFrame::menuCommandsReachTheLayout()
     QVERIFY(dispatcher->dispatch(4423));
     QTRY_VERIFY(frame.findChild<CAppointmentsDlg *>());
     // The appointments screen reaches the patient record screen.
-    const AppointmentLinks &links = CurrentAppointmentLinks();
+    const AppointmentLinks &links = frame.findChild<CAppointmentsDlg *>()->links();
     QVERIFY(links.patientScreenLinked());
     QVERIFY(!links.patientScreen());
     QWidget *records = links.openPatientScreen();
@@ -158,7 +192,8 @@ void TestMainFrame::menuCommandsReachTheLayout()
 void TestMainFrame::closeQuestionNoKeepsRunning()
 {
     ScriptedMessagePresenter seam;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     seam.answerNext(Answer::No);
     QVERIFY(!frame.close());
@@ -175,7 +210,8 @@ void TestMainFrame::closeQuestionYesStoresPlacement()
     // back onto it: test_small_screen).
     const QRect wanted(40, 50, 700, 640);
     {
-        CMainFrame frame;
+        AppServices services;
+        CMainFrame frame(services);
         frame.setGeometry(wanted);
         frame.show();
         seam.answerNext(Answer::Yes);
@@ -183,14 +219,16 @@ void TestMainFrame::closeQuestionYesStoresPlacement()
         QVERIFY(!frame.clockRunning());
     }
     QVERIFY(OpenSettings()->contains(QStringLiteral("Corvane/WP")));
-    CMainFrame next;
+    AppServices nextServices;
+    CMainFrame next(nextServices);
     QCOMPARE(next.size(), wanted.size());
 }
 
 void TestMainFrame::closeIgnoredWhileBlocked()
 {
     ScriptedMessagePresenter seam;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     frame.blockClosing();
     QVERIFY(!frame.close());
@@ -204,18 +242,19 @@ void TestMainFrame::closeIgnoredWhileBlocked()
 // appointments screen, all open beside the main window.
 void TestMainFrame::openOtherWindows(CMainFrame &frame)
 {
-    OpenHelpTopic(QStringLiteral("PATIENTRECORDTOOLS.HTM"));
-    ShowInPopupBrowser(QStringLiteral("about:blank"));
-    COverView::Open(&frame);
-    CAppointmentsDlg::OpenAppointmentsScreen(&frame);
-    QTRY_VERIFY(CHelpWindow::instance() && CHelpWindow::instance()->isVisible());
+    frame.services().help.Open(QStringLiteral("PATIENTRECORDTOOLS.HTM"));
+    frame.services().popup.Show(QStringLiteral("about:blank"));
+    COverView::Open(frame.services().patientScreens, &frame);
+    CAppointmentsDlg::OpenAppointmentsScreen(frame.services().appointments, frame.services().patients, {}, &frame);
+    QTRY_VERIFY(frame.services().help.window() && frame.services().help.window()->isVisible());
 }
 
 void TestMainFrame::closeNoKeepsEveryWindowOpen()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter seam;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     openOtherWindows(frame);
     const int open = int(QApplication::topLevelWidgets().size());
@@ -240,9 +279,10 @@ void TestMainFrame::windowsAskAfterTheProgramQuestion()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter seam;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
-    COverView *records = COverView::Open(&frame);
+    COverView *records = COverView::Open(services.patientScreens, &frame);
     QTest::keyClicks(&records->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
 
     // Yes to saving, but no chart entry is shown to save to: the window
@@ -270,7 +310,8 @@ void TestMainFrame::closeYesEndsTheProgramWithOtherWindowsOpen()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter seam;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     openOtherWindows(frame);
     seam.answerNext(Answer::Yes);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CChoiceDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTabWindow.h"
@@ -61,7 +62,8 @@ void TestMainLayout::init()
 
 void TestMainLayout::layoutAtStart()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     MainLayout *layout = frame.mainLayout();
     QVERIFY(layout);
     QCOMPARE(frame.centralWidget(), layout);
@@ -116,7 +118,8 @@ void TestMainLayout::groupCommands()
     QFETCH(int, command);
     QFETCH(QStringList, titles);
     QFETCH(QString, active);
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
     // From another group first, so every row really switches.
     QVERIFY(frame.mainLayout()->HandleCommand(command == 32789 ? 32792 : 32789));
@@ -128,7 +131,8 @@ void TestMainLayout::groupCommands()
 
 void TestMainLayout::reshowingGroupActivatesFirstTab()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
     QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
     tabs->setCurrentIndex(4); // "Substance Abuse"
@@ -143,7 +147,8 @@ void TestMainLayout::reshowingGroupActivatesFirstTab()
 
 void TestMainLayout::viewsKeepStateAcrossSwitches()
 {
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
     QList<QWidget *> before;
     for (int i = 0; i < kTabCount; ++i)
@@ -184,7 +189,8 @@ void TestMainLayout::tabStripShowsOnlyTheGroup_data()
 void TestMainLayout::tabStripShowsOnlyTheGroup()
 {
     QFETCH(QString, group);
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
     QVERIFY(frame.ShowTabGroup(QStringLiteral("AllMeds")));
@@ -243,7 +249,8 @@ void TestMainLayout::startupShowsStartPageBeforeReload()
 {
     TempDataFolder data;
     QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Start")));
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     WebNavigator *navigator = frame.mainLayout()->navigator();
     int pagesAtReload = -1;
     connect(&frame, &CMainFrame::patientStoreReloaded, this, [&] { pagesAtReload = navigator->pagesShown(); });
@@ -261,7 +268,8 @@ void TestMainLayout::homeAndWebButtons()
     TempDataFolder data;
     QVERIFY(WriteAll(data.file(QLatin1String(kStartPage)), Page("Start")));
     QVERIFY(WriteAll(data.file(QStringLiteral("Other.htm")), Page("Other")));
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     QSignalSpy finished(&frame, &CMainFrame::startupFinished);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     WebNavigator *navigator = frame.mainLayout()->navigator();

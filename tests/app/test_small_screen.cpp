@@ -3,9 +3,9 @@
 // shows its texts whole.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "appointments/AppointmentGrid.h"
-#include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/AppointmentWhen.h"
 #include "appointments/CAppointmentsDlg.h"
@@ -143,6 +143,7 @@ private:
     COverView *patientRecordShowingVisits();
     CAppointmentsDlg *appointmentsOnWednesday();
 
+    AppServices services_;
     test::TempDataFolder *data_ = nullptr;
     ManualClock *clock_ = nullptr;
     QMainWindow *owner_ = nullptr;
@@ -197,13 +198,13 @@ QWidget *TestSmallScreen::open(const QString &which)
 {
     QWidget *w = nullptr;
     if (which == QLatin1String("main window")) {
-        auto *frame = new CMainFrame;
+        auto *frame = new CMainFrame(services_);
         frame->show();
         w = frame;
     } else if (which == QLatin1String("patient record")) {
-        w = COverView::Open(owner_);
+        w = COverView::Open(services_.patientScreens, owner_);
     } else if (which == QLatin1String("appointments")) {
-        w = CAppointmentsDlg::OpenAppointmentsScreen(owner_);
+        w = CAppointmentsDlg::OpenAppointmentsScreen(services_.appointments, services_.patients, {}, owner_);
     } else if (which == QLatin1String("superbill")) {
         w = CNewSuperbill::Open(SuperbillServices(), owner_);
     }

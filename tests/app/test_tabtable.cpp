@@ -53,13 +53,20 @@ private slots:
 
 void TestTabTable::tablesAgree()
 {
+    // The group order visits every tab once: Stimulants before Stabilizers,
+    // the tab strip's order otherwise.
     QSet<int> seen;
-    for (const TabGroupEntry &entry : kTabGroupTable) {
-        QVERIFY(entry.tab >= 0 && entry.tab < kTabCount);
-        seen.insert(entry.tab);
-        QCOMPARE(QLatin1String(entry.group), QLatin1String(kTabTable[std::size_t(entry.tab)].group));
+    for (int tab : kTabGroupOrder) {
+        QVERIFY(tab >= 0 && tab < kTabCount);
+        seen.insert(tab);
     }
     QCOMPARE(seen.size(), kTabCount);
+    QCOMPARE(QLatin1String(kTabTable[std::size_t(kTabGroupOrder[4])].title), QLatin1String("Stimulants"));
+    QCOMPARE(QLatin1String(kTabTable[std::size_t(kTabGroupOrder[5])].title), QLatin1String("Stabilizers"));
+    for (int pass = 0; pass < kTabCount; ++pass) {
+        if (pass != 4 && pass != 5)
+            QCOMPARE(kTabGroupOrder[std::size_t(pass)], pass);
+    }
     QCOMPARE(QLatin1String(kTabTable[21].viewClass), QLatin1String("CChoiceDlg"));
     QCOMPARE(kTabTable[21].dialogTemplate, 194);
 }

@@ -5,6 +5,7 @@
 #include "appointments/AppointmentStore.h"
 #include "appointments/EnglishNames.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
@@ -66,6 +67,8 @@ private slots:
 private:
     AppointmentStore &store() { return AppointmentStore::instance(); }
     QString file() const { return folder_->file(QLatin1String(kAppointmentFileName)); }
+    // The stores of the process while the test runs.
+    OwnedOne<AppointmentStore> appointments_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;

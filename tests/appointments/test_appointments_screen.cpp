@@ -11,6 +11,7 @@
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/ScreenFit.h"
+#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 #include <QAccessible>
@@ -98,7 +99,7 @@ private slots:
     void shortPmTimeIsAfternoon();
 
 private:
-    CAppointmentsDlg *openScreen();
+    CAppointmentsDlg *openScreen(AppointmentLinks links = {});
     void pressGridRow(int row, int column = 1);
     void addThroughScreen(const QString &last, const QDate &date, const QTime &time);
     AppointmentStore &store() { return AppointmentStore::instance(); }
@@ -108,6 +109,9 @@ private:
         return item ? item->text() : QString();
     }
 
+    // The stores of the process while the test runs.
+    OwnedOne<AppointmentStore> appointments_;
+    OwnedOne<PatientStore> patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -122,7 +126,6 @@ void TestAppointmentsScreen::init()
     NumberSource::ForgetIssued();
     store().Reset();
     PatientStore::instance().Reset();
-    SetAppointmentLinks(AppointmentLinks());
 }
 
 void TestAppointmentsScreen::cleanup()
@@ -130,7 +133,6 @@ void TestAppointmentsScreen::cleanup()
     delete screen_;
     screen_ = nullptr;
     QVERIFY(!CAppointmentsDlg::Current());
-    SetAppointmentLinks(AppointmentLinks());
     delete clock_;
     delete messages_;
     delete folder_;
@@ -179,9 +181,9 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
     }
 }
 
-CAppointmentsDlg *TestAppointmentsScreen::openScreen()
+CAppointmentsDlg *TestAppointmentsScreen::openScreen(AppointmentLinks links)
 {
-    screen_ = new CAppointmentsDlg;
+    screen_ = new CAppointmentsDlg(appointments_.get(), patients_.get(), std::move(links));
     screen_->show();
     if (!QTest::qWaitForWindowExposed(screen_))
         qWarning("screen not exposed");
@@ -552,8 +554,10 @@ void TestAppointmentsScreen::emptyDayKeepsScroll()
 
 void TestAppointmentsScreen::closingClearsRegistration()
 {
-    CAppointmentsDlg *first = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
-    QPointer<CAppointmentsDlg> second = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    CAppointmentsDlg *first
+        = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
+    QPointer<CAppointmentsDlg> second
+        = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
     QCOMPARE(CAppointmentsDlg::Current(), second.data());
     QVERIFY(first != second);
     QVERIFY(second->close());
@@ -591,8 +595,7 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
         return &patientScreen;
     };
     links.addPatientRecord = [&] { ++added; };
-    SetAppointmentLinks(links);
-    openScreen();
+    openScreen(links);
     screen_->move(50, 90);
 
     messages_->answerNext(Answer::Yes);
@@ -645,8 +648,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     links.showChartEntry = [&](const QString &id, const QString &date, const QString &time) {
         shown = QStringList { id, date, time };
     };
-    SetAppointmentLinks(links);
-    openScreen();
+    openScreen(links);
     auto *list = child<PatientAppointmentsList>(screen_, "patientAppointmentsList");
     QVERIFY(list->isEnabled());
     auto done = whenDialogOpens([](CAddAppointment &d) { d.reject(); });

@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 
 #include "appointments/AppointmentGrid.h"
-#include "appointments/AppointmentLinks.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "appointments/CCalCtrlDlg.h"
@@ -11,6 +10,7 @@
 #include "appointments/MonthCalendarFill.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 #include <QApplication>
@@ -92,6 +92,9 @@ private:
     const CWVCellDataItem *itemWithId(int id, int *cellIndex = nullptr) const;
     AppointmentStore &store() { return AppointmentStore::instance(); }
 
+    // The stores of the process while the test runs.
+    OwnedOne<AppointmentStore> appointments_;
+    OwnedOne<PatientStore> patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -112,7 +115,6 @@ void TestMonthCalendar::init()
     NumberSource::ForgetIssued();
     store().Reset();
     PatientStore::instance().Reset();
-    SetAppointmentLinks(AppointmentLinks());
 }
 
 void TestMonthCalendar::cleanup()
@@ -128,7 +130,7 @@ void TestMonthCalendar::cleanup()
 
 CCalCtrlDlg *TestMonthCalendar::openCalendar(CAppointmentsDlg *screen)
 {
-    calendar_ = new CCalCtrlDlg(screen);
+    calendar_ = new CCalCtrlDlg(appointments_.get(), screen);
     calendar_->calendar()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar_->show();
     if (!QTest::qWaitForWindowExposed(calendar_))
@@ -483,7 +485,7 @@ void TestMonthCalendar::cancelChangesNothing()
 void TestMonthCalendar::monthViewOfTheScreen()
 {
     QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
-    screen_ = new CAppointmentsDlg;
+    screen_ = new CAppointmentsDlg(appointments_.get(), patients_.get());
     screen_->show();
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isEnabled());
     screen_->SetCurrentColour(QStringLiteral("65280"));

@@ -7,6 +7,7 @@
 #include "billing/BillingMoney.h"
 #include "billing/BillingStore.h"
 #include "billing/CChangeProviderInfo.h"
+#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QLineEdit>
@@ -464,6 +465,8 @@ private slots:
     }
 
 private:
+    // The stores of the process while the test runs.
+    OwnedOne<BillingStore> billing_;
     std::unique_ptr<test::TempDataFolder> data_;
 };
 

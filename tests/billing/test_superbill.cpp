@@ -10,6 +10,7 @@
 #include "billing/CNewSuperbill.h"
 #include "billing/Invoice.h"
 #include "patients/PatientStore.h"
+#include "platform/TheOne.h"
 #include "platform/mail/MailService.h"
 #include "richtext/CAutoRichEditCtrl.h"
 #include "storage/TaggedRecordFile.h"
@@ -397,6 +398,9 @@ private:
         field("primaryDiagnosis")->setText(QStringLiteral("296.32 Major depressive disorder"));
     }
 
+    // The stores of the process while the test runs.
+    OwnedOne<BillingStore> billing_;
+    OwnedOne<PatientStore> patients_;
     std::unique_ptr<test::TempDataFolder> data_;
     std::unique_ptr<ScriptedMessagePresenter> messages_;
     std::shared_ptr<RecordingRunner> runner_;

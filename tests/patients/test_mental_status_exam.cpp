@@ -9,6 +9,7 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
@@ -71,6 +72,8 @@ private:
     CMentalStatusExam *openExam();
     QString editorText() const;
 
+    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
+    PatientScreens screens_ { patients_.get() };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -88,14 +91,14 @@ void TestMentalStatusExam::init()
     clock_ = new ManualClock;
     NumberSource::ForgetIssued();
     PatientStore::instance().Reset();
-    PatientScreenServices &s = PatientScreenServicesInstance();
+    PatientScreenServices &s = screens_.services();
     s = PatientScreenServices();
     s.openMentalStatusExam = [](QWidget *screen) { CMentalStatusExam::Open(qobject_cast<COverView *>(screen)); };
     s.showTimedInfo = [](const QString &) {};
-    NotifyPatientScreenServicesChanged();
+    screens_.notifyChanged();
     mainWindow_ = new QMainWindow;
     mainWindow_->show();
-    screen_ = COverView::Open(mainWindow_);
+    screen_ = COverView::Open(screens_, mainWindow_);
     QVERIFY(QTest::qWaitForWindowExposed(screen_));
     PatientIdentity who;
     who.firstName = QStringLiteral("Ada");
@@ -111,7 +114,7 @@ void TestMentalStatusExam::cleanup()
     PatientStore::instance().Current().unsavedChanges = false;
     delete screen_;
     delete mainWindow_;
-    PatientScreenServicesInstance() = PatientScreenServices();
+    screens_.services() = PatientScreenServices();
     PatientStore::instance().Reset();
     delete clock_;
     delete messages_;

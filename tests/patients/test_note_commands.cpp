@@ -3,6 +3,7 @@
 // the output buttons are live.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "patients/CMentalStatusExam.h"
@@ -28,10 +29,11 @@ void TestNoteCommands::createMseAndOutputFromTheMainWindow()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter messages;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher && dispatcher->dispatch(32799));
-    COverView *screen = COverView::Current();
+    COverView *screen = services.patientScreens.current();
     QVERIFY(screen);
     QVERIFY(CNoteOutput::Of(screen));
     for (const char *name : { "printButton", "printPreviewButton", "emailNoteButton" })

@@ -13,6 +13,7 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
 #include "richtext/CRichEditCtrl.h"
@@ -109,6 +110,8 @@ private:
     CNoteOutput *output() const { return CNoteOutput::Of(screen_); }
     QString editorRtf() const { return screen_->noteEditor()->GetRTF(); }
 
+    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
+    PatientScreens screens_ { patients_.get() };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -131,12 +134,12 @@ void TestNoteOutput::init()
     clock_ = new ManualClock(QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), 123456);
     NumberSource::ForgetIssued();
     PatientStore::instance().Reset();
-    PatientScreenServicesInstance() = PatientScreenServices();
-    PatientScreenServicesInstance().showTimedInfo = [](const QString &) {};
+    screens_.services() = PatientScreenServices();
+    screens_.services().showTimedInfo = [](const QString &) {};
     out_ = new QTemporaryDir;
     mainWindow_ = new QMainWindow;
     mainWindow_->show();
-    screen_ = COverView::Open(mainWindow_);
+    screen_ = COverView::Open(screens_, mainWindow_);
     QVERIFY(QTest::qWaitForWindowExposed(screen_));
     runner_ = std::make_shared<RecordingRunner>();
     mail_ = std::make_shared<MailService>(MailAttachmentFolder(data_->path()), runner_);
@@ -159,9 +162,9 @@ void TestNoteOutput::cleanup()
     delete mainWindow_;
     mail_.reset();
     runner_.reset();
-    PatientScreenServicesInstance() = PatientScreenServices();
+    screens_.services() = PatientScreenServices();
     PatientStore::instance().Reset();
-    SetBottomPrintMargin(1.25);
+    screens_.setBottomMargin(1.25);
     delete out_;
     delete clock_;
     delete messages_;
@@ -231,8 +234,8 @@ void TestNoteOutput::layoutBottom()
     QCOMPARE(NoteLayoutBottom(BottomMarginAt(position)), bottom);
     // Chosen on the screen, the margin moves the bottom of every page.
     screen_->findChild<QComboBox *>(QStringLiteral("marginList"))->setCurrentIndex(position);
-    QCOMPARE(NoteTextRect(1, BottomPrintMargin()).bottom() + 1, bottom + 13);
-    QCOMPARE(NoteTextRect(2, BottomPrintMargin()).bottom() + 1, bottom + 13);
+    QCOMPARE(NoteTextRect(1, screens_.bottomMargin()).bottom() + 1, bottom + 13);
+    QCOMPARE(NoteTextRect(2, screens_.bottomMargin()).bottom() + 1, bottom + 13);
 }
 
 void TestNoteOutput::textRectangles()

@@ -20,6 +20,7 @@
 #include "patients/SetupPhysicianHeader.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/TheOne.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
@@ -139,6 +140,8 @@ private:
     QString editorText(COverView *screen) const;
     QToolButton *button(COverView *screen, const char *name) const;
 
+    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
+    PatientScreens screens_ { patients_.get() };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -160,23 +163,23 @@ void TestOverView::init()
     infoTexts_.clear();
     helpTopics_.clear();
     popupAddresses_.clear();
-    PatientScreenServices &s = PatientScreenServicesInstance();
+    PatientScreenServices &s = screens_.services();
     s = PatientScreenServices();
     s.showTimedInfo = [this](const QString &text) { infoTexts_.append(text); };
     s.openHelpTopic = [this](const QString &topic) { helpTopics_.append(topic); };
-    NotifyPatientScreenServicesChanged();
+    screens_.notifyChanged();
     mainWindow_ = new QMainWindow;
     mainWindow_->show();
 }
 
 void TestOverView::cleanup()
 {
-    while (COverView *screen = COverView::Current()) {
+    while (COverView *screen = screens_.current()) {
         PatientStore::instance().Current().unsavedChanges = false;
         delete screen;
     }
     delete mainWindow_;
-    PatientScreenServicesInstance() = PatientScreenServices();
+    screens_.services() = PatientScreenServices();
     PatientStore::instance().Reset();
     delete clock_;
     delete messages_;
@@ -185,7 +188,7 @@ void TestOverView::cleanup()
 
 COverView *TestOverView::openScreen()
 {
-    COverView *screen = COverView::Open(mainWindow_);
+    COverView *screen = COverView::Open(screens_, mainWindow_);
     if (!QTest::qWaitForWindowExposed(screen))
         qWarning("screen not exposed");
     return screen;
@@ -230,9 +233,9 @@ void TestOverView::opening()
     auto *margin = screen->findChild<QComboBox *>(QStringLiteral("marginList"));
     QCOMPARE(margin->count(), 10);
     QCOMPARE(margin->currentText(), QStringLiteral("1.25"));
-    QCOMPARE(BottomPrintMargin(), 1.25);
+    QCOMPARE(screens_.bottomMargin(), 1.25);
     margin->setCurrentIndex(4);
-    QCOMPARE(BottomPrintMargin(), 1.75);
+    QCOMPARE(screens_.bottomMargin(), 1.75);
     QVERIFY(!button(screen, "createMseButton")->isEnabled());
     QVERIFY(!PatientStore::instance().Current().unsavedChanges);
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
@@ -341,17 +344,17 @@ void TestOverView::latestScreenIsCurrent()
     QTest::keyClicks(&first->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed in the first"));
     COverView *second = openScreen();
     QVERIFY(first != second);
-    QCOMPARE(COverView::Current(), second);
+    QCOMPARE(screens_.current(), second);
     // Opening the second screen leaves the first one's question standing.
     QVERIFY(first->hasUnsavedChanges());
     QVERIFY(!second->hasUnsavedChanges());
     QVERIFY(second->close());
     QVERIFY(messages_->questions.isEmpty());
-    QTRY_COMPARE(COverView::Current(), first);
+    QTRY_COMPARE(screens_.current(), first);
     messages_->answerNext(Answer::No);
     QVERIFY(first->close());
     QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
-    QTRY_VERIFY(COverView::Current() == nullptr);
+    QTRY_VERIFY(screens_.current() == nullptr);
 }
 
 void TestOverView::otherScreensFollowServices()
@@ -364,13 +367,13 @@ void TestOverView::otherScreensFollowServices()
         QVERIFY2(!button(screen, name)->isEnabled(), name);
 
     QList<int> sent;
-    PatientScreenServices &s = PatientScreenServicesInstance();
+    PatientScreenServices &s = screens_.services();
     s.commandAvailable = [](int command) { return command == 380 || command == 7036; };
     s.sendCommand = [&sent](int command) { sent.append(command); };
     s.showInPopupBrowser = [this](const QString &address) { popupAddresses_.append(address); };
     bool appointments = false;
     s.openAppointments = [&appointments] { appointments = true; };
-    NotifyPatientScreenServicesChanged();
+    screens_.notifyChanged();
     QVERIFY(button(screen, "superbillButton")->isEnabled());
     QVERIFY(button(screen, "form1500Button")->isEnabled());
     QVERIFY(!button(screen, "calendarButton")->isEnabled());
@@ -389,7 +392,7 @@ void TestOverView::otherScreensFollowServices()
     QCOMPARE(popupAddresses_, (QStringList { Icd9CodesAddress(), DrugInteractionsAddress() }));
 
     s.pickDrug = [](QWidget *) { return QStringLiteral("lithium"); };
-    NotifyPatientScreenServicesChanged();
+    screens_.notifyChanged();
     button(screen, "patientEducationButton")->click();
     QCOMPARE(popupAddresses_.last(), PatientEducationAddress(QStringLiteral("lithium")));
 }
@@ -397,7 +400,7 @@ void TestOverView::otherScreensFollowServices()
 void TestOverView::mentalStatusExamButtonFollowsType()
 {
     QWidget *examFor = nullptr;
-    PatientScreenServicesInstance().openMentalStatusExam = [&examFor](QWidget *screen) { examFor = screen; };
+    screens_.services().openMentalStatusExam = [&examFor](QWidget *screen) { examFor = screen; };
     COverView *screen = openScreen();
     QVERIFY(!button(screen, "createMseButton")->isEnabled());
     screen->findChild<QRadioButton *>(QStringLiteral("noteType3"))->click();
@@ -861,7 +864,7 @@ void TestOverView::headerDialogs()
     }
     // The custom header dialog refuses the first empty field.
     messages_->clear();
-    CChangePhysicianRecordHeader custom;
+    CChangePhysicianRecordHeader custom(nullptr, &screens_);
     QCOMPARE(custom.windowTitle(), QStringLiteral(" Change Physician Name and Address"));
     setField(&custom, "nameEdit", QStringLiteral("Dr. Ana Ruiz"));
     custom.accept();
@@ -875,9 +878,10 @@ void TestOverView::headerDialogs()
     QCOMPARE(test::ReadAll(data_->file(QLatin1String(kCustomHeaderFileName))),
         QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n555-0101\n"));
     // The screen reads it when it opens.
-    CurrentCustomHeader() = CustomHeader();
+    QCOMPARE(screens_.customHeader().organization, QStringLiteral("Salem Clinic"));
+    screens_.customHeader() = CustomHeader();
     openScreen();
-    QCOMPARE(CurrentCustomHeader().organization, QStringLiteral("Salem Clinic"));
+    QCOMPARE(screens_.customHeader().organization, QStringLiteral("Salem Clinic"));
 }
 
 void TestOverView::formattedNote_data()

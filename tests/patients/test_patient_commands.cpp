@@ -3,6 +3,7 @@
 // closes.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "patients/CChangePhysicianRecordHeader.h"
@@ -34,19 +35,20 @@ void TestPatientCommands::patientRecordsOpensANewScreenEachTime()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter messages;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     CommandDispatcher *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
     QVERIFY(dispatcher->isAvailable(32799));
     QAction *item = frame.menuBar()->findChild<QAction *>(QStringLiteral("command32799"));
     QVERIFY(item && item->isEnabled());
     QVERIFY(dispatcher->dispatch(32799));
-    COverView *first = COverView::Current();
+    COverView *first = services.patientScreens.current();
     QVERIFY(first);
     QCOMPARE(first->parentWidget(), &frame);
     QVERIFY(first->isVisible());
     item->trigger();
-    COverView *second = COverView::Current();
+    COverView *second = services.patientScreens.current();
     QVERIFY(second && second != first);
     // The superbill screen exists: its button leads there.
     QVERIFY(second->findChild<QWidget *>(QStringLiteral("superbillButton"))->isEnabled());
@@ -56,14 +58,15 @@ void TestPatientCommands::patientRecordsOpensANewScreenEachTime()
     QVERIFY(second->findChild<QWidget *>(QStringLiteral("form1500Button"))->isEnabled());
     delete second;
     delete first;
-    QVERIFY(!COverView::Current());
+    QVERIFY(!services.patientScreens.current());
 }
 
 void TestPatientCommands::customHeaderCommandOpensTheDialog()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter messages;
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
         auto *dialog = qobject_cast<CChangePhysicianRecordHeader *>(QApplication::activeModalWidget());
@@ -79,11 +82,11 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
 {
     test::TempDataFolder data;
     ScriptedMessagePresenter messages;
-    PatientStore::instance().Reset();
-    CMainFrame frame;
+    AppServices services;
+    CMainFrame frame(services);
     frame.show();
     QVERIFY(SendCommand(32799));
-    QPointer<COverView> screen = COverView::Current();
+    QPointer<COverView> screen = services.patientScreens.current();
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
     QVERIFY(PatientStore::instance().Current().unsavedChanges);
     // The program's question comes first; No keeps everything, the note

@@ -4,6 +4,7 @@
 #include "patients/EntryDateTime.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
@@ -69,6 +70,7 @@ private slots:
 
 private:
     PatientStore &store() { return PatientStore::instance(); }
+    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;

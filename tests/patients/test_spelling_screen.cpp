@@ -9,6 +9,7 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SpellingScreen.h"
+#include "platform/TheOne.h"
 #include "platform/spelling/SpellingSession.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
@@ -145,6 +146,8 @@ private:
     QCheckBox *checkBox(COverView *screen) const { return screen->findChild<QCheckBox *>(u"checkSpellingBox"_s); }
     QString status(COverView *screen) const { return screen->findChild<QLabel *>(u"spellingStatus"_s)->text(); }
 
+    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
+    PatientScreens screens_ { patients_.get() };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     QMainWindow *mainWindow_ = nullptr;
@@ -158,14 +161,14 @@ void TestSpellingScreen::init()
     messages_ = new ScriptedMessagePresenter;
     test::FakeEngine() = test::FakeEngineState();
     PatientStore::instance().Reset();
-    PatientScreenServicesInstance() = PatientScreenServices();
+    screens_.services() = PatientScreenServices();
     mainWindow_ = new QMainWindow;
     mainWindow_->show();
 }
 
 void TestSpellingScreen::cleanup()
 {
-    while (COverView *screen = COverView::Current()) {
+    while (COverView *screen = screens_.current()) {
         PatientStore::instance().Current().unsavedChanges = false;
         delete screen;
     }
@@ -177,7 +180,7 @@ void TestSpellingScreen::cleanup()
 
 COverView *TestSpellingScreen::openScreen()
 {
-    COverView *screen = COverView::Open(mainWindow_);
+    COverView *screen = COverView::Open(screens_, mainWindow_);
     if (!QTest::qWaitForWindowExposed(screen))
         qWarning("screen not exposed");
     return screen;

@@ -3,6 +3,7 @@
 // the interaction checker that cannot be reached.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/PrescriptionCommands.h"
@@ -26,7 +27,8 @@ private slots:
     {
         test::TempDataFolder data;
         ScriptedMessagePresenter messages;
-        CMainFrame frame;
+        AppServices services;
+        CMainFrame frame(services);
         frame.show();
         QAction *item = frame.menuBar()->findChild<QAction *>(QStringLiteral("command32774"));
         QVERIFY(item && item->isEnabled());

@@ -9,7 +9,9 @@
 #include "appointments/AppointmentGrid.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAppointmentsDlg.h"
+#include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TheOne.h"
 #include "web/BackupFiles.h"
 #include "web/CBackupRestore.h"
 #include "web/CNewLinksDlg.h"
@@ -211,7 +213,8 @@ private slots:
         QString error;
         QVERIFY(BackupFiles(BackupKind::Appointments, &error));
 
-        CAppointmentsDlg *screen = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+        CAppointmentsDlg *screen
+            = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
         QVERIFY(screen);
         store.RemoveAt(0);
         QVERIFY(store.Save(test::Presented()));
@@ -221,7 +224,7 @@ private slots:
         // The restore goes through the program's own command, dialog and hooks.
         CommandDispatcher dispatcher;
         QWidget frame;
-        ConnectLinksAndBackup(&dispatcher, &frame);
+        ConnectLinksAndBackup(&dispatcher, &frame, appointments_.get());
         bool acted = false;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<CBackupRestore *>(QApplication::activeModalWidget());
@@ -252,6 +255,9 @@ private slots:
     }
 
 private:
+    // The stores of the process while the test runs.
+    OwnedOne<AppointmentStore> appointments_;
+    OwnedOne<PatientStore> patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter messages_;
 };

@@ -239,20 +239,20 @@ void TestWebBrowser::translateCurrentPage()
 
     // Right after start nothing happens.
     f.navigator->ShowLocalPage(QStringLiteral("Page1.htm"));
-    TranslateCurrentWebPage();
+    TranslateCurrentWebPage(f.navigator);
     QCOMPARE(f.navigator->pagesShown(), 1);
     QVERIFY(seam.messages.isEmpty());
 
     // A local page is refused with the explanation.
     f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
-    TranslateCurrentWebPage();
+    TranslateCurrentWebPage(f.navigator);
     QCOMPARE(seam.messageTexts(), QStringList { LocalPageTranslationMessage() });
     QCOMPARE(f.navigator->pagesShown(), 2);
 
     // An outside page goes through the translation service.
     const QString page = server.url(QStringLiteral("/article")).toString();
     f.navigator->ShowInBrowser(page);
-    TranslateCurrentWebPage();
+    TranslateCurrentWebPage(f.navigator);
     QCOMPARE(f.navigator->pagesShown(), 4);
     QVERIFY(server.requestLines.contains(
         QByteArray("GET /translate_n?hl=en&ie=UTF8&sl=en&tl=es&u=") + page.toUtf8() + " HTTP/1.1"));
@@ -266,7 +266,7 @@ void TestWebBrowser::translateDocument()
     auto settings = OpenSettings();
     settings->setValue(QLatin1String(kTranslationAddressKey), server.url(QStringLiteral("/paste")).toString());
     settings->sync();
-    TranslateDocument();
+    TranslateDocument(f.navigator);
     QCOMPARE(f.navigator->currentAddress(), server.url(QStringLiteral("/paste")).toString());
     QCOMPARE(server.requestLines.first(), QByteArray("GET /paste HTTP/1.1"));
 }

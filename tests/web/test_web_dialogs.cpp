@@ -50,7 +50,7 @@ void TestWebDialogs::favouritesOpenWithCurrentAddress()
     WebFixture f;
     WriteAll(f.data.file(QLatin1String(kSavedUrlsFile)), "http://c.org/\nhttp://a.org/\nhttp://b.org/\n");
     f.navigator->ShowLocalPage(QStringLiteral("Page1.htm"));
-    CManageURLs dialog;
+    CManageURLs dialog(f.navigator);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add / Delete / Go to URL"));
     QCOMPARE(dialog.urlEdit()->text(), f.fileUrl(QStringLiteral("Page1.htm")));
     QCOMPARE(listTexts(dialog.urlList()), (QStringList { "http://a.org/", "http://b.org/", "http://c.org/" }));
@@ -62,7 +62,7 @@ void TestWebDialogs::favouritesSaveAndDelete()
 {
     WebFixture f;
     const QString file = f.data.file(QLatin1String(kSavedUrlsFile));
-    CManageURLs dialog;
+    CManageURLs dialog(f.navigator);
     QVERIFY(listTexts(dialog.urlList()).isEmpty()); // missing file: empty list, no message
 
     // An empty edit saves nothing.
@@ -94,7 +94,7 @@ void TestWebDialogs::favouritesSaveAndDelete()
 void TestWebDialogs::favouritesGoToUrl()
 {
     WebFixture f;
-    CManageURLs dialog;
+    CManageURLs dialog(f.navigator);
     dialog.urlEdit()->clear();
     dialog.GoToUrl();
     QCOMPARE(f.navigator->pagesShown(), 0);
@@ -108,7 +108,7 @@ void TestWebDialogs::searchEmptyTerm()
 {
     ScriptedMessagePresenter seam;
     WebFixture f;
-    CSearch dialog;
+    CSearch dialog(f.navigator);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Search The Web"));
     QVERIFY(dialog.termEdit()->text().isEmpty());
     dialog.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
@@ -124,7 +124,7 @@ void TestWebDialogs::searchTwoWords()
     auto settings = OpenSettings();
     settings->setValue(QLatin1String(kSearchAddressKey), server.url(QStringLiteral("/search")).toString());
     settings->sync();
-    CSearch dialog;
+    CSearch dialog(f.navigator);
     dialog.termEdit()->setText(QStringLiteral("lithium toxicity"));
     dialog.Search();
     QCOMPARE(f.navigator->currentAddress(),
@@ -143,10 +143,11 @@ void TestWebDialogs::popupBrowser()
     TempDataFolder data;
     WriteAll(data.file(QStringLiteral("A.htm")), PageHtml(QStringLiteral("A")));
     WriteAll(data.file(QStringLiteral("B.htm")), PageHtml(QStringLiteral("B")));
-    QVERIFY(!CTestBrowser::current());
+    PopupBrowser popup;
+    QVERIFY(!popup.current());
 
-    ShowInPopupBrowser(data.file(QStringLiteral("A.htm")));
-    QPointer<CTestBrowser> first = CTestBrowser::current();
+    popup.Show(data.file(QStringLiteral("A.htm")));
+    QPointer<CTestBrowser> first = popup.current();
     QVERIFY(first);
     QCOMPARE(first->windowTitle(), QStringLiteral(" Corvane Web Browser"));
     QVERIFY(first->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -163,17 +164,19 @@ void TestWebDialogs::popupBrowser()
     QTRY_COMPARE(first->browser()->title(), QStringLiteral("A"));
 
     // One at a time: the second address goes to the same window.
-    ShowInPopupBrowser(data.file(QStringLiteral("B.htm")));
-    QCOMPARE(CTestBrowser::current(), first.data());
+    popup.Show(data.file(QStringLiteral("B.htm")));
+    QCOMPARE(popup.current(), first.data());
     QTRY_COMPARE(first->browser()->title(), QStringLiteral("B"));
 
     // Closing destroys it; the next call makes a new one.
     first->close();
     QTRY_VERIFY(!first);
-    QVERIFY(!CTestBrowser::current());
-    ShowInPopupBrowser(data.file(QStringLiteral("A.htm")));
-    QVERIFY(CTestBrowser::current());
-    delete CTestBrowser::current();
+    QVERIFY(!popup.current());
+    popup.Show(data.file(QStringLiteral("A.htm")));
+    QPointer<CTestBrowser> second = popup.current();
+    QVERIFY(second && second != first);
+    delete second.data();
+    QVERIFY(!popup.current());
 }
 
 QTEST_MAIN(TestWebDialogs)

@@ -23,6 +23,7 @@
 
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
+#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QFileInfo>
@@ -456,6 +457,7 @@ void runRounds(const char *self, int rounds)
 
 int main(int argc, char **argv)
 {
+    OwnedOne<PatientStore> patients; // the store every measurement uses
     if (argc == 3 && std::string(argv[1]) == "--measure-memory")
         return measureMemory(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--child-load")

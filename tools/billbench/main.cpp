@@ -17,6 +17,7 @@
 #include "billing/BillingDataTool.h"
 #include "billing/BillingStore.h"
 #include "platform/DataFolder.h"
+#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QDir>
@@ -190,6 +191,7 @@ double timeSyncedWrite(const QString &path, const QByteArray &bytes, double *cpu
 
 int main(int argc, char **argv)
 {
+    OwnedOne<BillingStore> billing; // the store every measurement uses
     if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0)
         return childLoad(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--child-save") == 0)

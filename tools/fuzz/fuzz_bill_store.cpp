@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     file.close();
     const TaggedReadResult expected = ReadRecordFile(path, BillingRecord::FieldCount);
-    BillingStore &store = BillingStore::instance();
-    store.Reset();
+    BillingStore store; // a fresh store for each input
     store.SetNumberPause(0);
     UserMessages messages;
     store.Load(&messages);

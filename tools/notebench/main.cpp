@@ -11,6 +11,7 @@
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/TheOne.h"
 #include "platform/print/PrintServices.h"
 #include "richtext/CRulerRichEditCtrl.h"
 
@@ -83,8 +84,10 @@ int main(int argc, char **argv)
     SetDataFolderOverride(dir.path());
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
 
-    PatientScreenServicesInstance().showTimedInfo = [](const QString &) {};
-    COverView *screen = COverView::Open(nullptr);
+    OwnedOne<PatientStore> patientStore;
+    PatientScreens screens(patientStore.get());
+    screens.services().showTimedInfo = [](const QString &) {};
+    COverView *screen = COverView::Open(screens, nullptr);
     PatientIdentity who;
     who.firstName = QStringLiteral("Office");
     who.lastName = QStringLiteral("Affleck");

@@ -101,8 +101,9 @@ bool GeneratePractice(const QString &folder, const PracticeShape &shape, QString
     if (!EnsureDataFolder(error))
         return false;
     Generator g(shape.seed);
-    PatientStore &store = PatientStore::instance();
-    store.Reset();
+    // A store of its own, written out and dropped: the practice is in the
+    // files when this returns.
+    PatientStore store;
 
     struct Patient {
         QString id;

@@ -12,9 +12,11 @@
 #include "appointments/AppointmentWhen.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "patients/COverView.h"
+#include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/TheOne.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -72,10 +74,13 @@ int main(int argc, char **argv)
     // Without a presenter installed, messages go to standard error and
     // questions are answered No: nothing waits for a click.
 
+    OwnedOne<PatientStore> patientStore;
+    OwnedOne<AppointmentStore> appointmentStore;
+    PatientScreens patientScreens(patientStore.get());
     PatientStore::instance().ReloadPatientStore(nullptr);
     int failures = 0;
 
-    COverView *record = COverView::Open(nullptr);
+    COverView *record = COverView::Open(patientScreens, nullptr);
     const QList<PatientRecord> &patients = PatientStore::instance().Patients();
     if (!patients.isEmpty()) {
         // The patient with the most visits shows the chart-entry list best.
@@ -92,7 +97,8 @@ int main(int argc, char **argv)
     }
     failures += !Save(record, screen, out.filePath(QStringLiteral("patient-record.png")));
 
-    CAppointmentsDlg *appointments = CAppointmentsDlg::OpenAppointmentsScreen(nullptr);
+    CAppointmentsDlg *appointments
+        = CAppointmentsDlg::OpenAppointmentsScreen(appointmentStore.get(), patientStore.get(), {}, nullptr);
     const QList<AppointmentRecord> &booked = AppointmentStore::instance().Records();
     if (!booked.isEmpty()) {
         const QDate date = ReadAppointmentDate(booked.first().date());

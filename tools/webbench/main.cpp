@@ -4,6 +4,7 @@
 
 #include "app/MainLayout.h"
 #include "platform/DataFolder.h"
+#include "reference/ReferenceServices.h"
 #include "web/CWebPageForm.h"
 #include "web/SavedUrls.h"
 #include "web/WebNavigator.h"
@@ -79,7 +80,7 @@ int main(int argc, char **argv)
     QMainWindow window;
     auto *pane = new QLabel(window.statusBar());
     window.statusBar()->addWidget(pane, 1);
-    MainLayout layout(window.statusBar(), pane);
+    MainLayout layout(window.statusBar(), pane, ReferenceServices());
     window.setCentralWidget(&layout);
     window.resize(1200, 800);
     window.show();

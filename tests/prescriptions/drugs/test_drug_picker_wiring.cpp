@@ -3,6 +3,7 @@
 
 #include "app/DrugCommands.h"
 #include "patients/PatientScreenServices.h"
+#include "patients/PatientStore.h"
 #include "prescriptions/drugs/CSelectDrug.h"
 
 #include <QLineEdit>
@@ -21,10 +22,11 @@ private slots:
         corvane::test::TempDataFolder folder;
         QVERIFY(corvane::test::WriteAll(
             folder.file(QStringLiteral("SortedDrugsHowSupplied.csv")), "Zoloft,50 mg,tablet\nLexapro,10 mg,tablet\n"));
-        QSignalSpy changed(&PatientScreenServicesNotifier::instance(), &PatientScreenServicesNotifier::changed);
-        PatientScreenServicesInstance().pickDrug = nullptr;
-        ConnectDrugPicker();
-        QVERIFY(bool(PatientScreenServicesInstance().pickDrug));
+        PatientStore store;
+        PatientScreens screens(store);
+        QSignalSpy changed(&screens, &PatientScreens::changed);
+        ConnectDrugPicker(screens);
+        QVERIFY(bool(screens.services().pickDrug));
         QCOMPARE(changed.size(), 1);
 
         auto done = corvane::test::whenModalOpens<CSelectDrug>([](CSelectDrug &picker) {
@@ -32,7 +34,7 @@ private slots:
             QTest::keyClicks(field, QStringLiteral("zol"));
             QTest::keyClick(field, Qt::Key_Return);
         });
-        QCOMPARE(PatientScreenServicesInstance().pickDrug(nullptr), QStringLiteral("Zoloft"));
+        QCOMPARE(screens.services().pickDrug(nullptr), QStringLiteral("Zoloft"));
         QVERIFY(*done);
     }
 };
