@@ -153,7 +153,7 @@ bool BillingStore::loadSoundFile()
     }
     const qint64 size = qint64(st.st_size);
     // The source owns the descriptor from here on.
-    const auto source = std::make_shared<TaggedSource>(fd, path, size);
+    const QExplicitlySharedDataPointer<TaggedSource> source(new TaggedSource(fd, path, size));
     // Room for the whole file, reserved once and reused; in large pages, so
     // a first load does not pay for thousands of small ones.
     const size_t needed = size_t(size + kBytesPadding);
@@ -207,26 +207,26 @@ bool BillingStore::loadSoundFile()
             end += piece;
             continue;
         }
-        TaggedRecord record = TaggedRecord::forReading(source, BillingRecord::FieldCount);
+        TaggedRecord::StoredSpan spans[BillingRecord::FieldCount];
         for (int i = 0; i < BillingRecord::FieldCount; ++i) {
             const FieldAt &f = fields[i];
             if (f.length <= TaggedReader::kKeptInMemory) {
                 const qint64 kept = source->keepPadded(w + f.at, f.length);
                 if (kept < 0)
                     return unsound();
-                record.setStoredWhileReading(i, kept, f.length, true, false);
+                spans[i] = TaggedRecord::StoredSpan { kept, f.length, true, false };
             } else {
-                record.setStoredWhileReading(i, f.at, f.length, true, true);
+                spans[i] = TaggedRecord::StoredSpan { f.at, f.length, true, true };
             }
         }
-        record.setWholeInFile(at, next);
+        TaggedRecord record = TaggedRecord::fromSpans(source, spans, BillingRecord::FieldCount, true, at, next);
         if (records_.isEmpty())
             records_.reserve(qsizetype(qMin<qint64>(size / (next - at) * 5 / 4 + 16, 1 << 24)));
         records_.append(BillingRecord(std::move(record)));
         at = next;
     }
     fileSize_ = size;
-    fileBytesSource_ = source;
+    fileBytesSource_ = TaggedRecord::Source(source.data());
     return true;
 }
 
@@ -280,7 +280,7 @@ bool BillingStore::Save(UserMessages *messages)
 
 bool BillingStore::writeBills(SaveSink &sink, bool *cut)
 {
-    const std::shared_ptr<const TaggedSource> kept = fileBytesSource_.lock();
+    const TaggedSource *kept = fileBytesSource_.data();
     QByteArray &out = saveBuffer_;
     out.resize(0);
     std::vector<const TaggedSource *> sources;
@@ -312,7 +312,7 @@ bool BillingStore::writeBills(SaveSink &sink, bool *cut)
         }
         const TaggedRecord::StoredSpan whole = r.wholeInFile();
         if (whole.offset >= 0 && source && source->hasFile()) {
-            if (source == kept && whole.offset + whole.length <= fileSize_) {
+            if (source.data() == kept && whole.offset + whole.length <= fileSize_) {
                 if (runEnd > runStart && runEnd == whole.offset) {
                     runEnd += whole.length;
                 } else {

@@ -86,7 +86,7 @@ private:
     char *fileBytes_ = nullptr;
     size_t fileBytesReserved_ = 0;
     qint64 fileSize_ = 0;
-    std::weak_ptr<const TaggedSource> fileBytesSource_;
+    TaggedRecord::Source fileBytesSource_;
     QByteArray saveBuffer_;
     QList<BillingRecord> records_;
     TaggedStoreFile file_;
