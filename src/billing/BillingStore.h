@@ -3,10 +3,12 @@
 #include "billing/BillingRecord.h"
 #include "storage/TaggedStoreFile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace corvane {
 
@@ -67,7 +69,22 @@ signals:
 
 private:
     BillingStore();
+    ~BillingStore() override;
+    // Reads a sound file straight into the list; false (the list empty)
+    // for anything else, which the shared reader then reads by its rules.
+    bool loadSoundFile();
+    // Writes the bills in the file layout: runs of bills unchanged since a
+    // sound file was read come from that file's bytes kept in memory, the
+    // others as the shared writer writes them.
+    bool writeBills(SaveSink &sink, bool *cut);
 
+    // The bytes of the file last read whole and sound, reused from load to
+    // load, and the source its bills were read into.
+    char *fileBytes_ = nullptr;
+    size_t fileBytesReserved_ = 0;
+    qint64 fileSize_ = 0;
+    std::weak_ptr<const TaggedSource> fileBytesSource_;
+    QByteArray saveBuffer_;
     QList<BillingRecord> records_;
     TaggedStoreFile file_;
     int numberPauseMs_ = 20;

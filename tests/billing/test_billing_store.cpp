@@ -2,6 +2,7 @@
 // money texts.
 #include "TestSupport.h"
 
+#include "billing/BillingDataTool.h"
 #include "billing/BillingHeader.h"
 #include "billing/BillingMoney.h"
 #include "billing/BillingStore.h"
@@ -39,6 +40,25 @@ QList<QByteArray> rawLengths(const QByteArray &file, int fields)
         pos += 10 + prefix.trimmed().toLongLong();
     }
     return lengths;
+}
+
+// Three bills in the record file layout: accented text, a field too long to
+// be kept in memory when read, and empty fields.
+QByteArray threeBills()
+{
+    BillingRecord renee = bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e"));
+    renee.setField(BillingRecord::AdditionalInformation, QString(600, QLatin1Char('n')) + QStringLiteral("\u20ac"));
+    QByteArray bytes;
+    EncodeTaggedRecords(QList<BillingRecord> { renee, bill(QStringLiteral("2"), QStringLiteral("5123456 "), QString()),
+                            bill(QStringLiteral("3"), QStringLiteral("33333333"), QStringLiteral("E F")) },
+        &bytes, nullptr);
+    return bytes;
+}
+
+QByteArray withByte(QByteArray bytes, qsizetype at, char byte)
+{
+    bytes[at] = byte;
+    return bytes;
 }
 } // namespace
 
@@ -216,6 +236,94 @@ private slots:
         QVERIFY(store.Save(test::Presented()));
         QVERIFY(store.Save(test::Presented()));
         QCOMPARE(messages.messages.size(), 1);
+    }
+
+    // The store reads every file into the bills the shared record reader
+    // gives, with the same notice for a damaged one, and writes a sound one
+    // back byte for byte.
+    void loadGivesWhatTheRecordReaderReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray sound = threeBills();
+        QTest::newRow("sound") << sound;
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("stray bytes after") << sound + "xyz";
+        QTest::newRow("stray bytes before") << QByteArray("x") + sound;
+        QTest::newRow("cut short") << sound.left(sound.size() - 3);
+        QTest::newRow("no END") << sound.left(sound.size() - 4);
+        // Byte 16 is the first content byte of the first bill.
+        QTest::newRow("zero byte in a field") << withByte(sound, 16, '\0');
+        QTest::newRow("stored zero byte") << withByte(sound, 16, char(kTaggedByteShift));
+        QTest::newRow("tab in a length") << withByte(sound, 6, '\t');
+        QTest::newRow("letter in a length") << withByte(sound, 14, 'x');
+        QTest::newRow("BEGIN without its line feed") << withByte(sound, 5, ' ');
+        QTest::newRow("length past the end") << sound + "BEGIN\n       999abc";
+    }
+    void loadGivesWhatTheRecordReaderReads()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
+        QVERIFY(test::WriteAll(path, bytes));
+        const TaggedReadResult expected = ReadRecordFile(path, BillingRecord::FieldCount);
+        BillingStore &store = BillingStore::instance();
+        // Loaded twice: the second load replaces the bills of the first.
+        for (int round = 0; round < 2; ++round) {
+            UserMessages messages;
+            store.Load(&messages);
+            QCOMPARE(store.size(), int(expected.records.size()));
+            for (int i = 0; i < store.size(); ++i)
+                QCOMPARE(store.at(i).texts(), expected.records.at(i).texts());
+            QCOMPARE(messages.texts.isEmpty(), !expected.damaged || round == 1);
+        }
+        if (expected.damaged)
+            return;
+        UserMessages saved;
+        QVERIFY(store.Save(&saved));
+        QVERIFY(saved.isEmpty());
+        QCOMPARE(test::ReadAll(path), bytes);
+    }
+
+    // Thousands of bills, many more than one read brings in at a time.
+    void manyBillsLoadAndSaveUnchanged()
+    {
+        QString error;
+        QVERIFY2(GenerateBills(data_->path(), 3000, 40, 7, &error), qPrintable(error));
+        const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
+        const QByteArray bytes = test::ReadAll(path);
+        const TaggedReadResult expected = ReadRecordFile(path, BillingRecord::FieldCount);
+        QCOMPARE(expected.records.size(), 3000);
+        BillingStore &store = BillingStore::instance();
+        store.Load(test::Presented());
+        QCOMPARE(store.size(), 3000);
+        for (int i = 0; i < store.size(); ++i)
+            QCOMPARE(store.at(i).texts(), expected.records.at(i).texts());
+        BillingRecord changed = store.at(1500);
+        changed.setField(BillingRecord::AmountPaid, QStringLiteral("$    10.00"));
+        QVERIFY(store.ReplaceContent(1500, changed));
+        QVERIFY(store.Save(test::Presented()));
+        QList<TaggedRecord> written = ReadTaggedRecordFile(path, BillingRecord::FieldCount);
+        QCOMPARE(written.size(), 3000);
+        QCOMPARE(written.at(1500).texts(), changed.texts());
+        QCOMPARE(written.at(2999).texts(), expected.records.at(2999).texts());
+    }
+
+    // Bills read from a file that another program then changed in place are
+    // not saved over it.
+    void fileChangedAfterReadingIsNotOverwritten()
+    {
+        const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
+        QVERIFY(test::WriteAll(path, threeBills()));
+        BillingStore &store = BillingStore::instance();
+        store.Load(test::Presented());
+        QCOMPARE(store.size(), 3);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("more");
+        file.close();
+        UserMessages messages;
+        QVERIFY(!store.Save(&messages));
+        QCOMPARE(messages.texts, QStringList { ChangedSourceMessage(path) });
+        QVERIFY(test::ReadAll(path).endsWith("more"));
     }
 
     void newNumbersArePaddedAndFresh()

@@ -216,7 +216,9 @@ private slots:
         QFETCH(QString, text);
         PrescriptionValues v;
         v.doNotSubstitute = doNotSubstitute;
-        const FormItem *item = textAt(PrescriptionFormItems(v, PrescriptionHeader::Sample()), 135, 98);
+        // The list must outlive the pointer into it.
+        const QList<FormItem> items = PrescriptionFormItems(v, PrescriptionHeader::Sample());
+        const FormItem *item = textAt(items, 135, 98);
         QVERIFY(item);
         QCOMPARE(item->text, text);
     }
