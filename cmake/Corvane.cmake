@@ -1,10 +1,15 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-# corvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
-# One QTest executable, registered with ctest, run headless.
+# corvane_add_test(NAME <name> [LENIENT] SOURCES <files...> LIBS <targets...>)
+# One QTest executable, registered with ctest, run headless. LENIENT: the
+# test's own sources still build with the older settings (being cleaned; see
+# cmake/BuildSettings.cmake).
 function(corvane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LENIENT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(T_LENIENT)
+    set_target_properties(${T_NAME} PROPERTIES CORVANE_LENIENT ON)
+  endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_include_directories(${T_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
   target_link_libraries(${T_NAME} PRIVATE corvane_build_settings Qt6::Test corvane_testsupport ${T_LIBS})
@@ -14,20 +19,14 @@ function(corvane_add_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox --disable-background-networking --disable-component-update;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/cache;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/run;ORVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORVIK_BIN_DIR=${ORVIK_BIN_DIR}")
 endfunction()
 
-# corvane_add_library(NAME <name> [STRICT] [STRICT_STRINGS] SOURCES <files...> PUBLIC_LIBS <...> PRIVATE_LIBS <...>)
-# The shared build settings come with it (and pass on to what links it);
-# STRICT and STRICT_STRINGS add the stricter settings for its own sources
+# corvane_add_library(NAME <name> SOURCES <files...> PUBLIC_LIBS <...> PRIVATE_LIBS <...>)
+# The shared build settings come with it and pass on to what links it
 # (cmake/BuildSettings.cmake).
 function(corvane_add_library)
-  cmake_parse_arguments(L "STRICT;STRICT_STRINGS" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${L_NAME} STATIC ${L_SOURCES})
   target_include_directories(${L_NAME} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${L_NAME} PUBLIC corvane_build_settings ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
-  if(L_STRICT_STRINGS)
-    target_link_libraries(${L_NAME} PRIVATE corvane_strict_strings)
-  elseif(L_STRICT)
-    target_link_libraries(${L_NAME} PRIVATE corvane_strict_build)
-  endif()
 endfunction()
 
 # Files of the default data folder: the sources kept in data/ plus whatever

@@ -509,8 +509,8 @@ void COverView::AddNewPatient()
         const bool added = store().AddPatient(dialog.identity(), dialog.dateText(), dialog.timeText(), &messages);
         ShowMessages(messages);
         if (added) {
-            const CurrentPatient added = current();
-            ShowChartEntry(added.id, added.date, added.time);
+            const CurrentPatient entry = current();
+            ShowChartEntry(entry.id, entry.date, entry.time);
             return;
         }
         resyncAfterFailedSave();

@@ -22,8 +22,8 @@ CRulerRichEditCtrl::CRulerRichEditCtrl(QWidget *parent)
     layout->addWidget(edit_, 1);
     setFocusProxy(edit_);
 
-    chooser_ = [](const QColor &initial, QWidget *parent) {
-        return QColorDialog::getColor(initial, parent, QStringLiteral("More Colours..."));
+    chooser_ = [](const QColor &initial, QWidget *owner) {
+        return QColorDialog::getColor(initial, owner, QStringLiteral("More Colours..."));
     };
 
     connect(edit_, &CRichEditCtrl::contentChanged, this, &CRulerRichEditCtrl::contentChanged);

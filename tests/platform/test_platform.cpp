@@ -139,8 +139,8 @@ void TestPlatform::messageSeam()
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].caption, QStringLiteral("Important Message"));
     QCOMPARE(seam.questions[0].caption, QStringLiteral("Important Question"));
-    QCOMPARE(seam.questionTexts(), QStringList({ "Go on?", "Again?" }));
-    QCOMPARE(seam.unanswered, QStringList({ "Again?" }));
+    QCOMPARE(seam.questionTexts(), QStringList({ QStringLiteral("Go on?"), QStringLiteral("Again?") }));
+    QCOMPARE(seam.unanswered, QStringList({ QStringLiteral("Again?") }));
     QCOMPARE(seam.beeps, 1);
     {
         ScriptedMessagePresenter inner;

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTextList>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -354,10 +356,10 @@ void TestRichEdit::pasteOfRichTextKeepsFormatting()
 
 void TestRichEdit::toolbarCommands()
 {
-    const QStringList names { "actionBold", "actionItalic", "actionUnderline", "actionAlignLeft", "actionAlignCenter",
-        "actionAlignRight", "actionIndent", "actionOutdent", "actionBullet" };
-    const QStringList texts { "Bold", "Italic", "Underline", "Align left", "Align center", "Align right", "Indent",
-        "Outdent", "Bullet" };
+    const QStringList names { u"actionBold"_s, u"actionItalic"_s, u"actionUnderline"_s, u"actionAlignLeft"_s,
+        u"actionAlignCenter"_s, u"actionAlignRight"_s, u"actionIndent"_s, u"actionOutdent"_s, u"actionBullet"_s };
+    const QStringList texts { u"Bold"_s, u"Italic"_s, u"Underline"_s, u"Align left"_s, u"Align center"_s,
+        u"Align right"_s, u"Indent"_s, u"Outdent"_s, u"Bullet"_s };
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(action(names.at(i))->text(), texts.at(i));
 

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -161,22 +163,24 @@ void TestRtf::paragraphs_data()
     const int disc = QTextListFormat::ListDisc, dec = QTextListFormat::ListDecimal;
     const QString tab = QStringLiteral("\t"), line = QString(QChar::LineSeparator);
     const QString image = QString(QChar::ObjectReplacementCharacter);
-    QTest::newRow("richedit") << "richedit20_note.rtf"
-                              << QStringList { "Progress Note", "Patient is calm, oriented and cooperative.",
-                                     "Mood: anxious (see plan)", "Sleep improved", "Appetite fair",
+    QTest::newRow("richedit") << u"richedit20_note.rtf"_s
+                              << QStringList { u"Progress Note"_s, u"Patient is calm, oriented and cooperative."_s,
+                                     u"Mood: anxious (see plan)"_s, u"Sleep improved"_s, u"Appetite fair"_s,
                                      QString::fromUtf8("old dose café € misspeled"),
-                                     "right" + tab + "side" + line + "next", "justified", "first", "second" }
+                                     u"right"_s + tab + u"side"_s + line + u"next"_s, u"justified"_s, u"first"_s,
+                                     u"second"_s }
                               << QList<int> { C, L, L, L, L, L, R, J, L, L }
                               << QList<int> { 0, 0, 0, disc, disc, 0, 0, 0, dec, dec } << QList<int> { 4, 9 };
     QTest::newRow("word") << "word_referral.rtf"
-                          << QStringList { "Referral Letter", "Dear colleague, the patient is well and stable.",
-                                 "Sertraline 50 mg", "Therapy weekly", "First step", "Second step", image,
-                                 "Signed: a@b.c" }
+                          << QStringList { u"Referral Letter"_s, u"Dear colleague, the patient is well and stable."_s,
+                                 u"Sertraline 50 mg"_s, u"Therapy weekly"_s, u"First step"_s, u"Second step"_s, image,
+                                 u"Signed: a@b.c"_s }
                           << QList<int> { C, L, L, L, L, L, L, L } << QList<int> { 0, 0, disc, disc, dec, dec, 0, 0 }
                           << QList<int> { 3, 5 };
     QTest::newRow("libreoffice") << "libreoffice_mse.rtf"
-                                 << QStringList { "Mental Status Exam", "The patient is alert and well groomed today.",
-                                        "Insight: fair", "Judgement: good", image, QString::fromUtf8("“Quoted” naïve") }
+                                 << QStringList { u"Mental Status Exam"_s,
+                                        u"The patient is alert and well groomed today."_s, u"Insight: fair"_s,
+                                        u"Judgement: good"_s, image, QString::fromUtf8("“Quoted” naïve") }
                                  << QList<int> { C, L, L, L, R, J } << QList<int> { 0, 0, disc, disc, 0, 0 }
                                  << QList<int> { 3 };
 }
@@ -209,7 +213,7 @@ void TestRtf::facesKeepTheirNamesBesideTheStandIn()
     const auto doc = ReadRtf(Fixture(QStringLiteral("richedit20_note.rtf")));
     const QStringList families
         = FormatOf(*doc, QStringLiteral("plan")).property(QTextFormat::FontFamilies).toStringList();
-    QCOMPARE(families, (QStringList { "Courier New", "Liberation Mono" }));
+    QCOMPARE(families, (QStringList { u"Courier New"_s, u"Liberation Mono"_s }));
     // Indents of the right-aligned paragraph: \li720 \ri360 in layout pixels.
     const QTextBlock right = doc->findBlockByNumber(6);
     QCOMPARE(right.blockFormat().leftMargin(), 48.0);
@@ -530,7 +534,8 @@ void TestRtf::mutatedFixturesNeverCrash()
     const QtMessageHandler previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QRandomGenerator random(20240601);
-    const QStringList fixtures { "richedit20_note.rtf", "word_referral.rtf", "libreoffice_mse.rtf", "pictures.rtf" };
+    const QStringList fixtures { u"richedit20_note.rtf"_s, u"word_referral.rtf"_s, u"libreoffice_mse.rtf"_s,
+        u"pictures.rtf"_s };
     const char alphabet[] = "{}\\'0123456789-abfpqu;* \r\n";
     for (int round = 0; round < 400; ++round) {
         QByteArray data = Fixture(fixtures.at(round % fixtures.size()));

@@ -66,7 +66,8 @@ Note BigNote()
         note.formatChanges += 2;
         for (int item = 0; item < 20 && note.listItems < 20000; ++item) {
             const int level = item % 2;
-            rtf += level ? "{\\listtext\\f1\\'b7\\tab}" : "{\\listtext " + QByteArray::number(item / 2 + 1) + ".\\tab}";
+            rtf += level ? "{\\listtext\\f1\\'b7\\tab}"
+                         : QByteArray("{\\listtext " + QByteArray::number(item / 2 + 1) + ".\\tab}");
             rtf += "\\pard\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "\\ls" + QByteArray::number(section)
                 + "\\ilvl" + QByteArray::number(level) + ' ';
             rtf += level ? "effect " : "drug ";

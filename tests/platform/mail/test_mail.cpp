@@ -21,10 +21,10 @@ using namespace corvane;
 namespace {
 class RecordingRunner : public MailProgramRunner {
 public:
-    void Start(const QString &program, const QStringList &arguments, Finished finished) override
+    void Start(const QString &programName, const QStringList &argumentList, Finished finished) override
     {
-        this->program = program;
-        this->arguments = arguments;
+        program = programName;
+        arguments = argumentList;
         pending = std::move(finished);
         ++starts;
     }
