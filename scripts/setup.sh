@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-svg-dev libqt6opengl6-dev libgl-dev
   fonts-crosextra-carlito fonts-liberation fonts-liberation2 fonts-dejavu-core
   libhunspell-dev hunspell-en-us hunspell-en-med
-  poppler-utils
+  poppler-utils python3
   clang-format
   libbenchmark-dev
   xvfb xauth xdg-utils

@@ -67,6 +67,26 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
     setStyleSheet(QStringLiteral("QPushButton:focus { border: 3px solid rgb(255, 200, 0); border-radius: 4px;"
                                  " background: rgb(255, 248, 200); color: black; padding: 1px 4px; }"));
 
+    createButtons();
+
+    picture_ = new PictureArea(this);
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("iconLabel"));
+    icon_->setPixmap(AppPicture(Picture::ProgramIcon).scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon_->setStyleSheet(QStringLiteral("background: transparent;"));
+
+    auto *title = new QLabel(QStringLiteral("Choose the Desired Function"), this);
+    QFont titleFont = CreateClearTypeFont(120, QStringLiteral("CALIBRI"));
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    layOut(title);
+    followDispatcher();
+}
+
+void CChoiceDlg::createButtons()
+{
     for (const HomeButton &b : HomeButtons()) {
         auto *button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.objectName));
@@ -99,19 +119,10 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
             "QPushButton:pressed { background: rgb(160, 160, 160); }"
             "QPushButton:focus { border: 3px solid rgb(255, 200, 0); }"));
     }
+}
 
-    picture_ = new PictureArea(this);
-    icon_ = new QLabel(this);
-    icon_->setObjectName(QStringLiteral("iconLabel"));
-    icon_->setPixmap(AppPicture(Picture::ProgramIcon).scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    icon_->setStyleSheet(QStringLiteral("background: transparent;"));
-
-    auto *title = new QLabel(QStringLiteral("Choose the Desired Function"), this);
-    QFont titleFont = CreateClearTypeFont(120, QStringLiteral("CALIBRI"));
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-
+void CChoiceDlg::layOut(QLabel *title)
+{
     // Clinical work down the left, practice tools down the right, the
     // picture between them; web references and the emergencies guide below.
     static const char *const left[] = { "Appointments", "Patient Records", "Medications", "Prescription", "Billing",
@@ -151,8 +162,6 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
     grid->setRowStretch(webRow + 4, 1);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
-
-    followDispatcher();
 }
 
 void CChoiceDlg::followDispatcher()

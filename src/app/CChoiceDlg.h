@@ -45,6 +45,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The home buttons, in the order they take the keyboard focus.
+    void createButtons();
+    // Title, section labels, buttons and picture on one grid.
+    void layOut(QLabel *title);
     void followDispatcher();
 
     void press(const HomeButton &button);

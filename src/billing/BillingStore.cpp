@@ -126,6 +126,27 @@ BillingStore::~BillingStore()
         ::munmap(fileBytes_, fileBytesReserved_);
 }
 
+// Room for `needed` bytes of the file, reserved once and reused; in large
+// pages, so a first load does not pay for thousands of small ones.
+bool BillingStore::reserveFileBytes(size_t needed)
+{
+    if (needed > fileBytesReserved_) {
+        if (fileBytes_)
+            ::munmap(fileBytes_, fileBytesReserved_);
+        fileBytes_ = nullptr;
+        fileBytesReserved_ = 0;
+        const size_t reserved = (needed + kLargePage - 1) / kLargePage * kLargePage;
+        void *map
+            = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (map == MAP_FAILED)
+            return false;
+        ::madvise(map, reserved, MADV_HUGEPAGE);
+        fileBytes_ = static_cast<char *>(map);
+        fileBytesReserved_ = reserved;
+    }
+    return true;
+}
+
 // The bills of a sound file, read in one pass into records of the same form
 // the shared reader gives (short fields kept in memory, long ones left in
 // the file, each bill written back by copying its bytes while it is
@@ -154,23 +175,8 @@ bool BillingStore::loadSoundFile()
     const qint64 size = qint64(st.st_size);
     // The source owns the descriptor from here on.
     const QExplicitlySharedDataPointer<TaggedSource> source(new TaggedSource(fd, path, size));
-    // Room for the whole file, reserved once and reused; in large pages, so
-    // a first load does not pay for thousands of small ones.
-    const size_t needed = size_t(size + kBytesPadding);
-    if (needed > fileBytesReserved_) {
-        if (fileBytes_)
-            ::munmap(fileBytes_, fileBytesReserved_);
-        fileBytes_ = nullptr;
-        fileBytesReserved_ = 0;
-        const size_t reserved = (needed + kLargePage - 1) / kLargePage * kLargePage;
-        void *map
-            = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (map == MAP_FAILED)
-            return false;
-        ::madvise(map, reserved, MADV_HUGEPAGE);
-        fileBytes_ = static_cast<char *>(map);
-        fileBytesReserved_ = reserved;
-    }
+    if (!reserveFileBytes(size_t(size + kBytesPadding)))
+        return false;
     char *w = fileBytes_;
     qint64 end = 0; // bytes read
     qint64 at = 0; // where the next bill starts

@@ -76,6 +76,7 @@ private:
     // Reads a sound file straight into the list; false (the list empty)
     // for anything else, which the shared reader then reads by its rules.
     bool loadSoundFile();
+    bool reserveFileBytes(size_t needed);
     // Writes the bills in the file layout: runs of bills unchanged since a
     // sound file was read come from that file's bytes kept in memory, the
     // others as the shared writer writes them.
