@@ -53,8 +53,9 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 }
 } // namespace
 
-CChoiceDlg::CChoiceDlg(QWidget *parent)
+CChoiceDlg::CChoiceDlg(CommandDispatcher *dispatcher, QWidget *parent)
     : QWidget(parent)
+    , dispatcher_(dispatcher)
 {
     setObjectName(QStringLiteral("CChoiceDlg"));
     setAutoFillBackground(true);
@@ -82,7 +83,9 @@ CChoiceDlg::CChoiceDlg(QWidget *parent)
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     layOut(title);
-    followDispatcher();
+    if (dispatcher)
+        connect(dispatcher, &CommandDispatcher::availabilityChanged, this, &CChoiceDlg::updateAvailability);
+    updateAvailability();
 }
 
 void CChoiceDlg::createButtons()
@@ -164,22 +167,9 @@ void CChoiceDlg::layOut(QLabel *title)
         grid->setColumnStretch(c, 1);
 }
 
-void CChoiceDlg::followDispatcher()
-{
-    CommandDispatcher *dispatcher = CommandDispatcher::current();
-    if (dispatcher != followed_) {
-        if (followed_)
-            disconnect(followed_, nullptr, this, nullptr);
-        followed_ = dispatcher;
-        if (dispatcher)
-            connect(dispatcher, &CommandDispatcher::availabilityChanged, this, &CChoiceDlg::updateAvailability);
-    }
-    updateAvailability();
-}
-
 void CChoiceDlg::showEvent(QShowEvent *event)
 {
-    followDispatcher();
+    updateAvailability();
     QWidget::showEvent(event);
 }
 
@@ -214,7 +204,7 @@ void CChoiceDlg::updateAvailability()
     const std::vector<HomeButton> &table = HomeButtons();
     for (QPushButton *b : std::as_const(buttons_)) {
         const int index = b->property("homeButtonIndex").toInt();
-        b->setEnabled(IsButtonAvailable(table[size_t(index)], followed_));
+        b->setEnabled(IsButtonAvailable(table[size_t(index)], dispatcher_));
     }
 }
 
@@ -234,12 +224,12 @@ QList<QPushButton *> CChoiceDlg::buttons() const
 
 void CChoiceDlg::press(const HomeButton &button)
 {
-    CommandDispatcher *dispatcher = CommandDispatcher::current();
+    CommandDispatcher *dispatcher = dispatcher_;
     switch (button.kind) {
     case ButtonKind::Commands:
         for (int number : button.commands) {
-            if (number != 0)
-                SendCommand(number);
+            if (number != 0 && dispatcher)
+                dispatcher->dispatch(number);
         }
         break;
     case ButtonKind::Popup:
@@ -256,14 +246,13 @@ void CChoiceDlg::press(const HomeButton &button)
     }
 }
 
-QMenu *CChoiceDlg::BuildPopupMenu(const QString &name, QWidget *parent)
+QMenu *CChoiceDlg::BuildPopupMenu(const QString &name, const CommandDispatcher *dispatcher, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(name + QStringLiteral("Popup"));
     for (const PopupItem &item : HomePopupMenu(name)) {
         QAction *action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.command);
-        const CommandDispatcher *dispatcher = CommandDispatcher::current();
         action->setEnabled(dispatcher && dispatcher->isAvailable(item.command));
     }
     return menu;
@@ -271,13 +260,13 @@ QMenu *CChoiceDlg::BuildPopupMenu(const QString &name, QWidget *parent)
 
 void CChoiceDlg::showPopup(const QString &name)
 {
-    QMenu *menu = BuildPopupMenu(name, this);
+    QMenu *menu = BuildPopupMenu(name, dispatcher_, this);
     QAction *chosen = menu->exec(QCursor::pos());
     // A dismissed menu sends nothing.
     const int number = chosen ? chosen->data().toInt() : 0;
     menu->deleteLater();
-    if (number != 0)
-        SendCommand(number);
+    if (number != 0 && dispatcher_)
+        dispatcher_->dispatch(number);
 }
 
 } // namespace corvane

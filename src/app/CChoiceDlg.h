@@ -19,7 +19,9 @@ class CChoiceDlg : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CChoiceDlg(QWidget *parent = nullptr);
+    // The buttons send their commands to `dispatcher` and follow what it can
+    // carry out; without one (null) every button is disabled.
+    explicit CChoiceDlg(CommandDispatcher *dispatcher, QWidget *parent = nullptr);
 
     QPushButton *button(const QString &text) const;
     QList<QPushButton *> buttons() const;
@@ -28,9 +30,9 @@ public:
     // Builds the pop-up menu of a home-panel menu name ("Medications",
     // "Assessment", "Psychotherapies", "CPT"); each item carries its command
     // number as data. The caller owns the menu.
-    // Items whose command the current dispatcher cannot carry out (a screen
-    // that does not exist yet) are disabled, like their menu items.
-    static QMenu *BuildPopupMenu(const QString &name, QWidget *parent = nullptr);
+    // Items whose command `dispatcher` cannot carry out (a screen that does
+    // not exist yet) are disabled, like their menu items.
+    static QMenu *BuildPopupMenu(const QString &name, const CommandDispatcher *dispatcher, QWidget *parent = nullptr);
 
     // Whether a button would do something through the dispatcher: one of
     // its commands or pop-up items is available, or the page service it
@@ -49,7 +51,6 @@ private:
     void createButtons();
     // Title, section labels, buttons and picture on one grid.
     void layOut(QLabel *title);
-    void followDispatcher();
 
     void press(const HomeButton &button);
     void showPopup(const QString &name);
@@ -57,7 +58,7 @@ private:
     QList<QPushButton *> buttons_;
     QWidget *picture_ = nullptr;
     QLabel *icon_ = nullptr;
-    QPointer<CommandDispatcher> followed_;
+    QPointer<CommandDispatcher> dispatcher_;
 };
 
 } // namespace corvane

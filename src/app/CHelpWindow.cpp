@@ -1,7 +1,6 @@
 #include "app/CHelpWindow.h"
 
 #include "app/AppPictures.h"
-#include "app/CommandDispatcher.h"
 #include "platform/AccessibleNames.h"
 
 #include <QFile>
@@ -26,10 +25,15 @@ namespace corvane {
 
 namespace {
 
-// Pages are marked for the commands of the running main window.
+// Pages are marked for the commands the main window can carry out.
 class HelpBrowser : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit HelpBrowser(std::function<bool(int)> commandAvailable)
+        : available(std::move(commandAvailable))
+    {
+    }
+
+    std::function<bool(int)> available;
 
     QVariant loadResource(int type, const QUrl &name) override
     {
@@ -38,10 +42,7 @@ public:
             return resource;
         const QString html
             = resource.typeId() == QMetaType::QString ? resource.toString() : QString::fromUtf8(resource.toByteArray());
-        return MarkUnavailableCommands(html, [](int command) {
-            const CommandDispatcher *dispatcher = CommandDispatcher::current();
-            return dispatcher && dispatcher->isAvailable(command);
-        });
+        return MarkUnavailableCommands(html, available);
     }
 };
 
@@ -109,7 +110,7 @@ QString HelpTopicResource(const QString &topic)
     return QFile::exists(path) ? path : QString();
 }
 
-CHelpWindow::CHelpWindow(QWidget *parent)
+CHelpWindow::CHelpWindow(std::function<bool(int command)> commandAvailable, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     UseWindowRoleForTopLevelWidgets();
@@ -125,7 +126,7 @@ CHelpWindow::CHelpWindow(QWidget *parent)
         auto *item = new QListWidgetItem(QString::fromLatin1(t.title), contents_);
         item->setData(Qt::UserRole, QString::fromLatin1(t.file));
     }
-    browser_ = new HelpBrowser;
+    browser_ = new HelpBrowser(std::move(commandAvailable));
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setAccessibleName(QStringLiteral("Help page"));
     browser_->setOpenExternalLinks(true);
@@ -191,10 +192,17 @@ ProgramHelp::~ProgramHelp()
     delete window_.data();
 }
 
-void ProgramHelp::Open(const QString &topic)
+void CHelpWindow::setCommandAvailability(std::function<bool(int command)> commandAvailable)
+{
+    static_cast<HelpBrowser *>(browser_)->available = std::move(commandAvailable);
+}
+
+void ProgramHelp::Open(const QString &topic, const std::function<bool(int command)> &commandAvailable)
 {
     if (!window_)
-        window_ = new CHelpWindow;
+        window_ = new CHelpWindow(commandAvailable);
+    else
+        window_->setCommandAvailability(commandAvailable);
     window_->showTopic(topic);
     window_->show();
     window_->raise();

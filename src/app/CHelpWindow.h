@@ -26,7 +26,10 @@ class CHelpWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CHelpWindow(QWidget *parent = nullptr);
+    // Pages mark what they say about commands that `commandAvailable` says
+    // are not available (see MarkUnavailableCommands).
+    explicit CHelpWindow(std::function<bool(int command)> commandAvailable = {}, QWidget *parent = nullptr);
+    void setCommandAvailability(std::function<bool(int command)> commandAvailable);
 
     // Shows a topic; an unknown or empty topic shows the contents page.
     void showTopic(const QString &topic);
@@ -63,8 +66,9 @@ public:
 
     // Opens the help window on a topic (creating it the first time, 7/10 of
     // the screen's width and 6/7 of its height, centred) and brings it to
-    // the front.
-    void Open(const QString &topic);
+    // the front. Its pages are marked for the commands `commandAvailable`
+    // says are available (the main window's); without it, for none.
+    void Open(const QString &topic, const std::function<bool(int command)> &commandAvailable = {});
     // The help window, or null when none is open.
     CHelpWindow *window() const { return window_.data(); }
 

@@ -48,9 +48,14 @@ CMainFrame::CMainFrame(AppServices &services, QWidget *parent)
 
     createToolBar();
     createStatusBar();
-    layout_ = new MainLayout(statusBar(), panes_[0], MainWindowReferenceServices(services_.patientScreens), this);
+    // Every command of this window goes through one dispatcher, made before
+    // the views that send commands.
+    commands_ = new CommandDispatcher(this);
+    layout_ = new MainLayout(
+        statusBar(), panes_[0], MainWindowReferenceServices(services_.patientScreens), commands_, this);
     setCentralWidget(layout_);
-    connectCommands(InstallMainMenu(this));
+    InstallMainMenu(this, commands_);
+    connectCommands(commands_);
     restorePlacement();
     // A placement saved on a larger screen, or on one no longer attached,
     // is pulled back onto this one.

@@ -29,6 +29,9 @@ public:
     ~CMainFrame() override;
 
     AppServices &services() const { return services_; }
+    // Where the window's commands go: its menu, toolbar, accelerators and
+    // home panel, and anything else that sends a main window command.
+    CommandDispatcher *commands() const { return commands_; }
 
     QAction *copyAction() const { return copyAction_; }
     QAction *helpAction() const { return helpAction_; }
@@ -76,6 +79,7 @@ private:
     void onStartupTimer();
 
     AppServices &services_;
+    CommandDispatcher *commands_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QAction *copyAction_ = nullptr;
     QAction *helpAction_ = nullptr;

@@ -14,8 +14,6 @@
 namespace corvane {
 
 namespace {
-CommandDispatcher *gCurrent = nullptr;
-
 QString arg(const CommandRow &entry)
 {
     return entry.argument ? QString::fromLatin1(entry.argument) : QString();
@@ -27,24 +25,9 @@ CommandDispatcher::CommandDispatcher(QObject *parent)
 {
     setObjectName(QStringLiteral("commandDispatcher"));
     InstallDefaultServices(context_);
-    makeCurrent();
 }
 
-CommandDispatcher::~CommandDispatcher()
-{
-    if (gCurrent == this)
-        gCurrent = nullptr;
-}
-
-CommandDispatcher *CommandDispatcher::current()
-{
-    return gCurrent;
-}
-
-void CommandDispatcher::makeCurrent()
-{
-    gCurrent = this;
-}
+CommandDispatcher::~CommandDispatcher() = default;
 
 void CommandDispatcher::setHandler(int number, std::function<void()> handler)
 {
@@ -179,12 +162,6 @@ bool CommandDispatcher::run(int number)
         return true;
     }
     return false;
-}
-
-bool SendCommand(int number)
-{
-    CommandDispatcher *dispatcher = CommandDispatcher::current();
-    return dispatcher && dispatcher->dispatch(number);
 }
 
 void InstallDefaultServices(CommandContext &context)

@@ -10,7 +10,8 @@
 namespace corvane {
 
 // Where every command number arrives: the menu, the toolbar, the
-// accelerators, the home panel and other windows. It carries out the
+// accelerators, the home panel and other windows. The main window makes it
+// and hands it to those that send commands. It carries out the
 // commands of the command table through its context; screens of other
 // subsystems are connected with setHandler.
 class CommandDispatcher : public QObject {
@@ -34,10 +35,6 @@ public:
     // unavailable (nothing happens then).
     bool dispatch(int number);
 
-    // The dispatcher that SendCommand uses: the last one made current.
-    static CommandDispatcher *current();
-    void makeCurrent();
-
     // Tells the menus to re-check which commands are available; call it
     // after filling in context services.
     void notifyAvailabilityChanged() { emit availabilityChanged(); }
@@ -52,10 +49,6 @@ private:
     CommandContext context_;
     QHash<int, std::function<void()>> handlers_;
 };
-
-// Sends a command synchronously to the main window's dispatcher; false when
-// there is none or the command was not carried out.
-bool SendCommand(int number);
 
 // The context services with their working defaults (outside programs through
 // QProcess, documents through the desktop, the About box). The help window

@@ -19,8 +19,8 @@ constexpr int kTabWindowWidth = 430;
 constexpr int kWebViewWidth = 150;
 } // namespace
 
-MainLayout::MainLayout(
-    QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices, QWidget *parent)
+MainLayout::MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices,
+    CommandDispatcher *commands, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
     , tabWindow_(new CTabWindow(this))
     , webView_(new CWebPageForm(this))
@@ -38,7 +38,7 @@ MainLayout::MainLayout(
     ReferenceServices views = tabServices;
     views.showInBrowser = [navigator = navigator_](const QString &address) { navigator->ShowInBrowser(address); };
     for (int i = 0; i < kTabCount; ++i) {
-        QWidget *view = CreateTabView(i, views, tabWindow_);
+        QWidget *view = CreateTabView(i, views, commands, tabWindow_);
         tabWindow_->addView(view, QString::fromLatin1(kTabTable[std::size_t(i)].title));
     }
     // Every view is in place before any of them runs its initial update.

@@ -8,6 +8,7 @@ class QStatusBar;
 namespace corvane {
 
 struct ReferenceServices;
+class CommandDispatcher;
 class CTabWindow;
 class CWebPageForm;
 class WebNavigator;
@@ -22,9 +23,10 @@ class MainLayout : public QSplitter {
 public:
     // The progress of page loads goes to statusTextPane inside statusBar.
     // The tab views that reach the web view, the clipboard or the patient
-    // record screens get `tabServices`.
-    MainLayout(
-        QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices, QWidget *parent = nullptr);
+    // record screens get `tabServices`; the home panel sends its commands to
+    // `commands`.
+    MainLayout(QStatusBar *statusBar, QLabel *statusTextPane, const ReferenceServices &tabServices,
+        CommandDispatcher *commands, QWidget *parent = nullptr);
 
     CTabWindow *tabWindow() const { return tabWindow_; }
     CWebPageForm *webView() const { return webView_; }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -90,9 +91,8 @@ void RefreshMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher)
     }
 }
 
-CommandDispatcher *InstallMainMenu(CMainFrame *frame)
+void InstallMainMenu(CMainFrame *frame, CommandDispatcher *dispatcher)
 {
-    auto *dispatcher = new CommandDispatcher(frame);
     CommandContext &c = dispatcher->context();
     // The two View items carry check marks that follow the bars.
     auto viewItem = [frame](int number) -> QAction * {
@@ -115,7 +115,10 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     c.reloadPatientStore = [frame] { frame->ReloadPatientStore(); };
     c.showAbout = [frame] { ShowAboutBox(frame); };
     ProgramHelp *help = &frame->services().help;
-    c.openHelp = [help](const QString &topic) { help->Open(topic); };
+    // The help window may outlive the main window.
+    c.openHelp = [help, commands = QPointer<CommandDispatcher>(dispatcher)](const QString &topic) {
+        help->Open(topic, [commands](int number) { return commands && commands->isAvailable(number); });
+    };
 
     ConnectPatientRecords(dispatcher, frame, frame->services().patientScreens);
     ConnectDrugPicker(frame->services().patientScreens);
@@ -156,7 +159,6 @@ CommandDispatcher *InstallMainMenu(CMainFrame *frame)
     // The layout fills in its services after the frame is built; look again
     // once the event loop runs.
     QTimer::singleShot(0, dispatcher, &CommandDispatcher::notifyAvailabilityChanged);
-    return dispatcher;
 }
 
 } // namespace corvane

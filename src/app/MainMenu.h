@@ -14,9 +14,9 @@ class CommandDispatcher;
 void BuildMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher);
 void RefreshMainMenu(QMenuBar *menuBar, CommandDispatcher *dispatcher);
 
-// Gives the main window its command dispatcher (a child named
-// "commandDispatcher", made current), the main menu, the toolbar's commands,
-// the accelerators and the services the window itself provides.
-CommandDispatcher *InstallMainMenu(CMainFrame *frame);
+// Connects the main window's command dispatcher (its child named
+// "commandDispatcher") to the main menu, the toolbar's commands, the
+// accelerators and the services the window itself provides.
+void InstallMainMenu(CMainFrame *frame, CommandDispatcher *dispatcher);
 
 } // namespace corvane

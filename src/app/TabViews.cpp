@@ -34,17 +34,19 @@
 namespace corvane {
 
 namespace {
-template <typename View> QWidget *Make(const ReferenceServices &services, QWidget *parent)
+template <typename View> QWidget *Make(const ReferenceServices &services, CommandDispatcher *commands, QWidget *parent)
 {
     // Views that reach the web view or the clipboard get the main window's
-    // services.
-    if constexpr (std::is_constructible_v<View, const ReferenceServices &, QWidget *>)
+    // services; the home panel gets its commands.
+    if constexpr (std::is_constructible_v<View, CommandDispatcher *, QWidget *>)
+        return new View(commands, parent);
+    else if constexpr (std::is_constructible_v<View, const ReferenceServices &, QWidget *>)
         return new View(services, parent);
     else
         return new View(parent);
 }
 
-using Factory = QWidget *(*)(const ReferenceServices &, QWidget *);
+using Factory = QWidget *(*)(const ReferenceServices &, CommandDispatcher *, QWidget *);
 
 struct ViewMaker {
     const QMetaObject *meta;
@@ -97,12 +99,12 @@ Factory FactoryFor(const char *viewClass)
 }
 } // namespace
 
-QWidget *CreateTabView(int index, const ReferenceServices &services, QWidget *parent)
+QWidget *CreateTabView(int index, const ReferenceServices &services, CommandDispatcher *commands, QWidget *parent)
 {
     if (index < 0 || index >= kTabCount)
         return nullptr;
     const Factory make = FactoryFor(kTabTable[std::size_t(index)].viewClass);
-    return make ? make(services, parent) : nullptr;
+    return make ? make(services, commands, parent) : nullptr;
 }
 
 } // namespace corvane

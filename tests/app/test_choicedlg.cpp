@@ -94,7 +94,7 @@ void TestChoiceDlg::init()
 
 void TestChoiceDlg::buttonsAndLook()
 {
-    CChoiceDlg panel;
+    CChoiceDlg panel(nullptr);
     const QStringList expected = { "Appointments", "Patient Records", "Medications", "Prescription", "Billing",
         "DSM Codes", "Decision Trees", "Assessment", "Measurements", "Psychotherapies", "Links", "Calendar",
         "Translate", "Session Timer", "Dictate", "Email", "Home", "MedScape", "MedLine", "MedicineNet", "IDC-9 Codes",
@@ -161,7 +161,7 @@ void TestChoiceDlg::buttonActions()
     QFETCH(QStringList, events);
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    CChoiceDlg panel;
+    CChoiceDlg panel(&dispatcher);
     QPushButton *b = panel.button(button);
     QVERIFY(b);
     QCOMPARE(b->isEnabled(), !events.isEmpty());
@@ -173,13 +173,13 @@ void TestChoiceDlg::buttonsFollowAvailability()
 {
     // No dispatcher yet: nothing would happen, so nothing is enabled.
     {
-        CChoiceDlg lonely;
+        CChoiceDlg lonely(nullptr);
         for (QPushButton *b : lonely.buttons())
             QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
     }
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    CChoiceDlg panel;
+    CChoiceDlg panel(&dispatcher);
     QPushButton *appointments = panel.button(QStringLiteral("Appointments"));
     QVERIFY(!appointments->isEnabled());
     // The screen lands: the button comes alive at once, and goes when the
@@ -202,7 +202,7 @@ void TestChoiceDlg::popupItemsFollowAvailability()
 {
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    std::unique_ptr<QMenu> menu(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications")));
+    std::unique_ptr<QMenu> menu(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications"), &dispatcher));
     QStringList disabled;
     for (QAction *a : menu->actions()) {
         QCOMPARE(a->isEnabled(), dispatcher.isAvailable(a->data().toInt()));
@@ -213,7 +213,7 @@ void TestChoiceDlg::popupItemsFollowAvailability()
     QVERIFY(disabled.contains(QStringLiteral("Write Electronic Prescription")));
     QVERIFY(!disabled.contains(QStringLiteral("All Medications")));
     dispatcher.setHandler(cmd::WritePrescription, [] {});
-    menu.reset(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications")));
+    menu.reset(CChoiceDlg::BuildPopupMenu(QStringLiteral("Medications"), &dispatcher));
     for (QAction *a : menu->actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
 }
@@ -248,7 +248,7 @@ void TestChoiceDlg::popupMenus()
     QFETCH(QStringList, events);
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    CChoiceDlg panel;
+    CChoiceDlg panel(&dispatcher);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     PopupDriver driver;
@@ -263,7 +263,7 @@ void TestChoiceDlg::dismissedPopupSendsNothing()
 {
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    CChoiceDlg panel;
+    CChoiceDlg panel(&dispatcher);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     PopupDriver driver;

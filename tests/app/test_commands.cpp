@@ -258,7 +258,7 @@ void TestCommands::commandActions()
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
     QVERIFY(dispatcher.isAvailable(number));
-    QVERIFY(SendCommand(number));
+    QVERIFY(dispatcher.dispatch(number));
     event.replace(QStringLiteral("<data>"), folder.path());
     QCOMPARE(recorder.events, (QStringList { event, QStringLiteral("cmd:%1").arg(number) }));
 }
@@ -294,8 +294,8 @@ void TestCommands::homeShowsChoiceBeforeStartPage()
 {
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    QVERIFY(SendCommand(cmd::Home));
-    QVERIFY(SendCommand(cmd::Home)); // again, even though the page is already shown
+    QVERIFY(dispatcher.dispatch(cmd::Home));
+    QVERIFY(dispatcher.dispatch(cmd::Home)); // again, even though the page is already shown
     const QStringList once = { "group:Choice", "page:Test_Web_Page.htm", "cmd:32831" };
     QCOMPARE(recorder.events, once + once);
 }
@@ -311,7 +311,7 @@ void TestCommands::menuItemsFollowAvailability()
     QVERIFY(billingInfo && dsm);
     QVERIFY(!billingInfo->isEnabled());
     QVERIFY(!dsm->isEnabled());
-    QVERIFY(!SendCommand(cmd::BillingInfo));
+    QVERIFY(!dispatcher.dispatch(cmd::BillingInfo));
 
     QStringList groups;
     dispatcher.context().showTabGroup = [&groups](const QString &g) { groups << g; };
@@ -328,9 +328,9 @@ void TestCommands::webAddressesComeFromSettings()
     CommandRecorder recorder(dispatcher);
     OpenSettings()->setValue(
         QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral(" https://example.org/therapies "));
-    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    QVERIFY(dispatcher.dispatch(cmd::ListOfPsychotherapies));
     OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral("  "));
-    QVERIFY(SendCommand(cmd::ListOfPsychotherapies));
+    QVERIFY(dispatcher.dispatch(cmd::ListOfPsychotherapies));
     QCOMPARE(recorder.events,
         (QStringList { "browser:https://example.org/therapies", "cmd:32885",
             "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885" }));
@@ -347,8 +347,8 @@ void TestCommands::missingOutsideProgramIsNamed()
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
     QVERIFY(ResolveOutsideProgram(QStringLiteral("Calendar")).isEmpty());
-    QVERIFY(SendCommand(cmd::Calendar));
-    QVERIFY(SendCommand(cmd::MSWord));
+    QVERIFY(dispatcher.dispatch(cmd::Calendar));
+    QVERIFY(dispatcher.dispatch(cmd::MSWord));
     qputenv("PATH", path);
     QCOMPARE(recorder.events.size(), 4);
     // The configured program comes first, then the built-in choices, then
@@ -378,7 +378,7 @@ void TestCommands::configuredOutsideProgramIsUsed()
     OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), shell + QStringLiteral(" -c \"exit 0\""));
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
-    QVERIFY(SendCommand(cmd::MSNotePad));
+    QVERIFY(dispatcher.dispatch(cmd::MSNotePad));
     QCOMPARE(recorder.events, (QStringList { "program:" + shell + " -c exit 0", "cmd:32808" }));
     // A missing configured program falls back to the installed defaults.
     OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), QStringLiteral("/no/such/editor"));
@@ -401,7 +401,7 @@ void TestCommands::documentViewerIsNamedOrUsed()
         dispatcher.context().openDocument = defaults.openDocument;
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", "/nonexistent-folder");
-        QVERIFY(SendCommand(cmd::ClaimForm));
+        QVERIFY(dispatcher.dispatch(cmd::ClaimForm));
         qputenv("PATH", path);
         QCOMPARE(recorder.events.size(), 2);
         const QString message = recorder.events.at(0);
@@ -421,7 +421,7 @@ void TestCommands::documentViewerIsNamedOrUsed()
         CommandDispatcher dispatcher;
         CommandRecorder recorder(dispatcher);
         dispatcher.context().openDocument = defaults.openDocument;
-        QVERIFY(SendCommand(cmd::ClaimForm));
+        QVERIFY(dispatcher.dispatch(cmd::ClaimForm));
         QCOMPARE(recorder.events, QStringList { "cmd:7036" });
         QTRY_COMPARE(test::ReadAll(out), claimForm.toUtf8());
     }
@@ -434,7 +434,7 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     CMainFrame frame(services);
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
-    QCOMPARE(CommandDispatcher::current(), dispatcher);
+    QCOMPARE(frame.commands(), dispatcher);
     QVERIFY(!frame.menuBar()->actions().isEmpty());
 
     // The toolbar and status bar items act on the frame itself.
@@ -448,7 +448,7 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     toolBarItem->trigger();
     QVERIFY(!toolBar->isVisible());
     QVERIFY(!toolBarItem->isChecked());
-    QVERIFY(SendCommand(cmd::ViewToolBar));
+    QVERIFY(dispatcher->dispatch(cmd::ViewToolBar));
     QVERIFY(toolBar->isVisible());
     QVERIFY(toolBarItem->isChecked());
     statusBarItem->trigger();
@@ -456,7 +456,7 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     QVERIFY(!statusBarItem->isChecked());
 
     QSignalSpy reloads(&frame, &CMainFrame::patientStoreReloaded);
-    QVERIFY(SendCommand(cmd::ReloadPatientStore));
+    QVERIFY(dispatcher->dispatch(cmd::ReloadPatientStore));
     QCOMPARE(reloads.count(), 1);
 
     CommandRecorder recorder(*dispatcher);

@@ -16,6 +16,14 @@
 
 using namespace corvane;
 
+namespace {
+// What the help window asks about a dispatcher's commands.
+std::function<bool(int)> available(const CommandDispatcher &dispatcher)
+{
+    return [&dispatcher](int command) { return dispatcher.isAvailable(command); };
+}
+} // namespace
+
 class TestHelp : public QObject {
     Q_OBJECT
 
@@ -200,7 +208,7 @@ void TestHelp::helpPagesFollowTheCommands()
     {
         CommandDispatcher dispatcher;
         QVERIFY(!dispatcher.isAvailable(cmd::WritePrescription));
-        help_.Open(QStringLiteral("HOMEPANEL.HTM"));
+        help_.Open(QStringLiteral("HOMEPANEL.HTM"), available(dispatcher));
         const QString text = help_.window()->browser()->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Opens the prescription composer. (not available in this version yet)")),
             qPrintable(text));
@@ -210,8 +218,8 @@ void TestHelp::helpPagesFollowTheCommands()
         CommandDispatcher dispatcher;
         dispatcher.setHandler(cmd::WritePrescription, [] {});
         QVERIFY(dispatcher.isAvailable(cmd::WritePrescription));
-        help_.Open(QStringLiteral("PRESCRIPTIONS.HTM"));
-        help_.Open(QStringLiteral("HOMEPANEL.HTM"));
+        help_.Open(QStringLiteral("PRESCRIPTIONS.HTM"), available(dispatcher));
+        help_.Open(QStringLiteral("HOMEPANEL.HTM"), available(dispatcher));
         const QString text = help_.window()->browser()->toPlainText();
         QVERIFY(text.contains(QStringLiteral("Opens the prescription composer.")));
         QVERIFY(!text.contains(QStringLiteral("not available")));

@@ -74,7 +74,7 @@ void TestPatientCommands::customHeaderCommandOpensTheDialog()
         if (dialog)
             dialog->reject();
     });
-    QVERIFY(SendCommand(32804));
+    QVERIFY(frame.commands()->dispatch(32804));
     QVERIFY(seen);
 }
 
@@ -85,7 +85,7 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
     AppServices services;
     CMainFrame frame(services);
     frame.show();
-    QVERIFY(SendCommand(32799));
+    QVERIFY(frame.commands()->dispatch(32799));
     QPointer<COverView> screen = services.patientScreens.current();
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
     QVERIFY(PatientStore::instance().Current().unsavedChanges);

@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     QMainWindow window;
     auto *pane = new QLabel(window.statusBar());
     window.statusBar()->addWidget(pane, 1);
-    MainLayout layout(window.statusBar(), pane, ReferenceServices());
+    MainLayout layout(window.statusBar(), pane, ReferenceServices(), nullptr);
     window.setCentralWidget(&layout);
     window.resize(1200, 800);
     window.show();
