@@ -5,7 +5,6 @@
 #include "billing/BillingStore.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
-#include "platform/TheOne.h"
 #include "prescriptions/PrescriptionStore.h"
 #include "web/CTestBrowser.h"
 
@@ -17,9 +16,9 @@ namespace corvane {
 // them to its command files, and these to the screens they open. Tests make
 // their own.
 //
-// Each record store must be the only one of its file in the process: while
-// these services live, their stores are the ones the stores' instance()
-// gives.
+// Each record store is the only one of its file in the process: screens get
+// these stores handed in when they are made (the data folder's lock keeps a
+// second program off the same files).
 struct AppServices {
     AppServices() = default;
     AppServices(const AppServices &) = delete;
@@ -34,12 +33,6 @@ struct AppServices {
     // The pop-up browser beside the screens and the help window.
     PopupBrowser popup;
     ProgramHelp help;
-
-private:
-    TheOne<PatientStore> patientsAreTheOnes_ { patients };
-    TheOne<AppointmentStore> appointmentsAreTheOnes_ { appointments };
-    TheOne<BillingStore> billingIsTheOne_ { billing };
-    TheOne<PrescriptionStore> prescriptionsAreTheOnes_ { prescriptions };
 };
 
 } // namespace corvane

@@ -9,20 +9,26 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace corvane {
 
-void ConnectBilling(CommandDispatcher *dispatcher, QWidget *mainWindow)
+void ConnectBilling(
+    CommandDispatcher *dispatcher, QWidget *mainWindow, BillingStore &bills, const PatientStore &patients)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
-    dispatcher->setHandler(cmd::Superbill, [d, frame] {
+    // The provider's header, shared by the screens this window opens.
+    auto header = std::make_shared<BillingHeader>(BillingHeader::Sample());
+    dispatcher->setHandler(cmd::Superbill, [d, frame, &bills, &patients, header] {
         SuperbillServices services;
+        services.header = header;
         services.showTimedInfo = [](const QString &text) { ShowTimedInfoBox(text); };
         services.openHelpTopic = [d](const QString &topic) {
             if (d && d->context().openHelp)
                 d->context().openHelp(topic);
         };
-        CNewSuperbill::Open(std::move(services), frame);
+        CNewSuperbill::Open(bills, patients, std::move(services), frame);
     });
 
     // The billing code lists show their pages in the main web view, which

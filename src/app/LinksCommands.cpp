@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
+
 namespace corvane {
 
 namespace {
@@ -31,10 +33,12 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, A
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
-    dispatcher->setHandler(cmd::Links, [d, frame] {
-        if (CNewLinksDlg *open = CNewLinksDlg::Current()) {
-            open->raise();
-            open->activateWindow();
+    // One links window at a time: the command brings the open one forward.
+    auto open = std::make_shared<QPointer<CNewLinksDlg>>();
+    dispatcher->setHandler(cmd::Links, [d, frame, open] {
+        if (*open) {
+            (*open)->raise();
+            (*open)->activateWindow();
             return;
         }
         auto show = [d](const QString &address) {
@@ -42,6 +46,7 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, A
                 d->context().showInBrowser(address);
         };
         auto *window = new CNewLinksDlg(show, frame);
+        *open = window;
         window->show();
     });
 

@@ -122,11 +122,11 @@ void InstallMainMenu(CMainFrame *frame, CommandDispatcher *dispatcher)
 
     ConnectPatientRecords(dispatcher, frame, frame->services().patientScreens);
     ConnectDrugPicker(frame->services().patientScreens);
-    ConnectBilling(dispatcher, frame);
+    ConnectBilling(dispatcher, frame, frame->services().billing, frame->services().patients);
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame, frame->services().appointments);
-    ConnectPrescriptions(dispatcher, frame, frame->services().popup);
+    ConnectPrescriptions(dispatcher, frame, frame->services().prescriptions, frame->services().popup);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : { int(cmd::ViewToolBar), int(cmd::ViewStatusBar) }) {
         if (QAction *item = viewItem(number)) {

@@ -29,16 +29,19 @@ void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address)
         });
 }
 
-void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, const PopupBrowser &popup)
+void ConnectPrescriptions(
+    CommandDispatcher *dispatcher, QWidget *mainWindow, PrescriptionStore &store, const PopupBrowser &popup)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
     const PopupBrowser *popupBrowser = &popup;
-    dispatcher->setHandler(cmd::WritePrescription, [d, frame, popupBrowser] {
-        if (CPrescriptionDialog *open = CPrescriptionDialog::Latest()) {
-            open->showNormal();
-            open->raise();
-            open->activateWindow();
+    // One composer at a time: the command brings the open one forward.
+    auto open = std::make_shared<QPointer<CPrescriptionDialog>>();
+    dispatcher->setHandler(cmd::WritePrescription, [d, frame, &store, popupBrowser, open] {
+        if (CPrescriptionDialog *composer = open->data()) {
+            composer->showNormal();
+            composer->raise();
+            composer->activateWindow();
             return;
         }
         PrescriptionServices services;
@@ -57,7 +60,8 @@ void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, co
             if (CTestBrowser *window = popupBrowser->current())
                 WatchInteractionCheck(window->browser(), address);
         };
-        auto *composer = new CPrescriptionDialog(std::move(services), nullptr, frame);
+        auto *composer = new CPrescriptionDialog(std::move(services), store, frame);
+        *open = composer;
         if (auto *main = qobject_cast<CMainFrame *>(frame.data())) {
             main->blockClosing();
             const QPointer<CMainFrame> blocked(main);

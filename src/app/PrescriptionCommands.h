@@ -8,6 +8,7 @@ namespace corvane {
 
 class CommandDispatcher;
 class PopupBrowser;
+class PrescriptionStore;
 class CWebBrowser2;
 
 // Connects the prescription composer to the main window: "Write Electronic
@@ -15,9 +16,10 @@ class CWebBrowser2;
 // the main window's close request is ignored. "Abbreviations" shows its
 // document in the main web view, "Check Interactions" the interaction
 // checker in the pop-up browser.
-// The interaction check watches the pop-up browser of `popup`, which
-// outlives the dispatcher.
-void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, const PopupBrowser &popup);
+// The composer keeps its prescriptions in `store`; the interaction check
+// watches the pop-up browser of `popup`. Both outlive the dispatcher.
+void ConnectPrescriptions(
+    CommandDispatcher *dispatcher, QWidget *mainWindow, PrescriptionStore &store, const PopupBrowser &popup);
 
 // Watches the next page the browser finishes: when `address` could not be
 // loaded, the browser shows a plain statement that no interaction check was

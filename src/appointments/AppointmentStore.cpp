@@ -1,14 +1,8 @@
 #include "appointments/AppointmentStore.h"
 
-#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 namespace corvane {
-
-AppointmentStore &AppointmentStore::instance()
-{
-    return TheOne<AppointmentStore>::required("AppointmentStore");
-}
 
 AppointmentStore::~AppointmentStore() = default;
 

@@ -24,10 +24,6 @@ public:
     AppointmentStore();
     ~AppointmentStore() override;
 
-    // The store of the process: the one the program's services made (see
-    // TheOne); a fatal error when none is made.
-    static AppointmentStore &instance();
-
     const QList<AppointmentRecord> &Records() const { return records_; }
     int size() const { return int(records_.size()); }
 

@@ -13,7 +13,6 @@
 #include "platform/ScreenFit.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -38,12 +37,6 @@ namespace corvane {
 namespace {
 const QColor kScreenBackground(223, 208, 191);
 
-CAppointmentsDlg *&current()
-{
-    static CAppointmentsDlg *screen = nullptr;
-    return screen;
-}
-
 } // namespace
 
 CAppointmentsDlg::CAppointmentsDlg(
@@ -54,7 +47,6 @@ CAppointmentsDlg::CAppointmentsDlg(
     , links_(std::move(links))
     , currentColour_(QLatin1String(kDefaultAppointmentColour))
 {
-    current() = this;
     setObjectName(QStringLiteral("appointmentsScreen"));
     setWindowTitle(QStringLiteral("Appointments"));
     setModal(false);
@@ -70,23 +62,7 @@ CAppointmentsDlg::CAppointmentsDlg(
     ShowCurrentView();
 }
 
-CAppointmentsDlg::~CAppointmentsDlg()
-{
-    if (current() == this)
-        current() = nullptr;
-}
-
-void CAppointmentsDlg::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (event->isAccepted() && current() == this)
-        current() = nullptr;
-}
-
-CAppointmentsDlg *CAppointmentsDlg::Current()
-{
-    return current();
-}
+CAppointmentsDlg::~CAppointmentsDlg() = default;
 
 CAppointmentsDlg *CAppointmentsDlg::OpenAppointmentsScreen(
     AppointmentStore &store, const PatientStore &patients, AppointmentLinks links, QWidget *parent)

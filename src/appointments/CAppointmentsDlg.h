@@ -27,7 +27,7 @@ class PatientAppointmentsList;
 
 // "Appointments": enters, finds and edits appointments on a grid of 48
 // half-hour rows in the Day, Week and Day's Agenda views. Modeless; several
-// may be open, the last one opened is the current one.
+// may be open.
 class CAppointmentsDlg : public QDialog {
     Q_OBJECT
 
@@ -38,8 +38,6 @@ public:
         AppointmentStore &store, const PatientStore &patients, AppointmentLinks links = {}, QWidget *parent = nullptr);
     ~CAppointmentsDlg() override;
 
-    // The screen opened last and not yet closed, or nullptr.
-    static CAppointmentsDlg *Current();
     // What the main window's "Appointments" command does: a new screen each
     // time, deleted when the user closes it.
     static CAppointmentsDlg *OpenAppointmentsScreen(
@@ -77,9 +75,6 @@ public:
     // selected one; the values of one added there fill the fields.
     void TakeCalendarAppointment(int position);
     void TakeCalendarValues(const AppointmentEditValues &values, const QDate &date, const QTime &time);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Redraws the grid when the store changed since it was drawn (a reload

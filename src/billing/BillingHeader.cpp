@@ -50,10 +50,4 @@ bool SaveBillingHeader(const BillingHeader &header, QString *error)
     return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes, error);
 }
 
-BillingHeader &CurrentBillingHeader()
-{
-    static BillingHeader header = BillingHeader::Sample();
-    return header;
-}
-
 } // namespace corvane

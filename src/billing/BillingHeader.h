@@ -47,8 +47,4 @@ BillingHeader ParseBillingHeader(const QByteArray &bytes);
 // cannot be stored (the message names them).
 bool SaveBillingHeader(const BillingHeader &header, QString *error);
 
-// The process-wide header that the superbill screens show and the invoice
-// copies: loaded when a screen opens, changed by the header dialog.
-BillingHeader &CurrentBillingHeader();
-
 } // namespace corvane

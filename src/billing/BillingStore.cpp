@@ -1,6 +1,5 @@
 #include "billing/BillingStore.h"
 
-#include "platform/TheOne.h"
 #include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 #include "storage/SafeSave.h"
@@ -20,11 +19,6 @@
 #include <vector>
 
 namespace corvane {
-
-BillingStore &BillingStore::instance()
-{
-    return TheOne<BillingStore>::required("BillingStore");
-}
 
 BillingStore::BillingStore()
     : file_(QLatin1String(kBillingFileName), BillingRecord::FieldCount)

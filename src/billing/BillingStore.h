@@ -24,10 +24,6 @@ public:
     BillingStore();
     ~BillingStore() override;
 
-    // The store of the process: the one the program's services made (see
-    // TheOne); a fatal error when none is made.
-    static BillingStore &instance();
-
     const QList<BillingRecord> &Records() const { return records_; }
     int size() const { return int(records_.size()); }
     const BillingRecord &at(int position) const { return records_.at(position); }

@@ -11,8 +11,9 @@
 
 namespace corvane {
 
-CChangeProviderInfo::CChangeProviderInfo(QWidget *parent)
+CChangeProviderInfo::CChangeProviderInfo(BillingHeader &header, QWidget *parent)
     : QDialog(parent)
+    , header_(header)
 {
     setObjectName(QStringLiteral("CChangeProviderInfo"));
     setWindowTitle(QStringLiteral(" Change Provider's Billing Header"));
@@ -38,7 +39,7 @@ CChangeProviderInfo::CChangeProviderInfo(QWidget *parent)
 
 void CChangeProviderInfo::accept()
 {
-    BillingHeader &header = CurrentBillingHeader();
+    BillingHeader &header = header_;
     for (int i = 0; i < BillingHeader::LineCount; ++i)
         header.lines[size_t(i)] = fields_.at(i)->text();
     if (header.line(BillingHeader::Name).isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billing/BillingHeader.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -14,7 +16,8 @@ namespace corvane {
 class CChangeProviderInfo : public QDialog {
     Q_OBJECT
 public:
-    explicit CChangeProviderInfo(QWidget *parent = nullptr);
+    // `header` is the current header, which outlives the dialog.
+    explicit CChangeProviderInfo(BillingHeader &header, QWidget *parent = nullptr);
 
     QLineEdit *field(int line) const { return fields_.value(line); }
 
@@ -22,6 +25,7 @@ public slots:
     void accept() override;
 
 private:
+    BillingHeader &header_;
     QList<QLineEdit *> fields_;
 };
 

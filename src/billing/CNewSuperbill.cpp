@@ -40,12 +40,6 @@ namespace corvane {
 namespace {
 const QColor kScreenBlue(211, 231, 251);
 
-QPointer<CNewSuperbill> &latestScreen()
-{
-    static QPointer<CNewSuperbill> latest;
-    return latest;
-}
-
 QTreeWidget *makeList(
     QWidget *parent, const QString &name, const QList<QPair<QString, int>> &columns, const QColor &text)
 {
@@ -123,8 +117,11 @@ QString ChargeLimitMessage()
         .arg(BillingRecord::kMaxCharges);
 }
 
-CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
+CNewSuperbill::CNewSuperbill(
+    BillingStore &bills, const PatientStore &patients, SuperbillServices services, QWidget *parent)
     : QWidget(parent)
+    , billStore_(bills)
+    , patientStore_(patients)
     , services_(std::move(services))
 {
     setObjectName(QStringLiteral("CNewSuperbill"));
@@ -134,7 +131,9 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     setPalette(blue);
     setAutoFillBackground(true);
 
-    CurrentBillingHeader() = LoadBillingHeader();
+    if (!services_.header)
+        services_.header = std::make_shared<BillingHeader>();
+    *services_.header = LoadBillingHeader();
 
     auto *left = new QVBoxLayout;
     left->addLayout(patientFields());
@@ -172,7 +171,6 @@ CNewSuperbill::CNewSuperbill(SuperbillServices services, QWidget *parent)
     showBillButtons(false, false);
     fillPatients();
     fillCatalogue();
-    latestScreen() = this;
 }
 
 // The patient's fields, at the top left.
@@ -330,25 +328,17 @@ QLayout *CNewSuperbill::invoiceSide()
     return right;
 }
 
-CNewSuperbill::~CNewSuperbill()
-{
-    if (latestScreen() == this)
-        latestScreen() = nullptr;
-}
+CNewSuperbill::~CNewSuperbill() = default;
 
-CNewSuperbill *CNewSuperbill::Open(SuperbillServices services, QWidget *parent)
+CNewSuperbill *CNewSuperbill::Open(
+    BillingStore &bills, const PatientStore &patients, SuperbillServices services, QWidget *parent)
 {
-    auto *screen = new CNewSuperbill(std::move(services), parent);
+    auto *screen = new CNewSuperbill(bills, patients, std::move(services), parent);
     screen->setWindowFlag(Qt::Window);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->resize(1260, 690);
     ShowFitted(screen);
     return screen;
-}
-
-CNewSuperbill *CNewSuperbill::Latest()
-{
-    return latestScreen();
 }
 
 QLineEdit *CNewSuperbill::edit(const QString &objectName, const QString &label)
@@ -375,7 +365,7 @@ void CNewSuperbill::fillPatients()
 {
     const QSignalBlocker block(patients_);
     patients_->clear();
-    for (const PatientRecord &p : PatientStore::instance().Patients()) {
+    for (const PatientRecord &p : patientStore_.Patients()) {
         const EntryDateTime when = ParseEntryDateTime(p.date(), p.time());
         QStringList row(ColumnCount);
         row[LastNameCol] = p.lastName();
@@ -452,7 +442,7 @@ void CNewSuperbill::SelectPatient(int row)
 
 void CNewSuperbill::LoadPatientBills()
 {
-    BillingStore &store = BillingStore::instance();
+    BillingStore &store = billStore_;
     store.Clear();
     const int row = selectedRowOf(patients_);
     QTreeWidgetItem *patient = patients_->topLevelItem(row);
@@ -494,7 +484,7 @@ void CNewSuperbill::SelectRecord(int row)
     if (!item || !askAboutChanges())
         return;
     selectedRow_ = row;
-    BillingStore &store = BillingStore::instance();
+    BillingStore &store = billStore_;
     const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
     if (at < 0)
         return;
@@ -575,7 +565,7 @@ void CNewSuperbill::RecomputeTotals()
         total += ParseAmount(invoice_->topLevelItem(i)->text(2));
     const double paid = ParseAmount(reimbursed_->text());
     const double due = total - paid;
-    Invoice &inv = CurrentInvoice();
+    Invoice &inv = currentInvoice_;
     inv.totalBilled = DisplayMoney(total);
     inv.amountPaid = DisplayMoney(paid);
     inv.amountDue = DisplayMoney(due);
@@ -587,9 +577,9 @@ void CNewSuperbill::RecomputeTotals()
 void CNewSuperbill::CollectInvoice()
 {
     billingDateText_ = FormatBillingDate(billingDate_->date());
-    Invoice &inv = CurrentInvoice();
+    Invoice &inv = currentInvoice_;
     inv.billingDate = billingDateText_;
-    inv.header = CurrentBillingHeader();
+    inv.header = *services_.header;
     inv.patientName = name_->text();
     inv.address = address_->text();
     inv.dateOfBirth = dob_->text();
@@ -634,7 +624,7 @@ void CNewSuperbill::AddNewBill()
         == Answer::No)
         return;
     CollectInvoice();
-    BillingStore &store = BillingStore::instance();
+    BillingStore &store = billStore_;
     BillingRecord r = recordFromScreen();
     r.setField(BillingRecord::BillingNumber, store.NewBillingNumber());
     r.setField(BillingRecord::PatientId, patientId_);
@@ -658,7 +648,7 @@ void CNewSuperbill::UpdateBill()
     QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
     if (!item)
         return;
-    BillingStore &store = BillingStore::instance();
+    BillingStore &store = billStore_;
     const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
     if (at < 0)
         return;
@@ -694,7 +684,7 @@ void CNewSuperbill::DeleteBill()
         return;
     QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
     if (item && AskImportantQuestion(QStringLiteral("Are you sure you want to delete this record?")) == Answer::Yes) {
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billStore_;
         const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
         if (at >= 0) {
             store.RemoveAt(at);
@@ -713,7 +703,7 @@ void CNewSuperbill::DeleteBill()
 
 void CNewSuperbill::ChangeProviderInfo()
 {
-    CChangeProviderInfo dialog(this);
+    CChangeProviderInfo dialog(*services_.header, this);
     dialog.exec();
 }
 
@@ -810,7 +800,7 @@ bool CNewSuperbill::EmailInvoice()
     const QString kept = field.GetRTF();
     const QString patient = name_->text();
     const QString subject
-        = InvoiceEmailSubject(CurrentBillingHeader().line(BillingHeader::Name), patient, billingDate_->text());
+        = InvoiceEmailSubject(services_.header->line(BillingHeader::Name), patient, billingDate_->text());
     const QString invoiceText = BuildInvoiceText();
 
     // The letterhead picture, an empty line, then the invoice.
@@ -826,7 +816,7 @@ bool CNewSuperbill::EmailInvoice()
     const QByteArray document = field.GetRTF().toLatin1();
     field.SetRTF(kept);
 
-    const QString number = BillingStore::instance().NewBillingNumber();
+    const QString number = billStore_.NewBillingNumber();
     QString error;
     bool started = false;
     const QString path

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "billing/BillingHeader.h"
 #include "billing/BillingRecord.h"
+#include "billing/Invoice.h"
 #include "platform/print/PrintServices.h"
 
 #include <QPointer>
@@ -22,9 +24,11 @@ class QVBoxLayout;
 
 namespace corvane {
 
+class BillingStore;
 class CAutoRichEditCtrl;
 class CNewPrintSuperbill;
 class MailService;
+class PatientStore;
 
 // What the superbill screen reaches outside billing. The main window fills
 // these in; tests hand in their own.
@@ -36,6 +40,10 @@ struct SuperbillServices {
     std::function<void(const QString &topic)> openHelpTopic;
     // The manual charge dialog; true with the charge on "OK".
     std::function<bool(QWidget *parent, BillingCharge *charge)> enterCodeManually;
+    // The provider's billing header the screens show and their invoices
+    // copy, shared by the screens of one main window: loaded when a screen
+    // opens, changed by the header dialog. Null: the screen keeps its own.
+    std::shared_ptr<BillingHeader> header;
 };
 
 // The built-in fee schedule the screen offers, in its order.
@@ -53,13 +61,15 @@ QString ChargeLimitMessage();
 class CNewSuperbill : public QWidget {
     Q_OBJECT
 public:
-    explicit CNewSuperbill(SuperbillServices services = {}, QWidget *parent = nullptr);
+    // The bills are kept in `bills`, the patients come from `patients`; both
+    // outlive the screen.
+    CNewSuperbill(
+        BillingStore &bills, const PatientStore &patients, SuperbillServices services = {}, QWidget *parent = nullptr);
     ~CNewSuperbill() override;
 
     // Opens a new screen as a window of its own.
-    static CNewSuperbill *Open(SuperbillServices services, QWidget *parent = nullptr);
-    // The screen opened last that is still open.
-    static CNewSuperbill *Latest();
+    static CNewSuperbill *Open(
+        BillingStore &bills, const PatientStore &patients, SuperbillServices services, QWidget *parent = nullptr);
 
     // Patients list columns (records list likewise).
     enum Column {
@@ -93,6 +103,8 @@ public:
     void UpdateBill();
     void DeleteBill();
     void CollectInvoice();
+    // The invoice last collected from the fields (the totals follow them).
+    const Invoice &CurrentInvoice() const { return currentInvoice_; }
     void RecomputeTotals();
     void LoadPatientBills();
 
@@ -138,7 +150,11 @@ private:
     MailService &mail();
     QString invoiceDocumentName() const;
 
+    BillingStore &billStore_;
+    const PatientStore &patientStore_;
     SuperbillServices services_;
+    // The invoice last collected from the fields.
+    Invoice currentInvoice_;
     QLineEdit *name_ = nullptr;
     QLineEdit *address_ = nullptr;
     QLineEdit *phone_ = nullptr;

@@ -2,12 +2,6 @@
 
 namespace corvane {
 
-Invoice &CurrentInvoice()
-{
-    static Invoice invoice;
-    return invoice;
-}
-
 namespace {
 // Builds the pieces the way the hidden field is filled: the label and 200
 // blanks are inserted at the end, then everything from the column of the

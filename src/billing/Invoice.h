@@ -26,9 +26,6 @@ struct Invoice {
     QString amountDue;
 };
 
-// The process-wide invoice the superbill screens collect into.
-Invoice &CurrentInvoice();
-
 // A piece of invoice text in one format. The invoice is all "Courier New"
 // 9 point; pieces differ only in bold and italic.
 struct InvoiceRun {

@@ -2,7 +2,6 @@
 
 #include "patients/EntryDateTime.h"
 #include "patients/NoteTemplates.h"
-#include "platform/TheOne.h"
 #include "platform/Windows1252.h"
 #include "storage/NumberSource.h"
 
@@ -70,11 +69,6 @@ template <class Visit> void forEachNoteType(Visit visit)
         visit(types[i]);
 }
 } // namespace
-
-PatientStore &PatientStore::instance()
-{
-    return TheOne<PatientStore>::required("PatientStore");
-}
 
 PatientStore::~PatientStore() = default;
 

@@ -49,10 +49,6 @@ public:
     PatientStore();
     ~PatientStore() override;
 
-    // The store of the process: the one the program's services made (see
-    // TheOne); a fatal error when none is made.
-    static PatientStore &instance();
-
     const QList<PatientRecord> &Patients() const { return patients_; }
     const QList<ClinicalRecord> &Clinicals() const { return clinicals_; }
     // Direct access for tools and tests that build a store in memory.

@@ -52,7 +52,6 @@ PrescriptionHeader CChangePrescriptionHeader::Entered() const
 
 void CChangePrescriptionHeader::accept()
 {
-    PendingPrescriptionHeader() = Entered();
     QDialog::accept();
 }
 

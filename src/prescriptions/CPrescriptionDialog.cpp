@@ -37,8 +37,6 @@
 namespace corvane {
 
 namespace {
-QPointer<CPrescriptionDialog> gLatest;
-
 QLabel *labelFor(QWidget *field, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -74,17 +72,18 @@ QString FreshFileNumber(const QString &folder)
 }
 } // namespace
 
-CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, PrescriptionStore *store, QWidget *parent)
+CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, PrescriptionStore &store, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , services_(std::move(services))
-    , store_(store ? store : &PrescriptionStore::instance())
+    , store_(&store)
 {
     setObjectName(QStringLiteral("CPrescriptionDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Fill In Prescription Data"));
-    gLatest = this;
 
-    CurrentPrescriptionHeader() = LoadPrescriptionHeader();
+    if (!services_.memory)
+        services_.memory = std::make_shared<PrescriptionMemory>();
+    header_ = LoadPrescriptionHeader();
 
     // Left column: the prescription's fields.
     auto *left = new QGridLayout;
@@ -265,7 +264,7 @@ void CPrescriptionDialog::addSavedList(QGridLayout *left, int row)
 QLayout *CPrescriptionDialog::formPane()
 {
     // The form and its buttons.
-    view_ = new CPrintTestView(this);
+    view_ = new CPrintTestView(header_, this);
     view_->setMinimumSize(540, 390);
     auto *pane = new QGroupBox(QStringLiteral("Prescription to Print"), this);
     auto *paneLayout = new QVBoxLayout(pane);
@@ -325,11 +324,6 @@ CPrescriptionDialog::~CPrescriptionDialog()
     }
 }
 
-CPrescriptionDialog *CPrescriptionDialog::Latest()
-{
-    return gLatest.data();
-}
-
 QLineEdit *CPrescriptionDialog::edit(const QString &objectName)
 {
     auto *e = new QLineEdit(this);
@@ -339,7 +333,7 @@ QLineEdit *CPrescriptionDialog::edit(const QString &objectName)
 
 void CPrescriptionDialog::showForm()
 {
-    view_->SetContent(current_, CurrentPrescriptionHeader());
+    view_->SetContent(current_, header_);
 }
 
 bool CPrescriptionDialog::FormatPrescription()
@@ -490,17 +484,18 @@ void CPrescriptionDialog::OpenSavedPrescription(QTreeWidgetItem *item)
 
 void CPrescriptionDialog::ChangePrescriptionHeader()
 {
-    CChangePrescriptionHeader dialog(CurrentPrescriptionHeader(), this);
+    CChangePrescriptionHeader dialog(header_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CurrentPrescriptionHeader() = PendingPrescriptionHeader();
+    services_.memory->pendingHeader = dialog.Entered();
+    header_ = services_.memory->pendingHeader;
     FormatPrescription();
 }
 
 bool CPrescriptionDialog::SaveNewHeader()
 {
     QString error;
-    if (corvane::SaveNewHeader(PendingPrescriptionHeader(), &error))
+    if (corvane::SaveNewHeader(services_.memory->pendingHeader, &error))
         return true;
     ShowImportantMessage(error);
     return false;
@@ -666,7 +661,7 @@ void CPrescriptionDialog::medicationsToggled(bool on)
     }
     if (medications_)
         return;
-    auto *list = new CPrescriptionMedications(DataFolder(), this);
+    auto *list = new CPrescriptionMedications(DataFolder(), services_.memory->chosenDrugText, this);
     medications_ = list;
     connect(list, &CPrescriptionMedications::drugTextChosen, this, &CPrescriptionDialog::SetPrescriptionLine1);
     connect(list, &CPrescriptionMedications::linkRequested, this, [this](const QUrl &url) {

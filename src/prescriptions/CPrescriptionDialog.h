@@ -2,6 +2,7 @@
 
 #include "platform/print/PrintServices.h"
 #include "prescriptions/PrescriptionForm.h"
+#include "prescriptions/PrescriptionHeader.h"
 #include "prescriptions/drugs/CPrescriptionMedications.h"
 
 #include <QPointer>
@@ -29,6 +30,15 @@ class CPrintTestView;
 class MailService;
 class PrescriptionStore;
 
+// What the composers of one main window keep for the whole program run: the
+// header last confirmed in the header dialog (empty lines until then), which
+// "Save New Header" saves, and the drug text chosen last in a medication
+// list.
+struct PrescriptionMemory {
+    PrescriptionHeader pendingHeader;
+    QString chosenDrugText;
+};
+
 // What the composer reaches outside prescriptions. The main window fills
 // these in; tests hand in their own.
 struct PrescriptionServices {
@@ -43,6 +53,9 @@ struct PrescriptionServices {
     // An address in the pop-up browser (a drug's information link from the
     // medication list).
     std::function<void(const QString &address)> showInPopupBrowser;
+    // Shared by the composers of one main window; null: the composer keeps
+    // its own.
+    std::shared_ptr<PrescriptionMemory> memory;
 };
 
 // "Fill In Prescription Data": the prescription composer. The user fills in
@@ -51,12 +64,9 @@ struct PrescriptionServices {
 class CPrescriptionDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit CPrescriptionDialog(
-        PrescriptionServices services = {}, PrescriptionStore *store = nullptr, QWidget *parent = nullptr);
+    // The prescriptions are kept in `store`, which outlives the composer.
+    CPrescriptionDialog(PrescriptionServices services, PrescriptionStore &store, QWidget *parent = nullptr);
     ~CPrescriptionDialog() override;
-
-    // The composer opened last that is still open.
-    static CPrescriptionDialog *Latest();
 
     // The operations of the composer's buttons.
     bool FormatPrescription();
@@ -109,6 +119,9 @@ private:
 
     PrescriptionServices services_;
     PrescriptionStore *store_;
+    // The header the composer shows: loaded when it opens, changed by the
+    // header dialog.
+    PrescriptionHeader header_;
     PrescriptionValues current_;
     QLineEdit *name_ = nullptr;
     QLineEdit *address1_ = nullptr;

@@ -35,9 +35,10 @@ private:
 };
 } // namespace
 
-CPrintTestView::CPrintTestView(QWidget *parent)
+CPrintTestView::CPrintTestView(const PrescriptionHeader &header, QWidget *parent)
     : QScrollArea(parent)
     , page_(new FormPage(this, this))
+    , header_(header)
 {
     setObjectName(QStringLiteral("formView"));
     setAccessibleName(QStringLiteral("Prescription to Print"));
@@ -45,7 +46,6 @@ CPrintTestView::CPrintTestView(QWidget *parent)
     setWidget(page_);
     setWidgetResizable(false);
     setBackgroundRole(QPalette::Dark);
-    header_ = CurrentPrescriptionHeader();
 }
 
 void CPrintTestView::SetContent(const PrescriptionValues &values, const PrescriptionHeader &header)

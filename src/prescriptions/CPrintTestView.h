@@ -15,7 +15,8 @@ namespace corvane {
 class CPrintTestView : public QScrollArea {
     Q_OBJECT
 public:
-    explicit CPrintTestView(QWidget *parent = nullptr);
+    // Draws `header` until SetContent gives another.
+    explicit CPrintTestView(const PrescriptionHeader &header, QWidget *parent = nullptr);
 
     // The values and header to draw; the view redraws.
     void SetContent(const PrescriptionValues &values, const PrescriptionHeader &header);

@@ -66,16 +66,4 @@ bool SaveNewHeader(const PrescriptionHeader &pending, QString *error)
     return SavePrescriptionHeader(pending, error);
 }
 
-PrescriptionHeader &CurrentPrescriptionHeader()
-{
-    static PrescriptionHeader header = PrescriptionHeader::Sample();
-    return header;
-}
-
-PrescriptionHeader &PendingPrescriptionHeader()
-{
-    static PrescriptionHeader header;
-    return header;
-}
-
 } // namespace corvane

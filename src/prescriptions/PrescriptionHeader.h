@@ -63,10 +63,4 @@ QString FillOutAllFieldsMessage();
 // written. False with the text to show in `error`.
 bool SaveNewHeader(const PrescriptionHeader &pending, QString *error);
 
-// The header the composer shows (loaded whenever a composer opens) and the
-// header last confirmed in the header dialog (empty lines until then); both
-// live until the program ends.
-PrescriptionHeader &CurrentPrescriptionHeader();
-PrescriptionHeader &PendingPrescriptionHeader();
-
 } // namespace corvane

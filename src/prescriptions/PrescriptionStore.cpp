@@ -1,7 +1,5 @@
 #include "prescriptions/PrescriptionStore.h"
 
-#include "platform/TheOne.h"
-
 #include <QFileInfo>
 
 namespace corvane {
@@ -17,11 +15,6 @@ TaggedStoreFile makeFile()
 PrescriptionStore::PrescriptionStore()
     : file_(makeFile())
 {
-}
-
-PrescriptionStore &PrescriptionStore::instance()
-{
-    return TheOne<PrescriptionStore>::required("PrescriptionStore");
 }
 
 PrescriptionStore::~PrescriptionStore() = default;

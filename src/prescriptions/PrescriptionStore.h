@@ -19,10 +19,6 @@ public:
     PrescriptionStore();
     ~PrescriptionStore() override;
 
-    // The store of the process: the one the program's services made (see
-    // TheOne); a fatal error when none is made.
-    static PrescriptionStore &instance();
-
     const QList<PrescriptionRecord> &Records() const { return records_; }
     int size() const { return int(records_.size()); }
     const PrescriptionRecord &at(int position) const { return records_.at(position); }

@@ -24,12 +24,6 @@ namespace {
 const QColor kBackground(221, 241, 251);
 constexpr int kLongestDocumentPath = 600;
 
-QPointer<CNewLinksDlg> &CurrentLinksWindow()
-{
-    static QPointer<CNewLinksDlg> window;
-    return window;
-}
-
 QTreeWidget *MakeList(QWidget *parent, const QStringList &headers, const QList<int> &widths)
 {
     auto *list = new QTreeWidget(parent);
@@ -60,7 +54,6 @@ CNewLinksDlg::CNewLinksDlg(std::function<void(const QString &)> showInBrowser, Q
     : QDialog(parent)
     , showInBrowser_(std::move(showInBrowser))
 {
-    CurrentLinksWindow() = this;
     setObjectName(QStringLiteral("linksWindow"));
     setWindowTitle(QStringLiteral(" Links and Useful Documents"));
     setModal(false);
@@ -126,11 +119,6 @@ CNewLinksDlg::CNewLinksDlg(std::function<void(const QString &)> showInBrowser, Q
 }
 
 CNewLinksDlg::~CNewLinksDlg() = default;
-
-CNewLinksDlg *CNewLinksDlg::Current()
-{
-    return CurrentLinksWindow();
-}
 
 void CNewLinksDlg::FillLists()
 {
@@ -242,8 +230,8 @@ void CNewLinksDlg::openDocument(int row)
         showInBrowser_(ResolveDocumentLink(QStringLiteral("$") + name));
 }
 
-CAddLinkDialog::CAddLinkDialog(QWidget *parent)
-    : QDialog(parent)
+CAddLinkDialog::CAddLinkDialog(CNewLinksDlg *window)
+    : QDialog(window)
 {
     setObjectName(QStringLiteral("addLinkDialog"));
     setWindowTitle(QStringLiteral("Add a Link"));
@@ -279,10 +267,7 @@ void CAddLinkDialog::accept()
         ShowImportantMessage(QStringLiteral("Please enter a URL for this link"));
         return;
     }
-    auto *window = qobject_cast<CNewLinksDlg *>(parentWidget());
-    if (!window)
-        window = CNewLinksDlg::Current();
-    if (window)
+    if (auto *window = qobject_cast<CNewLinksDlg *>(parentWidget()))
         window->AppendLink(name_->text(), address_->text());
     QDialog::accept();
 }

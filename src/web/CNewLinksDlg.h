@@ -20,9 +20,6 @@ public:
     explicit CNewLinksDlg(std::function<void(const QString &)> showInBrowser, QWidget *parent = nullptr);
     ~CNewLinksDlg() override;
 
-    // The open links window, which "Add a Link" windows report to.
-    static CNewLinksDlg *Current();
-
     void FillLists();
     void AppendLink(const QString &name, const QString &address);
     void AddDocument();
@@ -51,12 +48,13 @@ private:
 class CAddLinkDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAddLinkDialog(QWidget *parent = nullptr);
+    // `window`: the links window the new link goes to (and the parent).
+    explicit CAddLinkDialog(CNewLinksDlg *window);
 
     QLineEdit *nameEdit() const { return name_; }
     QLineEdit *addressEdit() const { return address_; }
 
-    // "OK": both fields are needed; the link goes to the open links window.
+    // "OK": both fields are needed; the link goes to its links window.
     void accept() override;
 
 private:

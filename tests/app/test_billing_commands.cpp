@@ -30,11 +30,12 @@ void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
     QWidget mainWindow;
     CommandDispatcher dispatcher;
     QVERIFY(!dispatcher.isAvailable(cmd::Superbill));
-    ConnectBilling(&dispatcher, &mainWindow);
+    ConnectBilling(&dispatcher, &mainWindow, services.billing, services.patients);
     QVERIFY(dispatcher.isAvailable(cmd::Superbill));
 
     QVERIFY(dispatcher.dispatch(cmd::Superbill));
-    QPointer<CNewSuperbill> first = CNewSuperbill::Latest();
+    QCOMPARE(mainWindow.findChildren<CNewSuperbill *>().size(), 1);
+    QPointer<CNewSuperbill> first = mainWindow.findChild<CNewSuperbill *>();
     QVERIFY(first);
     QVERIFY(first->isVisible());
     QVERIFY(first->isWindow());
@@ -44,7 +45,7 @@ void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
 
     // Each choice opens another screen; closing one deletes it.
     QVERIFY(dispatcher.dispatch(cmd::Superbill));
-    QPointer<CNewSuperbill> second = CNewSuperbill::Latest();
+    QPointer<CNewSuperbill> second = mainWindow.findChildren<CNewSuperbill *>().value(1);
     QVERIFY(second);
     QVERIFY(second != first);
     QCOMPARE(mainWindow.findChildren<CNewSuperbill *>().size(), 2);

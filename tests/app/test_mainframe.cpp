@@ -108,18 +108,13 @@ void TestMainFrame::titleToolbarAndClock()
 
 void TestMainFrame::servicesLiveFromMainToTheEnd()
 {
-    // No store exists before the program's services are made, and none is
-    // left after they are destroyed: nothing waits for static teardown.
-    QVERIFY(!TheOne<PatientStore>::get());
-    QVERIFY(!TheOne<AppointmentStore>::get());
+    // The program's services are made before the main window and destroyed
+    // after it; the window and its screens reach the stores only through
+    // them, so nothing waits for static teardown.
     {
         test::TempDataFolder data;
         ScriptedMessagePresenter seam;
         AppServices services;
-        QCOMPARE(&PatientStore::instance(), &services.patients);
-        QCOMPARE(&AppointmentStore::instance(), &services.appointments);
-        QCOMPARE(&BillingStore::instance(), &services.billing);
-        QCOMPARE(&PrescriptionStore::instance(), &services.prescriptions);
         QCOMPARE(&services.patientScreens.store(), &services.patients);
         CMainFrame frame(services);
         QCOMPARE(&frame.services(), &services);
@@ -130,10 +125,6 @@ void TestMainFrame::servicesLiveFromMainToTheEnd()
         delete screen.data();
         QVERIFY(!services.patientScreens.current());
     }
-    QVERIFY(!TheOne<PatientStore>::get());
-    QVERIFY(!TheOne<AppointmentStore>::get());
-    QVERIFY(!TheOne<BillingStore>::get());
-    QVERIFY(!TheOne<PrescriptionStore>::get());
 }
 
 void TestMainFrame::startupTimerReloadsStoreOnce()

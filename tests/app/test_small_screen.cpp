@@ -167,7 +167,7 @@ void TestSmallScreen::init()
         QVERIFY(data_->seedFromDefaults(QString::fromLatin1(name)));
     clock_ = new ManualClock(QDateTime(kWednesday, QTime(10, 0)), 123456);
     NumberSource::ForgetIssued();
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = services_.patients;
     store.Reset();
     store.MutablePatients() = { visit(QStringLiteral("10:00:00 AM")), visit(QStringLiteral("2:30:00 PM")) };
     ClinicalRecord clinical;
@@ -177,19 +177,19 @@ void TestSmallScreen::init()
     store.MutableClinicals() = { clinical };
     QVERIFY(store.SavePatientStore(test::Presented()));
     store.ReloadPatientStore(test::Presented());
-    AppointmentStore::instance().Load(test::Presented());
-    BillingStore::instance().Reset();
+    services_.appointments.Load(test::Presented());
+    services_.billing.Reset();
     owner_ = new QMainWindow;
 }
 
 void TestSmallScreen::cleanup()
 {
-    PatientStore::instance().Current().unsavedChanges = false;
+    services_.patients.Current().unsavedChanges = false;
     for (const QPointer<QWidget> &w : opened_)
         delete w.data();
     opened_.clear();
     delete owner_;
-    PatientStore::instance().Reset();
+    services_.patients.Reset();
     delete clock_;
     delete data_;
 }
@@ -206,7 +206,7 @@ QWidget *TestSmallScreen::open(const QString &which)
     } else if (which == QLatin1String("appointments")) {
         w = CAppointmentsDlg::OpenAppointmentsScreen(services_.appointments, services_.patients, {}, owner_);
     } else if (which == QLatin1String("superbill")) {
-        w = CNewSuperbill::Open(SuperbillServices(), owner_);
+        w = CNewSuperbill::Open(services_.billing, services_.patients, SuperbillServices(), owner_);
     }
     opened_.append(w);
     if (w && !QTest::qWaitForWindowExposed(w))
@@ -351,10 +351,10 @@ void TestSmallScreen::patientRecordTextsWhole()
 
 void TestSmallScreen::photoScaledToTheBox()
 {
-    ClinicalRecord &clinical = PatientStore::instance().MutableClinicals()[0];
+    ClinicalRecord &clinical = services_.patients.MutableClinicals()[0];
     clinical.setText(ClinicalRecord::Photo, photoText());
-    QVERIFY(PatientStore::instance().SavePatientStore(test::Presented()));
-    PatientStore::instance().ReloadPatientStore(test::Presented());
+    QVERIFY(services_.patients.SavePatientStore(test::Presented()));
+    services_.patients.ReloadPatientStore(test::Presented());
     COverView *screen = patientRecordShowingVisits();
     QVERIFY(screen);
     CRichEditCtrl *box = screen->photoBox();
@@ -375,7 +375,7 @@ void TestSmallScreen::photoScaledToTheBox()
 
 CAppointmentsDlg *TestSmallScreen::appointmentsOnWednesday()
 {
-    AppointmentStore &store = AppointmentStore::instance();
+    AppointmentStore &store = services_.appointments;
     int number = 1;
     for (const QTime &at : { QTime(10, 0), QTime(11, 30), QTime(12, 0), QTime(22, 30) }) {
         const AppointmentRecord r = MakeAppointmentRecord(QStringLiteral("Featherstonehaugh"),

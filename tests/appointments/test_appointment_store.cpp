@@ -5,7 +5,6 @@
 #include "appointments/AppointmentStore.h"
 #include "appointments/EnglishNames.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
@@ -65,10 +64,10 @@ private slots:
     void dataToolCheckFindsDamage();
 
 private:
-    AppointmentStore &store() { return AppointmentStore::instance(); }
+    AppointmentStore &store() { return appointments_; }
     QString file() const { return folder_->file(QLatin1String(kAppointmentFileName)); }
     // The stores of the process while the test runs.
-    OwnedOne<AppointmentStore> appointments_;
+    AppointmentStore appointments_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;

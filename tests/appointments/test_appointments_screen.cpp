@@ -11,7 +11,6 @@
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/ScreenFit.h"
-#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 #include <QAccessible>
@@ -88,7 +87,7 @@ private slots:
     void navigation_data();
     void navigation();
     void emptyDayKeepsScroll();
-    void closingClearsRegistration();
+    void closingDeletesOnlyThatScreen();
     void colourGoesIntoTheRecord();
     void newChartQuestionUsesLinks();
     void patientListOpensChartEntry();
@@ -102,7 +101,7 @@ private:
     CAppointmentsDlg *openScreen(AppointmentLinks links = {});
     void pressGridRow(int row, int column = 1);
     void addThroughScreen(const QString &last, const QDate &date, const QTime &time);
-    AppointmentStore &store() { return AppointmentStore::instance(); }
+    AppointmentStore &store() { return appointments_; }
     QString cell(int row, int column) const
     {
         const QTableWidgetItem *item = screen_->grid()->item(row, column);
@@ -110,8 +109,8 @@ private:
     }
 
     // The stores of the process while the test runs.
-    OwnedOne<AppointmentStore> appointments_;
-    OwnedOne<PatientStore> patients_;
+    AppointmentStore appointments_;
+    PatientStore patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -125,14 +124,13 @@ void TestAppointmentsScreen::init()
     clock_ = new ManualClock(QDateTime(kToday, QTime(14, 5, 33)), 123456);
     NumberSource::ForgetIssued();
     store().Reset();
-    PatientStore::instance().Reset();
+    patients_.Reset();
 }
 
 void TestAppointmentsScreen::cleanup()
 {
     delete screen_;
     screen_ = nullptr;
-    QVERIFY(!CAppointmentsDlg::Current());
     delete clock_;
     delete messages_;
     delete folder_;
@@ -183,7 +181,7 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
 
 CAppointmentsDlg *TestAppointmentsScreen::openScreen(AppointmentLinks links)
 {
-    screen_ = new CAppointmentsDlg(appointments_.get(), patients_.get(), std::move(links));
+    screen_ = new CAppointmentsDlg(appointments_, patients_, std::move(links));
     screen_->show();
     if (!QTest::qWaitForWindowExposed(screen_))
         qWarning("screen not exposed");
@@ -215,7 +213,6 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
     QVERIFY(store().Append(unreadableColour, test::Presented()));
     store().Reset(); // the screen loads the file itself
     openScreen();
-    QCOMPARE(CAppointmentsDlg::Current(), screen_);
     QCOMPARE(screen_->windowTitle(), QStringLiteral("Appointments"));
     QCOMPARE(store().size(), 2);
     QVERIFY(child<QRadioButton>(screen_, "agendaRadio")->isChecked());
@@ -394,7 +391,7 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
     chart.setText(PatientRecord::FirstName, QStringLiteral("Ann"));
     chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
     chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
-    PatientStore::instance().MutablePatients().append(chart);
+    patients_.MutablePatients().append(chart);
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     clock_->setCounter(500);
@@ -552,17 +549,14 @@ void TestAppointmentsScreen::emptyDayKeepsScroll()
     QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
 }
 
-void TestAppointmentsScreen::closingClearsRegistration()
+void TestAppointmentsScreen::closingDeletesOnlyThatScreen()
 {
-    CAppointmentsDlg *first
-        = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
-    QPointer<CAppointmentsDlg> second
-        = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
-    QCOMPARE(CAppointmentsDlg::Current(), second.data());
+    CAppointmentsDlg *first = CAppointmentsDlg::OpenAppointmentsScreen(appointments_, patients_, {}, nullptr);
+    QPointer<CAppointmentsDlg> second = CAppointmentsDlg::OpenAppointmentsScreen(appointments_, patients_, {}, nullptr);
     QVERIFY(first != second);
     QVERIFY(second->close());
     QTRY_VERIFY(!second); // deleted on close
-    QVERIFY(!CAppointmentsDlg::Current());
+    QVERIFY(first->isVisible());
     QVERIFY(first->close());
 }
 
@@ -635,7 +629,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     chart.setText(PatientRecord::FirstName, QStringLiteral("Ann"));
     chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
     chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
-    PatientStore::instance().MutablePatients().append(chart);
+    patients_.MutablePatients().append(chart);
     QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
     QWidget patientScreen;
     QStringList shown;

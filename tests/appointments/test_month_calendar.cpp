@@ -10,7 +10,6 @@
 #include "appointments/MonthCalendarFill.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 
 #include <QApplication>
@@ -90,11 +89,11 @@ private:
     void doubleClickItem(int id);
     int cellOf(const QDate &day) const;
     const CWVCellDataItem *itemWithId(int id, int *cellIndex = nullptr) const;
-    AppointmentStore &store() { return AppointmentStore::instance(); }
+    AppointmentStore &store() { return appointments_; }
 
     // The stores of the process while the test runs.
-    OwnedOne<AppointmentStore> appointments_;
-    OwnedOne<PatientStore> patients_;
+    AppointmentStore appointments_;
+    PatientStore patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -114,7 +113,7 @@ void TestMonthCalendar::init()
     clock_ = new ManualClock(QDateTime(kToday, QTime(11, 20)), 777);
     NumberSource::ForgetIssued();
     store().Reset();
-    PatientStore::instance().Reset();
+    patients_.Reset();
 }
 
 void TestMonthCalendar::cleanup()
@@ -130,7 +129,7 @@ void TestMonthCalendar::cleanup()
 
 CCalCtrlDlg *TestMonthCalendar::openCalendar(CAppointmentsDlg *screen)
 {
-    calendar_ = new CCalCtrlDlg(appointments_.get(), screen);
+    calendar_ = new CCalCtrlDlg(appointments_, screen);
     calendar_->calendar()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar_->show();
     if (!QTest::qWaitForWindowExposed(calendar_))
@@ -485,7 +484,7 @@ void TestMonthCalendar::cancelChangesNothing()
 void TestMonthCalendar::monthViewOfTheScreen()
 {
     QVERIFY(store().Append(stored("Ann", "Lee", QDate(2015, 3, 12), QTime(10, 0), "4242"), test::Presented()));
-    screen_ = new CAppointmentsDlg(appointments_.get(), patients_.get());
+    screen_ = new CAppointmentsDlg(appointments_, patients_);
     screen_->show();
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isEnabled());
     screen_->SetCurrentColour(QStringLiteral("65280"));

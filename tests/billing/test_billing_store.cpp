@@ -7,7 +7,6 @@
 #include "billing/BillingMoney.h"
 #include "billing/BillingStore.h"
 #include "billing/CChangeProviderInfo.h"
-#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QLineEdit>
@@ -70,12 +69,12 @@ private slots:
     void init()
     {
         data_ = std::make_unique<test::TempDataFolder>();
-        BillingStore::instance().Reset();
-        BillingStore::instance().SetNumberPause(0);
+        billing_.Reset();
+        billing_.SetNumberPause(0);
     }
     void cleanup()
     {
-        BillingStore::instance().Reset();
+        billing_.Reset();
         data_.reset();
     }
 
@@ -106,7 +105,7 @@ private slots:
 
     void oneChargeBillWritesAll43Fields()
     {
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Append(bill(QStringLiteral("4711"), QStringLiteral("5123456 "), QStringLiteral("Ana Abbott")));
         QVERIFY(store.Save(test::Presented()));
         const QByteArray file = test::ReadAll(data_->file(QStringLiteral("BillingRecords.txt")));
@@ -143,7 +142,7 @@ private slots:
             bill(QStringLiteral("3"), QStringLiteral("33333333"), QStringLiteral("E F")),
             bill(QStringLiteral("1"), QStringLiteral("44444444"), QStringLiteral("A B")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Load(test::Presented());
         QCOMPARE(store.size(), 4);
         QCOMPARE(store.at(2).patientId(), QStringLiteral("3"));
@@ -154,7 +153,7 @@ private slots:
     {
         QList<BillingRecord> bills { bill(QStringLiteral("1"), QStringLiteral("5123456 "), QStringLiteral("A B")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Load(test::Presented());
         QCOMPARE(store.FindByBillingNumber(QStringLiteral("5123456 ")), 0);
         QCOMPARE(store.FindByBillingNumber(QStringLiteral("5123456")), -1);
@@ -163,7 +162,7 @@ private slots:
 
     void updateKeepsNumberAndPatient()
     {
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")));
         store.Append(bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")));
         BillingRecord edited = bill(QStringLiteral("9"), QStringLiteral("99999999"), QStringLiteral("A Bee"));
@@ -176,7 +175,7 @@ private slots:
 
     void deletingTheOnlyBillEmptiesTheFile()
     {
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("A B")));
         QVERIFY(store.Save(test::Presented()));
         QVERIFY(store.RemoveAt(store.FindByBillingNumber(QStringLiteral("11111111"))));
@@ -192,7 +191,7 @@ private slots:
                                          QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("Ren\u00e9e")),
             bill(QStringLiteral("2"), QStringLiteral("22222222"), QStringLiteral("C D")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Load(test::Presented());
         BillingRecord changed = store.at(1);
         changed.setField(BillingRecord::AdditionalInformation, QStringLiteral("Paid \u20ac 20\r\nthanks"));
@@ -209,7 +208,7 @@ private slots:
     void unstorableTextIsRefused()
     {
         ScriptedMessagePresenter messages;
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Append(bill(QStringLiteral("1"), QStringLiteral("11111111"), QStringLiteral("\u4e2d")));
         QVERIFY(!store.Save(test::Presented()));
         QCOMPARE(messages.messages.size(), 1);
@@ -225,7 +224,7 @@ private slots:
         const QByteArray damaged = good + "BEGIN\n         9abc";
         QVERIFY(test::WriteAll(data_->file(QStringLiteral("BillingRecords.txt")), damaged));
         ScriptedMessagePresenter messages;
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         // The damage is told, and the original kept, as soon as it is read.
         store.Load(test::Presented());
         QVERIFY(store.size() >= 1);
@@ -266,7 +265,7 @@ private slots:
         const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
         QVERIFY(test::WriteAll(path, bytes));
         const TaggedReadResult expected = ReadRecordFile(path, BillingRecord::FieldCount);
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         // Loaded twice: the second load replaces the bills of the first.
         for (int round = 0; round < 2; ++round) {
             UserMessages messages;
@@ -293,7 +292,7 @@ private slots:
         const QByteArray bytes = test::ReadAll(path);
         const TaggedReadResult expected = ReadRecordFile(path, BillingRecord::FieldCount);
         QCOMPARE(expected.records.size(), 3000);
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Load(test::Presented());
         QCOMPARE(store.size(), 3000);
         for (int i = 0; i < store.size(); ++i)
@@ -314,7 +313,7 @@ private slots:
     {
         const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
         QVERIFY(test::WriteAll(path, threeBills()));
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         store.Load(test::Presented());
         QCOMPARE(store.size(), 3);
         QFile file(path);
@@ -329,7 +328,7 @@ private slots:
 
     void newNumbersArePaddedAndFresh()
     {
-        BillingStore &store = BillingStore::instance();
+        BillingStore &store = billing_;
         const QString a = store.NewBillingNumber();
         const QString b = store.NewBillingNumber();
         QVERIFY(a != b);
@@ -344,8 +343,8 @@ private slots:
     void missingFileLoadsEmptyQuietly()
     {
         ScriptedMessagePresenter messages;
-        BillingStore::instance().Load(test::Presented());
-        QCOMPARE(BillingStore::instance().size(), 0);
+        billing_.Load(test::Presented());
+        QCOMPARE(billing_.size(), 0);
         QVERIFY(messages.messages.isEmpty());
     }
 
@@ -388,7 +387,8 @@ private slots:
     void headerDialogChecksTheName()
     {
         ScriptedMessagePresenter messages;
-        CChangeProviderInfo dialog;
+        BillingHeader header;
+        CChangeProviderInfo dialog(header);
         for (int i = 1; i < 8; ++i)
             dialog.field(i)->setText(QStringLiteral("x%1").arg(i));
         QVERIFY(dialog.field(0)->text().isEmpty());
@@ -466,7 +466,7 @@ private slots:
 
 private:
     // The stores of the process while the test runs.
-    OwnedOne<BillingStore> billing_;
+    BillingStore billing_;
     std::unique_ptr<test::TempDataFolder> data_;
 };
 

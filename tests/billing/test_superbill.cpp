@@ -10,7 +10,6 @@
 #include "billing/CNewSuperbill.h"
 #include "billing/Invoice.h"
 #include "patients/PatientStore.h"
-#include "platform/TheOne.h"
 #include "platform/mail/MailService.h"
 #include "richtext/CAutoRichEditCtrl.h"
 #include "storage/TaggedRecordFile.h"
@@ -76,9 +75,9 @@ private slots:
     {
         data_ = std::make_unique<test::TempDataFolder>();
         messages_ = std::make_unique<ScriptedMessagePresenter>();
-        BillingStore::instance().Reset();
-        BillingStore::instance().SetNumberPause(0);
-        PatientStore &patients = PatientStore::instance();
+        billing_.Reset();
+        billing_.SetNumberPause(0);
+        PatientStore &patients = patients_;
         patients.Reset();
         patients.MutablePatients() = { entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")),
             entry(QStringLiteral("1002"), QStringLiteral("Brian"), QStringLiteral("Baptiste")),
@@ -102,7 +101,7 @@ private slots:
             printer->setOutputFileName(pdf_);
             return true;
         };
-        screen_ = new CNewSuperbill(services);
+        screen_ = new CNewSuperbill(billing_, patients_, services);
         screen_->resize(1260, 690);
         screen_->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen_));
@@ -111,8 +110,8 @@ private slots:
     {
         delete screen_;
         messages_.reset();
-        BillingStore::instance().Reset();
-        PatientStore::instance().Reset();
+        billing_.Reset();
+        patients_.Reset();
         data_.reset();
         infos_.clear();
         topics_.clear();
@@ -155,7 +154,7 @@ private slots:
         QCOMPARE(field("reimbursed")->text(), QStringLiteral("$  1,234.50"));
         screen_->RecomputeTotals();
         QCOMPARE(field("reimbursed")->text(), QStringLiteral("$  1,234.50"));
-        QCOMPARE(CurrentInvoice().amountPaid, QStringLiteral("$  1,234.50"));
+        QCOMPARE(screen_->CurrentInvoice().amountPaid, QStringLiteral("$  1,234.50"));
     }
 
     void manualFees_data()
@@ -265,7 +264,7 @@ private slots:
         // Answered No: nothing is added.
         messages_->answerNext(Answer::No);
         button("addNewButton")->click();
-        QCOMPARE(BillingStore::instance().size(), 1);
+        QCOMPARE(billing_.size(), 1);
     }
 
     void openUpdateAndDelete()
@@ -276,7 +275,7 @@ private slots:
             storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012")) };
         QVERIFY(WriteTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), bills, test::Presented()));
         selectPatient(0);
-        QCOMPARE(BillingStore::instance().size(), 3);
+        QCOMPARE(billing_.size(), 3);
         QCOMPARE(screen_->recordsList()->topLevelItemCount(), 2);
         QCOMPARE(field("insuranceId")->text(), QStringLiteral("XK-1"));
         QCOMPARE(screen_->ChargeCount(), 2);
@@ -292,27 +291,26 @@ private slots:
         field("primaryDiagnosis")->setText(QStringLiteral("F33.1"));
         button("updateButton")->click();
         QCOMPARE(infos_, QStringList { QStringLiteral("Record Updated.") });
-        BillingStore::instance().Load(test::Presented());
-        const int at = BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 "));
+        billing_.Load(test::Presented());
+        const int at = billing_.FindByBillingNumber(QStringLiteral("5123456 "));
         QCOMPARE(at, 0);
-        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));
-        QCOMPARE(BillingStore::instance().at(0).patientId(), QStringLiteral("1001"));
-        QCOMPARE(BillingStore::instance().at(0).field(BillingRecord::AdditionalInformation),
-            QStringLiteral("Line one\r\nLine two"));
+        QCOMPARE(billing_.at(0).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));
+        QCOMPARE(billing_.at(0).patientId(), QStringLiteral("1001"));
+        QCOMPARE(billing_.at(0).field(BillingRecord::AdditionalInformation), QStringLiteral("Line one\r\nLine two"));
 
         // Delete answered No keeps the bill but still empties the screen.
         messages_->answerNext(Answer::No);
         button("deleteButton")->click();
         QCOMPARE(messages_->questionTexts().last(), QStringLiteral("Are you sure you want to delete this record?"));
-        QCOMPARE(BillingStore::instance().size(), 3);
+        QCOMPARE(billing_.size(), 3);
         QVERIFY(field("patientName")->text().isEmpty());
         QVERIFY(field("totalBilled")->text().isEmpty());
         QCOMPARE(screen_->ChargeCount(), 0);
 
         messages_->answerNext(Answer::Yes);
         button("deleteButton")->click();
-        QCOMPARE(BillingStore::instance().size(), 2);
-        QCOMPARE(BillingStore::instance().FindByBillingNumber(QStringLiteral("5123456 ")), -1);
+        QCOMPARE(billing_.size(), 2);
+        QCOMPARE(billing_.FindByBillingNumber(QStringLiteral("5123456 ")), -1);
         QCOMPARE(screen_->recordsList()->topLevelItemCount(), 1);
         screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
         // A picture of the screen with a bill open, for whoever asks for one.
@@ -399,8 +397,8 @@ private:
     }
 
     // The stores of the process while the test runs.
-    OwnedOne<BillingStore> billing_;
-    OwnedOne<PatientStore> patients_;
+    BillingStore billing_;
+    PatientStore patients_;
     std::unique_ptr<test::TempDataFolder> data_;
     std::unique_ptr<ScriptedMessagePresenter> messages_;
     std::shared_ptr<RecordingRunner> runner_;

@@ -9,7 +9,6 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
@@ -72,8 +71,8 @@ private:
     CMentalStatusExam *openExam();
     QString editorText() const;
 
-    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
-    PatientScreens screens_ { patients_.get() };
+    PatientStore patients_; // the store the test hands to its screens
+    PatientScreens screens_ { patients_ };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -90,7 +89,7 @@ void TestMentalStatusExam::init()
     messages_ = new ScriptedMessagePresenter;
     clock_ = new ManualClock;
     NumberSource::ForgetIssued();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     PatientScreenServices &s = screens_.services();
     s = PatientScreenServices();
     s.openMentalStatusExam = [](QWidget *screen) { CMentalStatusExam::Open(qobject_cast<COverView *>(screen)); };
@@ -103,19 +102,19 @@ void TestMentalStatusExam::init()
     PatientIdentity who;
     who.firstName = QStringLiteral("Ada");
     who.lastName = QStringLiteral("Moss");
-    QVERIFY(PatientStore::instance().AddPatient(
+    QVERIFY(patients_.AddPatient(
         who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), test::Presented()));
-    const CurrentPatient &cur = PatientStore::instance().Current();
+    const CurrentPatient &cur = patients_.Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }
 
 void TestMentalStatusExam::cleanup()
 {
-    PatientStore::instance().Current().unsavedChanges = false;
+    patients_.Current().unsavedChanges = false;
     delete screen_;
     delete mainWindow_;
     screens_.services() = PatientScreenServices();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     delete clock_;
     delete messages_;
     delete data_;
@@ -245,8 +244,7 @@ void TestMentalStatusExam::thoughtContentKeepsTwoBlanks()
     QCOMPARE(exam->ChoiceList(7)->currentText(), QStringLiteral("anxious"));
     exam->GenerateMentalStatusReport();
     QVERIFY(editorText().contains(QStringLiteral("The patient's thought content is  anxious.")));
-    QVERIFY(PatientStore::instance()
-                .Current()
+    QVERIFY(patients_.Current()
                 .note(NoteType::MentalStatusExam)
                 .contains(QStringLiteral("The patient's thought content is  anxious.")));
 }
@@ -281,12 +279,12 @@ void TestMentalStatusExam::becomesTheExamNoteWhateverTypeIsChecked()
     const QByteArray filesBefore = test::ReadAll(data_->file(QString::fromLatin1(kClinicalFileName)));
     exam->ChoiceList(4)->setCurrentText(QStringLiteral("calm"));
     exam->GenerateMentalStatusReport();
-    const QString note = PatientStore::instance().Current().note(NoteType::MentalStatusExam);
+    const QString note = patients_.Current().note(NoteType::MentalStatusExam);
     QVERIFY(note.startsWith(QStringLiteral("{\\rtf")));
     QVERIFY(note.endsWith(QStringLiteral("} \n")));
     QVERIFY(note.contains(QStringLiteral("The patient's mood is calm.")));
     QVERIFY(screen_->hasUnsavedChanges());
-    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(patients_.Current().unsavedChanges);
     // Nothing is saved until an update.
     QCOMPARE(test::ReadAll(data_->file(QString::fromLatin1(kClinicalFileName))), filesBefore);
     // The next switch asks about it.

@@ -46,7 +46,7 @@ void TestNoteCommands::createMseAndOutputFromTheMainWindow()
     QPointer<CMentalStatusExam> exam = screen->findChild<CMentalStatusExam *>();
     QVERIFY(exam);
     QTRY_VERIFY(exam->isVisible());
-    PatientStore::instance().Current().unsavedChanges = false;
+    services.patients.Current().unsavedChanges = false;
     delete screen;
     QVERIFY(exam.isNull());
 }

@@ -13,7 +13,6 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
 #include "richtext/CRichEditCtrl.h"
@@ -110,8 +109,8 @@ private:
     CNoteOutput *output() const { return CNoteOutput::Of(screen_); }
     QString editorRtf() const { return screen_->noteEditor()->GetRTF(); }
 
-    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
-    PatientScreens screens_ { patients_.get() };
+    PatientStore patients_; // the store the test hands to its screens
+    PatientScreens screens_ { patients_ };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -133,7 +132,7 @@ void TestNoteOutput::init()
     messages_ = new ScriptedMessagePresenter;
     clock_ = new ManualClock(QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), 123456);
     NumberSource::ForgetIssued();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     screens_.services() = PatientScreenServices();
     screens_.services().showTimedInfo = [](const QString &) {};
     out_ = new QTemporaryDir;
@@ -157,13 +156,13 @@ void TestNoteOutput::init()
 
 void TestNoteOutput::cleanup()
 {
-    PatientStore::instance().Current().unsavedChanges = false;
+    patients_.Current().unsavedChanges = false;
     delete screen_;
     delete mainWindow_;
     mail_.reset();
     runner_.reset();
     screens_.services() = PatientScreenServices();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     screens_.setBottomMargin(1.25);
     delete out_;
     delete clock_;
@@ -180,9 +179,9 @@ void TestNoteOutput::addPatient(const QString &first, const QString &last)
     who.occupation = QStringLiteral("Librarian");
     who.dob = QStringLiteral("05/06/1971");
     who.telephone = QStringLiteral("555-0199");
-    QVERIFY(PatientStore::instance().AddPatient(
+    QVERIFY(patients_.AddPatient(
         who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), test::Presented()));
-    const CurrentPatient &cur = PatientStore::instance().Current();
+    const CurrentPatient &cur = patients_.Current();
     QVERIFY(screen_->ShowChartEntry(cur.id, cur.date, cur.time));
 }
 

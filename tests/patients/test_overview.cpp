@@ -20,7 +20,6 @@
 #include "patients/SetupPhysicianHeader.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
-#include "platform/TheOne.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
@@ -140,8 +139,8 @@ private:
     QString editorText(COverView *screen) const;
     QToolButton *button(COverView *screen, const char *name) const;
 
-    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
-    PatientScreens screens_ { patients_.get() };
+    PatientStore patients_; // the store the test hands to its screens
+    PatientScreens screens_ { patients_ };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;
@@ -159,7 +158,7 @@ void TestOverView::init()
     messages_ = new ScriptedMessagePresenter;
     clock_ = new ManualClock(QDateTime(QDate(2014, 3, 4), QTime(14, 5, 33)), 123456);
     NumberSource::ForgetIssued();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     infoTexts_.clear();
     helpTopics_.clear();
     popupAddresses_.clear();
@@ -175,12 +174,12 @@ void TestOverView::init()
 void TestOverView::cleanup()
 {
     while (COverView *screen = screens_.current()) {
-        PatientStore::instance().Current().unsavedChanges = false;
+        patients_.Current().unsavedChanges = false;
         delete screen;
     }
     delete mainWindow_;
     screens_.services() = PatientScreenServices();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     delete clock_;
     delete messages_;
     delete data_;
@@ -237,7 +236,7 @@ void TestOverView::opening()
     margin->setCurrentIndex(4);
     QCOMPARE(screens_.bottomMargin(), 1.75);
     QVERIFY(!button(screen, "createMseButton")->isEnabled());
-    QVERIFY(!PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(!patients_.Current().unsavedChanges);
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("photoHint"))->isVisible());
     // Made by the ClearType helper from "Courier New".
     const QFont listFont = CreateClearTypeFont(90, QStringLiteral("Courier New"));
@@ -413,7 +412,7 @@ void TestOverView::mentalStatusExamButtonFollowsType()
 
 void TestOverView::patientRecordWorkflow()
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patients_;
     COverView *screen = openScreen();
     CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
 
@@ -564,7 +563,7 @@ void TestOverView::patientRecordWorkflow()
 
 void TestOverView::failedSaveKeepsTheNote()
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patients_;
     COverView *screen = openScreen();
     CRichEditCtrl &editor = screen->noteEditor()->GetRichEditCtrl();
     addPatient(screen, QStringLiteral("Ben"), QStringLiteral("Sato"));
@@ -697,14 +696,14 @@ void TestOverView::choosingAnEntryAsksFirst()
     QCOMPARE(list->currentIndex(), 0);
     QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
-    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(patients_.Current().unsavedChanges);
 }
 
 void TestOverView::entriesOfThisPatientOnly()
 {
     // Two patients seen at the same date and time; the second has no
     // clinical record.
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patients_;
     auto entry = [](const char *id, const char *first, const char *last) {
         PatientRecord r;
         r.setText(PatientRecord::Id, QString::fromLatin1(id));
@@ -773,7 +772,7 @@ void TestOverView::formattingAsksFirst()
 
 void TestOverView::entryBeyondTheListingLimitCanBeSaved()
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patients_;
     for (int i = 0; i < 200; ++i) {
         PatientRecord r;
         r.setText(PatientRecord::Id, QStringLiteral("77"));
@@ -908,7 +907,7 @@ void TestOverView::formattedNote()
     QVERIFY(text.startsWith(header));
     QCOMPARE(text.contains(QStringLiteral("Patient's Name:\tAda Okafor")), patientBlock);
     QCOMPARE(text.count(QString(79, u'_')), patientBlock ? 2 : 1);
-    const QString note = PatientStore::instance().Current().note(NoteType(type));
+    const QString note = patients_.Current().note(NoteType(type));
     // The SOAP template is rich text: its words arrive, not its markup.
     QVERIFY(text.contains(type == 1 ? QStringLiteral("S - SUBJECTIVE") : note.left(20)));
     QVERIFY(!text.contains(QStringLiteral("\\rtf")));
@@ -1070,7 +1069,7 @@ void TestOverView::aClickIsNotAChange()
     QTest::keyClick(&editor, Qt::Key_Down);
     QTest::keyClick(&editor, Qt::Key_Right, Qt::ShiftModifier);
     QVERIFY(!screen->hasUnsavedChanges());
-    QVERIFY(!PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(!patients_.Current().unsavedChanges);
     screen->findChild<QRadioButton *>(QStringLiteral("noteType2"))->click();
     QVERIFY(messages_->questions.isEmpty());
 
@@ -1101,7 +1100,7 @@ void TestOverView::reloadShowsTheReloadedEntry()
     QTRY_VERIFY(screen->patientSelected());
     auto *address = screen->findChild<QLineEdit *>(QStringLiteral("addressEdit"));
     QCOMPARE(address->text(), QStringLiteral("1 Main St"));
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patients_;
     const QString id = screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
 
     // The files change under the open screen (a restored backup, say) and
@@ -1167,26 +1166,20 @@ void TestOverView::eachWindowActsOnItsOwnPatient()
     messages_->answerNext(Answer::Yes);
     a->findChild<QRadioButton *>(QStringLiteral("noteType1"))->click();
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
-    const int xAt = PatientStore::instance().FindPatientById(xId);
-    const int yAt = PatientStore::instance().FindPatientById(yId);
-    QVERIFY(PatientStore::instance()
-                .Patients()
-                .at(xAt)
-                .text(PatientRecord::ScratchpadNote)
-                .contains(QStringLiteral("Xia's scratchpad")));
-    QVERIFY(!PatientStore::instance()
-                 .Patients()
-                 .at(yAt)
-                 .text(PatientRecord::ScratchpadNote)
-                 .contains(QStringLiteral("Xia's scratchpad")));
+    const int xAt = patients_.FindPatientById(xId);
+    const int yAt = patients_.FindPatientById(yId);
+    QVERIFY(
+        patients_.Patients().at(xAt).text(PatientRecord::ScratchpadNote).contains(QStringLiteral("Xia's scratchpad")));
+    QVERIFY(
+        !patients_.Patients().at(yAt).text(PatientRecord::ScratchpadNote).contains(QStringLiteral("Xia's scratchpad")));
     a->findChild<QRadioButton *>(QStringLiteral("noteType10"))->click();
     QVERIFY(editorText(a).contains(QStringLiteral("Xia's scratchpad")));
 
     // A chart entry added in A is X's.
     addChartEntryAt(a, QDateTime(QDate(2014, 3, 6), QTime(10, 0, 0)));
     QTRY_COMPARE(a->chartEntryList()->count(), 2);
-    QCOMPARE(PatientStore::instance().ListChartEntriesOf(xId).size(), 2);
-    QCOMPARE(PatientStore::instance().ListChartEntriesOf(yId).size(), 1);
+    QCOMPARE(patients_.ListChartEntriesOf(xId).size(), 2);
+    QCOMPARE(patients_.ListChartEntriesOf(yId).size(), 1);
 
     // Delete Patient in A asks about X and deletes X only.
     messages_->clear();
@@ -1370,7 +1363,7 @@ void TestOverView::failedAddLeavesBothFilesAsTheyWere()
         QVERIFY(messages_->messageTexts().contains(QStringLiteral("Error in adding new patient.")));
         QCOMPARE(test::ReadAll(data_->file(QLatin1String(kPatientFileName))), patients);
         QCOMPARE(test::ReadAll(data_->file(QLatin1String(kClinicalFileName))), clinicals);
-        QCOMPARE(PatientStore::instance().Patients().size(), 1);
+        QCOMPARE(patients_.Patients().size(), 1);
 
         // A chart entry likewise.
         onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) {

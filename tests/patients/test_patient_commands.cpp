@@ -88,7 +88,7 @@ void TestPatientCommands::closingTheProgramAsksAboutTheNote()
     QVERIFY(frame.commands()->dispatch(32799));
     QPointer<COverView> screen = services.patientScreens.current();
     QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("typed"));
-    QVERIFY(PatientStore::instance().Current().unsavedChanges);
+    QVERIFY(services.patients.Current().unsavedChanges);
     // The program's question comes first; No keeps everything, the note
     // still unsaved.
     messages.answerNext(Answer::No);

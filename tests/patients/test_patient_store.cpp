@@ -4,7 +4,6 @@
 #include "patients/EntryDateTime.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "storage/NumberSource.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
@@ -69,8 +68,8 @@ private slots:
     void failingClinicalFileChangesNothing();
 
 private:
-    PatientStore &store() { return PatientStore::instance(); }
-    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
+    PatientStore &store() { return patients_; }
+    PatientStore patients_; // the store the test hands to its screens
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     ManualClock *clock_ = nullptr;

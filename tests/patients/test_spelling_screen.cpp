@@ -9,7 +9,6 @@
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
 #include "patients/SpellingScreen.h"
-#include "platform/TheOne.h"
 #include "platform/spelling/SpellingSession.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
@@ -146,8 +145,8 @@ private:
     QCheckBox *checkBox(COverView *screen) const { return screen->findChild<QCheckBox *>(u"checkSpellingBox"_s); }
     QString status(COverView *screen) const { return screen->findChild<QLabel *>(u"spellingStatus"_s)->text(); }
 
-    OwnedOne<PatientStore> patients_; // the store of the process while the test runs
-    PatientScreens screens_ { patients_.get() };
+    PatientStore patients_; // the store the test hands to its screens
+    PatientScreens screens_ { patients_ };
     test::TempDataFolder *data_ = nullptr;
     ScriptedMessagePresenter *messages_ = nullptr;
     QMainWindow *mainWindow_ = nullptr;
@@ -160,7 +159,7 @@ void TestSpellingScreen::init()
     QVERIFY(data_->seedFromDefaults(kPersonal));
     messages_ = new ScriptedMessagePresenter;
     test::FakeEngine() = test::FakeEngineState();
-    PatientStore::instance().Reset();
+    patients_.Reset();
     screens_.services() = PatientScreenServices();
     mainWindow_ = new QMainWindow;
     mainWindow_->show();
@@ -169,11 +168,11 @@ void TestSpellingScreen::init()
 void TestSpellingScreen::cleanup()
 {
     while (COverView *screen = screens_.current()) {
-        PatientStore::instance().Current().unsavedChanges = false;
+        patients_.Current().unsavedChanges = false;
         delete screen;
     }
     delete mainWindow_;
-    PatientStore::instance().Reset();
+    patients_.Reset();
     delete messages_;
     delete data_;
 }

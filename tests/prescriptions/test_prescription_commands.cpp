@@ -33,12 +33,12 @@ private slots:
         QAction *item = frame.menuBar()->findChild<QAction *>(QStringLiteral("command32774"));
         QVERIFY(item && item->isEnabled());
         item->trigger();
-        QPointer<CPrescriptionDialog> composer = CPrescriptionDialog::Latest();
+        QPointer<CPrescriptionDialog> composer = frame.findChild<CPrescriptionDialog *>();
         QVERIFY(composer);
         QCOMPARE(composer->parentWidget(), &frame);
         QVERIFY(composer->isVisible());
         item->trigger();
-        QCOMPARE(CPrescriptionDialog::Latest(), composer.data());
+        QCOMPARE(frame.findChildren<CPrescriptionDialog *>(), QList<CPrescriptionDialog *> { composer.data() });
 
         // While it is open the main window does not close and asks nothing.
         QVERIFY(!frame.close());

@@ -86,7 +86,6 @@ private slots:
         data_ = std::make_unique<test::TempDataFolder>();
         messages_ = std::make_unique<ScriptedMessagePresenter>();
         pdf_ = data_->file(QStringLiteral("prescription.pdf"));
-        PendingPrescriptionHeader() = PrescriptionHeader();
         store_ = std::make_unique<PrescriptionStore>();
         runner_ = std::make_shared<RecordingRunner>();
         open();
@@ -218,7 +217,7 @@ private slots:
         messages_->clear();
         click("saveHeaderButton");
         QVERIFY(messages_->messages.isEmpty());
-        QCOMPARE(LoadPrescriptionHeader(), PendingPrescriptionHeader());
+        QCOMPARE(LoadPrescriptionHeader(), composer_->formView()->header());
     }
 
     void printedFormPutsTextsInPlace()
@@ -409,7 +408,7 @@ private:
         services.showLocalPage = [this](const QString &name) { shownPages_ << name; };
         services.checkInteractions = [this](const QString &address) { checked_ << address; };
         services.showInPopupBrowser = [this](const QString &address) { popups_ << address; };
-        composer_ = new CPrescriptionDialog(services, store_.get());
+        composer_ = new CPrescriptionDialog(services, *store_);
         composer_->resize(1240, 660);
         composer_->show();
         QVERIFY(QTest::qWaitForWindowExposed(composer_));

@@ -11,7 +11,6 @@
 #include "appointments/CAppointmentsDlg.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
-#include "platform/TheOne.h"
 #include "web/BackupFiles.h"
 #include "web/CBackupRestore.h"
 #include "web/CNewLinksDlg.h"
@@ -204,7 +203,7 @@ private slots:
     void restoreUnderOpenAppointmentsScreen()
     {
         ManualClock clock(QDateTime(QDate(2014, 3, 4), QTime(9, 0)));
-        AppointmentStore &store = AppointmentStore::instance();
+        AppointmentStore &store = appointments_;
         store.Load(test::Presented());
         const auto record = MakeAppointmentRecord(QStringLiteral("Okafor"), QStringLiteral("Ada"),
             QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("50"), QString(),
@@ -213,8 +212,7 @@ private slots:
         QString error;
         QVERIFY(BackupFiles(BackupKind::Appointments, &error));
 
-        CAppointmentsDlg *screen
-            = CAppointmentsDlg::OpenAppointmentsScreen(appointments_.get(), patients_.get(), {}, nullptr);
+        CAppointmentsDlg *screen = CAppointmentsDlg::OpenAppointmentsScreen(appointments_, patients_, {}, nullptr);
         QVERIFY(screen);
         store.RemoveAt(0);
         QVERIFY(store.Save(test::Presented()));
@@ -224,7 +222,7 @@ private slots:
         // The restore goes through the program's own command, dialog and hooks.
         CommandDispatcher dispatcher;
         QWidget frame;
-        ConnectLinksAndBackup(&dispatcher, &frame, appointments_.get());
+        ConnectLinksAndBackup(&dispatcher, &frame, appointments_);
         bool acted = false;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<CBackupRestore *>(QApplication::activeModalWidget());
@@ -256,8 +254,8 @@ private slots:
 
 private:
     // The stores of the process while the test runs.
-    OwnedOne<AppointmentStore> appointments_;
-    OwnedOne<PatientStore> patients_;
+    AppointmentStore appointments_;
+    PatientStore patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter messages_;
 };

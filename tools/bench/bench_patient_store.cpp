@@ -23,7 +23,6 @@
 
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
-#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QFileInfo>
@@ -49,6 +48,12 @@ using namespace corvane;
 
 namespace {
 QString g_folder;
+// The store main makes; the benchmark functions take no arguments.
+PatientStore *g_store = nullptr;
+PatientStore &Store()
+{
+    return *g_store;
+}
 
 QString patientFile()
 {
@@ -106,7 +111,7 @@ void BM_CatBothFiles(benchmark::State &state)
 
 void BM_Load(benchmark::State &state)
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     for (auto _ : state) {
         store.ReloadPatientStore(nullptr);
         benchmark::DoNotOptimize(store.Patients().size());
@@ -146,7 +151,7 @@ void BM_WriteBothFilesWithFsync(benchmark::State &state)
 
 void BM_UpdateChartEntry(benchmark::State &state)
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,7 +176,7 @@ void BM_UpdateChartEntry(benchmark::State &state)
 
 void BM_AddChartEntry(benchmark::State &state)
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
     store.SelectChartEntry(0);
     for (auto _ : state) {
@@ -182,7 +187,7 @@ void BM_AddChartEntry(benchmark::State &state)
 
 void BM_ListPatients(benchmark::State &state)
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(store.ListPatients().size());
@@ -190,7 +195,7 @@ void BM_ListPatients(benchmark::State &state)
 
 void BM_ListChartEntries(benchmark::State &state)
 {
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
     const QStringList row = store.ListPatients().first();
     for (auto _ : state)
@@ -230,7 +235,7 @@ int measureMemory(const QString &folder)
 {
     SetDataFolderOverride(folder);
     const long before = residentKb();
-    PatientStore::instance().ReloadPatientStore(nullptr);
+    Store().ReloadPatientStore(nullptr);
     const long after = residentKb();
     std::printf("%ld\n", after - before);
     return 0;
@@ -276,7 +281,7 @@ constexpr int kLaterCalls = 4;
 int childLoad(const QString &folder)
 {
     SetDataFolderOverride(folder);
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     std::vector<double> later;
     std::vector<double> laterCpu;
     double t = nowMs();
@@ -320,7 +325,7 @@ bool updateOne(PatientStore &store, int which)
 int childUpdate(const QString &folder)
 {
     SetDataFolderOverride(folder);
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
     std::vector<double> later;
     std::vector<double> laterCpu;
@@ -457,7 +462,8 @@ void runRounds(const char *self, int rounds)
 
 int main(int argc, char **argv)
 {
-    OwnedOne<PatientStore> patients; // the store every measurement uses
+    PatientStore patients; // the store every measurement uses
+    g_store = &patients;
     if (argc == 3 && std::string(argv[1]) == "--measure-memory")
         return measureMemory(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--child-load")
@@ -499,7 +505,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        PatientStore::instance().Reset();
+        Store().Reset();
     }
     const qint64 bytes = filesSize();
     std::printf("Practice: %.1f MB in both files (%s)\n\n", double(bytes) / 1048576.0, qPrintable(g_folder));

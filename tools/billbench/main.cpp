@@ -17,7 +17,6 @@
 #include "billing/BillingDataTool.h"
 #include "billing/BillingStore.h"
 #include "platform/DataFolder.h"
-#include "platform/TheOne.h"
 #include "storage/TaggedRecordFile.h"
 
 #include <QDir>
@@ -108,10 +107,9 @@ template <class Op> int timeInChild(Op op)
     return 0;
 }
 
-int childLoad(const QString &folder)
+int childLoad(BillingStore &store, const QString &folder)
 {
     SetDataFolderOverride(folder);
-    BillingStore &store = BillingStore::instance();
     return timeInChild([&store] {
         store.Load(nullptr);
         return store.size() > 0;
@@ -120,10 +118,9 @@ int childLoad(const QString &folder)
 
 // The store loaded (not timed), then saved unchanged: the whole file
 // rewritten safely each time.
-int childSave(const QString &folder)
+int childSave(BillingStore &store, const QString &folder)
 {
     SetDataFolderOverride(folder);
-    BillingStore &store = BillingStore::instance();
     store.Load(nullptr);
     if (store.size() == 0)
         return 1;
@@ -191,11 +188,11 @@ double timeSyncedWrite(const QString &path, const QByteArray &bytes, double *cpu
 
 int main(int argc, char **argv)
 {
-    OwnedOne<BillingStore> billing; // the store every measurement uses
+    BillingStore billing; // the store every measurement uses
     if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0)
-        return childLoad(QString::fromLocal8Bit(argv[2]));
+        return childLoad(billing, QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--child-save") == 0)
-        return childSave(QString::fromLocal8Bit(argv[2]));
+        return childSave(billing, QString::fromLocal8Bit(argv[2]));
     // Options first: nothing is made for --help or a wrong argument.
     if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))) {
         std::fputs(kUsage, stdout);

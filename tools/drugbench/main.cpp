@@ -111,7 +111,8 @@ void Run(QTextStream &out, const QString &label, const QStringList &names)
 // narrowed to a typed text, for review.
 int Screenshots(const QString &folder)
 {
-    CPrescriptionMedications window(QString(), nullptr);
+    QString chosenDrugText;
+    CPrescriptionMedications window(QString(), chosenDrugText, nullptr);
     window.LoadConditionList(QStringLiteral("Depression"));
     window.show();
     QApplication::processEvents();

@@ -11,7 +11,6 @@
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "platform/TheOne.h"
 #include "platform/print/PrintServices.h"
 #include "richtext/CRulerRichEditCtrl.h"
 
@@ -84,14 +83,14 @@ int main(int argc, char **argv)
     SetDataFolderOverride(dir.path());
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
 
-    OwnedOne<PatientStore> patientStore;
-    PatientScreens screens(patientStore.get());
+    PatientStore patientStore;
+    PatientScreens screens(patientStore);
     screens.services().showTimedInfo = [](const QString &) {};
     COverView *screen = COverView::Open(screens, nullptr);
     PatientIdentity who;
     who.firstName = QStringLiteral("Office");
     who.lastName = QStringLiteral("Affleck");
-    PatientStore &store = PatientStore::instance();
+    PatientStore &store = patientStore;
     UserMessages told;
     if (!store.AddPatient(who, QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM"), &told)) {
         std::fprintf(stderr, "cannot add the patient: %s\n", qPrintable(told.texts.join(QLatin1Char('\n'))));

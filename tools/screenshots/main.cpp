@@ -16,7 +16,6 @@
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
-#include "platform/TheOne.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -74,20 +73,20 @@ int main(int argc, char **argv)
     // Without a presenter installed, messages go to standard error and
     // questions are answered No: nothing waits for a click.
 
-    OwnedOne<PatientStore> patientStore;
-    OwnedOne<AppointmentStore> appointmentStore;
-    PatientScreens patientScreens(patientStore.get());
-    PatientStore::instance().ReloadPatientStore(nullptr);
+    PatientStore patientStore;
+    AppointmentStore appointmentStore;
+    PatientScreens patientScreens(patientStore);
+    patientStore.ReloadPatientStore(nullptr);
     int failures = 0;
 
     COverView *record = COverView::Open(patientScreens, nullptr);
-    const QList<PatientRecord> &patients = PatientStore::instance().Patients();
+    const QList<PatientRecord> &patients = patientStore.Patients();
     if (!patients.isEmpty()) {
         // The patient with the most visits shows the chart-entry list best.
         const PatientRecord *shown = &patients.first();
         int most = 0;
         for (const PatientRecord &p : patients) {
-            const int visits = int(PatientStore::instance().ListChartEntriesOf(p.id()).size());
+            const int visits = int(patientStore.ListChartEntriesOf(p.id()).size());
             if (visits > most) {
                 most = visits;
                 shown = &p;
@@ -98,8 +97,8 @@ int main(int argc, char **argv)
     failures += !Save(record, screen, out.filePath(QStringLiteral("patient-record.png")));
 
     CAppointmentsDlg *appointments
-        = CAppointmentsDlg::OpenAppointmentsScreen(appointmentStore.get(), patientStore.get(), {}, nullptr);
-    const QList<AppointmentRecord> &booked = AppointmentStore::instance().Records();
+        = CAppointmentsDlg::OpenAppointmentsScreen(appointmentStore, patientStore, {}, nullptr);
+    const QList<AppointmentRecord> &booked = appointmentStore.Records();
     if (!booked.isEmpty()) {
         const QDate date = ReadAppointmentDate(booked.first().date());
         if (auto *field = appointments->findChild<QDateEdit *>(QStringLiteral("dateEdit")); field && date.isValid())

@@ -27,12 +27,6 @@ constexpr Column kMedicationColumnsTable[kMedicationColumns]
     = { { "Trade Name", 160 }, { "Common Name", 100 }, { "Dose", 100 }, { "Information", 800 }, { "Link", 400 } };
 constexpr Column kConsiderationColumn = { "Treatment Considerations", 500 };
 
-QString &SharedChosenDrugText()
-{
-    static QString text;
-    return text;
-}
-
 QUrl LinkUrl(const QString &link)
 {
     const QString text = link.trimmed();
@@ -44,9 +38,10 @@ QUrl LinkUrl(const QString &link)
 
 } // namespace
 
-CPrescriptionMedications::CPrescriptionMedications(const QString &dataFolder, QWidget *parent)
+CPrescriptionMedications::CPrescriptionMedications(const QString &dataFolder, QString &chosenDrugText, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , dataFolder_(dataFolder)
+    , chosenDrugText_(chosenDrugText)
 {
     setObjectName(QStringLiteral("CPrescriptionMedications"));
     setWindowTitle(QStringLiteral(" Medications"));
@@ -88,11 +83,6 @@ CPrescriptionMedications::CPrescriptionMedications(const QString &dataFolder, QW
 
     resize(760, 500);
     setMinimumSize(300, 200);
-}
-
-QString CPrescriptionMedications::ChosenDrugText()
-{
-    return SharedChosenDrugText();
 }
 
 void CPrescriptionMedications::setFirstColumn(bool considerations)
@@ -146,13 +136,13 @@ void CPrescriptionMedications::rowPicked(QTreeWidgetItem *item, const QPoint &me
         return;
     const QString first = item->text(0);
     if (!first.isEmpty() && !IsTreatmentConsiderationCondition(condition_))
-        SharedChosenDrugText() = first;
+        chosenDrugText_ = first;
     link_ = item->text(kMedicationColumns - 1);
-    forms_ = LookUpForms(dataFolder_, SharedChosenDrugText());
+    forms_ = LookUpForms(dataFolder_, chosenDrugText_);
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("formsMenu"));
-    menu.addAction(SharedChosenDrugText())->setObjectName(QStringLiteral("drugItem"));
+    menu.addAction(chosenDrugText_)->setObjectName(QStringLiteral("drugItem"));
     menu.addSeparator();
     QList<QAction *> formActions;
     for (int i = 0; i < kFormTexts; ++i) {
@@ -169,7 +159,7 @@ void CPrescriptionMedications::rowPicked(QTreeWidgetItem *item, const QPoint &me
 
 void CPrescriptionMedications::formChosen(const QString &form)
 {
-    QString &text = SharedChosenDrugText();
+    QString &text = chosenDrugText_;
     text += u' ' + form;
     emit drugTextChosen(text);
     if (showInformation_->isChecked() && !link_.trimmed().isEmpty())

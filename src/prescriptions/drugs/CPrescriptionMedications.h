@@ -22,7 +22,10 @@ namespace corvane {
 class CPrescriptionMedications : public QWidget {
     Q_OBJECT
 public:
-    explicit CPrescriptionMedications(const QString &dataFolder, QWidget *parent = nullptr);
+    // The drug text chosen last is kept in `chosenDrugText`, which outlives
+    // the window and is shared by the medication lists of one composer's
+    // program run.
+    CPrescriptionMedications(const QString &dataFolder, QString &chosenDrugText, QWidget *parent = nullptr);
 
     // Shows the condition's list ("OCD" and "Sleep - 1": the treatment
     // considerations). A missing medication file is told and leaves the list
@@ -33,9 +36,8 @@ public:
     // to the right of it, at the composer's height.
     void PlaceBeside(QWidget *composer);
 
-    // The drug text chosen last; it lives for the whole program run and is
-    // shared by every medication list window.
-    static QString ChosenDrugText();
+    // The drug text chosen last.
+    QString ChosenDrugText() const { return chosenDrugText_; }
 
     QString condition() const { return condition_; }
 
@@ -55,6 +57,7 @@ private:
     void formChosen(const QString &form);
 
     QString dataFolder_;
+    QString &chosenDrugText_;
     QString condition_;
     QString link_;
     DrugForms forms_;

@@ -78,6 +78,7 @@ public:
         WriteAll(folder.file(QStringLiteral("PrescriptionTreatmentOfOCD.txt")), "First consideration\r\nSecond\r\n");
     }
     TempDataFolder folder;
+    QString chosenDrugText; // what the medication lists of a composer share
 };
 
 } // namespace
@@ -99,7 +100,7 @@ private slots:
 void TestDrugWindows::listsTheConditionInFileOrder()
 {
     Fixture f;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     QCOMPARE(window.windowTitle(), QStringLiteral(" Medications"));
     QCOMPARE(child<QLabel>(&window, "conditionTitle")->text(), QStringLiteral("None Selected"));
     window.LoadConditionList(QStringLiteral("Depression"));
@@ -118,7 +119,7 @@ void TestDrugWindows::listsTheConditionInFileOrder()
 void TestDrugWindows::chosenFormGoesToTheComposer()
 {
     Fixture f;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     window.show();
     window.LoadConditionList(QStringLiteral("Depression"));
     QSignalSpy chosen(&window, &CPrescriptionMedications::drugTextChosen);
@@ -133,14 +134,14 @@ void TestDrugWindows::chosenFormGoesToTheComposer()
             QStringLiteral("teemine"), QStringLiteral("Rx only") }));
     QTRY_COMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("T 50 mg"));
-    QCOMPARE(CPrescriptionMedications::ChosenDrugText(), QStringLiteral("T 50 mg"));
+    QCOMPARE(window.ChosenDrugText(), QStringLiteral("T 50 mg"));
     QCOMPARE(links.size(), 0); // "ShowDrug Information" is off
 }
 
 void TestDrugWindows::linkFollowsWhenAsked()
 {
     Fixture f;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     window.show();
     window.LoadConditionList(QStringLiteral("Depression"));
     child<QCheckBox>(&window, "showDrugInformation")->setChecked(true);
@@ -165,7 +166,7 @@ void TestDrugWindows::linkFollowsWhenAsked()
 void TestDrugWindows::dismissedMenuDoesNothing()
 {
     Fixture f;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     window.show();
     window.LoadConditionList(QStringLiteral("Depression"));
     QSignalSpy chosen(&window, &CPrescriptionMedications::drugTextChosen);
@@ -182,7 +183,7 @@ void TestDrugWindows::dismissedMenuDoesNothing()
 void TestDrugWindows::treatmentConsiderationsKeepTheChosenDrug()
 {
     Fixture f;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     window.show();
     window.LoadConditionList(QStringLiteral("Depression"));
     auto pickU = whenMenuOpens(QStringLiteral("drugItem"));
@@ -211,7 +212,7 @@ void TestDrugWindows::missingFileIsTold()
 {
     Fixture f;
     ScriptedMessagePresenter messages;
-    CPrescriptionMedications window(f.folder.path());
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
     window.LoadConditionList(QStringLiteral("Psychosis"));
     QCOMPARE(messages.messageTexts(),
         QStringList { QStringLiteral("Error in opening prescription file '%1'.")
