@@ -25,7 +25,7 @@ int RunOrvik(int argc, char **argv)
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(ORVIK_VERSION_MAJOR).arg(ORVIK_VERSION_MINOR, 2, 10, QLatin1Char('0')));
     QApplication app(argc, argv);
-    InstallMessageBoxPresenter();
+    const ProgramMessageBoxes messageBoxes;
 
     const StartupOptions options
         = ParseStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment());

@@ -75,7 +75,7 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     checkType(NoteType::SoapNote);
     spelling_ = new SpellingScreen(
         { this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_, dictionaryArea_ },
-        SpellingSession::Shared(), this);
+        screens_.spelling(), this);
     spelling_->PrepareSpelling();
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     // Only a change of the content (typing, pasting, formatting, an inserted

@@ -8,6 +8,7 @@ PatientScreens::PatientScreens(PatientStore &store, QObject *parent)
     : QObject(parent)
     , store_(store)
     , bottomMargin_(BottomMarginAt(kDefaultBottomMarginPosition))
+    , spelling_(BuiltInSpellingLibrary())
 {
 }
 

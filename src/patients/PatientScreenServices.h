@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patients/CustomHeader.h"
+#include "platform/spelling/SpellingSession.h"
 
 #include <QList>
 #include <QObject>
@@ -64,6 +65,9 @@ public:
 
     // The bottom print margin in inches, shared by the screens and their
     // printing.
+    // The record screens' spelling session over the built-in engine.
+    SpellingSession &spelling() { return spelling_; }
+
     double bottomMargin() const { return bottomMargin_; }
     void setBottomMargin(double inches) { bottomMargin_ = inches; }
 
@@ -83,6 +87,7 @@ private:
     QList<COverView *> open_;
     CustomHeader customHeader_;
     double bottomMargin_;
+    SpellingSession spelling_;
 };
 
 } // namespace corvane

@@ -5,6 +5,9 @@
 namespace corvane {
 
 namespace {
+// Process-wide on purpose: the clock is a test seam (a test installs its
+// ManualClock for its own lifetime). Both clocks are stateless, so nothing
+// here depends on the order of static teardown.
 const Clock *&installed()
 {
     static const Clock *clock = nullptr;

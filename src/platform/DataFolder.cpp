@@ -10,6 +10,9 @@
 namespace corvane {
 
 namespace {
+// Process-wide on purpose: the one data folder of the running program (set
+// once from the command line in main) and a test seam for tests' temporary
+// folders. A plain string that nothing reads at static teardown.
 QString &overrideFolder()
 {
     static QString folder;

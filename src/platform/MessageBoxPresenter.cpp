@@ -36,10 +36,16 @@ void MessageBoxPresenter::beep()
     QApplication::beep();
 }
 
-void InstallMessageBoxPresenter()
+ProgramMessageBoxes::ProgramMessageBoxes()
+    : previous_(CurrentMessagePresenter())
 {
-    static MessageBoxPresenter presenter;
-    SetMessagePresenter(&presenter);
+    SetMessagePresenter(&presenter_);
+}
+
+ProgramMessageBoxes::~ProgramMessageBoxes()
+{
+    if (CurrentMessagePresenter() == &presenter_)
+        SetMessagePresenter(previous_);
 }
 
 } // namespace corvane

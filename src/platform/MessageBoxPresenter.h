@@ -12,7 +12,19 @@ public:
     void beep() override;
 };
 
-// Installs the message-box presenter for the running program.
-void InstallMessageBoxPresenter();
+// The message boxes of the running program, installed while this lives:
+// main makes it after the application object and it ends before it, so no
+// message reaches a destroyed presenter at static teardown.
+class ProgramMessageBoxes {
+public:
+    ProgramMessageBoxes();
+    ~ProgramMessageBoxes();
+    ProgramMessageBoxes(const ProgramMessageBoxes &) = delete;
+    ProgramMessageBoxes &operator=(const ProgramMessageBoxes &) = delete;
+
+private:
+    MessageBoxPresenter presenter_;
+    MessagePresenter *previous_;
+};
 
 } // namespace corvane

@@ -19,6 +19,11 @@ public:
     void beep() override { }
 };
 
+// Process-wide on purpose: the message seam. The program installs its
+// message boxes for the life of main, a test its scripted presenter for the
+// life of the test; without either, messages go to standard error. The
+// default keeps no state and the installed one is only pointed at, so
+// nothing here depends on the order of static teardown.
 StderrPresenter &defaultPresenter()
 {
     static StderrPresenter presenter;

@@ -7,6 +7,9 @@
 namespace corvane {
 
 namespace {
+// Process-wide on purpose: a number is handed out once per program run,
+// whichever store or screen asks. A plain set that nothing reads at static
+// teardown.
 QSet<quint32> &issued()
 {
     static QSet<quint32> numbers;

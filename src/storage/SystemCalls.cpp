@@ -8,6 +8,9 @@
 namespace corvane {
 
 namespace {
+// Process-wide on purpose: a test seam that lets a test fail a chosen call
+// of the safe-save sequence. The real calls keep no state, so nothing here
+// depends on the order of static teardown.
 SystemCalls *&installed()
 {
     static SystemCalls *calls = nullptr;

@@ -18,7 +18,7 @@ CTamberlowApp::CTamberlowApp(int &argc, char **argv)
 
 int CTamberlowApp::run()
 {
-    InstallMessageBoxPresenter();
+    const ProgramMessageBoxes messageBoxes;
     // The uninstaller's own folder: the folder that holds the running program.
     CTamberlowDlg dialog(DefaultLocations(applicationDirPath(), QProcessEnvironment::systemEnvironment()));
     connect(&dialog, &CTamberlowDlg::uninstallEnded, this, &QApplication::quit, Qt::QueuedConnection);

@@ -24,6 +24,9 @@ struct EngineState {
     int nextGuess = 0;
 };
 
+// Process-wide on purpose: the engine stands for a loaded library whose
+// plain entry points share one state, as the spelling screen expects. Its
+// state holds no Qt objects and nothing uses it at static teardown.
 EngineState &engineState()
 {
     static EngineState state;
@@ -146,6 +149,7 @@ public:
 
 SpellingLibrary &BuiltInSpellingLibrary()
 {
+    // Stateless: it only resolves the entry points above.
     static BuiltInLibrary library;
     return library;
 }

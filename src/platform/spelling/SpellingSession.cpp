@@ -19,12 +19,6 @@ SpellingSession::SpellingSession(SpellingLibrary &library)
 {
 }
 
-SpellingSession &SpellingSession::Shared()
-{
-    static SpellingSession session(BuiltInSpellingLibrary());
-    return session;
-}
-
 SpellingSession::Preparation SpellingSession::Prepare(const QString &mainDictionary, const QString &personalDictionary)
 {
     Preparation p;

@@ -23,9 +23,6 @@ public:
 
     explicit SpellingSession(SpellingLibrary &library);
 
-    // The state of the running program, over the built-in engine.
-    static SpellingSession &Shared();
-
     struct Preparation {
         // Messages to show, in order (exact texts).
         QStringList messages;
