@@ -538,7 +538,7 @@ void TestSpellingScreen::personalDictionaryArea()
 
 void TestSpellingScreen::dictionaryAreaGrowsTheWindow()
 {
-    BareScreen bare(SpellingSession::Shared());
+    BareScreen bare(screens_.spelling());
     QCOMPARE(messages_->messageTexts(), QStringList());
     const int cutHeight = bare.window.height();
     bare.show->click();

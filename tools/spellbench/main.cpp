@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     window.resize(900, 700);
     window.show();
 
-    SpellingSession &session = SpellingSession::Shared();
+    SpellingSession session(BuiltInSpellingLibrary());
     SpellingScreen spelling({ &window, editor, check, status, show, area }, session, &window);
     QElapsedTimer loading;
     loading.start();
