@@ -37,7 +37,9 @@ void ConnectPrescriptions(
     const PopupBrowser *popupBrowser = &popup;
     // One composer at a time: the command brings the open one forward.
     auto open = std::make_shared<QPointer<CPrescriptionDialog>>();
-    dispatcher->setHandler(cmd::WritePrescription, [d, frame, &store, popupBrowser, open] {
+    // What the composers of this window keep for the whole program run.
+    auto memory = std::make_shared<PrescriptionMemory>();
+    dispatcher->setHandler(cmd::WritePrescription, [d, frame, &store, popupBrowser, open, memory] {
         if (CPrescriptionDialog *composer = open->data()) {
             composer->showNormal();
             composer->raise();
@@ -45,6 +47,7 @@ void ConnectPrescriptions(
             return;
         }
         PrescriptionServices services;
+        services.memory = memory;
         services.showLocalPage = [d](const QString &name) {
             if (d && d->context().showLocalPage)
                 d->context().showLocalPage(name);

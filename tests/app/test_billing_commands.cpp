@@ -1,4 +1,5 @@
 // The Billing menu's "Superbill" command opens a superbill screen of its own.
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "app/AppServices.h"
@@ -6,9 +7,11 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
 #include "billing/BillingStore.h"
+#include "billing/CChangeProviderInfo.h"
 #include "billing/CNewSuperbill.h"
 #include "patients/PatientStore.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -19,6 +22,7 @@ class TestBillingCommands : public QObject {
 
 private slots:
     void superbillCommandOpensTheSuperbillScreen();
+    void providerHeaderIsSharedByOpenScreens();
 };
 
 void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
@@ -53,6 +57,36 @@ void TestBillingCommands::superbillCommandOpensTheSuperbillScreen()
     QTRY_VERIFY(!first);
     QCOMPARE(mainWindow.findChildren<CNewSuperbill *>().size(), 1);
     QVERIFY(messages.messageTexts().isEmpty());
+}
+
+// A header changed on one screen is the header of every screen the main
+// window has open.
+void TestBillingCommands::providerHeaderIsSharedByOpenScreens()
+{
+    test::TempDataFolder data;
+    ScriptedMessagePresenter messages;
+    AppServices services;
+    QWidget mainWindow;
+    CommandDispatcher dispatcher;
+    ConnectBilling(&dispatcher, &mainWindow, services.billing, services.patients);
+    QVERIFY(dispatcher.dispatch(cmd::Superbill));
+    QVERIFY(dispatcher.dispatch(cmd::Superbill));
+    const QList<CNewSuperbill *> screens = mainWindow.findChildren<CNewSuperbill *>();
+    QCOMPARE(screens.size(), 2);
+
+    auto done = test::whenModalOpens<CChangeProviderInfo>([](CChangeProviderInfo &d) {
+        for (int i = 0; i < BillingHeader::LineCount; ++i)
+            d.field(i)->setText(QStringLiteral("line %1").arg(i + 1));
+        d.field(0)->setText(QStringLiteral("Dr. Who"));
+        d.accept();
+    });
+    screens.at(0)->ChangeProviderInfo();
+    QVERIFY(*done);
+    screens.at(1)->CollectInvoice();
+    QCOMPARE(screens.at(1)->CurrentInvoice().header.line(0), QStringLiteral("Dr. Who"));
+    QCOMPARE(LoadBillingHeader().line(0), QStringLiteral("Dr. Who"));
+    QVERIFY(messages.messageTexts().isEmpty());
+    qDeleteAll(screens);
 }
 
 QTEST_MAIN(TestBillingCommands)

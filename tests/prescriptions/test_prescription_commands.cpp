@@ -1,17 +1,20 @@
 // The composer as the main window reaches it: "Write Electronic
 // Prescription", the main window's close held while the composer exists, and
 // the interaction checker that cannot be reached.
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "app/AppServices.h"
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/PrescriptionCommands.h"
+#include "prescriptions/CChangePrescriptionHeader.h"
 #include "prescriptions/CPrescriptionDialog.h"
 #include "prescriptions/PrescriptionForm.h"
 #include "web/CWebBrowser2.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -50,6 +53,38 @@ private slots:
         messages.answerNext(Answer::No);
         QVERIFY(!frame.close());
         QCOMPARE(messages.questionTexts(), QStringList { QStringLiteral("Close the Corvane Program?") });
+    }
+
+    // The header confirmed in one composer is what "Save New Header" saves
+    // from the next one the main window opens.
+    void confirmedHeaderOutlivesTheComposer()
+    {
+        test::TempDataFolder data;
+        ScriptedMessagePresenter messages;
+        AppServices services;
+        CMainFrame frame(services);
+        QAction *item = frame.menuBar()->findChild<QAction *>(QStringLiteral("command32774"));
+        QVERIFY(item);
+        item->trigger();
+        QPointer<CPrescriptionDialog> first = frame.findChild<CPrescriptionDialog *>();
+        QVERIFY(first);
+        auto done = test::whenModalOpens<CChangePrescriptionHeader>([](CChangePrescriptionHeader &d) {
+            d.field(PrescriptionHeader::Name)->setText(QStringLiteral("MARIA S. OKAFOR, MD"));
+            d.accept();
+        });
+        first->ChangePrescriptionHeader();
+        QVERIFY(*done);
+        first->close();
+        QTRY_VERIFY(!first);
+
+        item->trigger();
+        QPointer<CPrescriptionDialog> second = frame.findChild<CPrescriptionDialog *>();
+        QVERIFY(second);
+        QVERIFY(second->SaveNewHeader());
+        QVERIFY(messages.messageTexts().isEmpty());
+        QCOMPARE(LoadPrescriptionHeader().line(PrescriptionHeader::Name), QStringLiteral("MARIA S. OKAFOR, MD"));
+        second->close();
+        QTRY_VERIFY(!second);
     }
 
     void unreachableCheckerSaysNoCheckWasMade()
