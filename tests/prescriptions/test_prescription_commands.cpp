@@ -80,8 +80,9 @@ private slots:
         item->trigger();
         QPointer<CPrescriptionDialog> second = frame.findChild<CPrescriptionDialog *>();
         QVERIFY(second);
+        messages.clear();
         QVERIFY(second->SaveNewHeader());
-        QVERIFY(messages.messageTexts().isEmpty());
+        QCOMPARE(messages.messageTexts(), QStringList());
         QCOMPARE(LoadPrescriptionHeader().line(PrescriptionHeader::Name), QStringLiteral("MARIA S. OKAFOR, MD"));
         second->close();
         QTRY_VERIFY(!second);
