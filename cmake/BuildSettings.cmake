@@ -17,19 +17,13 @@ option(ORVIK_WERROR "Treat compiler warnings as errors" OFF)
 set(ORVIK_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined (empty: none)")
 
 add_library(corvane_build_settings INTERFACE)
-# A test declared LENIENT (corvane_add_test) still builds its own sources with
-# the older settings (-Wall -Wextra only; char strings and byte arrays turn
-# into QString) until it is cleaned; the README lists them.
-set(_corvane_strict "$<NOT:$<BOOL:$<TARGET_PROPERTY:CORVANE_LENIENT>>>")
-target_compile_options(corvane_build_settings INTERFACE -Wall -Wextra
-  $<${_corvane_strict}:-Wpedantic> $<${_corvane_strict}:-Wshadow>)
+target_compile_options(corvane_build_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(ORVIK_WERROR)
   target_compile_options(corvane_build_settings INTERFACE -Werror)
 endif()
 target_compile_definitions(corvane_build_settings INTERFACE
   QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
-  $<${_corvane_strict}:QT_USE_QSTRINGBUILDER>
-  $<${_corvane_strict}:QT_NO_CAST_FROM_ASCII> $<${_corvane_strict}:QT_NO_CAST_FROM_BYTEARRAY>
+  QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_ASCII QT_NO_CAST_FROM_BYTEARRAY
   ORVIK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   ORVIK_VERSION_MINOR=${PROJECT_VERSION_MINOR})
 if(ORVIK_SANITIZE)

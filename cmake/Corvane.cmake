@@ -1,15 +1,10 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-# corvane_add_test(NAME <name> [LENIENT] SOURCES <files...> LIBS <targets...>)
-# One QTest executable, registered with ctest, run headless. LENIENT: the
-# test's own sources still build with the older settings (being cleaned; see
-# cmake/BuildSettings.cmake).
+# corvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
+# One QTest executable, registered with ctest, run headless.
 function(corvane_add_test)
-  cmake_parse_arguments(T "LENIENT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  if(T_LENIENT)
-    set_target_properties(${T_NAME} PROPERTIES CORVANE_LENIENT ON)
-  endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_include_directories(${T_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
   target_link_libraries(${T_NAME} PRIVATE corvane_build_settings Qt6::Test corvane_testsupport ${T_LIBS})

@@ -42,7 +42,9 @@ public:
         c.showMessage = text("message:");
         QObject::connect(
             &dispatcher, &CommandDispatcher::commandDispatched, &dispatcher, [this](int number, bool handled) {
-                events << QStringLiteral("cmd:%1%2").arg(number).arg(handled ? "" : " (not handled)");
+                events << QStringLiteral("cmd:%1%2")
+                              .arg(number)
+                              .arg(handled ? QString() : QStringLiteral(" (not handled)"));
             });
     }
 

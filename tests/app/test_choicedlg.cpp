@@ -22,6 +22,7 @@
 #include <memory>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::CommandRecorder;
 
 namespace {
@@ -95,10 +96,11 @@ void TestChoiceDlg::init()
 void TestChoiceDlg::buttonsAndLook()
 {
     CChoiceDlg panel(nullptr);
-    const QStringList expected = { "Appointments", "Patient Records", "Medications", "Prescription", "Billing",
-        "DSM Codes", "Decision Trees", "Assessment", "Measurements", "Psychotherapies", "Links", "Calendar",
-        "Translate", "Session Timer", "Dictate", "Email", "Home", "MedScape", "MedLine", "MedicineNet", "IDC-9 Codes",
-        "IDC-10 Codes", "Epocrates", "MPR", "2013 CPT Codes", "Glossary", "Psychiatric Emergencies" };
+    const QStringList expected = { u"Appointments"_s, u"Patient Records"_s, u"Medications"_s, u"Prescription"_s,
+        u"Billing"_s, u"DSM Codes"_s, u"Decision Trees"_s, u"Assessment"_s, u"Measurements"_s, u"Psychotherapies"_s,
+        u"Links"_s, u"Calendar"_s, u"Translate"_s, u"Session Timer"_s, u"Dictate"_s, u"Email"_s, u"Home"_s,
+        u"MedScape"_s, u"MedLine"_s, u"MedicineNet"_s, u"IDC-9 Codes"_s, u"IDC-10 Codes"_s, u"Epocrates"_s, u"MPR"_s,
+        u"2013 CPT Codes"_s, u"Glossary"_s, u"Psychiatric Emergencies"_s };
     QStringList actual;
     for (QPushButton *b : panel.buttons())
         actual << b->text();
@@ -130,29 +132,31 @@ void TestChoiceDlg::buttonActions_data()
     // A button whose screen does not exist yet is disabled and sends
     // nothing (empty events). The Billing button shows the billing lists before it asks for the
     // superbill screen.
-    QTest::newRow("Billing") << "Billing" << QStringList { "group:Billing", "cmd:32792", "cmd:380 (not handled)" };
+    QTest::newRow("Billing") << "Billing"
+                             << QStringList { u"group:Billing"_s, u"cmd:32792"_s, u"cmd:380 (not handled)"_s };
     QTest::newRow("Appointments") << "Appointments" << QStringList {};
     QTest::newRow("Patient Records") << "Patient Records" << QStringList {};
     QTest::newRow("Prescription") << "Prescription" << QStringList {};
-    QTest::newRow("DSM Codes") << "DSM Codes" << QStringList { "group:DSM", "cmd:32789" };
+    QTest::newRow("DSM Codes") << "DSM Codes" << QStringList { u"group:DSM"_s, u"cmd:32789"_s };
     QTest::newRow("Decision Trees") << "Decision Trees" << QStringList {};
     QTest::newRow("Measurements") << "Measurements" << QStringList {};
     QTest::newRow("Links") << "Links" << QStringList {};
     QTest::newRow("Translate") << "Translate" << QStringList {};
     QTest::newRow("Session Timer") << "Session Timer" << QStringList {};
-    QTest::newRow("Home") << "Home" << QStringList { "group:Choice", "page:Test_Web_Page.htm", "cmd:32831" };
-    QTest::newRow("Dictate") << "Dictate" << QStringList { "page:Dictation.htm" };
-    QTest::newRow("Email") << "Email" << QStringList { "page:EMailTest.htm" };
-    QTest::newRow("Glossary") << "Glossary" << QStringList { "page:test_glossary.html" };
+    QTest::newRow("Home") << "Home" << QStringList { u"group:Choice"_s, u"page:Test_Web_Page.htm"_s, u"cmd:32831"_s };
+    QTest::newRow("Dictate") << "Dictate" << QStringList { u"page:Dictation.htm"_s };
+    QTest::newRow("Email") << "Email" << QStringList { u"page:EMailTest.htm"_s };
+    QTest::newRow("Glossary") << "Glossary" << QStringList { u"page:test_glossary.html"_s };
     QTest::newRow("Emergencies") << "Psychiatric Emergencies"
-                                 << QStringList { "page:A Review of Psychiatric Emergencies.htm" };
-    QTest::newRow("MedScape") << "MedScape" << QStringList { "browser:" + DefaultWebAddress("MedScape") };
-    QTest::newRow("MedLine") << "MedLine" << QStringList { "browser:" + DefaultWebAddress("MedLine") };
-    QTest::newRow("MedicineNet") << "MedicineNet" << QStringList { "browser:" + DefaultWebAddress("MedicineNet") };
-    QTest::newRow("ICD-9") << "IDC-9 Codes" << QStringList { "browser:" + DefaultWebAddress("ICD9Codes") };
-    QTest::newRow("ICD-10") << "IDC-10 Codes" << QStringList { "browser:" + DefaultWebAddress("ICD10Codes") };
-    QTest::newRow("Epocrates") << "Epocrates" << QStringList { "browser:" + DefaultWebAddress("Epocrates") };
-    QTest::newRow("MPR") << "MPR" << QStringList { "browser:" + DefaultWebAddress("MPR") };
+                                 << QStringList { u"page:A Review of Psychiatric Emergencies.htm"_s };
+    QTest::newRow("MedScape") << "MedScape" << QStringList { u"browser:"_s + DefaultWebAddress(u"MedScape"_s) };
+    QTest::newRow("MedLine") << "MedLine" << QStringList { u"browser:"_s + DefaultWebAddress(u"MedLine"_s) };
+    QTest::newRow("MedicineNet") << "MedicineNet"
+                                 << QStringList { u"browser:"_s + DefaultWebAddress(u"MedicineNet"_s) };
+    QTest::newRow("ICD-9") << "IDC-9 Codes" << QStringList { u"browser:"_s + DefaultWebAddress(u"ICD9Codes"_s) };
+    QTest::newRow("ICD-10") << "IDC-10 Codes" << QStringList { u"browser:"_s + DefaultWebAddress(u"ICD10Codes"_s) };
+    QTest::newRow("Epocrates") << "Epocrates" << QStringList { u"browser:"_s + DefaultWebAddress(u"Epocrates"_s) };
+    QTest::newRow("MPR") << "MPR" << QStringList { u"browser:"_s + DefaultWebAddress(u"MPR"_s) };
 }
 
 void TestChoiceDlg::buttonActions()
@@ -227,17 +231,17 @@ void TestChoiceDlg::popupMenus_data()
     QTest::newRow("CPT") << "2013 CPT Codes"
                          << "CPT"
                          << "Coding Changes for 2013"
-                         << QStringList { "page:CPT Coding Changes for 2013.pdf", "cmd:8041" };
+                         << QStringList { u"page:CPT Coding Changes for 2013.pdf"_s, u"cmd:8041"_s };
     QTest::newRow("Medications") << "Medications"
                                  << "Medications"
-                                 << "All Medications" << QStringList { "group:AllMeds", "cmd:32773" };
+                                 << "All Medications" << QStringList { u"group:AllMeds"_s, u"cmd:32773"_s };
     QTest::newRow("Assessment") << "Assessment"
                                 << "Assessment"
-                                << "Suicide / Homicide" << QStringList { "page:Suicide Homicide.pdf", "cmd:327" };
+                                << "Suicide / Homicide" << QStringList { u"page:Suicide Homicide.pdf"_s, u"cmd:327"_s };
     QTest::newRow("Psychotherapies") << "Psychotherapies"
                                      << "Psychotherapies"
                                      << "Multigenerational Family Therapy"
-                                     << QStringList { "page:MULTIGENERATIONAL FAMILY THERAPY.pdf", "cmd:32830" };
+                                     << QStringList { u"page:MULTIGENERATIONAL FAMILY THERAPY.pdf"_s, u"cmd:32830"_s };
 }
 
 void TestChoiceDlg::popupMenus()

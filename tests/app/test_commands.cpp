@@ -19,6 +19,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::CommandRecorder;
 
 namespace {
@@ -46,81 +47,81 @@ QAction *findItem(QMenuBar &bar, int number)
 }
 
 const QStringList kExpectedMenu = {
-    "&View > &Toolbar = 59392",
-    "&View > &Status Bar = 59393",
-    "&Home = 32831",
-    "Appointments = 4423",
-    "&Records > &PATIENT RECORDS = 32799",
-    "&Records > &EMail Document = 32800",
-    "&Records > Notes Editor > MS Word = 32806",
-    "&Records > Notes Editor > MS WordPad = 32805",
-    "&Records > Notes Editor > MS NotePad = 32808",
-    "&Billing > Superbill = 380",
-    "&Billing > CPS Form 1500 = 7036",
-    "&Billing > Billing Info = 32792",
-    "&DSM-IV Criteria = 32789",
-    "Dx Trees > Process Decision Trees = 6002",
-    "Dx Trees > ---",
-    "Dx Trees > Anxiety Disorder Decision Tree = 6004",
-    "Dx Trees > General Medical Disorder Decision Tree = 6005",
-    "Dx Trees > Mood Disorder Decision Tree = 6006",
-    "Dx Trees > Psychotic Disorder Decision Tree = 6007",
-    "Dx Trees > Somatoform Disorder Decision Tree = 6008",
-    "Dx Trees > Substance-Abuse Disorder Decision Tree = 6009",
-    "Assessment > Mental State Exam = 321",
-    "Assessment > Mental Status Exam = 322",
-    "Assessment > Psychological History = 320",
-    "Assessment > Physical Symptoms = 324",
-    "Assessment > Psychiatric Report = 325",
-    "Assessment > Substance Abuse = 326",
-    "Assessment > Suicide / Homicide = 327",
-    "Assessment > Mental Status Exam - Form = 32813",
-    "Assessment > Intake Interview - General = 32812",
-    "Assessment > Intake Interview - Form = 32811",
-    "Meas&urement = 32796",
-    "---",
-    "&Medications > Common Medications = 32793",
-    "&Medications > All Medications = 32773",
-    "&Medications > Pain Medications = 6001",
-    "&Medications > Conditions / Disorders = 32884",
-    "&Medications > Write Electronic Prescription = 32774",
-    "Psychotherapy > List of Psychotherapies = 32885",
-    "Psychotherapy > ---",
-    "Psychotherapy > Adlerian Therapy = 32815",
-    "Psychotherapy > Behavioral Therapy = 32816",
-    "Psychotherapy > Cognitive behavior Therapy (CBT) = 32817",
-    "Psychotherapy > Cognitive Therapy = 32818",
-    "Psychotherapy > Existential Therapy = 32819",
-    "Psychotherapy > Feminist Therapy = 32820",
-    "Psychotherapy > Gestalt Therapy = 32821",
-    "Psychotherapy > Multicultural Therapy = 32822",
-    "Psychotherapy > Multigenerational Family Therapy = 32830",
-    "Psychotherapy > Narrative Therapy = 32823",
-    "Psychotherapy > Person-centered Therapy = 32824",
-    "Psychotherapy > Psychoanalytic Therapy = 32825",
-    "Psychotherapy > Rational emotive behavior Therapy (REBT) = 32826",
-    "Psychotherapy > Reality Therapy = 32827",
-    "Psychotherapy > Relational Therapy = 32828",
-    "Psychotherapy > Solution-focused brief Therapy = 32829",
-    "---",
-    "&Search = 32791",
-    "Favorites = 32881",
-    "&Links = 32795",
-    "&Translate > Translate Current Web Page = 32887",
-    "&Translate > ---",
-    "&Translate > Translate Document = 32886",
-    "Session Timer = 4422",
-    "Tools > Backup / Restore Files = 32906",
-    "Tools > Create Header for Custom Note = 32804",
-    "Tools > Text Editors > MS Word = 32806",
-    "Tools > Text Editors > MS WordPad = 32805",
-    "Tools > Text Editors > MS NotePad = 32808",
-    "Tools > Glossary = 1027",
-    "Tools > Feedback = 32800",
-    "Tools > Calendar = 32908",
-    "Home = 32831",
-    "&Help > &Help = 32777",
-    "&Help > &About Corvane... = 208",
+    u"&View > &Toolbar = 59392"_s,
+    u"&View > &Status Bar = 59393"_s,
+    u"&Home = 32831"_s,
+    u"Appointments = 4423"_s,
+    u"&Records > &PATIENT RECORDS = 32799"_s,
+    u"&Records > &EMail Document = 32800"_s,
+    u"&Records > Notes Editor > MS Word = 32806"_s,
+    u"&Records > Notes Editor > MS WordPad = 32805"_s,
+    u"&Records > Notes Editor > MS NotePad = 32808"_s,
+    u"&Billing > Superbill = 380"_s,
+    u"&Billing > CPS Form 1500 = 7036"_s,
+    u"&Billing > Billing Info = 32792"_s,
+    u"&DSM-IV Criteria = 32789"_s,
+    u"Dx Trees > Process Decision Trees = 6002"_s,
+    u"Dx Trees > ---"_s,
+    u"Dx Trees > Anxiety Disorder Decision Tree = 6004"_s,
+    u"Dx Trees > General Medical Disorder Decision Tree = 6005"_s,
+    u"Dx Trees > Mood Disorder Decision Tree = 6006"_s,
+    u"Dx Trees > Psychotic Disorder Decision Tree = 6007"_s,
+    u"Dx Trees > Somatoform Disorder Decision Tree = 6008"_s,
+    u"Dx Trees > Substance-Abuse Disorder Decision Tree = 6009"_s,
+    u"Assessment > Mental State Exam = 321"_s,
+    u"Assessment > Mental Status Exam = 322"_s,
+    u"Assessment > Psychological History = 320"_s,
+    u"Assessment > Physical Symptoms = 324"_s,
+    u"Assessment > Psychiatric Report = 325"_s,
+    u"Assessment > Substance Abuse = 326"_s,
+    u"Assessment > Suicide / Homicide = 327"_s,
+    u"Assessment > Mental Status Exam - Form = 32813"_s,
+    u"Assessment > Intake Interview - General = 32812"_s,
+    u"Assessment > Intake Interview - Form = 32811"_s,
+    u"Meas&urement = 32796"_s,
+    u"---"_s,
+    u"&Medications > Common Medications = 32793"_s,
+    u"&Medications > All Medications = 32773"_s,
+    u"&Medications > Pain Medications = 6001"_s,
+    u"&Medications > Conditions / Disorders = 32884"_s,
+    u"&Medications > Write Electronic Prescription = 32774"_s,
+    u"Psychotherapy > List of Psychotherapies = 32885"_s,
+    u"Psychotherapy > ---"_s,
+    u"Psychotherapy > Adlerian Therapy = 32815"_s,
+    u"Psychotherapy > Behavioral Therapy = 32816"_s,
+    u"Psychotherapy > Cognitive behavior Therapy (CBT) = 32817"_s,
+    u"Psychotherapy > Cognitive Therapy = 32818"_s,
+    u"Psychotherapy > Existential Therapy = 32819"_s,
+    u"Psychotherapy > Feminist Therapy = 32820"_s,
+    u"Psychotherapy > Gestalt Therapy = 32821"_s,
+    u"Psychotherapy > Multicultural Therapy = 32822"_s,
+    u"Psychotherapy > Multigenerational Family Therapy = 32830"_s,
+    u"Psychotherapy > Narrative Therapy = 32823"_s,
+    u"Psychotherapy > Person-centered Therapy = 32824"_s,
+    u"Psychotherapy > Psychoanalytic Therapy = 32825"_s,
+    u"Psychotherapy > Rational emotive behavior Therapy (REBT) = 32826"_s,
+    u"Psychotherapy > Reality Therapy = 32827"_s,
+    u"Psychotherapy > Relational Therapy = 32828"_s,
+    u"Psychotherapy > Solution-focused brief Therapy = 32829"_s,
+    u"---"_s,
+    u"&Search = 32791"_s,
+    u"Favorites = 32881"_s,
+    u"&Links = 32795"_s,
+    u"&Translate > Translate Current Web Page = 32887"_s,
+    u"&Translate > ---"_s,
+    u"&Translate > Translate Document = 32886"_s,
+    u"Session Timer = 4422"_s,
+    u"Tools > Backup / Restore Files = 32906"_s,
+    u"Tools > Create Header for Custom Note = 32804"_s,
+    u"Tools > Text Editors > MS Word = 32806"_s,
+    u"Tools > Text Editors > MS WordPad = 32805"_s,
+    u"Tools > Text Editors > MS NotePad = 32808"_s,
+    u"Tools > Glossary = 1027"_s,
+    u"Tools > Feedback = 32800"_s,
+    u"Tools > Calendar = 32908"_s,
+    u"Home = 32831"_s,
+    u"&Help > &Help = 32777"_s,
+    u"&Help > &About Corvane... = 208"_s,
 };
 
 // Commands whose screens are built elsewhere: not carried out until a
@@ -197,7 +198,7 @@ void TestCommands::commandActions_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("event");
-    const auto row = [](int n, const QString &event) { QTest::addRow("%d", n) << n << event; };
+    const auto row = [](int n, const char *event) { QTest::addRow("%d", n) << n << event; };
     row(32792, "group:Billing");
     row(32789, "group:DSM");
     row(32793, "group:CommonMeds");
@@ -296,7 +297,7 @@ void TestCommands::homeShowsChoiceBeforeStartPage()
     CommandRecorder recorder(dispatcher);
     QVERIFY(dispatcher.dispatch(cmd::Home));
     QVERIFY(dispatcher.dispatch(cmd::Home)); // again, even though the page is already shown
-    const QStringList once = { "group:Choice", "page:Test_Web_Page.htm", "cmd:32831" };
+    const QStringList once = { u"group:Choice"_s, u"page:Test_Web_Page.htm"_s, u"cmd:32831"_s };
     QCOMPARE(recorder.events, once + once);
 }
 
@@ -319,7 +320,7 @@ void TestCommands::menuItemsFollowAvailability()
     QVERIFY(billingInfo->isEnabled());
     QVERIFY(dsm->isEnabled());
     dsm->trigger();
-    QCOMPARE(groups, QStringList { "DSM" });
+    QCOMPARE(groups, QStringList { u"DSM"_s });
 }
 
 void TestCommands::webAddressesComeFromSettings()
@@ -332,8 +333,8 @@ void TestCommands::webAddressesComeFromSettings()
     OpenSettings()->setValue(QStringLiteral("WebAddresses/ListOfPsychotherapies"), QStringLiteral("  "));
     QVERIFY(dispatcher.dispatch(cmd::ListOfPsychotherapies));
     QCOMPARE(recorder.events,
-        (QStringList { "browser:https://example.org/therapies", "cmd:32885",
-            "browser:" + DefaultWebAddress("ListOfPsychotherapies"), "cmd:32885" }));
+        (QStringList { u"browser:https://example.org/therapies"_s, u"cmd:32885"_s,
+            u"browser:"_s + DefaultWebAddress(u"ListOfPsychotherapies"_s), u"cmd:32885"_s }));
     for (const char *key : { "MedScape", "MedLine", "MedicineNet", "ICD9Codes", "ICD10Codes", "Epocrates", "MPR" })
         QVERIFY2(DefaultWebAddress(QString::fromLatin1(key)).startsWith(QLatin1String("http")), key);
 }
@@ -375,11 +376,12 @@ void TestCommands::configuredOutsideProgramIsUsed()
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
     QVERIFY(!shell.isEmpty());
-    OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), shell + QStringLiteral(" -c \"exit 0\""));
+    OpenSettings()->setValue(
+        QStringLiteral("OutsidePrograms/NotePad"), QString(shell + QStringLiteral(" -c \"exit 0\"")));
     CommandDispatcher dispatcher;
     CommandRecorder recorder(dispatcher);
     QVERIFY(dispatcher.dispatch(cmd::MSNotePad));
-    QCOMPARE(recorder.events, (QStringList { "program:" + shell + " -c exit 0", "cmd:32808" }));
+    QCOMPARE(recorder.events, (QStringList { u"program:"_s + shell + u" -c exit 0"_s, u"cmd:32808"_s }));
     // A missing configured program falls back to the installed defaults.
     OpenSettings()->setValue(QStringLiteral("OutsidePrograms/NotePad"), QStringLiteral("/no/such/editor"));
     const ProgramCommand fallback = ResolveOutsideProgram(QStringLiteral("NotePad"));
@@ -417,12 +419,12 @@ void TestCommands::documentViewerIsNamedOrUsed()
         QVERIFY(!shell.isEmpty());
         const QString out = data.file(QStringLiteral("viewer.out"));
         OpenSettings()->setValue(QStringLiteral("OutsidePrograms/DocumentViewer"),
-            shell + QStringLiteral(" -c \"printf %s $1 > '%1'\" viewer").arg(out));
+            QString(shell + QStringLiteral(" -c \"printf %s $1 > '%1'\" viewer").arg(out)));
         CommandDispatcher dispatcher;
         CommandRecorder recorder(dispatcher);
         dispatcher.context().openDocument = defaults.openDocument;
         QVERIFY(dispatcher.dispatch(cmd::ClaimForm));
-        QCOMPARE(recorder.events, QStringList { "cmd:7036" });
+        QCOMPARE(recorder.events, QStringList { u"cmd:7036"_s });
         QTRY_COMPARE(test::ReadAll(out), claimForm.toUtf8());
     }
     OpenSettings()->remove(QStringLiteral("OutsidePrograms/DocumentViewer"));
@@ -465,8 +467,8 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     frame.previousPageAction()->trigger();
     frame.nextPageAction()->trigger();
     QCOMPARE(recorder.events,
-        (QStringList {
-            "help:", "cmd:32777", "webCopy", "cmd:57634", "webBack", "cmd:2773", "webForward", "cmd:2774" }));
+        (QStringList { u"help:"_s, u"cmd:32777"_s, u"webCopy"_s, u"cmd:57634"_s, u"webBack"_s, u"cmd:2773"_s,
+            u"webForward"_s, u"cmd:2774"_s }));
     QCOMPARE(frame.previousPageAction()->statusTip(), QStringLiteral("Go to previous Link"));
     QCOMPARE(frame.nextPageAction()->statusTip(), QStringLiteral("Go to next Link"));
 
@@ -480,7 +482,7 @@ void TestCommands::mainFrameToolbarAcceleratorsAndToggles()
     QCOMPARE(keys.value(QStringLiteral("Shift+Ins")), int(cmd::Paste));
     recorder.events.clear();
     QTest::keyClick(&frame, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(recorder.events, (QStringList { "webPaste", "cmd:57637" }));
+    QCOMPARE(recorder.events, (QStringList { u"webPaste"_s, u"cmd:57637"_s }));
 }
 
 QTEST_MAIN(TestCommands)

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 // The documents and pages the commands and the home panel open, as the build
 // leaves them beside the program.
@@ -152,7 +153,7 @@ void TestDocuments::localLinksInPagesResolve()
         if (link.contains(QLatin1Char(':')))
             continue; // web addresses and mail links
         const QString file = QUrl::fromPercentEncoding(link.toUtf8());
-        QVERIFY2(QFileInfo::exists(QDir(test::BinDir()).filePath(file)), qPrintable(page + " -> " + file));
+        QVERIFY2(QFileInfo::exists(QDir(test::BinDir()).filePath(file)), qPrintable(page + u" -> "_s + file));
     }
 }
 

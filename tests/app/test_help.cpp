@@ -15,6 +15,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 // What the help window asks about a dispatcher's commands.
@@ -72,7 +73,8 @@ void TestHelp::linksBetweenPagesResolve()
         auto it = href.globalMatch(html);
         while (it.hasNext()) {
             const QString target = it.next().captured(1);
-            QVERIFY2(!HelpTopicResource(target).isEmpty(), qPrintable(QString::fromLatin1(t.file) + " -> " + target));
+            QVERIFY2(
+                !HelpTopicResource(target).isEmpty(), qPrintable(QString::fromLatin1(t.file) + u" -> "_s + target));
         }
     }
 }
@@ -171,9 +173,9 @@ void TestHelp::unavailableCommandsAreMarked_data()
     QTest::newRow("available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>" << true
                                << "<p>Opens <a href=\"X.HTM\">it</a>. More.</p>";
     QTest::newRow("not available") << "<p><!--needs 1-->Opens <a href=\"X.HTM\">it</a>.<!--/needs--> More.</p>" << false
-                                   << "<p>Opens it." + note + " More.</p>";
+                                   << u"<p>Opens it."_s + note + u" More.</p>"_s;
     QTest::newRow("two, over lines") << "<!--needs 1-->a\nb<!--/needs--> c <!--needs 2-->d<!--/needs-->" << false
-                                     << "a\nb" + note + " c d" + note;
+                                     << u"a\nb"_s + note + u" c d"_s + note;
 }
 
 void TestHelp::unavailableCommandsAreMarked()

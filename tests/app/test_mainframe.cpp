@@ -26,6 +26,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 class TestMainFrame : public QObject {
     Q_OBJECT
@@ -61,16 +62,17 @@ void TestMainFrame::startupOptions_data()
     QTest::addColumn<QString>("env");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("error");
-    QTest::newRow("none") << QStringList { "Orvik" } << QString() << QString() << false;
-    QTest::newRow("option") << QStringList { "Orvik", "--data-dir", "/d" } << "/e"
+    QTest::newRow("none") << QStringList { u"Orvik"_s } << QString() << QString() << false;
+    QTest::newRow("option") << QStringList { u"Orvik"_s, u"--data-dir"_s, u"/d"_s } << "/e"
                             << "/d" << false;
-    QTest::newRow("option with =") << QStringList { "Orvik", "--data-dir=/d" } << QString() << "/d" << false;
-    QTest::newRow("environment") << QStringList { "Orvik" } << "/e"
+    QTest::newRow("option with =") << QStringList { u"Orvik"_s, u"--data-dir=/d"_s } << QString() << "/d" << false;
+    QTest::newRow("environment") << QStringList { u"Orvik"_s } << "/e"
                                  << "/e" << false;
-    QTest::newRow("missing folder") << QStringList { "Orvik", "--data-dir" } << QString() << QString() << true;
-    QTest::newRow("empty folder") << QStringList { "Orvik", "--data-dir=" } << "/e" << QString() << true;
-    QTest::newRow("options of Qt") << QStringList { "Orvik", "-platform", "offscreen", "--data-dir", "/d" } << QString()
-                                   << "/d" << false;
+    QTest::newRow("missing folder") << QStringList { u"Orvik"_s, u"--data-dir"_s } << QString() << QString() << true;
+    QTest::newRow("empty folder") << QStringList { u"Orvik"_s, u"--data-dir="_s } << "/e" << QString() << true;
+    QTest::newRow("options of Qt") << QStringList { u"Orvik"_s, u"-platform"_s, u"offscreen"_s, u"--data-dir"_s,
+        u"/d"_s } << QString() << "/d"
+                                   << false;
 }
 
 void TestMainFrame::startupOptions()
@@ -158,14 +160,14 @@ void TestMainFrame::menuCommandsReachTheLayout()
     auto *dispatcher = frame.findChild<CommandDispatcher *>(QStringLiteral("commandDispatcher"));
     QVERIFY(dispatcher);
     CTabWindow *tabs = frame.mainLayout()->tabWindow();
-    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
+    QCOMPARE(tabs->visibleTitles(), QStringList { u"Choose the Desired Function"_s });
     QVERIFY(dispatcher->dispatch(32789));
     QCOMPARE(tabs->activeTitle(), QStringLiteral("ABC"));
     QCOMPARE(tabs->visibleTitles().size(), 5);
     for (int command : { 32791, 32881, 32887, 32886, 57634, 57637, 2773, 2774, 32831 })
         QVERIFY2(dispatcher->isAvailable(command), qPrintable(QString::number(command)));
     QVERIFY(dispatcher->dispatch(32831));
-    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
+    QCOMPARE(tabs->visibleTitles(), QStringList { u"Choose the Desired Function"_s });
 
     test::TempDataFolder data;
     QVERIFY(dispatcher->dispatch(4423));
@@ -188,7 +190,7 @@ void TestMainFrame::closeQuestionNoKeepsRunning()
     frame.show();
     seam.answerNext(Answer::No);
     QVERIFY(!frame.close());
-    QCOMPARE(seam.questionTexts(), QStringList { "Close the Corvane Program?" });
+    QCOMPARE(seam.questionTexts(), QStringList { u"Close the Corvane Program?"_s });
     QVERIFY(frame.isVisible());
     QVERIFY(frame.clockRunning());
     QVERIFY(!OpenSettings()->contains(QStringLiteral("Corvane/WP")));
@@ -281,8 +283,8 @@ void TestMainFrame::windowsAskAfterTheProgramQuestion()
     seam.answerNext(Answer::Yes);
     seam.answerNext(Answer::Yes);
     QVERIFY(!frame.close());
-    QCOMPARE(
-        seam.questionTexts(), (QStringList { "Close the Corvane Program?", "Save any changes made to your records?" }));
+    QCOMPARE(seam.questionTexts(),
+        (QStringList { u"Close the Corvane Program?"_s, u"Save any changes made to your records?"_s }));
     QVERIFY(frame.isVisible());
     QVERIFY(records->isVisible());
     QVERIFY(records->hasUnsavedChanges());
@@ -291,8 +293,8 @@ void TestMainFrame::windowsAskAfterTheProgramQuestion()
     seam.answerNext(Answer::Yes);
     seam.answerNext(Answer::No);
     QVERIFY(frame.close());
-    QCOMPARE(
-        seam.questionTexts(), (QStringList { "Close the Corvane Program?", "Save any changes made to your records?" }));
+    QCOMPARE(seam.questionTexts(),
+        (QStringList { u"Close the Corvane Program?"_s, u"Save any changes made to your records?"_s }));
 }
 
 // After Yes every other window closes as well, so the event loop ends (and
@@ -313,7 +315,7 @@ void TestMainFrame::closeYesEndsTheProgramWithOtherWindowsOpen()
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(3); });
     guard.start(20000);
     QCOMPARE(QApplication::exec(), 0);
-    QCOMPARE(seam.questionTexts(), QStringList { "Close the Corvane Program?" });
+    QCOMPARE(seam.questionTexts(), QStringList { u"Close the Corvane Program?"_s });
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QLatin1Char(' ') + w->windowTitle()));
 }

@@ -26,6 +26,7 @@
 #include <functional>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::TempDataFolder;
 using corvane::test::WriteAll;
 
@@ -87,7 +88,7 @@ void TestMainLayout::layoutAtStart()
     QLabel *title = tabs->view(20)->findChild<QLabel *>();
     QVERIFY(title);
     QCOMPARE(title->font().pointSizeF(), InterfaceFont().pointSizeF());
-    QCOMPARE(tabs->visibleTitles(), QStringList { "Choose the Desired Function" });
+    QCOMPARE(tabs->visibleTitles(), QStringList { u"Choose the Desired Function"_s });
     QCOMPARE(tabs->activeTitle(), QStringLiteral("Choose the Desired Function"));
 }
 
@@ -97,19 +98,21 @@ void TestMainLayout::groupCommands_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("active");
     QTest::newRow("32793 CommonMeds") << 32793
-                                      << QStringList { "Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers",
-                                             "Stimulants", "Pain" }
+                                      << QStringList { u"Anxiety"_s, u"Mood 1"_s, u"Mood 2"_s, u"Psychosis"_s,
+                                             u"Stabilizers"_s, u"Stimulants"_s, u"Pain"_s }
                                       << "Anxiety";
     QTest::newRow("32773 AllMeds") << 32773
-                                   << QStringList { "Mood", "Anxiety", "Psychosis", "Cognitive", "Substance Abuse",
-                                          "Special", "Pain" }
+                                   << QStringList { u"Mood"_s, u"Anxiety"_s, u"Psychosis"_s, u"Cognitive"_s,
+                                          u"Substance Abuse"_s, u"Special"_s, u"Pain"_s }
                                    << "Mood";
     QTest::newRow("32789 DSM") << 32789
-                               << QStringList { "ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search" }
+                               << QStringList { u"ABC"_s, u"DSM-IV Category"_s, u"DSM-V Category"_s, u"DSM Codes"_s,
+                                      u"Search"_s }
                                << "ABC";
-    QTest::newRow("32792 Billing") << 32792 << QStringList { "Primary Care", "Billable DSM" } << "Primary Care";
-    QTest::newRow("32884 Conditions") << 32884 << QStringList { "Conditions / Disorders" } << "Conditions / Disorders";
-    QTest::newRow("32794 Choice") << 32794 << QStringList { "Choose the Desired Function" }
+    QTest::newRow("32792 Billing") << 32792 << QStringList { u"Primary Care"_s, u"Billable DSM"_s } << "Primary Care";
+    QTest::newRow("32884 Conditions") << 32884 << QStringList { u"Conditions / Disorders"_s }
+                                      << "Conditions / Disorders";
+    QTest::newRow("32794 Choice") << 32794 << QStringList { u"Choose the Desired Function"_s }
                                   << "Choose the Desired Function";
 }
 
@@ -289,7 +292,7 @@ void TestMainLayout::homeAndWebButtons()
     QTRY_COMPARE(browser->history()->currentItem().url().toString(), other);
 
     QVERIFY(frame.mainLayout()->HandleCommand(32831));
-    QCOMPARE(frame.mainLayout()->tabWindow()->visibleTitles(), QStringList { "Choose the Desired Function" });
+    QCOMPARE(frame.mainLayout()->tabWindow()->visibleTitles(), QStringList { u"Choose the Desired Function"_s });
     QCOMPARE(navigator->currentAddress(), data.file(QLatin1String(kStartPage)));
     QCOMPARE(navigator->pagesShown(), 3);
     QVERIFY(!frame.mainLayout()->HandleCommand(4423));

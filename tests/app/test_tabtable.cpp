@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 // A tab window that records what the group switch does to it.
 class FakeTabWindow : public TabWindowOps {
@@ -19,7 +20,7 @@ public:
     void setTabShown(int tab, bool on) override
     {
         shown[tab] = on;
-        calls.append(QStringLiteral("%1 %2").arg(on ? "show" : "hide").arg(tab));
+        calls.append(QStringLiteral("%1 %2").arg(on ? u"show"_s : u"hide"_s).arg(tab));
     }
     void recalcLayout() override { ++recalcs; }
 
@@ -97,9 +98,11 @@ void TestTabTable::passesFollowGroupTableOrder()
     window.active = 21;
     QVERIFY(SwitchTabGroup(window, QStringLiteral("CommonMeds")));
     QCOMPARE(window.calls.mid(0, 8),
-        (QStringList { "show 0", "show 1", "show 2", "show 3", "show 5", "show 4", "show 6", "activate 0" }));
+        (QStringList { u"show 0"_s, u"show 1"_s, u"show 2"_s, u"show 3"_s, u"show 5"_s, u"show 4"_s, u"show 6"_s,
+            u"activate 0"_s }));
     QCOMPARE(window.shownTitles(),
-        (QStringList { "Anxiety", "Mood 1", "Mood 2", "Psychosis", "Stabilizers", "Stimulants", "Pain" }));
+        (QStringList {
+            u"Anxiety"_s, u"Mood 1"_s, u"Mood 2"_s, u"Psychosis"_s, u"Stabilizers"_s, u"Stimulants"_s, u"Pain"_s }));
     QCOMPARE(window.active, 0);
     QCOMPARE(window.recalcs, window.calls.size() - 1);
 }
@@ -116,7 +119,8 @@ void TestTabTable::activeTabIsNeverHidden()
     QVERIFY(!window.calls.contains(QStringLiteral("show 19")));
     QCOMPARE(window.active, 16);
     QVERIFY(!window.calls.contains(QStringLiteral("hide 16")));
-    QCOMPARE(window.shownTitles(), (QStringList { "ABC", "DSM-IV Category", "DSM-V Category", "DSM Codes", "Search" }));
+    QCOMPARE(window.shownTitles(),
+        (QStringList { u"ABC"_s, u"DSM-IV Category"_s, u"DSM-V Category"_s, u"DSM Codes"_s, u"Search"_s }));
 }
 
 void TestTabTable::unknownGroupChangesNothing()

@@ -19,6 +19,7 @@
 #include <cerrno>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::ReadAll;
 using corvane::test::WriteAll;
 
@@ -161,8 +162,9 @@ void TestAppointmentStore::everyWrittenFormReadsBack()
 
 void TestAppointmentStore::garbageNeverGivesOutOfRangeValues()
 {
-    const QStringList pieces { "Monday", ",", " ", "January", "December", "Foo", "0", "5", "12", "31", "2015", "99999",
-        ":", "00", "30", "59", "60", "AM", "PM", "pm", "\r\n" };
+    const QStringList pieces { u"Monday"_s, u","_s, u" "_s, u"January"_s, u"December"_s, u"Foo"_s, u"0"_s, u"5"_s,
+        u"12"_s, u"31"_s, u"2015"_s, u"99999"_s, u":"_s, u"00"_s, u"30"_s, u"59"_s, u"60"_s, u"AM"_s, u"PM"_s, u"pm"_s,
+        u"\r\n"_s };
     QRandomGenerator random(42);
     for (int i = 0; i < 20000; ++i) {
         QString date, time;
@@ -443,8 +445,9 @@ void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
         appointment(QStringLiteral("Monday, March 03, 2014"), QStringLiteral("10:00:00 AM"), QStringLiteral("1000")),
         test::Presented()));
     QString out, err;
-    QCOMPARE(
-        AppointmentDataCommand({ "generate", folder_->path(), "--appointments", "40", "--seed", "3" }, &out, &err), 0);
+    QCOMPARE(AppointmentDataCommand(
+                 { u"generate"_s, folder_->path(), u"--appointments"_s, u"40"_s, u"--seed"_s, u"3"_s }, &out, &err),
+        0);
     QVERIFY2(err.isEmpty(), qPrintable(err));
     store().Load(test::Presented());
     QCOMPARE(store().size(), 41);
@@ -457,18 +460,18 @@ void TestAppointmentStore::dataToolGeneratesDumpsAndChecks()
     QCOMPARE(numbers.size(), 41);
 
     out.clear();
-    QCOMPARE(AppointmentDataCommand({ "dump", file() }, &out, &err), 0);
+    QCOMPARE(AppointmentDataCommand({ u"dump"_s, file() }, &out, &err), 0);
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 41);
     const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
-    QCOMPARE(first.value("fields").toArray().at(6).toString(), QStringLiteral("1000"));
-    QCOMPARE(first.value("when").toArray().at(6).toInt(), 20);
+    QCOMPARE(first.value(u"fields"_s).toArray().at(6).toString(), QStringLiteral("1000"));
+    QCOMPARE(first.value(u"when"_s).toArray().at(6).toInt(), 20);
 
     out.clear();
-    QCOMPARE(AppointmentDataCommand({ "check", folder_->path() }, &out, &err), 0);
+    QCOMPARE(AppointmentDataCommand({ u"check"_s, folder_->path() }, &out, &err), 0);
     QVERIFY2(out.contains(QStringLiteral("41 appointments")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("0 repeated numbers, ok")), qPrintable(out));
-    QCOMPARE(AppointmentDataCommand({ "frobnicate" }, &out, &err), 2);
+    QCOMPARE(AppointmentDataCommand({ u"frobnicate"_s }, &out, &err), 2);
 }
 
 void TestAppointmentStore::dataToolCheckFindsDamage()
@@ -479,7 +482,7 @@ void TestAppointmentStore::dataToolCheckFindsDamage()
     bytes.chop(10);
     QVERIFY(WriteAll(file(), bytes));
     QString out, err;
-    QCOMPARE(AppointmentDataCommand({ "check", folder_->path() }, &out, &err), 1);
+    QCOMPARE(AppointmentDataCommand({ u"check"_s, folder_->path() }, &out, &err), 1);
     QVERIFY2(out.contains(QStringLiteral("DAMAGED")), qPrintable(out));
 }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 AppointmentRecord at(const QDate &date, const QTime &time, const QString &last, const QString &number)
@@ -45,7 +46,8 @@ private slots:
 void TestAppointmentViews::shapes()
 {
     const GridShape day = ShapeOfView(AppointmentView::Day);
-    QCOMPARE(day.titles, (QStringList { "    TIME", "NAME", "LENGTH", "TYPE OF APPOINTMENT", "PATIENT ID" }));
+    QCOMPARE(
+        day.titles, (QStringList { u"    TIME"_s, u"NAME"_s, u"LENGTH"_s, u"TYPE OF APPOINTMENT"_s, u"PATIENT ID"_s }));
     QCOMPARE(day.rowHeight, 32);
     const GridShape week = ShapeOfView(AppointmentView::Week);
     QCOMPARE(week.columns, 9);
@@ -65,8 +67,8 @@ void TestAppointmentViews::shapes()
 
 void TestAppointmentViews::dayViewShowsTheLaterOfOneSlot()
 {
-    const QList<AppointmentRecord> records { at(kDay, QTime(10, 0), "Early", "1"),
-        at(kDay, QTime(10, 15), "Later", "2"), at(kDay.addDays(1), QTime(10, 0), "Tomorrow", "3") };
+    const QList<AppointmentRecord> records { at(kDay, QTime(10, 0), u"Early"_s, u"1"_s),
+        at(kDay, QTime(10, 15), u"Later"_s, u"2"_s), at(kDay.addDays(1), QTime(10, 0), u"Tomorrow"_s, u"3"_s) };
     const GridFill fill = FillView(AppointmentView::Day, records, kDay);
     QCOMPARE(textAt(fill, 20, 1), QStringLiteral("Ann Later"));
     QCOMPARE(textAt(fill, 20, 4), QStringLiteral("2"));
@@ -83,10 +85,11 @@ void TestAppointmentViews::dayViewShowsTheLaterOfOneSlot()
 
 void TestAppointmentViews::agendaListsBothByStartTime()
 {
-    const QList<AppointmentRecord> records { at(kDay, QTime(15, 0), "Third", "1"), at(kDay, QTime(10, 0), "First", "2"),
-        at(kDay, QTime(10, 15), "Second", "3") };
+    const QList<AppointmentRecord> records { at(kDay, QTime(15, 0), u"Third"_s, u"1"_s),
+        at(kDay, QTime(10, 0), u"First"_s, u"2"_s), at(kDay, QTime(10, 15), u"Second"_s, u"3"_s) };
     const GridFill fill = FillView(AppointmentView::DaysAgenda, records, kDay);
-    QCOMPARE(fill.firstColumn.mid(0, 7), (QStringList { "10:00 AM", "", "10:00 AM", "", "3:00 PM", "", "" }));
+    QCOMPARE(fill.firstColumn.mid(0, 7),
+        (QStringList { u"10:00 AM"_s, u""_s, u"10:00 AM"_s, u""_s, u"3:00 PM"_s, u""_s, u""_s }));
     QCOMPARE(textAt(fill, 0, 1), QStringLiteral("Ann First"));
     QCOMPARE(textAt(fill, 1, 1), QString());
     QCOMPARE(textAt(fill, 2, 1), QStringLiteral("Ann Second"));
@@ -96,14 +99,14 @@ void TestAppointmentViews::agendaListsBothByStartTime()
 
 void TestAppointmentViews::quarterToIsInTheHalfHourRow()
 {
-    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(14, 45), "Doe", "9") }, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(14, 45), u"Doe"_s, u"9"_s) }, kDay);
     QCOMPARE(fill.firstColumn.at(29), QStringLiteral("2:30 PM"));
     QCOMPARE(textAt(fill, 29, 1), QStringLiteral("Ann Doe"));
 }
 
 void TestAppointmentViews::dayViewWithoutMatchKeepsScroll()
 {
-    const GridFill fill = FillView(AppointmentView::Day, { at(kDay.addDays(1), QTime(9, 0), "Doe", "1") }, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay.addDays(1), QTime(9, 0), u"Doe"_s, u"1"_s) }, kDay);
     QVERIFY(fill.cells.isEmpty());
     QCOMPARE(fill.scrollTo, -1);
     QCOMPARE(fill.lastMatched, -1);
@@ -112,7 +115,7 @@ void TestAppointmentViews::dayViewWithoutMatchKeepsScroll()
 
 void TestAppointmentViews::firstSlotScrollsToTop()
 {
-    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(0, 10), "Doe", "1") }, kDay);
+    const GridFill fill = FillView(AppointmentView::Day, { at(kDay, QTime(0, 10), u"Doe"_s, u"1"_s) }, kDay);
     QCOMPARE(fill.scrollTo, 0);
 }
 
@@ -124,9 +127,9 @@ void TestAppointmentViews::weekAcrossYearBoundary()
     QList<AppointmentRecord> records;
     for (int d = 0; d < 7; ++d)
         records.append(at(sunday.addDays(d), QTime(9, 0), QStringLiteral("Day%1").arg(d), QString::number(d + 1)));
-    records.append(at(QDate(2013, 12, 29), QTime(11, 0), "LastYear", "20")); // a Sunday
-    records.append(at(QDate(2015, 1, 4), QTime(11, 0), "NextWeek", "21"));
-    records.append(at(QDate(2014, 12, 27), QTime(11, 0), "WeekBefore", "22"));
+    records.append(at(QDate(2013, 12, 29), QTime(11, 0), u"LastYear"_s, u"20"_s)); // a Sunday
+    records.append(at(QDate(2015, 1, 4), QTime(11, 0), u"NextWeek"_s, u"21"_s));
+    records.append(at(QDate(2014, 12, 27), QTime(11, 0), u"WeekBefore"_s, u"22"_s));
     const GridFill fill = FillView(AppointmentView::Week, records, QDate(2015, 1, 1));
     for (int d = 0; d < 7; ++d)
         QCOMPARE(textAt(fill, 18, 1 + d), QStringLiteral("Ann Day%1").arg(d));
@@ -157,7 +160,7 @@ void TestAppointmentViews::agendaShowsAtMost24()
 
 void TestAppointmentViews::unreadableAppointmentsShowNowhere()
 {
-    QList<AppointmentRecord> records { at(kDay, QTime(9, 0), "Doe", "1") };
+    QList<AppointmentRecord> records { at(kDay, QTime(9, 0), u"Doe"_s, u"1"_s) };
     records[0].setText(AppointmentRecord::Time, QStringLiteral("nine"));
     for (AppointmentView v : { AppointmentView::Day, AppointmentView::Week, AppointmentView::DaysAgenda })
         QVERIFY(FillView(v, records, kDay).cells.isEmpty());
@@ -210,11 +213,11 @@ void TestAppointmentViews::patientRows()
     a.setText(PatientRecord::Telephone, QStringLiteral("555-0100"));
     PatientRecord other = a;
     other.setText(PatientRecord::FirstName, QStringLiteral("jane"));
-    const QList<QStringList> rows = PatientAppointmentRows({ a, other }, "Jane", "Doe");
+    const QList<QStringList> rows = PatientAppointmentRows({ a, other }, u"Jane"_s, u"Doe"_s);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first(),
-        (QStringList { "Doe", "Jane", "Tuesday", "March", "4", "2014", "2:30 PM", "77", "", "", "", "555-0100",
-            "Tuesday, March 04, 2014", "2:45:33 PM" }));
+        (QStringList { u"Doe"_s, u"Jane"_s, u"Tuesday"_s, u"March"_s, u"4"_s, u"2014"_s, u"2:30 PM"_s, u"77"_s, u""_s,
+            u""_s, u""_s, u"555-0100"_s, u"Tuesday, March 04, 2014"_s, u"2:45:33 PM"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestAppointmentViews)

@@ -34,10 +34,11 @@
 #include <memory>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 const QDate kToday(2014, 3, 4); // a Tuesday
-const char *kClash = "There is already a previous appointment at this time.";
+const QString kClash = QStringLiteral("There is already a previous appointment at this time.");
 
 using test::child;
 
@@ -149,7 +150,8 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
     QMap<QString, QString> names;
     for (const test::AccessibleControl &c : test::AccessibleControls(screen_)) {
         QVERIFY(c.widget);
-        const QString what = c.widget->objectName() + QStringLiteral(" of ") + c.widget->metaObject()->className();
+        const QString what
+            = c.widget->objectName() + QStringLiteral(" of ") + QLatin1String(c.widget->metaObject()->className());
         QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
         if (QLabel *label = test::BuddyLabelOf(screen_, c.widget))
             QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
@@ -200,15 +202,15 @@ void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &
 {
     child<QDateEdit>(screen_, "dateEdit")->setDate(date);
     child<QTimeEdit>(screen_, "timeEdit")->setTime(time);
-    auto done = whenDialogOpens(fillAndPress(last, QStringLiteral("Ann"), date, time, "50", "addButton"));
+    auto done = whenDialogOpens(fillAndPress(last, QStringLiteral("Ann"), date, time, u"50"_s, "addButton"));
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
 }
 
 void TestAppointmentsScreen::opensWithTodaysAgenda()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
-    AppointmentRecord unreadableColour = stored("Roe", kToday, QTime(10, 0), "6");
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s), test::Presented()));
+    AppointmentRecord unreadableColour = stored(u"Roe"_s, kToday, QTime(10, 0), u"6"_s);
     unreadableColour.setText(AppointmentRecord::Colour, QStringLiteral("blue"));
     QVERIFY(store().Append(unreadableColour, test::Presented()));
     store().Reset(); // the screen loads the file itself
@@ -247,8 +249,8 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
 void TestAppointmentsScreen::twoAppointmentsInOneSlot()
 {
     openScreen();
-    addThroughScreen("Early", kToday, QTime(10, 0));
-    addThroughScreen("Other", kToday, QTime(11, 0));
+    addThroughScreen(u"Early"_s, kToday, QTime(10, 0));
+    addThroughScreen(u"Other"_s, kToday, QTime(11, 0));
     QCOMPARE(store().size(), 2);
     QVERIFY(messages_->messages.isEmpty());
     QVERIFY(messages_->questions.isEmpty()); // no patient record screen to ask about
@@ -286,7 +288,7 @@ void TestAppointmentsScreen::twoAppointmentsInOneSlot()
 
 void TestAppointmentsScreen::clashIsRefused()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(14, 45), u"5"_s), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(cell(29, 0), QStringLiteral("2:30 PM"));
@@ -302,7 +304,7 @@ void TestAppointmentsScreen::clashIsRefused()
     // After the message the dialog comes back with what was typed.
     messages_->clear();
     child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(15, 0));
-    auto done = whenDialogOpens(fillAndPress("Roe", "Rick", kToday, QTime(14, 50), "30", "addButton"));
+    auto done = whenDialogOpens(fillAndPress(u"Roe"_s, u"Rick"_s, kToday, QTime(14, 50), u"30"_s, "addButton"));
     auto back = std::make_shared<bool>(false);
     QTimer::singleShot(0, [back, this] {
         // Armed once the first dialog has been answered.
@@ -330,7 +332,7 @@ void TestAppointmentsScreen::clashIsRefused()
     QCOMPARE(store().size(), 1);
 
     messages_->clear();
-    addThroughScreen("Roe", kToday, QTime(15, 0));
+    addThroughScreen(u"Roe"_s, kToday, QTime(15, 0));
     QVERIFY(messages_->messages.isEmpty());
     QCOMPARE(store().size(), 2);
     QCOMPARE(store().Records().at(1).date(), QStringLiteral("Tuesday, March 04, 2014"));
@@ -378,13 +380,13 @@ void TestAppointmentsScreen::addChecksItsFields()
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
     QCOMPARE(store().size(), 0);
-    QVERIFY(!QFileInfo::exists(folder_->file(kAppointmentFileName)));
+    QVERIFY(!QFileInfo::exists(folder_->file(QLatin1String(kAppointmentFileName))));
 }
 
 void TestAppointmentsScreen::editAndDeleteThroughGridClick()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
-    QVERIFY(store().Append(stored("Roe", kToday, QTime(16, 30, 15), "6"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s), test::Presented()));
+    QVERIFY(store().Append(stored(u"Roe"_s, kToday, QTime(16, 30, 15), u"6"_s), test::Presented()));
     PatientRecord chart;
     chart.setText(PatientRecord::Id, QStringLiteral("77"));
     chart.setText(PatientRecord::LastName, QStringLiteral("Roe"));
@@ -430,12 +432,12 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
     pressGridRow(33);
     QTRY_VERIFY(*done);
     QCOMPARE(store().size(), 0);
-    QCOMPARE(QFileInfo(folder_->file(kAppointmentFileName)).size(), 0);
+    QCOMPARE(QFileInfo(folder_->file(QLatin1String(kAppointmentFileName))).size(), 0);
 }
 
 void TestAppointmentsScreen::pressOnEmptyRowBeeps()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QStringLiteral("Doe"));
@@ -454,7 +456,7 @@ void TestAppointmentsScreen::weekAcrossYearBoundary()
         QVERIFY(store().Append(
             stored(QStringLiteral("Day%1").arg(d), QDate(2014, 12, 28).addDays(d), QTime(9, 0), QString::number(d + 1)),
             test::Presented()));
-    QVERIFY(store().Append(stored("LastYear", QDate(2013, 12, 31), QTime(10, 0), "30"), test::Presented()));
+    QVERIFY(store().Append(stored(u"LastYear"_s, QDate(2013, 12, 31), QTime(10, 0), u"30"_s), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Week);
     child<QDateEdit>(screen_, "dateEdit")->setDate(QDate(2015, 1, 1));
@@ -522,7 +524,7 @@ void TestAppointmentsScreen::navigation()
     QFETCH(int, view);
     QFETCH(int, direction);
     QFETCH(QDate, date);
-    QVERIFY(store().Append(stored("Doe", date, QTime(9, 0), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, date, QTime(9, 0), u"5"_s), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView(view));
     child<QLineEdit>(screen_, "lastNameEdit")->setText(QStringLiteral("typed"));
@@ -540,7 +542,7 @@ void TestAppointmentsScreen::navigation()
 
 void TestAppointmentsScreen::emptyDayKeepsScroll()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(15, 0), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(15, 0), u"5"_s), test::Presented()));
     openScreen();
     screen_->ChooseView(AppointmentView::Day);
     QCOMPARE(screen_->grid()->scrollPosition(), 29 * 32);
@@ -566,7 +568,7 @@ void TestAppointmentsScreen::colourGoesIntoTheRecord()
     screen_->ChooseView(AppointmentView::Day);
     auto done = whenDialogOpens([](CAddAppointment &d) {
         d.setChosenColour(QColor(10, 20, 30));
-        fillAndPress("Doe", "Ann", kToday, QTime(8, 0), "50", "addButton")(d);
+        fillAndPress(u"Doe"_s, u"Ann"_s, kToday, QTime(8, 0), u"50"_s, "addButton")(d);
     });
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
@@ -593,9 +595,9 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     screen_->move(50, 90);
 
     messages_->answerNext(Answer::Yes);
-    addThroughScreen("Doe", kToday, QTime(9, 0));
+    addThroughScreen(u"Doe"_s, kToday, QTime(9, 0));
     QCOMPARE(messages_->questionTexts(),
-        QStringList { "Would you like to start a new Patient Reord (chart) for this patient?" });
+        QStringList { u"Would you like to start a new Patient Reord (chart) for this patient?"_s });
     QCOMPARE(messages_->questions.first().caption, QStringLiteral("Important Question"));
     QVERIFY(open);
     QCOMPARE(patientScreen.x(), 20);
@@ -611,11 +613,11 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     // With the patient record screen open already, Yes asks it at once; No
     // asks nothing.
     messages_->answerNext(Answer::Yes);
-    addThroughScreen("Roe", kToday, QTime(10, 0));
+    addThroughScreen(u"Roe"_s, kToday, QTime(10, 0));
     QCOMPARE(messages_->questions.size(), 2);
     QCOMPARE(added, 2);
     messages_->answerNext(Answer::No);
-    addThroughScreen("Poe", kToday, QTime(11, 0));
+    addThroughScreen(u"Poe"_s, kToday, QTime(11, 0));
     QCOMPARE(messages_->questions.size(), 3);
     QCOMPARE(added, 2);
     QCOMPARE(patientScreen.x(), 20);
@@ -630,7 +632,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     chart.setText(PatientRecord::Date, QStringLiteral("Monday, March 03, 2014"));
     chart.setText(PatientRecord::Time, QStringLiteral("4:40:00 PM"));
     patients_.MutablePatients().append(chart);
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(9, 0), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s), test::Presented()));
     QWidget patientScreen;
     QStringList shown;
     AppointmentLinks links;
@@ -652,7 +654,7 @@ void TestAppointmentsScreen::patientListOpensChartEntry()
     list->setCurrentItem(list->topLevelItem(0));
     QVERIFY(patientScreen.isVisible());
     QVERIFY(shown.isEmpty());
-    QTRY_COMPARE(shown, (QStringList { "77", "Monday, March 03, 2014", "4:40:00 PM" }));
+    QTRY_COMPARE(shown, (QStringList { u"77"_s, u"Monday, March 03, 2014"_s, u"4:40:00 PM"_s }));
 }
 
 // A clinician who moved the screen to next Tuesday 10:30 books there.
@@ -685,7 +687,7 @@ void TestAppointmentsScreen::addStartsAtTheChosenMoment()
 // everything typed; moving the time there books it.
 void TestAppointmentsScreen::clashAfterAddThenCorrected()
 {
-    QVERIFY(store().Append(stored("Doe", kToday, QTime(14, 45), "5"), test::Presented()));
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(14, 45), u"5"_s), test::Presented()));
     openScreen();
     child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(16, 0));
     int opened = 0;
@@ -722,7 +724,7 @@ void TestAppointmentsScreen::clashAfterAddThenCorrected()
 // Editing keeps the appointment's own colour unless the user picks one.
 void TestAppointmentsScreen::editKeepsTheColour()
 {
-    AppointmentRecord red = stored("Doe", kToday, QTime(9, 0), "5");
+    AppointmentRecord red = stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s);
     red.setText(AppointmentRecord::Colour, QStringLiteral("255"));
     QVERIFY(store().Append(red, test::Presented()));
     openScreen();

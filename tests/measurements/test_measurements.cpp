@@ -223,8 +223,11 @@ private slots:
                 const Conversion c = Convert(scale, PlotView::StandardDeviations, score);
                 const double expected = NormalPercentile((score - s.mean) / double(s.sd));
                 QVERIFY2(std::abs(c.percentile - expected) < 0.1,
-                    qPrintable(
-                        QStringLiteral("%1 %2: %3 vs %4").arg(s.name).arg(score).arg(c.percentile).arg(expected)));
+                    qPrintable(QStringLiteral("%1 %2: %3 vs %4")
+                                   .arg(QLatin1String(s.name))
+                                   .arg(score)
+                                   .arg(c.percentile)
+                                   .arg(expected)));
             }
         }
     }

@@ -52,6 +52,7 @@
 #include <functional>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 // Acts on the next modal dialog of that class once it is open.
@@ -264,7 +265,8 @@ void TestOverView::controlsAreNamedByTheirLabels()
     QMap<QString, QString> names;
     for (const test::AccessibleControl &c : test::AccessibleControls(screen)) {
         QVERIFY(c.widget);
-        const QString what = c.widget->objectName() + QStringLiteral(" of ") + c.widget->metaObject()->className();
+        const QString what = c.widget->objectName() + QStringLiteral(" of ")
+            + QString::fromLatin1(c.widget->metaObject()->className());
         QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
         if (QLabel *label = test::BuddyLabelOf(screen, c.widget))
             QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
@@ -333,7 +335,8 @@ void TestOverView::commandColumn()
     for (QGroupBox *box : screen->findChild<QWidget *>(QStringLiteral("commandColumn"))->findChildren<QGroupBox *>())
         groups.append(box->title());
     QCOMPARE(groups,
-        (QStringList { "Patient Record", "Patient Chart", "Progress Report", "Prescriptions", "Billing", "Setup" }));
+        (QStringList { u"Patient Record"_s, u"Patient Chart"_s, u"Progress Report"_s, u"Prescriptions"_s, u"Billing"_s,
+            u"Setup"_s }));
     QCOMPARE(screen->findChildren<QRadioButton *>().size(), 10);
 }
 
@@ -1257,16 +1260,16 @@ void TestOverView::unreadableDateOrTimeIsRefused_data()
     const QString date = QStringLiteral("dateEdit");
     const QString time = QStringLiteral("timeEdit");
     QTest::newRow("letter after the year")
-        << date << "Monday, December 14, 2026x" << UnreadableEntryDateMessage("Monday, December 14, 2026x");
+        << date << "Monday, December 14, 2026x" << UnreadableEntryDateMessage(u"Monday, December 14, 2026x"_s);
     QTest::newRow("unknown month") << date << "Monday, Decembre 14, 2026"
-                                   << UnreadableEntryDateMessage("Monday, Decembre 14, 2026");
+                                   << UnreadableEntryDateMessage(u"Monday, Decembre 14, 2026"_s);
     QTest::newRow("wrong weekday") << date << "Sunday, December 14, 2026"
-                                   << UnreadableEntryDateMessage("Sunday, December 14, 2026");
+                                   << UnreadableEntryDateMessage(u"Sunday, December 14, 2026"_s);
     QTest::newRow("no such day") << date << "Monday, February 30, 2026"
-                                 << UnreadableEntryDateMessage("Monday, February 30, 2026");
-    QTest::newRow("no AM or PM") << time << "3:00:00" << UnreadableEntryTimeMessage("3:00:00");
-    QTest::newRow("hour 13") << time << "13:00:00 PM" << UnreadableEntryTimeMessage("13:00:00 PM");
-    QTest::newRow("letters") << time << "noon" << UnreadableEntryTimeMessage("noon");
+                                 << UnreadableEntryDateMessage(u"Monday, February 30, 2026"_s);
+    QTest::newRow("no AM or PM") << time << "3:00:00" << UnreadableEntryTimeMessage(u"3:00:00"_s);
+    QTest::newRow("hour 13") << time << "13:00:00 PM" << UnreadableEntryTimeMessage(u"13:00:00 PM"_s);
+    QTest::newRow("letters") << time << "noon" << UnreadableEntryTimeMessage(u"noon"_s);
     QTest::newRow("readable") << date << "Monday, December 14, 2026" << QString();
 }
 

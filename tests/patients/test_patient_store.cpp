@@ -15,6 +15,7 @@
 #include <cerrno>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::ReadAll;
 using corvane::test::WriteAll;
 
@@ -98,19 +99,21 @@ void TestPatientStore::parseEntryDateTime_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("numbers");
     QTest::newRow("afternoon") << "Tuesday, March 04, 2014"
-                               << "2:05:33 PM" << QStringList { "Tuesday", "March", "04", "2014" }
+                               << "2:05:33 PM" << QStringList { u"Tuesday"_s, u"March"_s, u"04"_s, u"2014"_s }
                                << QList<int> { 2014, 3, 4, 14, 5, 33 };
     QTest::newRow("half past midnight") << "Sunday, January 05, 2014"
-                                        << "12:30:00 AM" << QStringList { "Sunday", "January", "05", "2014" }
+                                        << "12:30:00 AM"
+                                        << QStringList { u"Sunday"_s, u"January"_s, u"05"_s, u"2014"_s }
                                         << QList<int> { 2014, 1, 5, 0, 30, 0 };
     QTest::newRow("noon stays 12") << "Sunday, January 05, 2014"
-                                   << "12:00:01 PM" << QStringList { "Sunday", "January", "05", "2014" }
+                                   << "12:00:01 PM" << QStringList { u"Sunday"_s, u"January"_s, u"05"_s, u"2014"_s }
                                    << QList<int> { 2014, 1, 5, 12, 0, 1 };
     QTest::newRow("unknown month") << "Friday, Brumaire 01, 1799"
-                                   << "9:00:00 AM" << QStringList { "Friday", "Brumaire", "01", "1799" }
+                                   << "9:00:00 AM" << QStringList { u"Friday"_s, u"Brumaire"_s, u"01"_s, u"1799"_s }
                                    << QList<int> { 1799, 0, 1, 9, 0, 0 };
     QTest::newRow("no comma") << "03/04/2014"
-                              << "2:05:33 PM" << QStringList { "", "", "", "" } << QList<int> { 0, 0, 0, 0, 0, 0 };
+                              << "2:05:33 PM" << QStringList { u""_s, u""_s, u""_s, u""_s }
+                              << QList<int> { 0, 0, 0, 0, 0, 0 };
 }
 
 void TestPatientStore::parseEntryDateTime()
@@ -145,7 +148,8 @@ void TestPatientStore::newPatientId()
     QFETCH(quint32, counter);
     QFETCH(QString, id);
     clock_->setCounter(counter);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     QCOMPARE(store().Patients().first().id(), id);
     QCOMPARE(store().Clinicals().first().id(), id);
 }
@@ -153,13 +157,15 @@ void TestPatientStore::newPatientId()
 void TestPatientStore::identifiersStayUniqueAcrossRestarts()
 {
     clock_->setCounter(777);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    QVERIFY(store().AddChartEntry(u"Wednesday, March 05, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
     // A new boot: the counter repeats and nothing remembers this run.
     NumberSource::ForgetIssued();
     store().Reset();
     store().ReloadPatientStore(test::Presented());
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Roe"_s, u"Rick"_s), u"Thursday, March 06, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
     QCOMPARE(store().Patients().last().id(), QStringLiteral("778"));
 
     // Deleting the new patient leaves the first one's chart whole.
@@ -172,9 +178,10 @@ void TestPatientStore::identifiersStayUniqueAcrossRestarts()
 
 void TestPatientStore::addPatientBuildsBothRecords()
 {
-    QVERIFY(WriteAll(folder_->file("DefaultSoapNote.txt"), "Subjective: caf\xe9\r\n"));
+    QVERIFY(WriteAll(folder_->file(u"DefaultSoapNote.txt"_s), "Subjective: caf\xe9\r\n"));
     store().Current().patientReserved19 = QStringLiteral("r19");
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
 
     const QList<TaggedRecord> entries = readFile(kPatientFileName, 30);
     const QList<TaggedRecord> clinicals = readFile(kClinicalFileName, 11);
@@ -201,17 +208,19 @@ void TestPatientStore::addPatientBuildsBothRecords()
 void TestPatientStore::listPatientsOncePerName()
 {
     // No patient shown yet: a chart entry would belong to nobody.
-    QVERIFY(!store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM", test::Presented()));
+    QVERIFY(!store().AddChartEntry(u"Monday, March 03, 2014"_s, u"8:00:00 AM"_s, test::Presented()));
     QCOMPARE(messages_->beeps, 1);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
-    QVERIFY(store().AddChartEntry("Monday, March 03, 2014", "8:00:00 AM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    QVERIFY(store().AddChartEntry(u"Monday, March 03, 2014"_s, u"8:00:00 AM"_s, test::Presented()));
     clock_->advance(5);
-    QVERIFY(store().AddPatient(person("Doe", "John"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"John"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, test::Presented()));
     const QList<QStringList> rows = store().ListPatients();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first(),
-        (QStringList { "Doe", "Jane", "Tuesday", "March", "04", "2014", "2:05:33 PM", "123456", "01/02/1970",
-            "1 Main St\r\nSpringfield", "", "555-0100", "Tuesday, March 04, 2014" }));
+        (QStringList { u"Doe"_s, u"Jane"_s, u"Tuesday"_s, u"March"_s, u"04"_s, u"2014"_s, u"2:05:33 PM"_s, u"123456"_s,
+            u"01/02/1970"_s, u"1 Main St\r\nSpringfield"_s, u""_s, u"555-0100"_s, u"Tuesday, March 04, 2014"_s }));
     QCOMPARE(rows.at(1).at(1), QStringLiteral("John"));
 }
 
@@ -221,13 +230,14 @@ void TestPatientStore::chartEntriesInTimeOrder_data()
     QTest::addColumn<QStringList>("times");
     QTest::addColumn<QList<int>>("order"); // indexes into the added entries
     QTest::newRow("midnight half hour before morning")
-        << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014" }
-        << QStringList { "11:00:00 AM", "12:30:00 AM" } << QList<int> { 1, 0 };
-    QTest::newRow("by year before month") << QStringList { "Wednesday, January 01, 2014", "Friday, March 01, 2013" }
-                                          << QStringList { "9:00:00 AM", "9:00:00 AM" } << QList<int> { 1, 0 };
+        << QStringList { u"Tuesday, March 04, 2014"_s, u"Tuesday, March 04, 2014"_s }
+        << QStringList { u"11:00:00 AM"_s, u"12:30:00 AM"_s } << QList<int> { 1, 0 };
+    QTest::newRow("by year before month")
+        << QStringList { u"Wednesday, January 01, 2014"_s, u"Friday, March 01, 2013"_s }
+        << QStringList { u"9:00:00 AM"_s, u"9:00:00 AM"_s } << QList<int> { 1, 0 };
     QTest::newRow("same moment keeps list order")
-        << QStringList { "Tuesday, March 04, 2014", "Tuesday, March 04, 2014", "Monday, March 03, 2014" }
-        << QStringList { "1:00:00 PM", "1:00:00 PM", "1:00:00 PM" } << QList<int> { 2, 0, 1 };
+        << QStringList { u"Tuesday, March 04, 2014"_s, u"Tuesday, March 04, 2014"_s, u"Monday, March 03, 2014"_s }
+        << QStringList { u"1:00:00 PM"_s, u"1:00:00 PM"_s, u"1:00:00 PM"_s } << QList<int> { 2, 0, 1 };
 }
 
 void TestPatientStore::chartEntriesInTimeOrder()
@@ -235,13 +245,13 @@ void TestPatientStore::chartEntriesInTimeOrder()
     QFETCH(QStringList, dates);
     QFETCH(QStringList, times);
     QFETCH(QList<int>, order);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), dates.at(0), times.at(0), test::Presented()));
+    QVERIFY(store().AddPatient(person(u"Doe"_s, u"Jane"_s), dates.at(0), times.at(0), test::Presented()));
     for (int i = 1; i < dates.size(); ++i)
         QVERIFY(store().AddChartEntry(dates.at(i), times.at(i), test::Presented()));
     QStringList expected;
     for (int i : order)
         expected.append(ChartEntryText(dates.at(i), times.at(i)));
-    QCOMPARE(store().ListChartEntries("Jane", "Doe"), expected);
+    QCOMPARE(store().ListChartEntries(u"Jane"_s, u"Doe"_s), expected);
 
     // The entry text's two parts find the record again.
     QString datePart;
@@ -258,17 +268,17 @@ void TestPatientStore::the200thEntryIsNotListed()
     QList<PatientRecord> &entries = store().MutablePatients();
     for (int i = 0; i < 200; ++i) {
         PatientRecord r;
-        r.setText(PatientRecord::Id, "9");
-        r.setText(PatientRecord::LastName, "Doe");
-        r.setText(PatientRecord::FirstName, "Jane");
+        r.setText(PatientRecord::Id, u"9"_s);
+        r.setText(PatientRecord::LastName, u"Doe"_s);
+        r.setText(PatientRecord::FirstName, u"Jane"_s);
         // Added latest first, so the one left out is the earliest.
         r.setText(PatientRecord::Date, FormatEntryDate(QDate(2014, 1, 1).addDays(200 - i)));
-        r.setText(PatientRecord::Time, "9:00:00 AM");
+        r.setText(PatientRecord::Time, u"9:00:00 AM"_s);
         entries.append(r);
     }
-    const QStringList listed = store().ListChartEntries("Jane", "Doe");
+    const QStringList listed = store().ListChartEntries(u"Jane"_s, u"Doe"_s);
     QCOMPARE(listed.size(), 199);
-    QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)), "9:00:00 AM")));
+    QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)), u"9:00:00 AM"_s)));
     QVERIFY(listed.first().startsWith(FormatEntryDate(QDate(2014, 1, 1).addDays(2))));
 }
 
@@ -280,33 +290,33 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
     for (const char *id : { "1", "2" }) {
         for (const char *date : { "Monday, March 03, 2014", "Tuesday, March 04, 2014" }) {
             TaggedRecord e(30);
-            e.setText(PatientRecord::Id, id);
-            e.setText(PatientRecord::LastName, QStringLiteral("Last%1").arg(id));
-            e.setText(PatientRecord::FirstName, "First");
-            e.setText(PatientRecord::Date, date);
-            e.setText(PatientRecord::Time, QStringLiteral("10:0%1:00 AM").arg(id));
+            e.setText(PatientRecord::Id, QLatin1String(id));
+            e.setText(PatientRecord::LastName, QStringLiteral("Last%1").arg(QLatin1String(id)));
+            e.setText(PatientRecord::FirstName, u"First"_s);
+            e.setText(PatientRecord::Date, QLatin1String(date));
+            e.setText(PatientRecord::Time, QStringLiteral("10:0%1:00 AM").arg(QLatin1String(id)));
             for (int i = 19; i < 30; ++i)
                 e.setText(i, QStringLiteral("x%1").arg(i));
             entries.append(e);
         }
         TaggedRecord c(11);
-        c.setText(ClinicalRecord::Id, id);
-        c.setText(ClinicalRecord::Photo, "{\\rtf1 photo}");
+        c.setText(ClinicalRecord::Id, QLatin1String(id));
+        c.setText(ClinicalRecord::Photo, u"{\\rtf1 photo}"_s);
         clinicals.append(c);
     }
-    QVERIFY(WriteTaggedRecordFile(folder_->file(kPatientFileName), entries, test::Presented()));
-    QVERIFY(WriteTaggedRecordFile(folder_->file(kClinicalFileName), clinicals, test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(folder_->file(QLatin1String(kPatientFileName)), entries, test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(folder_->file(QLatin1String(kClinicalFileName)), clinicals, test::Presented()));
     store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
     QCOMPARE(store().Patients().at(1).text(25), QStringLiteral("x25"));
 
     ChartEntryEdit edit;
-    edit.selectedEntryText = store().ListChartEntries("First", "Last1").first();
-    edit.identity = person("Renamed", "First");
-    edit.date = "Monday, March 03, 2014";
-    edit.time = "11:00:00 AM"; // the time changed on screen
+    edit.selectedEntryText = store().ListChartEntries(u"First"_s, u"Last1"_s).first();
+    edit.identity = person(u"Renamed"_s, u"First"_s);
+    edit.date = u"Monday, March 03, 2014"_s;
+    edit.time = u"11:00:00 AM"_s; // the time changed on screen
     edit.shownNote = NoteType::MentalStatusExam;
-    edit.editorRichText = "{\\rtf1 calm}";
+    edit.editorRichText = u"{\\rtf1 calm}"_s;
     const UpdateResult result = store().UpdateChartEntry(edit, test::Presented());
     QVERIFY(result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Saved."));
@@ -332,29 +342,32 @@ void TestPatientStore::updateMovesEntryAndClinicalToTheEnd()
 
 void TestPatientStore::updateWithoutSelectionBeeps()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
-    const QByteArray before = ReadAll(folder_->file(kPatientFileName));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    const QByteArray before = ReadAll(folder_->file(QLatin1String(kPatientFileName)));
     for (const QString &selected :
-        { QString(), QStringLiteral("no tab here"), ChartEntryText("Friday, March 07, 2014", "1:00:00 PM") }) {
+        { QString(), QStringLiteral("no tab here"), ChartEntryText(u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s) }) {
         ChartEntryEdit edit;
         edit.selectedEntryText = selected;
         QVERIFY(!store().UpdateChartEntry(edit, test::Presented()).attempted);
     }
     QCOMPARE(messages_->beeps, 3);
-    QCOMPARE(ReadAll(folder_->file(kPatientFileName)), before);
+    QCOMPARE(ReadAll(folder_->file(QLatin1String(kPatientFileName))), before);
 }
 
 void TestPatientStore::updateKeepsOtherPatientsEntryAtSameTime()
 {
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Roe"_s, u"Rick"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     clock_->advance(3);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     ChartEntryEdit edit;
-    edit.selectedEntryText = store().ListChartEntries("Jane", "Doe").first();
-    edit.identity = person("Doe", "Jane");
-    edit.date = "Tuesday, March 04, 2014";
-    edit.time = "2:05:33 PM";
-    edit.editorRichText = "{\\rtf1 s}";
+    edit.selectedEntryText = store().ListChartEntries(u"Jane"_s, u"Doe"_s).first();
+    edit.identity = person(u"Doe"_s, u"Jane"_s);
+    edit.date = u"Tuesday, March 04, 2014"_s;
+    edit.time = u"2:05:33 PM"_s;
+    edit.editorRichText = u"{\\rtf1 s}"_s;
     QVERIFY(store().UpdateChartEntry(edit, test::Presented()).saved);
     QCOMPARE(store().Patients().size(), 2);
     QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
@@ -363,7 +376,8 @@ void TestPatientStore::updateKeepsOtherPatientsEntryAtSameTime()
 
 void TestPatientStore::deleteChartEntryKeepsClinical()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     // Nothing current yet: nothing to ask about or delete.
     QCOMPARE(store().DeleteChartEntryQuestion(), QString());
     QVERIFY(!store().DeleteChartEntry(test::Presented()));
@@ -382,14 +396,16 @@ void TestPatientStore::deleteChartEntryKeepsClinical()
 
 void TestPatientStore::deletePatientRemovesEveryEntry()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    QVERIFY(store().AddChartEntry(u"Wednesday, March 05, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
     clock_->advance(9);
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Roe"_s, u"Rick"_s), u"Thursday, March 06, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
     // One entry of Jane renamed by an update, and a second clinical record
     // with her identifier.
     QList<PatientRecord> &entries = store().MutablePatients();
-    entries[1].setText(PatientRecord::LastName, "Smith");
+    entries[1].setText(PatientRecord::LastName, u"Smith"_s);
     ClinicalRecord extra = store().Clinicals().first();
     store().MutableClinicals().append(extra);
     QVERIFY(store().SavePatientStore(test::Presented()));
@@ -398,29 +414,32 @@ void TestPatientStore::deletePatientRemovesEveryEntry()
     QVERIFY(store().SelectChartEntry(0));
     QCOMPARE(store().DeletePatientQuestion(),
         QStringLiteral("Are you sure you want to delete all of the chart records for Jane Doe?"));
-    QVERIFY(store().DeletePatient("123456", test::Presented()));
+    QVERIFY(store().DeletePatient(u"123456"_s, test::Presented()));
     QVERIFY(messages_->questions.isEmpty());
     QCOMPARE(store().Patients().size(), 1);
     QCOMPARE(store().Patients().first().firstName(), QStringLiteral("Rick"));
     QCOMPARE(store().Clinicals().size(), 2); // exactly one of Jane's two went
-    QCOMPARE(store().FindClinicalById("123456"), 1);
+    QCOMPARE(store().FindClinicalById(u"123456"_s), 1);
     QCOMPARE(store().Current().clinicalIndex, -1);
 }
 
 void TestPatientStore::failedSavesShowTheirMessages()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     QVERIFY(store().SelectChartEntry(0));
-    const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
-    const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
-    const QString cannotOpen = QStringLiteral("Cannot open file %1").arg(GetDataFilePath(kPatientFileName));
+    const QByteArray entries = ReadAll(folder_->file(QLatin1String(kPatientFileName)));
+    const QByteArray clinicals = ReadAll(folder_->file(QLatin1String(kClinicalFileName)));
+    const QString cannotOpen
+        = QStringLiteral("Cannot open file %1").arg(GetDataFilePath(QLatin1String(kPatientFileName)));
     test::FailingOpen noOpen;
 
     messages_->clear();
-    QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
+    QVERIFY(!store().AddPatient(
+        person(u"Roe"_s, u"Rick"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, test::Presented()));
     QCOMPARE(messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in adding new patient.") }));
     messages_->clear();
-    QVERIFY(!store().AddChartEntry("Friday, March 07, 2014", "2:00:00 PM", test::Presented()));
+    QVERIFY(!store().AddChartEntry(u"Friday, March 07, 2014"_s, u"2:00:00 PM"_s, test::Presented()));
     QCOMPARE(
         messages_->messageTexts(), (QStringList { cannotOpen, QStringLiteral("Error in creating new chart entry.") }));
 
@@ -428,10 +447,10 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QVERIFY(store().SelectChartEntry(0));
     messages_->clear();
     ChartEntryEdit edit;
-    edit.selectedEntryText = store().ListChartEntries("Jane", "Doe").first();
-    edit.identity = person("Doe", "Jane");
-    edit.date = "Tuesday, March 04, 2014";
-    edit.time = "2:05:33 PM";
+    edit.selectedEntryText = store().ListChartEntries(u"Jane"_s, u"Doe"_s).first();
+    edit.identity = person(u"Doe"_s, u"Jane"_s);
+    edit.date = u"Tuesday, March 04, 2014"_s;
+    edit.time = u"2:05:33 PM"_s;
     const UpdateResult result = store().UpdateChartEntry(edit, test::Presented());
     QVERIFY(!result.saved);
     QCOMPARE(result.resultText, QStringLiteral("Record Not Saved."));
@@ -452,27 +471,28 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QCOMPARE(messages_->messageTexts(),
         (QStringList { cannotOpen, QStringLiteral("Error in deleting chart records for Jane Doe") }));
 
-    QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
-    QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
+    QCOMPARE(ReadAll(folder_->file(QLatin1String(kPatientFileName))), entries);
+    QCOMPARE(ReadAll(folder_->file(QLatin1String(kClinicalFileName))), clinicals);
 }
 
 void TestPatientStore::unstorableNameIsRefused()
 {
     QVERIFY(!store().AddPatient(
-        person(QStringLiteral("Wałęsa"), "Lech"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+        person(QStringLiteral("Wałęsa"), u"Lech"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     QCOMPARE(messages_->messageTexts(), QStringList { UnstorableTextMessage(QStringLiteral("łę")) });
     QVERIFY(store().Patients().isEmpty());
-    QVERIFY(!QFileInfo::exists(folder_->file(kPatientFileName)));
+    QVERIFY(!QFileInfo::exists(folder_->file(QLatin1String(kPatientFileName))));
 }
 
 void TestPatientStore::damagedStoreIsKeptAside()
 {
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     QVERIFY(store().SelectChartEntry(0));
-    QVERIFY(store().AddChartEntry("Wednesday, March 05, 2014", "9:00:00 AM", test::Presented()));
-    QByteArray bytes = ReadAll(folder_->file(kPatientFileName));
+    QVERIFY(store().AddChartEntry(u"Wednesday, March 05, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
+    QByteArray bytes = ReadAll(folder_->file(QLatin1String(kPatientFileName)));
     bytes.chop(200); // a file cut short, as by a crash of an older writer
-    QVERIFY(WriteAll(folder_->file(kPatientFileName), bytes));
+    QVERIFY(WriteAll(folder_->file(QLatin1String(kPatientFileName)), bytes));
 
     // Told when the store is read, in one message naming the file.
     messages_->clear();
@@ -490,7 +510,7 @@ void TestPatientStore::damagedStoreIsKeptAside()
     messages_->clear();
     store().ReloadPatientStore(test::Presented());
     QVERIFY(store().SelectChartEntry(0));
-    QVERIFY(store().AddChartEntry("Thursday, March 06, 2014", "9:00:00 AM", test::Presented()));
+    QVERIFY(store().AddChartEntry(u"Thursday, March 06, 2014"_s, u"9:00:00 AM"_s, test::Presented()));
     QVERIFY(messages_->messages.isEmpty());
     QCOMPARE(ReadAll(kept), bytes);
     QCOMPARE(store().Patients().size(), 3);
@@ -498,11 +518,13 @@ void TestPatientStore::damagedStoreIsKeptAside()
 
 void TestPatientStore::patientsSharingANameListApart()
 {
-    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Lee"_s, u"Ann"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
     const QString first = store().Current().id;
-    QVERIFY(store().AddChartEntry("Monday, March 10, 2014", "11:00:00 AM", test::Presented()));
+    QVERIFY(store().AddChartEntry(u"Monday, March 10, 2014"_s, u"11:00:00 AM"_s, test::Presented()));
     clock_->advance(9);
-    QVERIFY(store().AddPatient(person("Lee", "Ann"), "Friday, March 07, 2014", "3:30:00 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Lee"_s, u"Ann"_s), u"Friday, March 07, 2014"_s, u"3:30:00 PM"_s, test::Presented()));
     const QString second = store().Current().id;
     QVERIFY(first != second);
     const QList<QStringList> rows = store().ListPatients();
@@ -510,10 +532,10 @@ void TestPatientStore::patientsSharingANameListApart()
     QCOMPARE(rows.at(0).at(7), first);
     QCOMPARE(rows.at(1).at(7), second);
     QCOMPARE(store().ListChartEntriesOf(first),
-        (QStringList { ChartEntryText("Tuesday, March 04, 2014", "2:05:33 PM"),
-            ChartEntryText("Monday, March 10, 2014", "11:00:00 AM") }));
-    QCOMPARE(
-        store().ListChartEntriesOf(second), QStringList { ChartEntryText("Friday, March 07, 2014", "3:30:00 PM") });
+        (QStringList { ChartEntryText(u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s),
+            ChartEntryText(u"Monday, March 10, 2014"_s, u"11:00:00 AM"_s) }));
+    QCOMPARE(store().ListChartEntriesOf(second),
+        QStringList { ChartEntryText(u"Friday, March 07, 2014"_s, u"3:30:00 PM"_s) });
 }
 
 namespace {
@@ -571,20 +593,23 @@ void TestPatientStore::failingClinicalFileChangesNothing_data()
 void TestPatientStore::failingClinicalFileChangesNothing()
 {
     QFETCH(QString, call);
-    QVERIFY(store().AddPatient(person("Doe", "Jane"), "Tuesday, March 04, 2014", "2:05:33 PM", test::Presented()));
-    const QByteArray entries = ReadAll(folder_->file(kPatientFileName));
-    const QByteArray clinicals = ReadAll(folder_->file(kClinicalFileName));
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    const QByteArray entries = ReadAll(folder_->file(QLatin1String(kPatientFileName)));
+    const QByteArray clinicals = ReadAll(folder_->file(QLatin1String(kClinicalFileName)));
     {
         ClinicalFileFails failing(call);
-        QVERIFY(!store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
-        QCOMPARE(ReadAll(folder_->file(kPatientFileName)), entries);
-        QCOMPARE(ReadAll(folder_->file(kClinicalFileName)), clinicals);
+        QVERIFY(!store().AddPatient(
+            person(u"Roe"_s, u"Rick"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, test::Presented()));
+        QCOMPARE(ReadAll(folder_->file(QLatin1String(kPatientFileName))), entries);
+        QCOMPARE(ReadAll(folder_->file(QLatin1String(kClinicalFileName))), clinicals);
         QCOMPARE(store().Patients().size(), 1);
         QCOMPARE(store().Clinicals().size(), 1);
         QCOMPARE(store().Current().identity.lastName, QStringLiteral("Doe"));
     }
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    QVERIFY(store().AddPatient(person("Roe", "Rick"), "Friday, March 07, 2014", "1:00:00 PM", test::Presented()));
+    QVERIFY(store().AddPatient(
+        person(u"Roe"_s, u"Rick"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, test::Presented()));
     QCOMPARE(readFile(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QCOMPARE(readFile(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
 }

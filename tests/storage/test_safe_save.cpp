@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::ReadAll;
 using corvane::test::WriteAll;
 
@@ -279,11 +280,11 @@ void TestSafeSave::recordFileKeepsOldOnFailure()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("SavedAppointments.txt"));
-    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "a", "b" } }, test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { u"a"_s, u"b"_s } }, test::Presented()));
     const QByteArray before = ReadAll(path);
     FailingCalls calls;
     calls.failAt = 3; // the write
-    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { "c", "d" } }, test::Presented()));
+    QVERIFY(!WriteTaggedRecordFile(path, QList<TaggedRecord> { QStringList { u"c"_s, u"d"_s } }, test::Presented()));
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(messages.messageTexts(),
         QStringList { QStringLiteral("Error code: 28\nThe disk is full: free some space, then save again.") });

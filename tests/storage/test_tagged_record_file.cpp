@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::ReadAll;
 using corvane::test::WriteAll;
 
@@ -94,7 +95,7 @@ void TestTaggedRecordFile::exactLayout()
 {
     test::TempDataFolder folder;
     const QString path = folder.file(QStringLiteral("x.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "", "ab" }, { "x", "\r\n" } }), test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { u""_s, u"ab"_s }, { u"x"_s, u"\r\n"_s } }), test::Presented()));
     const QByteArray expected = "BEGIN\n" + QByteArray("         0") + "         2" + shifted("ab") + "END\nBEGIN\n"
         + "         1" + shifted("x") + "         2" + shifted("\r\n") + "END\n";
     QCOMPARE(ReadAll(path), expected);
@@ -109,19 +110,19 @@ void TestTaggedRecordFile::roundTrip_data()
             all1252.append(QChar(Windows1252Char(quint8(b))));
     }
     QTest::newRow("empty list") << Records {};
-    QTest::newRow("empty fields") << Records { { "", "", "" } };
-    QTest::newRow("line breaks") << Records { { "a\nb", "c\r\nd\r", "\n" }, { "1", "2", "3" } };
+    QTest::newRow("empty fields") << Records { { u""_s, u""_s, u""_s } };
+    QTest::newRow("line breaks") << Records { { u"a\nb"_s, u"c\r\nd\r"_s, u"\n"_s }, { u"1"_s, u"2"_s, u"3"_s } };
     QTest::newRow("every Windows-1252 character")
         << Records { { all1252, QStringLiteral("Zoë Müller – “quoted” €5"), QString() } };
     QTest::newRow("the word BEGIN inside fields")
-        << Records { { "BEGIN\n", "END\nBEGIN\n         1", "BEGINBEGIN" }, { "x", "", "y" } };
+        << Records { { u"BEGIN\n"_s, u"END\nBEGIN\n         1"_s, u"BEGINBEGIN"_s }, { u"x"_s, u""_s, u"y"_s } };
     QTest::newRow("a megabyte of notes") << Records { { QString(1 << 20, QLatin1Char('n')),
-        QStringLiteral("{\\rtf1 x}"), "z" } };
+        QStringLiteral("{\\rtf1 x}"), u"z"_s } };
     // Files are read in slices as they are parsed: prefixes, "BEGIN" and
     // "END" land on every side of the slice boundaries.
     Records across;
     for (int i = 0; i < 24; ++i)
-        across.append({ QString((1 << 19) - 37 * i, QLatin1Char('a' + i % 26)), QString(i, QLatin1Char('b')), "c" });
+        across.append({ QString((1 << 19) - 37 * i, QLatin1Char('a' + i % 26)), QString(i, QLatin1Char('b')), u"c"_s });
     QTest::newRow("records across read slices") << across;
 }
 
@@ -155,48 +156,49 @@ void TestTaggedRecordFile::damagedInput_data()
 
     const QByteArray good = "BEGIN\n" + field("a") + field("b") + "END\n";
     QTest::newRow("empty file") << QByteArray() << 2 << Records {} << QStringList {} << false;
-    QTest::newRow("two sound records") << good + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
-                                       << false;
+    QTest::newRow("two sound records") << good + good << 2 << Records { { u"a"_s, u"b"_s }, { u"a"_s, u"b"_s } }
+                                       << QStringList {} << false;
     QTest::newRow("no BEGIN") << QByteArray(300, 'x') << 2 << Records {} << QStringList {} << true;
     QTest::newRow("length beyond the end is cut there")
-        << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records { { "abc", "" } }
+        << QByteArray("BEGIN\n") + " 999999999" + shifted("abc") << 2 << Records { { u"abc"_s, u""_s } }
         << QStringList { kFailedPrefix } << true;
     QTest::newRow("negative length is damage, reading goes on")
-        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {}
-        << true;
+        << good + "BEGIN\n" + "        -5" + good << 2 << Records { { u"a"_s, u"b"_s }, { u"a"_s, u"b"_s } }
+        << QStringList {} << true;
     QTest::newRow("negative length after a field keeps that field")
         << good + "BEGIN\n" + field("x") + "        -5" + good << 2
-        << Records { { "a", "b" }, { "x", "" }, { "a", "b" } } << QStringList {} << true;
+        << Records { { u"a"_s, u"b"_s }, { u"x"_s, u""_s }, { u"a"_s, u"b"_s } } << QStringList {} << true;
     QTest::newRow("content zero byte cuts the field")
         << "BEGIN\n" + field(QByteArray("ab\0cd", 5)) + field("e") + "END\n"
-        << 2 << Records { { "ab", "e" } } << QStringList {} << true;
+        << 2 << Records { { u"ab"_s, u"e"_s } } << QStringList {} << true;
     QTest::newRow("stored zero byte cuts the field") << "BEGIN\n"
             + field("ab\x81"
                     "cd")
-            + field("e") + "END\n" << 2 << Records { { "ab", "e" } }
+            + field("e") + "END\n" << 2 << Records { { u"ab"_s, u"e"_s } }
                                                      << QStringList {} << true;
     QTest::newRow("prefix that is not a number") << QByteArray("BEGIN\n") + "abc       " + field("e") + "END\n"
-                                                 << 2 << Records { { "", "e" } } << QStringList {} << true;
+                                                 << 2 << Records { { u""_s, u"e"_s } } << QStringList {} << true;
     QTest::newRow("BEGIN across a search block is not found")
         << QByteArray(18, '-') + good << 2 << Records {} << QStringList {} << true;
     QTest::newRow("garbage between records is skipped")
-        << good + QByteArray(45, '#') + good << 2 << Records { { "a", "b" }, { "a", "b" } } << QStringList {} << true;
+        << good + QByteArray(45, '#') + good << 2 << Records { { u"a"_s, u"b"_s }, { u"a"_s, u"b"_s } }
+        << QStringList {} << true;
     // The next "BEGIN" then straddles two search blocks and is passed over.
     QTest::newRow("a dozen stray bytes between records")
-        << good + QByteArray("0123456789ab") + good << 2 << Records { { "a", "b" } } << QStringList {} << true;
+        << good + QByteArray("0123456789ab") + good << 2 << Records { { u"a"_s, u"b"_s } } << QStringList {} << true;
     QTest::newRow("one changed byte in BEGIN loses that record")
         << good + "BEGIN\n" + field("c") + field("d") + "END\n" + "BEGIX\n" + field("e") + field("f") + "END\n"
-        << 2 << Records { { "a", "b" }, { "c", "d" } } << QStringList {} << true;
+        << 2 << Records { { u"a"_s, u"b"_s }, { u"c"_s, u"d"_s } } << QStringList {} << true;
     QTest::newRow("stray bytes after the last record")
-        << good + "xyz" << 2 << Records { { "a", "b" } } << QStringList {} << true;
+        << good + "xyz" << 2 << Records { { u"a"_s, u"b"_s } } << QStringList {} << true;
     QTest::newRow("record without its END")
-        << "BEGIN\n" + field("a") + field("b") << 2 << Records { { "a", "b" } } << QStringList {} << true;
+        << "BEGIN\n" + field("a") + field("b") << 2 << Records { { u"a"_s, u"b"_s } } << QStringList {} << true;
     QTest::newRow("BEGIN without its line feed") << "BEGIN " + field("a") + field("b") + "END\n"
-                                                 << 2 << Records { { "a", "b" } } << QStringList {} << true;
+                                                 << 2 << Records { { u"a"_s, u"b"_s } } << QStringList {} << true;
     QByteArray crlf = good + good;
     crlf.replace("\n", "\r\n");
     QTest::newRow("line ends converted to CR LF")
-        << crlf << 2 << Records { { "", "" }, { "", "" } } << QStringList {} << true;
+        << crlf << 2 << Records { { u""_s, u""_s }, { u""_s, u""_s } } << QStringList {} << true;
 }
 
 void TestTaggedRecordFile::damagedInput()
@@ -244,7 +246,7 @@ void TestTaggedRecordFile::readGivesMessages()
     // The messages come back with the records; the read shows nothing.
     TaggedReadResult details;
     const QList<TaggedRecord> records = ReadTaggedRecordFile(path, 3, &details);
-    QCOMPARE(textsOf(records), (Records { { "Smith", "", "" } }));
+    QCOMPARE(textsOf(records), (Records { { u"Smith"_s, u""_s, u""_s } }));
     QCOMPARE(details.messages, (QStringList { kFailedPrefix, kFailedPrefix }));
     QVERIFY(messages.messages.isEmpty());
 }
@@ -277,7 +279,7 @@ void TestTaggedRecordFile::unchangedRecordsWriteTheirBytes()
     QCOMPARE(ReadAll(path), original);
     records.first().setText(2, QStringLiteral("new"));
     QVERIFY(WriteTaggedRecordFile(path, records, test::Presented()));
-    QCOMPARE(textsOf(ReadTaggedRecordFile(path, 3)), (Records { { "id", QStringLiteral("“quoted”"), "new" } }));
+    QCOMPARE(textsOf(ReadTaggedRecordFile(path, 3)), (Records { { u"id"_s, QStringLiteral("“quoted”"), u"new"_s } }));
 }
 
 void TestTaggedRecordFile::windows1252Table()
@@ -324,7 +326,7 @@ void TestTaggedRecordFile::refusedTextLeavesFile()
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
     const QString path = folder.file(QStringLiteral("r.db"));
-    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { "Lukasz" } }), test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(path, recordsOf({ { u"Lukasz"_s } }), test::Presented()));
     const QByteArray before = ReadAll(path);
     QVERIFY(!WriteTaggedRecordFile(path, recordsOf({ { QStringLiteral("Łukasz") } }), test::Presented()));
     QCOMPARE(ReadAll(path), before);
@@ -389,7 +391,7 @@ void TestTaggedRecordFile::damagedFileKeptAside()
     // Told once: the same file read again, the save and later ones are silent.
     messages.clear();
     file.load(test::Presented());
-    records.append(TaggedRecord(QStringList { "new", "x" }));
+    records.append(TaggedRecord(QStringList { u"new"_s, u"x"_s }));
     QVERIFY(file.save(records, test::Presented()));
     QCOMPARE(ReadAll(kept), damaged);
     file.load(test::Presented());
@@ -501,7 +503,7 @@ void TestTaggedRecordFile::unreadableFileIsNotReplaced()
     QVERIFY(file.savesRefused());
     file.load(&notice);
     QVERIFY(notice.isEmpty()); // told once
-    QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { "a", "b" }) }, test::Presented()));
+    QVERIFY(!file.save(QList<TaggedRecord> { TaggedRecord(QStringList { u"a"_s, u"b"_s }) }, test::Presented()));
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messageTexts().first().contains(folder.file(bare)));
     QVERIFY(QFileInfo(folder.file(bare)).isDir());
@@ -526,7 +528,7 @@ void TestTaggedRecordFile::linkedFileKeptAsideIsItsTarget()
     QVERIFY(!QFileInfo(kept).isSymLink());
     QCOMPARE(ReadAll(kept), damaged);
 
-    records.append(TaggedRecord(QStringList { "c", "d" }));
+    records.append(TaggedRecord(QStringList { u"c"_s, u"d"_s }));
     QString error;
     QVERIFY2(file.save(records, &error), qPrintable(error));
     QVERIFY(QFileInfo(folder.file(bare)).isSymLink());
@@ -564,7 +566,7 @@ void TestTaggedRecordFile::keptAsideByCopyWithoutHardLinks()
     QVERIFY(!file.keptAsidePath().isEmpty());
     QCOMPARE(ReadAll(file.keptAsidePath()), damaged);
     QVERIFY(!file.savesRefused());
-    records.append(TaggedRecord(QStringList { "b" }));
+    records.append(TaggedRecord(QStringList { u"b"_s }));
     QString error;
     QVERIFY2(file.save(records, &error), qPrintable(error));
     QCOMPARE(ReadAll(folder.file(bare)), "BEGIN\n" + field("a") + "END\nBEGIN\n" + field("b") + "END\n");
@@ -577,7 +579,7 @@ void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
     test::TempDataFolder folder;
     const QString bare = QStringLiteral("SavedPatientRecords.db");
     const QString note(5000, QLatin1Char('n'));
-    QVERIFY(WriteTaggedRecordFile(folder.file(bare), recordsOf({ { "1", note } }), test::Presented()));
+    QVERIFY(WriteTaggedRecordFile(folder.file(bare), recordsOf({ { u"1"_s, note } }), test::Presented()));
     TaggedStoreFile file(bare, 2);
     QString notice;
     QList<TaggedRecord> records = file.load(&notice);
@@ -590,7 +592,7 @@ void TestTaggedRecordFile::fileChangedByAnotherProgramIsNotOverwritten()
     QCOMPARE(other.write(theirs), theirs.size());
     other.close();
 
-    records.append(TaggedRecord(QStringList { "3", "x" }));
+    records.append(TaggedRecord(QStringList { u"3"_s, u"x"_s }));
     QString error;
     QVERIFY(!file.save(records, &error));
     QCOMPARE(error, ChangedSourceMessage(folder.file(bare)));
@@ -664,14 +666,14 @@ void TestTaggedRecordFile::readRecordChangesAlone()
     QVERIFY(WriteAll(path, original));
     const QList<TaggedRecord> read = ReadTaggedRecordFile(path, 4);
     QCOMPARE(read.size(), 1);
-    const QStringList texts { "7", QString::fromLatin1(note), "", "Ada" };
+    const QStringList texts { u"7"_s, QString::fromLatin1(note), u""_s, u"Ada"_s };
     QCOMPARE(read.first().texts(), texts);
 
     TaggedRecord copy = read.first();
     QCOMPARE(copy.texts(), texts);
     copy.setText(3, QStringLiteral("Bea"));
     copy.resize(5);
-    QCOMPARE(copy.texts(), (QStringList { "7", QString::fromLatin1(note), "", "Bea", "" }));
+    QCOMPARE(copy.texts(), (QStringList { u"7"_s, QString::fromLatin1(note), u""_s, u"Bea"_s, u""_s }));
     QCOMPARE(read.first().texts(), texts);
     QVERIFY(read.first().fieldEquals(1, QString::fromLatin1(note)));
     QVERIFY(!read.first().fieldEquals(3, QStringLiteral("Bea")));
@@ -708,7 +710,7 @@ void TestTaggedRecordFile::loadIntoAStoreList()
     file.loadInto(records, &notice);
     QVERIFY2(notice.isEmpty(), qPrintable(notice));
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records.at(1).texts(), (QStringList { "2", "Bea" }));
+    QCOMPARE(records.at(1).texts(), (QStringList { u"2"_s, u"Bea"_s }));
     file.loadInto(records, &notice);
     QCOMPARE(records.size(), 2);
 

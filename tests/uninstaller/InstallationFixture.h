@@ -92,7 +92,8 @@ public:
     // True while every canary outside the installation is whole.
     bool canariesAlive() const
     {
-        for (const QString &path : { home + QStringLiteral("/notes.txt"), outside + QStringLiteral("/canary.txt") }) {
+        for (const QString &path :
+            { QString(home + QStringLiteral("/notes.txt")), QString(outside + QStringLiteral("/canary.txt")) }) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly) || f.readAll() != "canary")
                 return false;

@@ -80,7 +80,8 @@ void TestInstall::installThenUninstall()
     QVERIFY(entryFile.open(QIODevice::ReadOnly));
     const QByteArray entryText = entryFile.readAll();
     // The prefix holds a blank: the program is one quoted argument.
-    QVERIFY2(entryText.contains("Exec=\"" + QFile::encodeName(folder) + "/corvane-start\"\n"), entryText.constData());
+    QVERIFY2(entryText.contains(QByteArray("Exec=\"" + QFile::encodeName(folder) + "/corvane-start\"\n")),
+        entryText.constData());
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Corvane.desktop")));
 
     // The installed uninstaller's view of it, from a sandboxed environment.

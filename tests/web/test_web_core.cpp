@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using corvane::test::ReadAll;
 using corvane::test::TempDataFolder;
 using corvane::test::WriteAll;
@@ -84,9 +85,9 @@ void TestWebCore::searchAddress_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<QString>("address");
     const QString page = QStringLiteral("https://s.example/search?hl=en&num=&start=0&safe=off&q=%22");
-    QTest::newRow("two words") << "lithium toxicity" << page + "lithium toxicity%22";
-    QTest::newRow("one word") << "bupropion" << page + "bupropion%22";
-    QTest::newRow("query characters") << "a&safe=on #1 + 5%" << page + "a%26safe=on %231 %2B 5%25%22";
+    QTest::newRow("two words") << "lithium toxicity" << page + u"lithium toxicity%22"_s;
+    QTest::newRow("one word") << "bupropion" << page + u"bupropion%22"_s;
+    QTest::newRow("query characters") << "a&safe=on #1 + 5%" << page + u"a%26safe=on %231 %2B 5%25%22"_s;
 }
 
 void TestWebCore::searchAddress()
@@ -141,7 +142,7 @@ void TestWebCore::readSavedUrls()
     const QString path = folder.file(QLatin1String(kSavedUrlsFile));
     QVERIFY(ReadSavedUrls(path).isEmpty());
     QVERIFY(WriteAll(path, "http://b.org/\r\n\nhttp://a.org/\nhttp://c.org/"));
-    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://b.org/", "http://a.org/", "http://c.org/" }));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { u"http://b.org/"_s, u"http://a.org/"_s, u"http://c.org/"_s }));
 }
 
 void TestWebCore::savedUrlsAreWindows1252()
@@ -183,7 +184,7 @@ void TestWebCore::appendSavedUrl()
     // A last line without its line end is not joined to the new address.
     QVERIFY(WriteAll(path, "http://x.org/"));
     QVERIFY(AppendSavedUrl(path, QStringLiteral("http://y.org/")));
-    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://x.org/", "http://y.org/" }));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { u"http://x.org/"_s, u"http://y.org/"_s }));
 }
 
 void TestWebCore::deleteKeepsPrefixedAddresses()
@@ -193,7 +194,7 @@ void TestWebCore::deleteKeepsPrefixedAddresses()
     const QString temp = folder.file(QLatin1String(kTempSavedUrlsFile));
     QVERIFY(WriteAll(path, "http://a.org\r\nhttp://a.org/long\nhttp://a.org\nxhttp://a.org\nhttp://b.org"));
     QVERIFY(DeleteSavedUrl(path, temp, QStringLiteral("http://a.org")));
-    QCOMPARE(ReadSavedUrls(path), (QStringList { "http://a.org/long", "xhttp://a.org", "http://b.org" }));
+    QCOMPARE(ReadSavedUrls(path), (QStringList { u"http://a.org/long"_s, u"xhttp://a.org"_s, u"http://b.org"_s }));
     QVERIFY(!QFile::exists(temp));
     // Deleting an address that is not there keeps everything.
     QVERIFY(DeleteSavedUrl(path, temp, QStringLiteral("http://zzz.org")));

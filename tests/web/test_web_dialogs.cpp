@@ -19,6 +19,7 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using namespace corvane::test;
 
 class TestWebDialogs : public QObject {
@@ -53,7 +54,7 @@ void TestWebDialogs::favouritesOpenWithCurrentAddress()
     CManageURLs dialog(f.navigator);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add / Delete / Go to URL"));
     QCOMPARE(dialog.urlEdit()->text(), f.fileUrl(QStringLiteral("Page1.htm")));
-    QCOMPARE(listTexts(dialog.urlList()), (QStringList { "http://a.org/", "http://b.org/", "http://c.org/" }));
+    QCOMPARE(listTexts(dialog.urlList()), (QStringList { u"http://a.org/"_s, u"http://b.org/"_s, u"http://c.org/"_s }));
     dialog.urlList()->setCurrentRow(1);
     QCOMPARE(dialog.urlEdit()->text(), QStringLiteral("http://b.org/"));
 }
@@ -75,7 +76,8 @@ void TestWebDialogs::favouritesSaveAndDelete()
         dialog.urlEdit()->setText(QString::fromLatin1(address));
         dialog.SaveUrl();
     }
-    QCOMPARE(listTexts(dialog.urlList()), (QStringList { "http://a.org", "http://a.org", "http://a.org/more" }));
+    QCOMPARE(
+        listTexts(dialog.urlList()), (QStringList { u"http://a.org"_s, u"http://a.org"_s, u"http://a.org/more"_s }));
 
     // Delete without a chosen entry removes nothing.
     dialog.DeleteUrl();
@@ -86,7 +88,7 @@ void TestWebDialogs::favouritesSaveAndDelete()
     dialog.urlEdit()->setText(QStringLiteral("typed over"));
     dialog.findChild<QPushButton *>(QStringLiteral("deleteUrlButton"))->click();
     QCOMPARE(dialog.urlEdit()->text(), QStringLiteral("http://a.org"));
-    QCOMPARE(listTexts(dialog.urlList()), QStringList { "http://a.org/more" });
+    QCOMPARE(listTexts(dialog.urlList()), QStringList { u"http://a.org/more"_s });
     QCOMPARE(ReadAll(file), QByteArray("http://a.org/more\n"));
     QVERIFY(!QFile::exists(f.data.file(QLatin1String(kTempSavedUrlsFile))));
 }
@@ -112,7 +114,7 @@ void TestWebDialogs::searchEmptyTerm()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Search The Web"));
     QVERIFY(dialog.termEdit()->text().isEmpty());
     dialog.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
-    QCOMPARE(seam.messageTexts(), QStringList { "Please enter an item to search the Web for." });
+    QCOMPARE(seam.messageTexts(), QStringList { u"Please enter an item to search the Web for."_s });
     QCOMPARE(seam.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(f.navigator->pagesShown(), 0);
 }
