@@ -13,6 +13,7 @@
 #include "patients/CustomHeader.h"
 #include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
+#include "patients/OverViewNames.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
@@ -260,6 +261,8 @@ void TestOverView::controlsAreNamedByTheirLabels()
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), screen->windowTitle());
 
+    // Every labelled control of the screen's table stands beside its label.
+    QCOMPARE(NameOverViewControls(screen), QStringList());
     // Every field, list and picker has a name; a field with a label beside
     // it is named by the label's words, and the label leads to it.
     QMap<QString, QString> names;
