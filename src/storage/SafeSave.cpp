@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace corvane {
@@ -397,12 +399,32 @@ void rollBack(QList<PendingFile> &files)
     }
 }
 
-// 4. Tidying: the old files' second names go.
+// Closes a descriptor on a thread of its own. The last close of a removed
+// file is where the file system frees it (for a large record file its cached
+// pages and blocks, several milliseconds); the person saving need not wait
+// for that. If the program ends first, the system closes it just the same.
+void closeInBackground(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd); // no thread to be had: free it here
+    }
+}
+
+// 4. Tidying: the old files' second names go. The old file is held open
+// while its last name is removed, so the removal only drops the name and
+// the freeing happens in the background.
 void dropOldFiles(const QList<PendingFile> &files)
 {
+    SystemCalls &sys = SystemCalls::instance();
     for (const PendingFile &f : files) {
-        if (!f.previous.isEmpty())
-            SystemCalls::instance().unlink(f.previous.constData());
+        if (f.previous.isEmpty())
+            continue;
+        const int fd = sys.open(f.previous.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+        sys.unlink(f.previous.constData());
+        if (fd >= 0)
+            closeInBackground(fd);
     }
 }
 } // namespace

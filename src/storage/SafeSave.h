@@ -17,7 +17,8 @@ namespace corvane {
 //      checked;
 //   3. the old file gets a second name, the new one is renamed over it and
 //      the folder is synced, so the rename itself is on disk;
-//   4. the second name of the old file is removed.
+//   4. the second name of the old file is removed (the file system frees
+//      the old file's space in the background, after the save returns).
 // When `path` is a symbolic link, its target is replaced and the link stays.
 // When any step fails, the new file is removed, the old file is left (or put
 // back) exactly as it was, and `error` tells why: "Cannot open file %s" when

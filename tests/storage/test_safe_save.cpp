@@ -81,9 +81,10 @@ private:
     }
 };
 
-const QStringList kCallsOverOldFile = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
-    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("link"), QStringLiteral("rename"),
-    QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink") };
+const QStringList kCallsOverOldFile
+    = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"), QStringLiteral("fsync"),
+          QStringLiteral("close"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
+          QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("unlink") };
 const QStringList kCallsForNewFile = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
     QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("rename"), QStringLiteral("open"),
     QStringLiteral("fsync"), QStringLiteral("close") };
@@ -130,6 +131,7 @@ private slots:
     void severalFilesAllOrNothing();
     void severalFilesSavedThroughLinks();
     void noWayBackKeepsTheNewFile();
+    void oldFilesAreReleased();
 };
 
 void TestSafeSave::callSequence_data()
@@ -470,7 +472,8 @@ const QStringList kCallsForTwoOldFiles = { QStringLiteral("open"), QStringLitera
     QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("fchmod"),
     QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("link"),
     QStringLiteral("rename"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
-    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("unlink"), QStringLiteral("unlink") };
+    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("unlink"),
+    QStringLiteral("open"), QStringLiteral("unlink") };
 
 QList<SaveFileStep> twoSteps(
     const QString &first, const QByteArray &firstBytes, const QString &second, const QByteArray &secondBytes)
@@ -640,4 +643,22 @@ void TestSafeSave::noWayBackKeepsTheNewFile()
 }
 
 QTEST_GUILESS_MAIN(TestSafeSave)
+// The old file is freed after the save returns; no descriptor of it stays
+// open, however many saves there are.
+void TestSafeSave::oldFilesAreReleased()
+{
+    auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    test::TempDataFolder folder;
+    const QString path = folder.file(QStringLiteral("BillingRecords.txt"));
+    QVERIFY(WriteAll(path, "first"));
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(SaveFileSafely(path, QByteArray(200000, char('a' + i % 26)), test::Presented()));
+    QTRY_COMPARE(openDescriptors(), before);
+    QCOMPARE(ReadAll(path), QByteArray(200000, char('a' + 49 % 26)));
+    QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("BillingRecords.txt") });
+}
+
 #include "test_safe_save.moc"
