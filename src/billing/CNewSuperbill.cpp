@@ -13,6 +13,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
+#include "platform/mail/MailFromScreen.h"
 #include "platform/mail/MailService.h"
 #include "richtext/CAutoRichEditCtrl.h"
 
@@ -817,21 +818,9 @@ bool CNewSuperbill::EmailInvoice()
     field.SetRTF(kept);
 
     const QString number = billStore_.NewBillingNumber();
-    QString error;
-    bool started = false;
-    const QString path
-        = mail().SendDocument(this, QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"),
-            document, subject, &started, &error, [](const MailResult &result) {
-                if (!result.ok)
-                    ShowImportantMessage(result.message);
-            });
-    if (path.isEmpty()) {
-        ShowImportantMessage(error);
-        return false;
-    }
-    lastAttachment_ = path;
-    lastSubject_ = subject;
-    return started;
+    return EmailDocumentFromScreen(mail(), this,
+        QStringLiteral("Invoice for ") + patient + number + QStringLiteral(".rtf"), document, subject,
+        { &lastAttachment_, &lastSubject_ });
 }
 
 } // namespace corvane

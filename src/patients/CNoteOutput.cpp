@@ -8,6 +8,7 @@
 #include "patients/PatientStore.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/mail/MailFromScreen.h"
 #include "platform/mail/MailService.h"
 #include "richtext/CRichEditCtrl.h"
 
@@ -143,20 +144,8 @@ bool CNoteOutput::EmailNote()
     const QByteArray document = editor.GetRTF().toLatin1();
 
     const long number = screen_->screens().store().NewPatientId().toLong();
-    QString error;
-    bool started = false;
-    const QString path = mail().SendDocument(
-        screen_, EmailNoteFileName(name, number), document, subject, &started, &error, [](const MailResult &result) {
-            if (!result.ok)
-                ShowImportantMessage(result.message);
-        });
-    if (path.isEmpty()) {
-        ShowImportantMessage(error);
-        return false;
-    }
-    lastAttachment_ = path;
-    lastSubject_ = subject;
-    return started;
+    return EmailDocumentFromScreen(
+        mail(), screen_, EmailNoteFileName(name, number), document, subject, { &lastAttachment_, &lastSubject_ });
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "patients/EntryPickers.h"
 #include "patients/OverViewCommands.h"
+#include "patients/OverViewNames.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
@@ -34,31 +35,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace corvane {
 
 namespace {
 const QColor kBackground(211, 231, 251);
 
-struct FieldSpec {
-    const char *label;
-    const char *objectName;
-};
-// In the order of COverView::Field.
-const FieldSpec kFieldSpecs[] = {
-    { "First Name:", "firstNameEdit" },
-    { "Last Name:", "lastNameEdit" },
-    { "Address:", "addressEdit" },
-    { "Telephone:", "telephoneEdit" },
-    { "DOB:", "dobEdit" },
-    { "Occupation:", "occupationEdit" },
-    { "SSN:", "ssnEdit" },
-    { "Insurance 1:", "insurance1Edit" },
-    { "Insurance 2:", "insurance2Edit" },
-    { "Contact:", "contactEdit" },
-    { "Email:", "emailEdit" },
-    { "Date:", "dateEdit" },
-    { "Time:", "timeEdit" },
-};
+// The label of a labelled control, and the control's object name.
+QLabel *labelOf(const LabelledControl &c, QWidget *parent)
+{
+    return new QLabel(QString::fromLatin1(c.label), parent);
+}
+QString objectNameOf(const LabelledControl &c)
+{
+    return QString::fromLatin1(c.control);
+}
 
 // The radio buttons in the order the box shows them.
 const NoteType kRadioOrder[] = {
@@ -280,9 +272,10 @@ QWidget *COverView::buildFieldsArea()
 
 void COverView::createIdentityFields(QWidget *area)
 {
+    static_assert(std::size(kOverViewFields) == FieldCount, "one labelled field per identity field");
     for (int i = 0; i < FieldCount; ++i) {
         fields_[i] = new QLineEdit(area);
-        fields_[i]->setObjectName(QString::fromLatin1(kFieldSpecs[i].objectName));
+        fields_[i]->setObjectName(objectNameOf(kOverViewFields[i]));
     }
     const QFont nameFont = CreateClearTypeFont(120, QStringLiteral("Trebuchet MS"));
     fields_[FirstName]->setFont(nameFont);
@@ -314,7 +307,7 @@ void COverView::createIdentityFields(QWidget *area)
 void COverView::placeIdentityFields(QGridLayout *grid, QWidget *area)
 {
     auto place = [&](Field f, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(QString::fromLatin1(kFieldSpecs[f].label), area), row, column, Qt::AlignRight);
+        grid->addWidget(labelOf(kOverViewFields[f], area), row, column, Qt::AlignRight);
         grid->addWidget(fields_[f], row, column + 1, 1, span);
     };
     place(FirstName, 0, 0);
@@ -349,18 +342,18 @@ void COverView::placeIdentityFields(QGridLayout *grid, QWidget *area)
 // entry: the longest date and the visit time.
 void COverView::addChartEntryRow(QGridLayout *grid, QWidget *area)
 {
-    grid->addWidget(new QLabel(QStringLiteral("Select a previous chart entry ->"), area), 5, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(labelOf(kOverViewChartEntryList, area), 5, 0, 1, 2, Qt::AlignRight);
     chartList_ = new QComboBox(area);
-    chartList_->setObjectName(QStringLiteral("chartEntryList"));
+    chartList_->setObjectName(objectNameOf(kOverViewChartEntryList));
     chartList_->setFont(CreateClearTypeFont(90, QStringLiteral("Courier New")));
     chartList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chartList_->setMinimumContentsLength(
         int(ChartEntryText(QStringLiteral("Wednesday, September 30, 2026"), QStringLiteral("12:00:00 PM")).size()) + 1);
     grid->addWidget(chartList_, 5, 2, 1, 4);
 
-    grid->addWidget(new QLabel(QStringLiteral("Today:"), area), 6, 4, Qt::AlignRight);
+    grid->addWidget(labelOf(kOverViewTodayPicker, area), 6, 4, Qt::AlignRight);
     today_ = NewEntryDatePicker(Clock::instance().now().date(), area);
-    today_->setObjectName(QStringLiteral("todayPicker"));
+    today_->setObjectName(objectNameOf(kOverViewTodayPicker));
     grid->addWidget(today_, 6, 5);
     connect(chartList_, &QComboBox::activated, this, &COverView::ChooseChartEntry);
 }
@@ -411,9 +404,9 @@ QWidget *COverView::buildBottomRow()
     showDictionary_->setObjectName(QStringLiteral("showDictionaryBox"));
     layout->addWidget(showDictionary_);
     layout->addStretch(1);
-    layout->addWidget(new QLabel(QStringLiteral("Bottom Print Margin (in.)"), row));
+    layout->addWidget(labelOf(kOverViewMarginList, row));
     marginList_ = new QComboBox(row);
-    marginList_->setObjectName(QStringLiteral("marginList"));
+    marginList_->setObjectName(objectNameOf(kOverViewMarginList));
     marginList_->addItems(BottomMarginChoices());
     marginList_->setCurrentIndex(kDefaultBottomMarginPosition);
     screens_.setBottomMargin(BottomMarginAt(kDefaultBottomMarginPosition));

@@ -23,11 +23,17 @@ QString NameFromLabel(const QString &labelText)
 
 QStringList NameControlsByLabels(QWidget *root, std::initializer_list<LabelledControl> pairs)
 {
+    return NameControlsByLabels(root, pairs.begin(), pairs.end());
+}
+
+QStringList NameControlsByLabels(QWidget *root, const LabelledControl *begin, const LabelledControl *end)
+{
     QStringList missing;
     if (!root)
         return missing;
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
-    for (const LabelledControl &pair : pairs) {
+    for (const LabelledControl *it = begin; it != end; ++it) {
+        const LabelledControl &pair = *it;
         const QString text = QString::fromLatin1(pair.label);
         QWidget *control = root->findChild<QWidget *>(QString::fromLatin1(pair.control));
         QLabel *label = nullptr;

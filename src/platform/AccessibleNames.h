@@ -25,6 +25,8 @@ QString NameFromLabel(const QString &labelText);
 // the label's words. Fields or labels that are not under root are listed in
 // the result (by object name), so a screen can test that all were found.
 QStringList NameControlsByLabels(QWidget *root, std::initializer_list<LabelledControl> pairs);
+// The same for a screen's table of labelled controls, [begin, end).
+QStringList NameControlsByLabels(QWidget *root, const LabelledControl *begin, const LabelledControl *end);
 
 // Names a field that has no label of its own (the note editor, a grid).
 // Returns false when no child of that object name exists.

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
+#include "platform/mail/MailFromScreen.h"
 #include "platform/mail/MailService.h"
 #include "prescriptions/CChangePrescriptionHeader.h"
 #include "prescriptions/CPrintTestView.h"
@@ -618,20 +619,9 @@ bool CPrescriptionDialog::EmailPrescription()
     if (!picturePath.isEmpty())
         QFile::remove(picturePath);
 
-    bool started = false;
-    const QString path = mail().SendDocument(this,
+    return EmailDocumentFromScreen(mail(), this,
         QStringLiteral("Prescription for ") + v.name + FreshFileNumber(folder) + QStringLiteral(".rtf"), document,
-        subject, &started, &error, [](const MailResult &result) {
-            if (!result.ok)
-                ShowImportantMessage(result.message);
-        });
-    if (path.isEmpty()) {
-        ShowImportantMessage(error);
-        return false;
-    }
-    lastAttachment_ = path;
-    lastSubject_ = subject;
-    return started;
+        subject, { &lastAttachment_, &lastSubject_ });
 }
 
 void CPrescriptionDialog::CheckInteractions()

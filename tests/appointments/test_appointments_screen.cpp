@@ -147,21 +147,7 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
 
     // Every field, list, grid and picker has a name; one with a label
     // beside it is named by the label's words, and the label leads to it.
-    QMap<QString, QString> names;
-    for (const test::AccessibleControl &c : test::AccessibleControls(screen_)) {
-        QVERIFY(c.widget);
-        const QString what
-            = c.widget->objectName() + QStringLiteral(" of ") + QLatin1String(c.widget->metaObject()->className());
-        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
-        if (QLabel *label = test::BuddyLabelOf(screen_, c.widget))
-            QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
-        names.insert(c.widget->objectName(), c.name);
-    }
-    const struct {
-        const char *object;
-        const char *name;
-        bool labelled;
-    } expected[] = {
+    const test::ExpectedName expected[] = {
         { "firstNameEdit", "First Name", true },
         { "lastNameEdit", "Last Name", true },
         { "dateEdit", "Date", true },
@@ -172,13 +158,7 @@ void TestAppointmentsScreen::controlsAreNamedByTheirLabels()
         { "patientAppointmentsList", "Patient's Appointments", true },
         { "appointmentGrid", "Appointments", false },
     };
-    for (const auto &e : expected) {
-        const QString object = QString::fromLatin1(e.object);
-        QVERIFY2(names.contains(object), e.object);
-        QCOMPARE(names.value(object), QString::fromLatin1(e.name));
-        auto *widget = screen_->findChild<QWidget *>(object);
-        QCOMPARE(test::BuddyLabelOf(screen_, widget) != nullptr, e.labelled);
-    }
+    test::VerifyControlNames(screen_, expected);
 }
 
 CAppointmentsDlg *TestAppointmentsScreen::openScreen(AppointmentLinks links)

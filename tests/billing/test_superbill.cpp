@@ -2,6 +2,7 @@
 // saving, opening, updating and deleting bills, and the invoice printed,
 // previewed and e-mailed.
 #include "PdfText.h"
+#include "RecordingMailRunner.h"
 #include "TestSupport.h"
 
 #include "billing/BillingStore.h"
@@ -25,16 +26,6 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner {
-public:
-    void Start(const QString &program, const QStringList &arguments, Finished finished) override
-    {
-        calls.append(QStringList { program } + arguments);
-        finished(0, QString());
-    }
-    QList<QStringList> calls;
-};
-
 PatientRecord entry(const QString &id, const QString &first, const QString &last)
 {
     PatientRecord p;
@@ -82,7 +73,7 @@ private slots:
         patients.MutablePatients() = { entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")),
             entry(QStringLiteral("1002"), QStringLiteral("Brian"), QStringLiteral("Baptiste")),
             entry(QStringLiteral("1001"), QStringLiteral("Ana"), QStringLiteral("Abbott")) };
-        runner_ = std::make_shared<RecordingRunner>();
+        runner_ = std::make_shared<test::RecordingMailRunner>();
         SuperbillServices services;
         services.mail = std::make_shared<MailService>(MailAttachmentFolder(data_->path()), runner_);
         services.showTimedInfo = [this](const QString &text) { infos_ << text; };
@@ -401,7 +392,7 @@ private:
     PatientStore patients_;
     std::unique_ptr<test::TempDataFolder> data_;
     std::unique_ptr<ScriptedMessagePresenter> messages_;
-    std::shared_ptr<RecordingRunner> runner_;
+    std::shared_ptr<test::RecordingMailRunner> runner_;
     CNewSuperbill *screen_ = nullptr;
     QStringList infos_;
     QStringList topics_;

@@ -6,8 +6,11 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QList>
+#include <QMap>
 #include <QWidget>
+#include <QtTest>
 
+#include <cstddef>
 #include <functional>
 
 namespace corvane::test {
@@ -90,6 +93,39 @@ inline QLabel *BuddyLabelOf(QWidget *root, QWidget *widget)
             return label;
     }
     return nullptr;
+}
+
+// A control a screen must name: its object name, the name a screen reader
+// announces, and whether a label beside it leads to it.
+struct ExpectedName {
+    const char *object;
+    const char *name;
+    bool labelled;
+};
+
+// Verifies (as a test step) that every control under root has a name, that
+// one with a label beside it is named by the label's words and the label
+// leads to it, and that each expected control is there and named so. The
+// calling test ends with it, or checks QTest::currentTestFailed().
+template <std::size_t N> void VerifyControlNames(QWidget *root, const ExpectedName (&expected)[N])
+{
+    QMap<QString, QString> names;
+    for (const AccessibleControl &c : AccessibleControls(root)) {
+        QVERIFY(c.widget);
+        const QString what = c.widget->objectName() + QStringLiteral(" of ")
+            + QString::fromLatin1(c.widget->metaObject()->className());
+        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
+        if (QLabel *label = BuddyLabelOf(root, c.widget))
+            QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
+        names.insert(c.widget->objectName(), c.name);
+    }
+    for (const ExpectedName &e : expected) {
+        const QString object = QString::fromLatin1(e.object);
+        QVERIFY2(names.contains(object), e.object);
+        QCOMPARE(names.value(object), QString::fromLatin1(e.name));
+        auto *widget = root->findChild<QWidget *>(object);
+        QCOMPARE(BuddyLabelOf(root, widget) != nullptr, e.labelled);
+    }
 }
 
 } // namespace corvane::test

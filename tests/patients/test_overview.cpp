@@ -13,6 +13,7 @@
 #include "patients/CustomHeader.h"
 #include "patients/EntryDateTime.h"
 #include "patients/FormatNoteForOutput.h"
+#include "patients/OverViewNames.h"
 #include "patients/PatientScreenLinks.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
@@ -260,23 +261,11 @@ void TestOverView::controlsAreNamedByTheirLabels()
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), screen->windowTitle());
 
+    // Every labelled control of the screen's table stands beside its label.
+    QCOMPARE(NameOverViewControls(screen), QStringList());
     // Every field, list and picker has a name; a field with a label beside
     // it is named by the label's words, and the label leads to it.
-    QMap<QString, QString> names;
-    for (const test::AccessibleControl &c : test::AccessibleControls(screen)) {
-        QVERIFY(c.widget);
-        const QString what = c.widget->objectName() + QStringLiteral(" of ")
-            + QString::fromLatin1(c.widget->metaObject()->className());
-        QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(what));
-        if (QLabel *label = test::BuddyLabelOf(screen, c.widget))
-            QVERIFY2(label->text().remove(u'&').startsWith(c.name), qPrintable(what));
-        names.insert(c.widget->objectName(), c.name);
-    }
-    const struct {
-        const char *object;
-        const char *name;
-        bool labelled;
-    } expected[] = {
+    const test::ExpectedName expected[] = {
         { "firstNameEdit", "First Name", true },
         { "lastNameEdit", "Last Name", true },
         { "addressEdit", "Address", true },
@@ -298,13 +287,7 @@ void TestOverView::controlsAreNamedByTheirLabels()
         { "fontNameList", "Font", false },
         { "fontSizeList", "Font size", false },
     };
-    for (const auto &e : expected) {
-        const QString object = QString::fromLatin1(e.object);
-        QVERIFY2(names.contains(object), e.object);
-        QCOMPARE(names.value(object), QString::fromLatin1(e.name));
-        auto *widget = screen->findChild<QWidget *>(object);
-        QCOMPARE(test::BuddyLabelOf(screen, widget) != nullptr, e.labelled);
-    }
+    test::VerifyControlNames(screen, expected);
 }
 
 void TestOverView::commandColumn()

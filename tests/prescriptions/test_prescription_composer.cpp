@@ -3,6 +3,7 @@
 // printed form read back from the PDF, the ANDed signature and the e-mail.
 #include "ModalDriver.h"
 #include "PdfText.h"
+#include "RecordingMailRunner.h"
 #include "TestSupport.h"
 
 #include "platform/mail/MailService.h"
@@ -29,16 +30,6 @@
 using namespace corvane;
 
 namespace {
-class RecordingRunner : public MailProgramRunner {
-public:
-    void Start(const QString &program, const QStringList &arguments, Finished finished) override
-    {
-        calls.append(QStringList { program } + arguments);
-        finished(0, QString());
-    }
-    QList<QStringList> calls;
-};
-
 struct PdfWord {
     QString text;
     double x;
@@ -87,7 +78,7 @@ private slots:
         messages_ = std::make_unique<ScriptedMessagePresenter>();
         pdf_ = data_->file(QStringLiteral("prescription.pdf"));
         store_ = std::make_unique<PrescriptionStore>();
-        runner_ = std::make_shared<RecordingRunner>();
+        runner_ = std::make_shared<test::RecordingMailRunner>();
         open();
     }
     void cleanup()
@@ -433,7 +424,7 @@ private:
     std::unique_ptr<test::TempDataFolder> data_;
     std::unique_ptr<ScriptedMessagePresenter> messages_;
     std::unique_ptr<PrescriptionStore> store_;
-    std::shared_ptr<RecordingRunner> runner_;
+    std::shared_ptr<test::RecordingMailRunner> runner_;
     CPrescriptionDialog *composer_ = nullptr;
     QString pdf_;
     QStringList printMessages_;

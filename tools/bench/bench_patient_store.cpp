@@ -19,6 +19,7 @@
 // ORVIK_BENCH_PATIENTS, ORVIK_BENCH_VISITS (chart entries in all) and
 // ORVIK_BENCH_PHOTO_KB change its size.
 #include "../BenchFolder.h"
+#include "../BenchRounds.h"
 #include "PracticeGenerator.h"
 
 #include "patients/PatientStore.h"
@@ -26,22 +27,14 @@
 #include "storage/TaggedRecordFile.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace corvane;
@@ -95,18 +88,12 @@ void BM_CatBothFiles(benchmark::State &state)
     const std::string command
         = "cat '" + patientFile().toStdString() + "' '" + clinicalFile().toStdString() + "' > /dev/null";
     // cat's own processor time, for comparing on a busy machine.
-    auto childCpuMs = [] {
-        rusage usage {};
-        ::getrusage(RUSAGE_CHILDREN, &usage);
-        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    };
-    const double before = childCpuMs();
+    const double before = bench::ChildrenCpuMs();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cat failed");
     }
-    state.counters["cat_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
+    state.counters["cat_cpu_ms"] = (bench::ChildrenCpuMs() - before) / double(state.iterations());
 }
 
 void BM_Load(benchmark::State &state)
@@ -119,20 +106,6 @@ void BM_Load(benchmark::State &state)
     state.counters["entries"] = double(store.Patients().size());
 }
 
-void writeWithFsync(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void BM_WriteBothFilesWithFsync(benchmark::State &state)
 {
     QByteArray patients;
@@ -142,8 +115,8 @@ void BM_WriteBothFilesWithFsync(benchmark::State &state)
     const QString a = g_folder + QStringLiteral("/plain-copy-a");
     const QString b = g_folder + QStringLiteral("/plain-copy-b");
     for (auto _ : state) {
-        writeWithFsync(a, patients);
-        writeWithFsync(b, clinicals);
+        bench::WriteWithFsync(a, patients);
+        bench::WriteWithFsync(b, clinicals);
     }
     QFile::remove(a);
     QFile::remove(b);
@@ -254,50 +227,15 @@ long loadedStoreKb(const char *self)
     return kb;
 }
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuMs()
-{
-    timespec ts {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-constexpr int kLaterCalls = 4;
-
 // In a fresh process: the first load after start, then the later ones.
 int childLoad(const QString &folder)
 {
     SetDataFolderOverride(folder);
     PatientStore &store = Store();
-    std::vector<double> later;
-    std::vector<double> laterCpu;
-    double t = nowMs();
-    double c = cpuMs();
-    store.ReloadPatientStore(nullptr);
-    const double first = nowMs() - t;
-    const double firstCpu = cpuMs() - c;
-    for (int i = 0; i < kLaterCalls; ++i) {
-        t = nowMs();
-        c = cpuMs();
+    return bench::TimeInChild([&store](int) {
         store.ReloadPatientStore(nullptr);
-        later.push_back(nowMs() - t);
-        laterCpu.push_back(cpuMs() - c);
-    }
-    std::printf("%.3f %.3f %.3f %.3f\n", first, median(later), firstCpu, median(laterCpu));
-    return store.Patients().isEmpty() ? 1 : 0;
+        return !store.Patients().isEmpty();
+    });
 }
 
 bool updateOne(PatientStore &store, int which)
@@ -327,135 +265,22 @@ int childUpdate(const QString &folder)
     SetDataFolderOverride(folder);
     PatientStore &store = Store();
     store.ReloadPatientStore(nullptr);
-    std::vector<double> later;
-    std::vector<double> laterCpu;
-    double t = nowMs();
-    double c = cpuMs();
-    if (!updateOne(store, 0))
-        return 1;
-    const double first = nowMs() - t;
-    const double firstCpu = cpuMs() - c;
-    for (int i = 1; i <= kLaterCalls; ++i) {
-        t = nowMs();
-        c = cpuMs();
-        if (!updateOne(store, i))
-            return 1;
-        later.push_back(nowMs() - t);
-        laterCpu.push_back(cpuMs() - c);
-    }
-    std::printf("%.3f %.3f %.3f %.3f\n", first, median(later), firstCpu, median(laterCpu));
-    return 0;
+    return bench::TimeInChild([&store](int call) { return updateOne(store, call); });
 }
 
-struct Times {
-    double first = -1, later = -1, firstCpu = -1, laterCpu = -1;
-};
-
-// Runs this program in a fresh process with a mode; reads its times.
-bool runChild(const char *self, const char *mode, Times *times)
-{
-    const std::string command = std::string("'") + self + "' " + mode + " '" + g_folder.toStdString() + "'";
-    FILE *p = ::popen(command.c_str(), "r");
-    if (!p)
-        return false;
-    const bool ok
-        = std::fscanf(p, "%lf %lf %lf %lf", &times->first, &times->later, &times->firstCpu, &times->laterCpu) == 4;
-    return ::pclose(p) == 0 && ok;
-}
-
-double childrenCpuMs()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-// cat's wall-clock time; its processor time in *cpu.
-double timeCat(double *cpu)
-{
-    const double cpuBefore = childrenCpuMs();
-    const std::string a = patientFile().toStdString();
-    const std::string b = clinicalFile().toStdString();
-    char *args[] = { const_cast<char *>("cat"), const_cast<char *>(a.c_str()), const_cast<char *>(b.c_str()), nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const double t = nowMs();
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = ::posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) == 0
-        && ::waitpid(pid, &status, 0) == pid && status == 0;
-    const double ms = nowMs() - t;
-    *cpu = childrenCpuMs() - cpuBefore;
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? ms : -1;
-}
-
-// Writing both files once with fsync: wall-clock time, processor time in *cpu.
-double timeSyncedWrite(double *cpu)
-{
-    QByteArray patients;
-    QByteArray clinicals;
-    ReadWholeFile(patientFile(), &patients);
-    ReadWholeFile(clinicalFile(), &clinicals);
-    const QString a = g_folder + QStringLiteral("/plain-copy-a");
-    const QString b = g_folder + QStringLiteral("/plain-copy-b");
-    const double t = nowMs();
-    const double c = cpuMs();
-    writeWithFsync(a, patients);
-    writeWithFsync(b, clinicals);
-    const double ms = nowMs() - t;
-    *cpu = cpuMs() - c;
-    QFile::remove(a);
-    QFile::remove(b);
-    return ms;
-}
-
-// The rounds: fresh processes, interleaved with their baselines. The
-// machine may be busy: processor-time ratios are printed beside wall-clock.
+// The rounds: fresh processes, interleaved with their baselines.
 void runRounds(const char *self, int rounds)
 {
-    std::vector<double> lf, ll, uf, ul, lfc, llc, ufc, ulc;
-    std::printf(
-        "round  cat ms (cpu)   load first (cpu)  later (cpu)   write ms (cpu)   update first (cpu)  later (cpu)\n");
-    for (int r = 1; r <= rounds; ++r) {
-        double catCpu = 0;
-        const double cat = timeCat(&catCpu);
-        Times load;
-        const bool loaded = runChild(self, "--child-load", &load);
-        double writeCpu = 0;
-        const double write = timeSyncedWrite(&writeCpu);
-        Times update;
-        const bool updated = runChild(self, "--child-update", &update);
-        if (!loaded || !updated || cat <= 0 || write <= 0) {
-            std::printf("%5d   a process failed\n", r);
-            continue;
-        }
-        std::printf("%5d  %6.0f (%4.0f)  %10.0f (%4.0f)  %5.0f (%4.0f)  %8.0f (%4.0f)  %12.0f (%4.0f)  %5.0f (%4.0f)\n",
-            r, cat, catCpu, load.first, load.firstCpu, load.later, load.laterCpu, write, writeCpu, update.first,
-            update.firstCpu, update.later, update.laterCpu);
-        lf.push_back(load.first / cat);
-        ll.push_back(load.later / cat);
-        uf.push_back(update.first / write);
-        ul.push_back(update.later / write);
-        if (catCpu > 0) {
-            lfc.push_back(load.firstCpu / catCpu);
-            llc.push_back(load.laterCpu / catCpu);
-        }
-        if (writeCpu > 0) {
-            ufc.push_back(update.firstCpu / writeCpu);
-            ulc.push_back(update.laterCpu / writeCpu);
-        }
-        std::fflush(stdout);
-    }
-    std::printf("\nMedians of %zu rounds, each ratio against its own round's baseline:\n", lf.size());
-    std::printf("                                  wall clock  processor time\n");
-    std::printf("first load / cat                      %5.2f      %5.2f   (target <= 1.25)\n", median(lf), median(lfc));
-    std::printf("later loads / cat                     %5.2f      %5.2f   (target <= 1.25)\n", median(ll), median(llc));
-    std::printf("first update / write with fsync       %5.2f      %5.2f   (target <= 1.5)\n", median(uf), median(ufc));
-    std::printf(
-        "later updates / write with fsync      %5.2f      %5.2f   (target <= 1.5)\n\n", median(ul), median(ulc));
+    bench::RoundsPlan plan;
+    plan.self = self;
+    plan.folder = g_folder;
+    plan.files = QStringList { patientFile(), clinicalFile() };
+    plan.loadMode = "--child-load";
+    plan.writeMode = "--child-update";
+    plan.writeName = "update";
+    plan.decimals = 0;
+    bench::RunRounds(plan, rounds);
+    std::printf("\n");
     std::fflush(stdout);
 }
 } // namespace

@@ -1,9 +1,11 @@
 // The hand-off of files to the mail program: arguments, the private
 // attachment folder, failures that must be reported, and the mail window
 // closer. No real mail program runs: a recording runner stands in for it.
+#include "ScriptedMessagePresenter.h"
 #include "TestSupport.h"
 
 #include "platform/Settings.h"
+#include "platform/mail/MailFromScreen.h"
 #include "platform/mail/MailService.h"
 #include "platform/mail/MailWindowCloser.h"
 
@@ -65,6 +67,7 @@ private slots:
     void unsafeFileNames();
     void closerClosesTheMailboxesWindow();
     void closerGivesUpAfterTenChecks();
+    void screensShowWhatWentWrong();
 
 private:
     test::TempDataFolder *data_ = nullptr;
@@ -271,6 +274,41 @@ void TestMail::closerGivesUpAfterTenChecks()
     QCOMPARE(done.first().first().toBool(), false);
     QCOMPARE(checks, 10);
     QCOMPARE(closer.ChecksDone(), 10);
+}
+
+void TestMail::screensShowWhatWentWrong()
+{
+    ScriptedMessagePresenter messages;
+    QWidget window;
+    QString attachment = QStringLiteral("earlier.rtf");
+    QString subject = QStringLiteral("earlier");
+
+    // Handed off: the screen remembers the attachment and the subject, and
+    // shows the mail program's failure when it comes.
+    QVERIFY(EmailDocumentFromScreen(*service_, &window, QStringLiteral("Invoice.rtf"), "{\\rtf1 x}",
+        QStringLiteral("Invoice attached."), { &attachment, &subject }));
+    QCOMPARE(attachment, QDir(service_->AttachmentFolder()).filePath(QStringLiteral("Invoice.rtf")));
+    QCOMPARE(subject, QStringLiteral("Invoice attached."));
+    QCOMPARE(runner_->arguments.last(), attachment);
+    QVERIFY(messages.messages.isEmpty());
+    runner_->finish(1);
+    QCOMPARE(messages.messageTexts(),
+        QStringList { MailService::FailureMessage(QStringLiteral("xdg-email"), 1, QString()) });
+
+    // Not written (the folder's place is taken by a file): the reason is
+    // shown, nothing is started and the last e-mail stays as it was.
+    messages.clear();
+    const QString blocked = data_->file(QStringLiteral("blocked"));
+    QVERIFY(test::WriteAll(blocked, "x"));
+    MailService unwritable(blocked, runner_);
+    QString error;
+    QVERIFY(unwritable.WriteAttachment(QStringLiteral("probe.rtf"), "x", &error).isEmpty());
+    const int starts = runner_->starts;
+    QVERIFY(!EmailDocumentFromScreen(unwritable, &window, QStringLiteral("Invoice.rtf"), "{\\rtf1 x}",
+        QStringLiteral("Another."), { &attachment, &subject }));
+    QCOMPARE(messages.messageTexts(), QStringList { error });
+    QCOMPARE(runner_->starts, starts);
+    QCOMPARE(subject, QStringLiteral("Invoice attached."));
 }
 
 QTEST_MAIN(TestMail)
