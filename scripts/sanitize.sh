@@ -18,8 +18,12 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 BUILD_DIR="${ORVIK_ASAN_BUILD_DIR:-build-asan}"
 
 # The sanitizers' settings, for the build (which runs tools it has built) and
-# for the tests alike.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=0:allocator_may_return_null=0"
+# for the tests alike. new_delete_type_mismatch=0: QtWebEngine's Chromium
+# frees some objects with a sized delete of another size inside its own code
+# (not ours to fix, and asan cannot suppress it by library); our own deletes
+# through a base without a virtual destructor are caught by the compiler
+# (-Wdelete-non-virtual-dtor in -Wall, warnings as errors).
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=0:allocator_may_return_null=0:new_delete_type_mismatch=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
 

@@ -9,6 +9,15 @@
 
 namespace corvane {
 
+// The child widgets outlive this part of the control: while they are
+// destroyed one may still signal (an editable combo box losing focus reports
+// its text), and by then the slots here must no longer be reached.
+CRulerRichEditCtrl::~CRulerRichEditCtrl()
+{
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 CRulerRichEditCtrl::CRulerRichEditCtrl(QWidget *parent)
     : QWidget(parent)
 {

@@ -20,6 +20,7 @@ public:
     using ColourChooser = std::function<QColor(const QColor &initial, QWidget *parent)>;
 
     explicit CRulerRichEditCtrl(QWidget *parent = nullptr);
+    ~CRulerRichEditCtrl() override;
 
     CRichEditCtrl &GetRichEditCtrl() { return *edit_; }
     const CRichEditCtrl &GetRichEditCtrl() const { return *edit_; }
