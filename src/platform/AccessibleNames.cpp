@@ -68,15 +68,19 @@ namespace corvane {
 namespace {
 QAccessibleInterface *TopLevelWidgetWindow(const QString &className, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget || !widget->isWindow())
+    // The name first: the object may be asked for while it is still being
+    // made or destroyed (QtWebEngine asks so on focus), when calling into it
+    // is not safe; only our own classes go further.
+    if (!className.startsWith(QLatin1String("corvane::")) || !object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (!widget->isWindow())
         return nullptr;
     // Only our own classes made straight from QWidget, asked for by their
     // most derived name: dialogs, main windows and Qt's own widgets (menus,
     // pop-ups) keep their roles.
     const QMetaObject *meta = object->metaObject();
-    if (className != QLatin1String(meta->className()) || !className.startsWith(QLatin1String("corvane::"))
-        || meta->superClass() != &QWidget::staticMetaObject)
+    if (className != QLatin1String(meta->className()) || meta->superClass() != &QWidget::staticMetaObject)
         return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
