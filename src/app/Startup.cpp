@@ -2,10 +2,11 @@
 
 #include "app/AppServices.h"
 #include "app/CMainFrame.h"
+#include "app/DataFolderAccess.h"
 #include "app/StartupOptions.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderChoice.h"
 #include "platform/Fonts.h"
-#include "platform/InstanceLock.h"
 #include "platform/MessageBoxPresenter.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
@@ -18,6 +19,21 @@
 
 namespace corvane {
 
+namespace {
+// Fills a data folder used for the first time from the installation and
+// tells what the user must know about the folder before anything opens.
+void PrepareDataFolder(const DataFolderAccess &access, const DataFolderChoice &choice)
+{
+    if (access.mode() == DataFolderAccess::Mode::ReadOnly)
+        ShowImportantMessage(access.message());
+    QString error;
+    if (access.mode() == DataFolderAccess::Mode::ReadWrite && !SeedDataFolder(choice.seedFrom, DataFolder(), &error))
+        ShowImportantMessage(error);
+    if (!choice.warning.isEmpty())
+        ShowImportantMessage(choice.warning);
+}
+} // namespace
+
 int RunOrvik(int argc, char **argv)
 {
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
@@ -27,8 +43,8 @@ int RunOrvik(int argc, char **argv)
     QApplication app(argc, argv);
     const ProgramMessageBoxes messageBoxes;
 
-    const StartupOptions options
-        = ParseStartupOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const StartupOptions options = ParseStartupOptions(QApplication::arguments(), environment);
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "Orvik: %s\n", qPrintable(options.error));
         return 2;
@@ -37,18 +53,21 @@ int RunOrvik(int argc, char **argv)
         std::fputs(qPrintable(options.helpText), stdout);
         return 0;
     }
-    SetDataFolderOverride(options.dataFolder);
+    const DataFolderChoice choice = ChooseDataFolder(
+        GatherDataFolderFacts(options.dataFolder, QCoreApplication::applicationFilePath(), environment));
+    SetDataFolderOverride(choice.folder);
 
     QString error;
     if (!EnsureDataFolder(&error)) {
         ShowImportantMessage(error);
         return 1;
     }
-    InstanceLock lock(DataFolder());
-    if (!lock.acquire()) {
-        ShowImportantMessage(lock.refusalText());
+    const DataFolderAccess access(DataFolder());
+    if (access.mode() == DataFolderAccess::Mode::Refused) {
+        ShowImportantMessage(access.message());
         return 1;
     }
+    PrepareDataFolder(access, choice);
     // Copies an interrupted save left beside the record files (the files
     // themselves are whole); only the owner of the lock may remove them.
     RemoveLeftoverSaveFiles(DataFolder());

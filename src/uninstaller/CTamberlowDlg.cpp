@@ -170,9 +170,34 @@ void CTamberlowDlg::reject()
     QDialog::reject();
 }
 
+bool CTamberlowDlg::agreeOnRecordFiles()
+{
+    const QStringList records = uninstallation_.recordFilesInInstallation();
+    if (records.isEmpty())
+        return true;
+    MessagePresenter *presenter = CurrentMessagePresenter();
+    const QString caption = QStringLiteral("Tamberlow");
+    const QString folder = uninstallation_.installationFolder();
+    const QString question = QStringLiteral("The installation folder %1 holds record files of the practice:\n\n%2\n\n"
+                                            "Uninstalling %3 deletes them with the program. Delete these records too?")
+                                 .arg(folder, records.join(QLatin1Char('\n')), productName());
+    if (presenter->askQuestion(caption, question) == Answer::Yes) {
+        uninstallation_.agreeToDeleteRecordFiles();
+        return true;
+    }
+    presenter->showMessage(caption,
+        QStringLiteral("Nothing was removed: the record files stay in %1.\n"
+                       "Move them out of that folder to keep them, then uninstall %2 again.")
+            .arg(folder, productName()));
+    return false;
+}
+
 void CTamberlowDlg::onUninstall()
 {
     if (stepTimer_.isActive() || stepsDone_ > 0 || stopped_)
+        return;
+    // Records are never deleted unasked: answering No removes nothing.
+    if (!agreeOnRecordFiles())
         return;
     uninstallButton_->setEnabled(false);
     // The clean-up program lies in the installation folder, which the first
@@ -269,6 +294,10 @@ void CTamberlowDlg::finishLastStep()
             = uninstallation_.locations().programFolder + QLatin1Char('/') + QString::fromUtf16(kCleanupProgramName);
     else
         env.insert(QString::fromUtf16(kCleanupCopyVariable), cleanupCopy_);
+    if (uninstallation_.recordFilesAgreed())
+        env.insert(QString::fromUtf16(kDeleteRecordFilesVariable), QStringLiteral("1"));
+    else
+        env.remove(QString::fromUtf16(kDeleteRecordFilesVariable));
     const bool started = starter_ && starter_(MakeCleanupCommand(program, folder), env);
     if (!started)
         removeCleanupCopy();

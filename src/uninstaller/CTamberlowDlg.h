@@ -51,6 +51,9 @@ public slots:
 
 private:
     void onUninstall();
+    // Asks before record files in the installation folder are deleted; false
+    // when the user keeps them (nothing is removed then).
+    bool agreeOnRecordFiles();
     void onStepTimer();
     void finishLastStep();
     void checkRow(int row);

@@ -73,7 +73,10 @@ int RunCleanup(
 
     int code = 0;
     const QString folder = InstallationFolderFromArguments(arguments);
-    const DeletionResult removed = DeleteFolderTree(folder, rules);
+    DeletionRules agreed = rules;
+    if (env.value(QString::fromUtf16(kDeleteRecordFilesVariable)) == QLatin1String("1"))
+        agreed.keepRecordFiles = false;
+    const DeletionResult removed = DeleteFolderTree(folder, agreed);
     if (removed.status != DeletionResult::Deleted && removed.status != DeletionResult::Missing) {
         code = 1;
         if (errorText)

@@ -20,9 +20,8 @@ bool WaitForProcessEnd(qint64 pid, int timeoutMs);
 // What the clean-up program does: waits for the uninstaller named by
 // TAMBERLOW_WAIT_PID to end, removes what is left of the installation folder
 // named by its arguments (joined with blanks) under the same rules as the
-// uninstaller, then removes its own copy (TAMBERLOW_CLEANUP_COPY: the file,
-// then its folder if that is empty). Gives the exit code; problems go to
-// errorText.
+// uninstaller (record files only when TAMBERLOW_DELETE_RECORDS is "1"), then removes its own copy
+// (TAMBERLOW_CLEANUP_COPY: the file, then its folder if that is empty). Gives the exit code; problems go to errorText.
 int RunCleanup(
     const QStringList &arguments, const QProcessEnvironment &env, const DeletionRules &rules, QString *errorText);
 

@@ -1,5 +1,7 @@
 #include "uninstaller/FolderTree.h"
 
+#include "platform/DataFolderChoice.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -307,6 +309,12 @@ DeletionResult DeleteFolderTree(const QString &path, const DeletionRules &rules)
     const QString folderProblem = folderRefusal(folder.get(), rules);
     if (!folderProblem.isEmpty())
         return result(DeletionResult::Refused, refusal(path, folderProblem));
+    if (rules.keepRecordFiles) {
+        const QStringList records = FindRecordFiles(path);
+        if (!records.isEmpty())
+            return result(DeletionResult::Refused,
+                refusal(path, QStringLiteral("it holds record files (%1)").arg(records.join(QStringLiteral(", ")))));
+    }
     const QByteArray marker = QFile::encodeName(rules.markerName);
 
     TreeState state { st.st_dev, QString() };

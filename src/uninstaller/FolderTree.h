@@ -15,6 +15,9 @@ struct DeletionRules {
     QStringList homeFolders;
     // The file that must lie (as a plain file) in the folder to be removed.
     QString markerName = QString::fromUtf16(kInstallationMarker);
+    // A folder holding the practice's record files anywhere in its tree is
+    // left whole, unless the user agreed to delete them.
+    bool keepRecordFiles = true;
 };
 
 struct DeletionResult {
@@ -35,7 +38,8 @@ struct DeletionResult {
 //
 // The folder must be named by a full path without "." or ".." parts; it may
 // not be "/", a home folder or a folder holding one, a mount point, a
-// symbolic link, or a folder without the marker file. Below it, every entry
+// symbolic link, a folder without the marker file, or (unless the rules allow
+// it) a folder whose tree holds record files. Below it, every entry
 // is reached through the open folder that holds it and removed without
 // following symbolic links: a link is removed, never entered, so no link
 // planted in the tree can lead the removal outside it. Folders on other file

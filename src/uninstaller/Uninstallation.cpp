@@ -1,5 +1,6 @@
 #include "uninstaller/Uninstallation.h"
 
+#include "platform/DataFolderChoice.h"
 #include "uninstaller/InstallerSettings.h"
 #include "uninstaller/SetupInfo.h"
 
@@ -99,6 +100,7 @@ DeletionRules Uninstallation::rules() const
 {
     DeletionRules r;
     r.homeFolders = locations_.homeFolders;
+    r.keepRecordFiles = !deleteRecordFiles_;
     return r;
 }
 
@@ -119,6 +121,12 @@ QString Uninstallation::settingsFile() const
 QString Uninstallation::installationFolder() const
 {
     return ReadIniValue(settingsFile(), QString::fromUtf16(kFileLocationSection), QString::fromUtf16(kMainExeFileKey));
+}
+
+QStringList Uninstallation::recordFilesInInstallation() const
+{
+    const QString folder = installationFolder();
+    return folder.startsWith(QLatin1Char('/')) ? FindRecordFiles(folder) : QStringList();
 }
 
 QString Uninstallation::startMenuFolder() const

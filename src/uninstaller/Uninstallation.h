@@ -40,6 +40,9 @@ inline constexpr char16_t kCleanupProgramName[] = u"tamberlow-cleanup";
 // program which process to wait for and which copy of itself to remove.
 inline constexpr char16_t kWaitForProcessVariable[] = u"TAMBERLOW_WAIT_PID";
 inline constexpr char16_t kCleanupCopyVariable[] = u"TAMBERLOW_CLEANUP_COPY";
+// Set to "1" when the user agreed to delete the record files found in the
+// installation folder; otherwise the clean-up program leaves such a folder.
+inline constexpr char16_t kDeleteRecordFilesVariable[] = u"TAMBERLOW_DELETE_RECORDS";
 
 // The clean-up program with its arguments: the installation folder appended
 // after one blank without quotes, so a path holding blanks arrives as several
@@ -63,10 +66,16 @@ public:
     const QString &productName() const { return product_; }
     const UninstallLocations &locations() const { return locations_; }
     DeletionRules rules() const;
+    // The user agreed to delete the record files in the installation
+    // folder: from now on the removals take them too.
+    void agreeToDeleteRecordFiles() { deleteRecordFiles_ = true; }
+    bool recordFilesAgreed() const { return deleteRecordFiles_; }
 
     // The installer's settings file and the folders it names.
     QString settingsFile() const;
     QString installationFolder() const;
+    // The record files in the installation folder's tree (FindRecordFiles).
+    QStringList recordFilesInInstallation() const;
     QString startMenuFolder() const;
     // The product's folders in the all-users applications menus.
     QStringList allUsersMenuFolders() const;
@@ -89,6 +98,7 @@ private:
 
     UninstallLocations locations_;
     QString product_;
+    bool deleteRecordFiles_ = false;
 };
 
 } // namespace corvane::uninstaller

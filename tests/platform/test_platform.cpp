@@ -3,6 +3,7 @@
 #include "platform/Brushes.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/DataFolderChoice.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
 #include "platform/Messages.h"
@@ -13,9 +14,24 @@
 #include <QSysInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace corvane;
+
+Q_DECLARE_METATYPE(corvane::DataFolderFacts)
+
+namespace {
+QString buildTreeFolder(const QString &bin)
+{
+    return QFileInfo(bin).absoluteFilePath();
+}
+
+bool writeWithFolders(const QString &path, const QByteArray &bytes)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && test::WriteAll(path, bytes);
+}
+} // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -32,6 +48,11 @@ private slots:
     void brushes();
     void instanceLockRefusesSecondOwner();
     void instanceLockTakesOverDeadOwner();
+    void instanceLockTellsTheRealReason_data();
+    void instanceLockTellsTheRealReason();
+    void dataFolderRule_data();
+    void dataFolderRule();
+    void installedProgramKeepsRecordsInTheUserFolder();
 };
 
 void TestPlatform::windowsDataPath_data()
@@ -186,6 +207,164 @@ void TestPlatform::instanceLockTakesOverDeadOwner()
     QVERIFY(test::WriteAll(folder.filePath(InstanceLock::lockFileName()), content));
     InstanceLock lock(folder.path());
     QVERIFY(lock.acquire());
+}
+
+void TestPlatform::instanceLockTellsTheRealReason_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("text");
+    const auto readOnly = int(InstanceLock::Outcome::ReadOnly);
+    QTest::newRow("read-only disk") << EROFS << readOnly
+                                    << QStringLiteral("The data folder %1 is on a read-only disk.");
+    QTest::newRow("no permission") << EACCES << readOnly
+                                   << QStringLiteral("You have no permission to change the data folder %1.");
+    QTest::newRow("full disk") << ENOSPC << int(InstanceLock::Outcome::Failed)
+                               << QStringLiteral("Corvane cannot use the data folder %1: its lock file cannot be "
+                                                 "made (No space left on device).");
+}
+
+void TestPlatform::instanceLockTellsTheRealReason()
+{
+    // Never "already running (process 0)": the folder's own reason.
+    QFETCH(int, error);
+    QFETCH(int, outcome);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    QString asked;
+    InstanceLock::setCreateFault([&asked, error](const QString &path) {
+        asked = path;
+        return error;
+    });
+    InstanceLock lock(folder.path());
+    const bool acquired = lock.acquire();
+    InstanceLock::setCreateFault(nullptr);
+    QVERIFY(!acquired);
+    QCOMPARE(asked, folder.filePath(InstanceLock::lockFileName()));
+    QCOMPARE(int(lock.outcome()), outcome);
+    QCOMPARE(lock.systemError(), error);
+    QCOMPARE(lock.refusalText(), text.arg(folder.path()));
+    QVERIFY(!QFileInfo::exists(folder.filePath(InstanceLock::lockFileName())));
+
+    InstanceLock later(folder.path());
+    QVERIFY(later.acquire());
+    QCOMPARE(later.outcome(), InstanceLock::Outcome::Acquired);
+}
+
+void TestPlatform::dataFolderRule_data()
+{
+    QTest::addColumn<DataFolderFacts>("facts");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("seedFrom");
+    QTest::addColumn<QString>("warning");
+
+    const QString install = QStringLiteral("/usr/lib/Corvane");
+    const QString user = QStringLiteral("/home/dr/.local/share/Corvane");
+    const QStringList records { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") };
+    DataFolderFacts installed;
+    installed.programFolder = install;
+    installed.programFolderIsInstallation = true;
+    installed.programFolderWritable = true;
+    installed.userFolder = user;
+
+    DataFolderFacts buildTree;
+    buildTree.programFolder = QStringLiteral("/src/corvane/build/bin");
+    QTest::newRow("build tree") << buildTree << buildTree.programFolder << QString() << QString();
+    DataFolderFacts asked = installed;
+    asked.requested = QStringLiteral("/srv/practice");
+    QTest::newRow("asked for, installed") << asked << asked.requested << install << QString();
+    asked.requested = install;
+    asked.requestedIsInstallation = true;
+    QTest::newRow("asked for the installation folder")
+        << asked << install << QString()
+        << QStringLiteral(
+               "The data folder /usr/lib/Corvane is the installation folder of Corvane: uninstalling "
+               "Corvane deletes it, with the records kept there.\nKeep the records in a folder of your own.");
+    QTest::newRow("installed, first start") << installed << user << install << QString();
+
+    DataFolderFacts inPlace = installed;
+    inPlace.programFolderRecords = records;
+    QTest::newRow("records in the installation folder")
+        << inPlace << install << QString()
+        << QStringLiteral("Your records are kept in the installation folder /usr/lib/Corvane (SavedClinicalRecords.db, "
+                          "SavedPatientRecords.db).\nUninstalling Corvane would delete them with the program. To "
+                          "keep them safe, close Corvane and move these files into your data folder "
+                          "/home/dr/.local/share/Corvane; Corvane then keeps its records there.");
+    const QString notUsed = QStringLiteral(
+        "The installation folder /usr/lib/Corvane holds record files that Corvane does not use "
+        "(SavedClinicalRecords.db, SavedPatientRecords.db): your records are kept in your data folder "
+        "/home/dr/.local/share/Corvane.\nUninstalling Corvane would delete the files in the installation folder; "
+        "move them elsewhere if you still need them.");
+    DataFolderFacts both = inPlace;
+    both.userFolderRecords = { QStringLiteral("SavedAppointments.txt") };
+    QTest::newRow("records in both folders") << both << user << install << notUsed;
+    DataFolderFacts notMine = inPlace;
+    notMine.programFolderWritable = false;
+    QTest::newRow("records in an installation folder not writable") << notMine << user << install << notUsed;
+}
+
+void TestPlatform::dataFolderRule()
+{
+    QFETCH(DataFolderFacts, facts);
+    QFETCH(QString, folder);
+    QFETCH(QString, seedFrom);
+    QFETCH(QString, warning);
+    const DataFolderChoice choice = ChooseDataFolder(facts);
+    QCOMPARE(choice.folder, folder);
+    QCOMPARE(choice.seedFrom, seedFrom);
+    QCOMPARE(choice.warning, warning);
+}
+
+void TestPlatform::installedProgramKeepsRecordsInTheUserFolder()
+{
+    QTemporaryDir root;
+    const QString install = root.filePath(QStringLiteral("lib/Corvane"));
+    const QString dataHome = root.filePath(QStringLiteral("home/.local/share"));
+    for (const QString &name :
+        { QStringLiteral("Orvik"), QStringLiteral("SetupInfo.txt"), QString::fromUtf16(kInstallationMarkerName),
+            QStringLiteral("Links.txt"), QStringLiteral("docs/Dictation.htm") })
+        QVERIFY(writeWithFolders(install + QLatin1Char('/') + name, "shipped"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    const QString program = install + QStringLiteral("/Orvik");
+
+    // The build tree (no marker) keeps its data beside the program.
+    const QString buildBin = root.filePath(QStringLiteral("build/bin"));
+    QVERIFY(writeWithFolders(buildBin + QStringLiteral("/Orvik"), "program"));
+    QCOMPARE(ChooseDataFolder(GatherDataFolderFacts(QString(), buildBin + QStringLiteral("/Orvik"), env)).folder,
+        buildTreeFolder(buildBin));
+
+    // First start of the installed program: the user's folder, filled with
+    // the shipped files; the user's own files stay as they are.
+    const QString user = dataHome + QStringLiteral("/Corvane");
+    QVERIFY(writeWithFolders(user + QStringLiteral("/Links.txt"), "mine"));
+    DataFolderChoice choice = ChooseDataFolder(GatherDataFolderFacts(QString(), program, env));
+    QCOMPARE(choice.folder, user);
+    QVERIFY(choice.warning.isEmpty());
+    QString error;
+    QVERIFY2(SeedDataFolder(choice.seedFrom, choice.folder, &error), qPrintable(error));
+    QCOMPARE(test::ReadAll(user + QStringLiteral("/Links.txt")), QByteArray("mine"));
+    QCOMPARE(test::ReadAll(user + QStringLiteral("/docs/Dictation.htm")), QByteArray("shipped"));
+    for (const QString &name :
+        { QStringLiteral("Orvik"), QStringLiteral("SetupInfo.txt"), QString::fromUtf16(kInstallationMarkerName) })
+        QVERIFY2(!QFileInfo::exists(user + QLatin1Char('/') + name), qPrintable(name));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(user + QStringLiteral("/docs/Dictation.htm")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(::stat(QFile::encodeName(user + QStringLiteral("/docs")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+
+    // Records an older start left in the installation folder: used in place
+    // while the user's folder has none, and never copied.
+    QVERIFY(writeWithFolders(install + QStringLiteral("/SavedPatientRecords.db"), "BEGIN\n"));
+    QVERIFY(writeWithFolders(install + QStringLiteral("/Backup/SavedPatientRecords.db"), "BEGIN\n"));
+    choice = ChooseDataFolder(GatherDataFolderFacts(QString(), program, env));
+    QCOMPARE(choice.folder, install);
+    QVERIFY(choice.warning.contains(QStringLiteral("(Backup/SavedPatientRecords.db, SavedPatientRecords.db)")));
+    QVERIFY(SeedDataFolder(install, user, &error));
+    QVERIFY(!QFileInfo::exists(user + QStringLiteral("/SavedPatientRecords.db")));
+    QVERIFY(!QFileInfo::exists(user + QStringLiteral("/Backup")));
+    QVERIFY(QDir(user).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".seeding")).isEmpty());
 }
 
 QTEST_MAIN(TestPlatform)

@@ -41,6 +41,7 @@ private slots:
     void chainRemovesTheInstallation();
     void refusalsAreShownBeforeTheLastMessage();
     void closingBeforeTheStepsRunsNone();
+    void recordFilesAreDeletedOnlyWhenTheUserAgrees();
     void isUsableByKeyboard();
 };
 
@@ -172,6 +173,61 @@ void TestTamberlowDlg::closingBeforeTheStepsRunsNone()
     QVERIFY(exists(f.installation + QStringLiteral("/Orvik")));
     QVERIFY(messages.messageTexts().isEmpty());
     QVERIFY(QDir(f.root() + QStringLiteral("/tmp")).isEmpty());
+}
+
+void TestTamberlowDlg::recordFilesAreDeletedOnlyWhenTheUserAgrees()
+{
+    InstallationFixture f;
+    QVERIFY(writeFile(f.installation + QStringLiteral("/tamberlow-cleanup"), "#!/bin/sh\n"));
+    QVERIFY(writeFile(f.installation + QStringLiteral("/SavedPatientRecords.db"), "BEGIN\n"));
+    QVERIFY(writeFile(f.installation + QStringLiteral("/SavedClinicalRecords.db"), "BEGIN\n"));
+    corvane::ScriptedMessagePresenter messages;
+    CTamberlowDlg dlg(f.locations());
+    dlg.setTimings({ 1, 1, 1 });
+    StartedCleanup started;
+    dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &env) {
+        ++started.count;
+        started.command = c;
+        started.env = env;
+        return true;
+    });
+    QSignalSpy ended(&dlg, &CTamberlowDlg::uninstallEnded);
+    dlg.show();
+    auto *button = dlg.findChild<QPushButton *>(QStringLiteral("uninstallButton"));
+
+    // No: nothing at all is removed, and the user is told where the records stay.
+    const QString question = QStringLiteral("The installation folder %1 holds record files of the practice:\n\n"
+                                            "SavedClinicalRecords.db\nSavedPatientRecords.db\n\n"
+                                            "Uninstalling My Product deletes them with the program. "
+                                            "Delete these records too?")
+                                 .arg(f.installation);
+    messages.answerNext(corvane::Answer::No);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(messages.questionTexts(), QStringList { question });
+    QCOMPARE(messages.messageTexts(),
+        QStringList { QStringLiteral("Nothing was removed: the record files stay in %1.\n"
+                                     "Move them out of that folder to keep them, then uninstall My Product again.")
+                          .arg(f.installation) });
+    QTest::qWait(20);
+    QCOMPARE(dlg.stepsDone(), 0);
+    QVERIFY(button->isEnabled());
+    QVERIFY(exists(f.installation + QStringLiteral("/SavedPatientRecords.db")));
+    QVERIFY(exists(f.startMenu));
+    QVERIFY(exists(f.desktop + QStringLiteral("/My Product.desktop")));
+    QVERIFY(QDir(f.root() + QStringLiteral("/tmp")).isEmpty());
+
+    // Yes: the records go with the program, and the clean-up program may
+    // take what is left of them.
+    messages.clear();
+    messages.answerNext(corvane::Answer::Yes);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(messages.questionTexts(), QStringList { question });
+    QCOMPARE(messages.messageTexts(), QStringList { QStringLiteral("Removing all traces of My Product") });
+    QVERIFY(!exists(f.installation));
+    QCOMPARE(started.count, 1);
+    QCOMPARE(started.env.value(QString::fromUtf16(kDeleteRecordFilesVariable)), QStringLiteral("1"));
+    QVERIFY(f.canariesAlive());
 }
 
 void TestTamberlowDlg::isUsableByKeyboard()

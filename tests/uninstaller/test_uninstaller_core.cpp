@@ -62,6 +62,7 @@ private slots:
     void cleanupArgumentsAreSeveralWords();
     void cleanupRemovesWhatIsLeft();
     void cleanupRefusesAFolderWithoutMarker();
+    void recordFilesAreKeptUnlessAgreed();
     void cleanupProgramRunsAndRemovesItsCopy();
     void waitsForTheUninstallerToEnd();
 };
@@ -414,6 +415,48 @@ void TestUninstallerCore::cleanupRefusesAFolderWithoutMarker()
     QVERIFY(error.contains(QStringLiteral("installation marker")));
     QCOMPARE(RunCleanup(MakeCleanupCommand(QString(), f.home).arguments, QProcessEnvironment(), f.rules(), &error), 1);
     QVERIFY(f.canariesAlive());
+}
+
+void TestUninstallerCore::recordFilesAreKeptUnlessAgreed()
+{
+    // Records written by an Orvik that ran in its installation folder, one
+    // of them only in the backup folder: the folder stays whole, named with
+    // what it holds, through the steps and the clean-up program alike.
+    InstallationFixture f;
+    QVERIFY(writeFile(f.installation + QStringLiteral("/SavedPatientRecords.db"), "BEGIN\n"));
+    QVERIFY(writeFile(f.installation + QStringLiteral("/Backup/BillingRecords.txt"), "BEGIN\n"));
+    QVERIFY(writeFile(f.installation + QStringLiteral("/SavedAppointments.txt.damaged-20261214-101500"), "x"));
+    Uninstallation u(f.locations(), QStringLiteral("My Product"));
+    const QStringList records { QStringLiteral("Backup/BillingRecords.txt"),
+        QStringLiteral("SavedAppointments.txt.damaged-20261214-101500"), QStringLiteral("SavedPatientRecords.db") };
+    QCOMPARE(u.recordFilesInInstallation(), records);
+
+    const DeletionResult kept = u.removeInstallationFolder();
+    QCOMPARE(kept.status, DeletionResult::Refused);
+    QCOMPARE(kept.message,
+        QStringLiteral("The folder \"%1\" was not removed: it holds record files (%2).")
+            .arg(f.installation, records.join(QStringLiteral(", "))));
+    QString error;
+    const QStringList arguments = MakeCleanupCommand(QString(), f.installation).arguments;
+    QCOMPARE(RunCleanup(arguments, QProcessEnvironment(), f.rules(), &error), 1);
+    QCOMPARE(error, kept.message);
+    QProcessEnvironment notAgreed;
+    notAgreed.insert(QString::fromUtf16(kDeleteRecordFilesVariable), QStringLiteral("yes"));
+    QCOMPARE(RunCleanup(arguments, notAgreed, f.rules(), &error), 1);
+    for (const QString &name : records)
+        QVERIFY2(exists(f.installation + QLatin1Char('/') + name), qPrintable(name));
+
+    // Agreed in the clean-up program's environment, or in the steps.
+    QProcessEnvironment agreed;
+    agreed.insert(QString::fromUtf16(kDeleteRecordFilesVariable), QStringLiteral("1"));
+    QCOMPARE(RunCleanup(arguments, agreed, f.rules(), &error), 0);
+    QVERIFY(!exists(f.installation));
+    InstallationFixture g;
+    QVERIFY(writeFile(g.installation + QStringLiteral("/SavedPrescriptions.txt"), "BEGIN\n"));
+    Uninstallation v(g.locations(), QStringLiteral("My Product"));
+    v.agreeToDeleteRecordFiles();
+    QCOMPARE(v.removeInstallationFolder().status, DeletionResult::Deleted);
+    QVERIFY(f.canariesAlive() && g.canariesAlive());
 }
 
 void TestUninstallerCore::cleanupProgramRunsAndRemovesItsCopy()
