@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace corvane {
@@ -107,9 +109,12 @@ bool EnsureDataFolder(QString *error)
     const QString folder = DataFolder();
     if (QFileInfo(folder).isDir())
         return true;
+    errno = 0;
     if (!MakeOwnerOnlyFolders(folder)) {
+        const int reason = errno != 0 ? errno : ENOTDIR;
         if (error)
-            *error = QStringLiteral("Cannot create the data folder %1").arg(folder);
+            *error = QStringLiteral("Cannot create the data folder %1 (%2).")
+                         .arg(folder, QString::fromLocal8Bit(std::strerror(reason)));
         return false;
     }
     return true;

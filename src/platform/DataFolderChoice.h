@@ -13,9 +13,9 @@ inline constexpr char16_t kInstallationMarkerName[] = u".corvane-installation";
 // The files that hold the practice's records: the record stores' files.
 QStringList RecordFileNames();
 
-// The record files in a folder and in its backup folder ("Backup"), with the
-// copies kept aside of damaged ones ("<name>.damaged-<time>"); paths
-// relative to the folder, sorted. Symbolic links are not followed into
+// The record files anywhere in a folder's tree (the backup folder "Backup"
+// included), with the copies kept aside of damaged ones
+// ("<name>.damaged-<time>"); paths relative to the folder, sorted. Symbolic links are not followed into
 // folders. Empty when the folder is missing.
 QStringList FindRecordFiles(const QString &folder);
 

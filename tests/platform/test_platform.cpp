@@ -101,6 +101,15 @@ void TestPlatform::overrideAndPrivateFolder()
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
+
+    // A folder that cannot be made says why.
+    QVERIFY(test::WriteAll(parent.filePath(QStringLiteral("plain file")), "x"));
+    const QString below = parent.filePath(QStringLiteral("plain file/Corvane"));
+    SetDataFolderOverride(below);
+    QString error;
+    QVERIFY(!EnsureDataFolder(&error));
+    QCOMPARE(error, QStringLiteral("Cannot create the data folder %1 (Not a directory).").arg(below));
+
     SetDataFolderOverride(QString());
     QCOMPARE(DataFolder(), QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
 }
