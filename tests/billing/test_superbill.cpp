@@ -7,6 +7,7 @@
 
 #include "billing/BillingCodes.h"
 #include "billing/BillingStore.h"
+#include "billing/CDiagnosisPicker.h"
 #include "billing/CEnterCodeManually.h"
 #include "billing/CNewPrintSuperbill.h"
 #include "billing/CNewSuperbill.h"
@@ -16,6 +17,8 @@
 #include "richtext/CAutoRichEditCtrl.h"
 #include "storage/TaggedRecordFile.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -410,6 +413,37 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), int(BuiltInFeeSchedule().size()));
         QCOMPARE(list->topLevelItem(list->topLevelItemCount() - 1)->text(1), QStringLiteral("School letter"));
         QVERIFY(messages_->messages.isEmpty());
+    }
+
+    void diagnosisPickedByWordsOrCodeAndPrinted()
+    {
+        selectPatient(0);
+        auto *picker = screen_->findChild<CDiagnosisPicker *>(QStringLiteral("primaryDiagnosis"));
+        QVERIFY(picker);
+        const QString f331 = QStringLiteral("F33.1 Major depressive disorder, recurrent, moderate");
+        QTest::keyClicks(picker, QStringLiteral("recurrent moderate"));
+        QVERIFY(picker->Suggestions().contains(f331));
+        picker->Choose(int(picker->Suggestions().indexOf(f331)));
+        QCOMPARE(picker->text(), f331);
+        picker->clear();
+        QTest::keyClicks(picker, QStringLiteral("F33.1"));
+        QCOMPARE(picker->Suggestions().first(), f331);
+        // The pop-up lists the suggestions; the first fills the field.
+        QVERIFY(picker->picker()->popup()->isVisible());
+        QCOMPARE(picker->picker()->popup()->model()->rowCount(), int(picker->Suggestions().size()));
+        picker->Choose(0);
+        QCOMPARE(picker->text(), f331);
+        QVERIFY(!picker->picker()->popup()->isVisible());
+        screen_->CollectInvoice();
+        QString printed;
+        for (const InvoiceRun &run : BuildInvoiceRuns(screen_->CurrentInvoice(), {}))
+            printed += run.text;
+        QVERIFY(printed.contains(f331));
+        // Free text stays as typed.
+        picker->clear();
+        QTest::keyClicks(picker, QStringLiteral("Rule out xyzzy"));
+        QVERIFY(picker->Suggestions().isEmpty());
+        QCOMPARE(picker->text(), QStringLiteral("Rule out xyzzy"));
     }
 
     void damagedFeeScheduleIsToldAndTheBuiltInOneUsed()
