@@ -378,7 +378,7 @@ void TestReferenceViews::searchSelectionShowsLink()
     view.InitialUpdate();
     view.termEdit()->setText(QStringLiteral("deferred"));
     view.SearchDsmCodes();
-    QCOMPARE(view.visibleList()->count(), 1);
+    QCOMPARE(view.visibleList()->count(), 2); // on Axis I and on Axis II
     view.visibleList()->setCurrentRow(0);
     QCOMPARE(presenter.beeps, 1); // the line has no link
     view.termEdit()->setText(QStringLiteral("296.32"));
