@@ -39,6 +39,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -390,9 +392,15 @@ void CNewSuperbill::fillCatalogue()
 {
     const QSignalBlocker block(catalogue_);
     catalogue_->clear();
-    for (const BillingCharge &c : services_.fees->Schedule().Offered())
-        catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList { c.code, c.service, c.fee }));
+    for (const BillingCharge &c : services_.fees->Schedule().Offered()) {
+        auto *row = new QTreeWidgetItem(QStringList { c.code, c.service, c.fee });
+        row->setToolTip(1, c.service);
+        catalogue_->addTopLevelItem(row);
+    }
     WidenColumnsToContents(catalogue_);
+    // The fees stay in sight: a long service is cut (its tool tip has it whole).
+    constexpr int kWidestService = 340;
+    catalogue_->setColumnWidth(1, std::min(catalogue_->columnWidth(1), kWidestService));
 }
 
 void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
