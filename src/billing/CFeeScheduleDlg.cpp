@@ -150,6 +150,7 @@ CFeeScheduleDlg::CFeeScheduleDlg(FeeScheduleStore &store, QWidget *parent)
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setSectionResizeMode(FeeScheduleModel::ServiceCol, QHeaderView::Stretch);
     table_->resizeColumnsToContents();
     auto *tableLabel = new QLabel(

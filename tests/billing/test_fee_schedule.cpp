@@ -256,6 +256,12 @@ private slots:
         QCOMPARE(model.rowCount(), int(BuiltInFeeSchedule().size()) + 1);
         QVERIFY(model.flags(model.index(model.rowCount() - 1, FeeScheduleModel::ServiceCol)) & Qt::ItemIsEditable);
 
+        // A picture of the dialog, for whoever asks for one.
+        if (qEnvironmentVariableIsSet("ORVIK_SCREENSHOT_DIR")) {
+            dialog.show();
+            dialog.grab().save(
+                QDir(qEnvironmentVariable("ORVIK_SCREENSHOT_DIR")).filePath(QStringLiteral("fee-schedule.png")));
+        }
         dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(store.Schedule().entries.first().fee, QStringLiteral("$190.00"));
