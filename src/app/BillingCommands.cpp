@@ -20,9 +20,13 @@ void ConnectBilling(
     const QPointer<QWidget> frame(mainWindow);
     // The provider's header, shared by the screens this window opens.
     auto header = std::make_shared<BillingHeader>(BillingHeader::Sample());
-    dispatcher->setHandler(cmd::Superbill, [d, frame, &bills, &patients, header] {
+    // The practice's fee schedule likewise: read when the first screen opens,
+    // and a change made on one screen shows on all.
+    auto fees = std::make_shared<FeeScheduleStore>();
+    dispatcher->setHandler(cmd::Superbill, [d, frame, &bills, &patients, header, fees] {
         SuperbillServices services;
         services.header = header;
+        services.fees = fees;
         services.showTimedInfo = [](const QString &text) { ShowTimedInfoBox(text); };
         services.openHelpTopic = [d](const QString &topic) {
             if (d && d->context().openHelp)

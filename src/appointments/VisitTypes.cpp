@@ -5,21 +5,31 @@
 namespace corvane {
 
 namespace {
+// The current psychiatry codes (the superbill's built-in fee schedule has
+// their full descriptors). Appointments stored with older codes keep their
+// type text as stored.
 const char *const kVisitTypes[] = {
-    "90801   Diagnostic Evaluation",
-    "90804   Individual psychotherapy",
-    "90805   Individual psychotherapy and medical evaluation and management",
-    "90806   Individual psychotherapy",
-    "90807   Counseling & medical evaluation and management",
-    "90831   Telephone consult",
-    "90847   Family psychotherapy",
+    "90791   Psychiatric diagnostic evaluation",
+    "90792   Psychiatric diagnostic evaluation with medical services",
+    "90832   Psychotherapy, 30 min",
+    "90834   Psychotherapy, 45 min",
+    "90837   Psychotherapy, 60 min",
+    "90833   Psychotherapy, 30 min, with an E/M visit",
+    "90836   Psychotherapy, 45 min, with an E/M visit",
+    "90838   Psychotherapy, 60 min, with an E/M visit",
+    "90839   Psychotherapy for crisis, first 60 min",
+    "90846   Family psychotherapy without the patient",
+    "90847   Family psychotherapy with the patient",
     "90853   Group psychotherapy",
-    "90862   Medical / Pharmacological Management",
-    "99204   Initial Evaluation: Comprehensive",
-    "99212   Straightforward follow-up",
-    "99213   Low complexity follow-up",
-    "99214   Moderate complexity follow-up",
-    "99215   Complex follow-up",
+    "99202   New patient visit, straightforward",
+    "99203   New patient visit, low complexity",
+    "99204   New patient visit, moderate complexity",
+    "99205   New patient visit, high complexity",
+    "99212   Follow-up, straightforward",
+    "99213   Follow-up, low complexity",
+    "99214   Follow-up, moderate complexity",
+    "99215   Follow-up, high complexity",
+    "98014   Telephone visit, established patient",
 };
 } // namespace
 

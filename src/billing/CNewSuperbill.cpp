@@ -1,11 +1,14 @@
 #include "billing/CNewSuperbill.h"
 
+#include "billing/BillingCodes.h"
 #include "billing/BillingDates.h"
 #include "billing/BillingHeader.h"
 #include "billing/BillingMoney.h"
 #include "billing/BillingStore.h"
 #include "billing/CChangeProviderInfo.h"
+#include "billing/CDiagnosisPicker.h"
 #include "billing/CEnterCodeManually.h"
+#include "billing/CFeeScheduleDlg.h"
 #include "billing/CNewPrintSuperbill.h"
 #include "billing/Invoice.h"
 #include "patients/EntryDateTime.h"
@@ -35,6 +38,8 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -89,26 +94,7 @@ int selectedRowOf(const QTreeWidget *list)
 
 QList<BillingCharge> SuperbillCatalogue()
 {
-    static const char *const rows[][3] = {
-        { "90801", "Diagnostic Evaluation", "$144.31" },
-        { "90804", "Individual psychotherapy", "$66.22" },
-        { "90805", "Individual psychotherapy and medical evaluation and management", "$72.60" },
-        { "90806", "Individual psychotherapy", "$99.09" },
-        { "90807", "Counseling & medical evaluation and management", "$105.40" },
-        { "90831", "Telephone consult ", "$50" },
-        { "90847", "Family psychotherapy ", "$150" },
-        { "90853", "Group psychotherapy", "$150" },
-        { "90862", "Medical / Pharmacological Management", "$52.25" },
-        { "99204", "Initial Evaluation: Comprehensive", "$136.44" },
-        { "99212", "Straightforward follow-up", "$37.86" },
-        { "99213", "Low complexity follow-up", "$53.07" },
-        { "99214", "Moderate complexity follow-up", "$82.80" },
-        { "99215", "Complex follow-up", "$120.99" },
-    };
-    QList<BillingCharge> out;
-    for (const auto &r : rows)
-        out.append({ QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]) });
-    return out;
+    return BuiltInFeeSchedule();
 }
 
 QString ChargeLimitMessage()
@@ -135,6 +121,8 @@ CNewSuperbill::CNewSuperbill(
     if (!services_.header)
         services_.header = std::make_shared<BillingHeader>();
     *services_.header = LoadBillingHeader();
+    if (!services_.fees)
+        services_.fees = std::make_shared<FeeScheduleStore>();
 
     auto *left = new QVBoxLayout;
     left->addLayout(patientFields());
@@ -171,6 +159,12 @@ CNewSuperbill::CNewSuperbill(
 
     showBillButtons(false, false);
     fillPatients();
+    connect(services_.fees.get(), &FeeScheduleStore::changed, this, &CNewSuperbill::fillCatalogue);
+    if (!services_.fees->IsLoaded()) {
+        UserMessages read;
+        services_.fees->Load(&read);
+        ShowMessages(read);
+    }
     fillCatalogue();
 }
 
@@ -191,7 +185,10 @@ QGridLayout *CNewSuperbill::patientFields()
     dob_ = edit(QStringLiteral("dob"), QStringLiteral("DOB:"));
     insurance_ = edit(QStringLiteral("insuranceId"), QStringLiteral("Insurance ID #:"));
     servicesDate_ = edit(QStringLiteral("dateServicesRendered"), QStringLiteral("Date Services Rendered:"));
-    diagnosis_ = edit(QStringLiteral("primaryDiagnosis"), QStringLiteral("Primary Diagnosis:"));
+    // The ICD-10-CM code a claim needs, picked by code or words; free text too.
+    diagnosis_ = new CDiagnosisPicker(this);
+    diagnosis_->setObjectName(QStringLiteral("primaryDiagnosis"));
+    diagnosis_->setAccessibleName(QStringLiteral("Primary Diagnosis:"));
     billingDate_ = new QDateEdit(QDate::currentDate(), this);
     billingDate_->setObjectName(QStringLiteral("billingDate"));
     billingDate_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -255,7 +252,9 @@ void CNewSuperbill::addPatientLists(QVBoxLayout *left)
 // The bill's charges, totals, the code catalogue and the invoice's buttons.
 QLayout *CNewSuperbill::invoiceSide()
 {
-    invoice_ = makeList(this, QStringLiteral("invoiceList"), chargeColumns(), Qt::red);
+    // The invoice list notes a charge whose code is retired (a stored bill).
+    invoice_ = makeList(
+        this, QStringLiteral("invoiceList"), chargeColumns() << qMakePair(QStringLiteral("Note"), 200), Qt::red);
     catalogue_ = makeList(this, QStringLiteral("catalogueList"), chargeColumns(), Qt::black);
     auto *invoiceCaption
         = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
@@ -293,6 +292,9 @@ QLayout *CNewSuperbill::invoiceSide()
     manualRow->addWidget(clickText);
     manualRow->addWidget(manual);
     manualRow->addStretch();
+    auto *fees = button(QStringLiteral("feeScheduleButton"), QStringLiteral("Fee Schedule..."));
+    manualRow->addWidget(fees);
+    connect(fees, &QPushButton::clicked, this, &CNewSuperbill::EditFeeSchedule);
     information_ = new QPlainTextEdit(this);
     information_->setObjectName(QStringLiteral("additionalInformation"));
     information_->setTabChangesFocus(true);
@@ -388,14 +390,28 @@ void CNewSuperbill::fillPatients()
 
 void CNewSuperbill::fillCatalogue()
 {
-    for (const BillingCharge &c : SuperbillCatalogue())
-        catalogue_->addTopLevelItem(new QTreeWidgetItem(QStringList { c.code, c.service, c.fee }));
+    const QSignalBlocker block(catalogue_);
+    catalogue_->clear();
+    for (const BillingCharge &c : services_.fees->Schedule().Offered()) {
+        auto *row = new QTreeWidgetItem(QStringList { c.code, c.service, c.fee });
+        row->setToolTip(1, c.service);
+        catalogue_->addTopLevelItem(row);
+    }
     WidenColumnsToContents(catalogue_);
+    // The fees stay in sight: a long service is cut (its tool tip has it whole).
+    constexpr int kWidestService = 340;
+    catalogue_->setColumnWidth(1, std::min(catalogue_->columnWidth(1), kWidestService));
 }
 
 void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
 {
-    invoice_->addTopLevelItem(new QTreeWidgetItem(QStringList { charge.code, charge.service, charge.fee }));
+    const QString note = RetiredCodeNote(charge.code);
+    auto *row = new QTreeWidgetItem(QStringList { charge.code, charge.service, charge.fee, note });
+    if (!note.isEmpty()) {
+        for (int c = 0; c < 4; ++c)
+            row->setToolTip(c, note);
+    }
+    invoice_->addTopLevelItem(row);
     WidenColumnsToContents(invoice_);
 }
 
@@ -700,6 +716,12 @@ void CNewSuperbill::DeleteBill()
         }
     }
     emptyPatientFields();
+}
+
+void CNewSuperbill::EditFeeSchedule()
+{
+    CFeeScheduleDlg dialog(*services_.fees, this);
+    dialog.exec();
 }
 
 void CNewSuperbill::ChangeProviderInfo()

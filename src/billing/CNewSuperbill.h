@@ -2,6 +2,7 @@
 
 #include "billing/BillingHeader.h"
 #include "billing/BillingRecord.h"
+#include "billing/FeeSchedule.h"
 #include "billing/Invoice.h"
 #include "platform/print/PrintServices.h"
 
@@ -44,9 +45,12 @@ struct SuperbillServices {
     // copy, shared by the screens of one main window: loaded when a screen
     // opens, changed by the header dialog. Null: the screen keeps its own.
     std::shared_ptr<BillingHeader> header;
+    // The practice's fee schedule, shared like the header; read when the
+    // first screen opens. Null: the screen reads its own.
+    std::shared_ptr<FeeScheduleStore> fees;
 };
 
-// The built-in fee schedule the screen offers, in its order.
+// The built-in fee schedule, offered while the practice has none of its own.
 QList<BillingCharge> SuperbillCatalogue();
 
 // The limit message for an eleventh charge.
@@ -117,6 +121,8 @@ public:
     void PreviewInvoice();
     bool EmailInvoice();
     void ChangeProviderInfo();
+    // "Fee Schedule...": the practice's fees, edited in a modal dialog.
+    void EditFeeSchedule();
 
     int ChargeCount() const;
     bool IsChanged() const { return changed_; }

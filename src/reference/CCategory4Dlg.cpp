@@ -1,6 +1,10 @@
 #include "reference/CCategory4Dlg.h"
 
+#include "reference/Icd10Codes.h"
+
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -60,6 +64,30 @@ void CCategory4Dlg::OnCategorySelected()
     const int text = current->data(0, Qt::UserRole).toInt();
     const QSignalBlocker blocker(disorders_);
     FillNameLinkRows(disorders_, FillNameLinkList(text), QStringLiteral("Disorder"), 400);
+    addIcd10Column();
+}
+
+// Beside each row with a DSM code, its ICD-10-CM code(s); the heading above
+// a row (the substance, say) narrows them.
+void CCategory4Dlg::addIcd10Column()
+{
+    SetReportColumns(disorders_, { QStringLiteral("Disorder"), QStringLiteral("Link"), QStringLiteral("ICD-10-CM") },
+        { 400, 800, 170 });
+    if (disorders_->header()->visualIndex(kIcd10Column) != 1)
+        disorders_->header()->moveSection(disorders_->header()->visualIndex(kIcd10Column), 1);
+    QString heading;
+    for (int i = 0; i < disorders_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = disorders_->topLevelItem(i);
+        const QString name = item->text(0);
+        const QString code = CodeOfCategoryRow(name);
+        if (!code.contains(QRegularExpression(QStringLiteral("\\d")))) {
+            heading = name.trimmed();
+            continue;
+        }
+        const QString context = heading + QLatin1Char(' ') + name;
+        item->setText(kIcd10Column, Icd10ColumnForDsm(code, context));
+        item->setToolTip(kIcd10Column, Icd10Tooltip(code, context));
+    }
 }
 
 void CCategory4Dlg::OnDisorderSelected()

@@ -14,6 +14,9 @@ class CCategory4Dlg : public CDsmView {
 public:
     explicit CCategory4Dlg(const ReferenceServices &services = {}, QWidget *parent = nullptr);
 
+    // The disorder list's column of ICD-10-CM codes, shown second.
+    static constexpr int kIcd10Column = 2;
+
     QTreeWidget *categoryList() const { return categories_; }
     QTreeWidget *disorderList() const { return disorders_; }
     QLabel *disorderCaption() const { return disorderCaption_; }
@@ -24,6 +27,7 @@ protected:
 private:
     void OnCategorySelected();
     void OnDisorderSelected();
+    void addIcd10Column();
 
     QTreeWidget *categories_;
     QTreeWidget *disorders_;

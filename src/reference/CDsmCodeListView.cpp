@@ -1,5 +1,8 @@
 #include "reference/CDsmCodeListView.h"
 
+#include "reference/Icd10Codes.h"
+
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -19,8 +22,11 @@ CDsmCodeListView::CDsmCodeListView(
     , aboveList_(new QVBoxLayout)
 {
     // The columns are made once; refills keep them.
-    SetReportColumns(
-        list_, { QStringLiteral("Code"), QStringLiteral("Condition"), QStringLiteral("Link") }, { 55, 500, 400 });
+    // The ICD-10-CM code(s) a claim needs stand beside the DSM code.
+    SetReportColumns(list_,
+        { QStringLiteral("Code"), QStringLiteral("Condition"), QStringLiteral("Link"), QStringLiteral("ICD-10-CM") },
+        { 55, 500, 400, 170 });
+    list_->header()->moveSection(kIcd10Column, 1);
     list_->setAccessibleName(QStringLiteral("DSM codes"));
     contentLayout()->addLayout(aboveList_);
     contentLayout()->addWidget(list_, 1);
@@ -34,8 +40,12 @@ void CDsmCodeListView::FillDsmCodeList(QChar letter)
     list_->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
-    for (const DsmCodeLine &row : rows)
-        items.append(new QTreeWidgetItem(QStringList { row.code, row.condition, row.link }));
+    for (const DsmCodeLine &row : rows) {
+        auto *item = new QTreeWidgetItem(
+            QStringList { row.code, row.condition, row.link, Icd10ColumnForDsm(row.code, row.condition) });
+        item->setToolTip(kIcd10Column, Icd10Tooltip(row.code, row.condition));
+        items.append(item);
+    }
     list_->addTopLevelItems(items);
 }
 

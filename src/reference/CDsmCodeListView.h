@@ -15,8 +15,8 @@ public:
         const QString &selectionLabel, const QString &captionText, QWidget *parent);
 };
 
-// A view with the DSM code list: "Code" (55), "Condition" (500) and "Link"
-// (400), ordered by code. Selecting a row copies "code TAB condition LF"
+// A view with the DSM code list: "Code" (55), "ICD-10-CM", "Condition" (500)
+// and "Link" (400), ordered by code. Selecting a row copies "code TAB condition LF"
 // while the patient record screen is open; otherwise it shows the code's
 // page and names the condition in the caption.
 class CDsmCodeListView : public CDsmView {
@@ -25,6 +25,9 @@ class CDsmCodeListView : public CDsmView {
 public:
     CDsmCodeListView(
         const ReferenceServices &services, const QString &objectName, const QString &title, QWidget *parent);
+
+    // The column of the ICD-10-CM codes, shown second.
+    static constexpr int kIcd10Column = 3;
 
     QTreeWidget *codeList() const { return list_; }
     // Lists every code, or only the conditions that begin with `letter`.

@@ -1,6 +1,7 @@
 #include "reference/CNameDlg.h"
 
 #include "platform/Messages.h"
+#include "reference/Icd10Codes.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -64,7 +65,15 @@ void CNameDlg::SearchDsmCodes()
         return;
     }
     const QSignalBlocker blocker(visible_);
-    visible_->addItems(result.visible);
+    // Each code with its ICD-10-CM code(s) at the end of its row.
+    QStringList rows = result.visible;
+    for (int i = 0; i < rows.size(); ++i) {
+        const DsmCodeLine line = SplitDsmCodeLine(result.hidden.at(i));
+        const QString icd = Icd10ColumnForDsm(line.code, line.condition);
+        if (!icd.isEmpty())
+            rows[i] += QStringLiteral("\t[ICD-10-CM: %1]").arg(icd);
+    }
+    visible_->addItems(rows);
     hidden_->addItems(result.hidden);
 }
 

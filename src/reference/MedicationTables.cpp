@@ -278,7 +278,7 @@ const MedicationTable *TreatmentTable(const QString &condition)
         { "Mood Stabilizers", nullptr,
             { { "Lithium carbonate", "Lithobid", "300-1200 mg daily to a level of 0.6-1.0 mEq/L",
                   "Tremor, thirst; check levels" },
-                { "Valproic acid", "Depakote", "250-500 mg twice daily, to 60 mg/kg/day at most",
+                { "Divalproex sodium", "Depakote", "250-500 mg twice daily, to 60 mg/kg/day at most",
                     "Weight gain, tremor, liver and pancreas harm; not in pregnancy" } } },
         { "Anti-Psychotics", nullptr,
             { { "Clozapine", "Clozaril", "12.5 mg, raised slowly to 300-450 mg daily",

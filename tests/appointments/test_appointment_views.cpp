@@ -193,10 +193,15 @@ void TestAppointmentViews::navigate()
 void TestAppointmentViews::visitTypes()
 {
     const QStringList types = VisitTypeEntries();
-    QCOMPARE(types.size(), 15);
+    QCOMPARE(types.size(), 22);
     QCOMPARE(types.first(), QString());
-    QCOMPARE(types.at(1), QStringLiteral("90801   Diagnostic Evaluation"));
-    QCOMPARE(types.last(), QStringLiteral("99215   Complex follow-up"));
+    QCOMPARE(types.at(1), QStringLiteral("90791   Psychiatric diagnostic evaluation"));
+    QCOMPARE(types.last(), QStringLiteral("99215   Follow-up, high complexity"));
+    // Only current codes: none of those retired in 2013, nor 90831.
+    for (const QString &type : types) {
+        for (const char *retired : { "90801", "90804", "90805", "90806", "90807", "90831", "90862" })
+            QVERIFY2(!type.startsWith(QLatin1String(retired)), qPrintable(type));
+    }
     QStringList sorted = types;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(types, sorted);

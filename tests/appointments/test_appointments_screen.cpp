@@ -8,6 +8,7 @@
 #include "appointments/CAddAppointment.h"
 #include "appointments/CAppointmentsDlg.h"
 #include "appointments/PatientAppointmentsList.h"
+#include "appointments/VisitTypes.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/ScreenFit.h"
@@ -95,6 +96,7 @@ private slots:
     void addStartsAtTheChosenMoment();
     void clashAfterAddThenCorrected();
     void editKeepsTheColour();
+    void retiredVisitTypeStaysAsStored();
     void shortPmTimeIsAfternoon_data();
     void shortPmTimeIsAfternoon();
 
@@ -203,7 +205,7 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
     QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->text(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->text(), QStringLiteral("2:05:33 PM"));
     QComboBox *types = child<QComboBox>(screen_, "typeList");
-    QCOMPARE(types->count(), 15);
+    QCOMPARE(types->count(), int(VisitTypeEntries().size()));
     QCOMPARE(types->itemText(0), QString());
     QCOMPARE(screen_->CurrentColour(), QStringLiteral("13171450"));
     auto *titles = child<QTableWidget>(screen_, "columnTitles");
@@ -729,6 +731,27 @@ void TestAppointmentsScreen::editKeepsTheColour()
     QTRY_VERIFY(*done);
     QCOMPARE(store().Records().at(0).colour(), QString::number(255 * 65536));
     QCOMPARE(screen_->CurrentColour(), QString::number(255 * 65536));
+}
+
+// An appointment booked with a code retired since keeps its type as stored.
+void TestAppointmentsScreen::retiredVisitTypeStaysAsStored()
+{
+    const QString old = QStringLiteral("90806   Individual psychotherapy");
+    AppointmentRecord booked = stored(u"Doe"_s, kToday, QTime(9, 0), u"5"_s);
+    booked.setText(AppointmentRecord::Type, old);
+    QVERIFY(store().Append(booked, test::Presented()));
+    openScreen();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(cell(18, 3), old);
+    QString shown;
+    auto done = whenDialogOpens([&shown](CAddAppointment &d) {
+        shown = child<QComboBox>(&d, "typeList")->currentText();
+        child<QPushButton>(&d, "updateButton")->click();
+    });
+    pressGridRow(18);
+    QTRY_VERIFY(*done);
+    QCOMPARE(shown, old);
+    QCOMPARE(store().Records().at(0).type(), old);
 }
 
 void TestAppointmentsScreen::shortPmTimeIsAfternoon_data()

@@ -5,7 +5,9 @@
 #include "RecordingMailRunner.h"
 #include "TestSupport.h"
 
+#include "billing/BillingCodes.h"
 #include "billing/BillingStore.h"
+#include "billing/CDiagnosisPicker.h"
 #include "billing/CEnterCodeManually.h"
 #include "billing/CNewPrintSuperbill.h"
 #include "billing/CNewSuperbill.h"
@@ -15,6 +17,8 @@
 #include "richtext/CAutoRichEditCtrl.h"
 #include "storage/TaggedRecordFile.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,8 +123,10 @@ private slots:
         QCOMPARE(screen_->patientsList()->topLevelItem(0)->text(CNewSuperbill::IdCol), QStringLiteral("1001"));
         QCOMPARE(screen_->patientsList()->headerItem()->text(8), QStringLiteral("DOB"));
         QCOMPARE(screen_->recordsList()->headerItem()->text(8), QStringLiteral("Age"));
-        QCOMPARE(screen_->catalogueList()->topLevelItemCount(), 14);
-        QCOMPARE(screen_->catalogueList()->topLevelItem(5)->text(1), QStringLiteral("Telephone consult "));
+        // Without a fee schedule of the practice: the built-in one.
+        QCOMPARE(screen_->catalogueList()->topLevelItemCount(), int(BuiltInFeeSchedule().size()));
+        QCOMPARE(screen_->catalogueList()->topLevelItem(0)->text(0), QStringLiteral("90791"));
+        QCOMPARE(screen_->invoiceList()->headerItem()->text(3), QStringLiteral("Note"));
         QVERIFY(button("addNewButton")->isHidden());
         QVERIFY(button("updateButton")->isHidden());
         QVERIFY(button("deleteButton")->isHidden());
@@ -133,11 +139,13 @@ private slots:
     {
         pickCatalogue(0);
         pickCatalogue(3);
-        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   243.40"));
+        // 90791 at $175.00 and 90834 at $105.00.
+        QCOMPARE(screen_->invoiceList()->topLevelItem(1)->text(0), QStringLiteral("90834"));
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   280.00"));
         field("reimbursed")->setText(QStringLiteral("100"));
         screen_->RecomputeTotals();
         QCOMPARE(field("reimbursed")->text(), QStringLiteral("$   100.00"));
-        QCOMPARE(field("due")->text(), QStringLiteral("$   143.40"));
+        QCOMPARE(field("due")->text(), QStringLiteral("$   180.00"));
         QVERIFY(screen_->IsChanged());
         // A paid amount with its thousands comma reads back as itself.
         field("reimbursed")->setText(QStringLiteral("1234.5"));
@@ -243,11 +251,11 @@ private slots:
         QCOMPARE(file.size(), 1);
         const BillingRecord bill { TaggedRecord(file.at(0)) };
         QCOMPARE(bill.patientId(), QStringLiteral("1002"));
-        QCOMPARE(bill.chargeCode(1), QStringLiteral("90806"));
+        QCOMPARE(bill.chargeCode(1), QStringLiteral("90834"));
         QCOMPARE(ChargesOf(bill).size(), 1);
         for (int i = 2; i <= 10; ++i)
             QVERIFY(bill.chargeCode(i).isEmpty() && bill.chargeService(i).isEmpty() && bill.chargeFee(i).isEmpty());
-        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$    99.09"));
+        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$   105.00"));
         QCOMPARE(bill.billingNumber().size(), 8);
         QCOMPARE(screen_->recordsList()->topLevelItemCount(), 1);
         QCOMPARE(screen_->recordsList()->topLevelItem(0)->text(CNewSuperbill::BillingNumberCol), bill.billingNumber());
@@ -270,6 +278,23 @@ private slots:
         QCOMPARE(screen_->recordsList()->topLevelItemCount(), 2);
         QCOMPARE(field("insuranceId")->text(), QStringLiteral("XK-1"));
         QCOMPARE(screen_->ChargeCount(), 2);
+        // Retired codes of a stored bill: shown as stored, marked with what
+        // replaced them, and printed as stored.
+        const QTreeWidgetItem *old = screen_->invoiceList()->topLevelItem(1);
+        QCOMPARE(old->text(0), QStringLiteral("90806"));
+        QCOMPARE(old->text(2), QStringLiteral("$99.09"));
+        QCOMPARE(old->text(3), QStringLiteral("Retired 2013: now 90834"));
+        QCOMPARE(old->toolTip(0), QStringLiteral("Retired 2013: now 90834"));
+        screen_->CollectInvoice();
+        QCOMPARE(screen_->CurrentInvoice().charges.at(0),
+            (BillingCharge {
+                QStringLiteral("90801"), QStringLiteral("Diagnostic Evaluation"), QStringLiteral("$144.31") }));
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   243.40"));
+        QString printed;
+        for (const InvoiceRun &run : BuildInvoiceRuns(screen_->CurrentInvoice(), {}))
+            printed += run.text;
+        QVERIFY(printed.contains(QStringLiteral("CPT Code:  90806")));
+        QVERIFY(!printed.contains(QStringLiteral("Retired")));
 
         screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
         QCOMPARE(screen_->billingDatePicker()->date(), QDate(2012, 3, 5));
@@ -330,8 +355,8 @@ private slots:
         const QString text = test::PdfText(pdf_);
         QVERIFY2(text.contains(QStringLiteral("Billing Date:")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Jordan A. Ellery, MD, PhD")));
-        QVERIFY(text.contains(QStringLiteral("Diagnostic Evaluation")));
-        QVERIFY(text.contains(QStringLiteral("$   243.40")) || text.contains(QStringLiteral("243.40")));
+        QVERIFY(text.contains(QStringLiteral("Psychiatric diagnostic evaluation")));
+        QVERIFY(text.contains(QStringLiteral("280.00")));
         QVERIFY(test::PdfWords(pdf_).contains(QStringLiteral("Insurance")));
         QCOMPARE(dialogPages_, 1);
     }
@@ -363,9 +388,73 @@ private slots:
             qPrintable(name));
         const QByteArray rtf = test::ReadAll(screen_->LastAttachmentPath());
         QVERIFY(rtf.startsWith("{\\rtf"));
-        QVERIFY(rtf.contains("Diagnostic Evaluation"));
+        QVERIFY(rtf.contains("Psychiatric diagnostic evaluation"));
         // No letterhead picture in this data folder: said once, mail goes out.
         QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Load Bitmap failed") });
+    }
+
+    void catalogueFollowsTheFeeSchedule()
+    {
+        auto fees = std::make_shared<FeeScheduleStore>(data_->file(QStringLiteral("FeeSchedule.txt")));
+        QVERIFY(test::WriteAll(fees->path(), "Corvane fee schedule 1\r\nhide\t90791\r\nfee\t90792\t$210\r\n"));
+        SuperbillServices services;
+        services.fees = fees;
+        CNewSuperbill second(billing_, patients_, services);
+        QTreeWidget *list = second.catalogueList();
+        QCOMPARE(list->topLevelItemCount(), int(BuiltInFeeSchedule().size()) - 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("90792"));
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("$210"));
+        // A schedule saved elsewhere (the dialog of another screen) shows at once.
+        FeeSchedule changed = fees->Schedule();
+        changed.entries.append(
+            { QStringLiteral("X1"), QStringLiteral("School letter"), QStringLiteral("$40"), false, false });
+        UserMessages told;
+        QVERIFY(fees->Save(changed, &told));
+        QCOMPARE(list->topLevelItemCount(), int(BuiltInFeeSchedule().size()));
+        QCOMPARE(list->topLevelItem(list->topLevelItemCount() - 1)->text(1), QStringLiteral("School letter"));
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
+    void diagnosisPickedByWordsOrCodeAndPrinted()
+    {
+        selectPatient(0);
+        auto *picker = screen_->findChild<CDiagnosisPicker *>(QStringLiteral("primaryDiagnosis"));
+        QVERIFY(picker);
+        const QString f331 = QStringLiteral("F33.1 Major depressive disorder, recurrent, moderate");
+        QTest::keyClicks(picker, QStringLiteral("recurrent moderate"));
+        QVERIFY(picker->Suggestions().contains(f331));
+        picker->Choose(int(picker->Suggestions().indexOf(f331)));
+        QCOMPARE(picker->text(), f331);
+        picker->clear();
+        QTest::keyClicks(picker, QStringLiteral("F33.1"));
+        QCOMPARE(picker->Suggestions().first(), f331);
+        // The pop-up lists the suggestions; the first fills the field.
+        QVERIFY(picker->picker()->popup()->isVisible());
+        QCOMPARE(picker->picker()->popup()->model()->rowCount(), int(picker->Suggestions().size()));
+        picker->Choose(0);
+        QCOMPARE(picker->text(), f331);
+        QVERIFY(!picker->picker()->popup()->isVisible());
+        screen_->CollectInvoice();
+        QString printed;
+        for (const InvoiceRun &run : BuildInvoiceRuns(screen_->CurrentInvoice(), {}))
+            printed += run.text;
+        QVERIFY(printed.contains(f331));
+        // Free text stays as typed.
+        picker->clear();
+        QTest::keyClicks(picker, QStringLiteral("Rule out xyzzy"));
+        QVERIFY(picker->Suggestions().isEmpty());
+        QCOMPARE(picker->text(), QStringLiteral("Rule out xyzzy"));
+    }
+
+    void damagedFeeScheduleIsToldAndTheBuiltInOneUsed()
+    {
+        QVERIFY(test::WriteAll(data_->file(QStringLiteral("FeeSchedule.txt")), "90834 $100\r\n"));
+        CNewSuperbill second(billing_, patients_, SuperbillServices());
+        QCOMPARE(messages_->messageTexts().size(), 1);
+        QVERIFY2(messages_->messageTexts().first().startsWith(
+                     QStringLiteral("The fee schedule \"FeeSchedule.txt\" could not be read: line 1: ")),
+            qPrintable(messages_->messageTexts().first()));
+        QCOMPARE(second.catalogueList()->topLevelItemCount(), int(BuiltInFeeSchedule().size()));
     }
 
 private:

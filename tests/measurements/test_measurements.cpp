@@ -92,7 +92,10 @@ private slots:
     {
         const QList<ListedTest> all = FillTestList(AllTestTypes(), 24);
         QCOMPARE(all.size(), 264);
-        QCOMPARE(all.last().test.name, QStringLiteral("Yale-Brown Obsessive Compulsive Scale (YBOCS)"));
+        QCOMPARE(all.last().test.name, QStringLiteral("Young Mania Rating Scale (YMRS)"));
+        QCOMPARE(all.at(all.size() - 2).test.name, QStringLiteral("Yale-Brown Obsessive Compulsive Scale (YBOCS)"));
+        // The BDI-II is reached through its own type.
+        QVERIFY(Find(FillTestList(QStringLiteral("Depression Scale"), 24), kBdi));
         QVERIFY(Find(all, kBdi) && Find(all, kBdi)->checked);
         QVERIFY(Find(all, kBsid) && !Find(all, kBsid)->checked);
         QVERIFY(Find(FillTestList(AllTestTypes(), 1), kAsiep)->checked);

@@ -144,8 +144,8 @@ void TestMentalStatusExam::sectionsAndChoices()
     CMentalStatusExam *exam = openExam();
     QVERIFY(exam);
     QCOMPARE(exam->windowTitle(), QStringLiteral(" Mental Status Exam"));
-    // Every list starts empty; the second keeps its doubled "sarcastic" and
-    // its "negtive" as they have always stood.
+    // Every list starts empty; the second says "negative" and lists
+    // "sarcastic" once.
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(exam->ChoiceList(i)->currentIndex(), 0);
         QCOMPARE(exam->ChoiceList(i)->itemText(0), QString());
@@ -156,8 +156,8 @@ void TestMentalStatusExam::sectionsAndChoices()
         attitude << exam->ChoiceList(1)->itemText(i);
     QCOMPARE(attitude,
         (QStringList { QStringLiteral("cooperative"), QStringLiteral("sociable"), QStringLiteral("reserved"),
-            QStringLiteral("belligerent"), QStringLiteral("negtive"), QStringLiteral("sarcastic"),
-            QStringLiteral("confident"), QStringLiteral("suspicious"), QStringLiteral("sarcastic") }));
+            QStringLiteral("belligerent"), QStringLiteral("negative"), QStringLiteral("sarcastic"),
+            QStringLiteral("confident"), QStringLiteral("suspicious") }));
     QCOMPARE(exam->ChoiceList(10)->count(), 4);
     // The captions name their lists for assistive technology.
     for (QLabel *label : exam->findChildren<QLabel *>())

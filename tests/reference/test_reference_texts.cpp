@@ -332,7 +332,9 @@ void TestReferenceTexts::dsmCodesAscendAndHaveValidShape()
         if (split.link.isEmpty())
             ++withoutLink;
     }
-    QCOMPARE(withoutLink, 2);
+    // "Diagnosis or Condition Deferred" and "No Diagnosis or Condition", on
+    // Axis I and on Axis II, have no page of their own.
+    QCOMPARE(withoutLink, 4);
     // The list as the code views show it is the text's own order.
     const QList<DsmCodeLine> rows = FillDsmCodeList();
     QCOMPARE(rows.size(), lines.size());

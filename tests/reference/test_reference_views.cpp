@@ -15,6 +15,7 @@
 #include "reference/MedicationTables.h"
 #include "reference/ReferenceTexts.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,7 +81,7 @@ private slots:
     void medScapeButton();
     void abcStartsWithA();
     void abcLetterV();
-    void lettersKeepThreeColumns();
+    void lettersKeepFourColumns();
     void codeCopiedWhilePatientScreenOpen();
     void codeSelectionShowsPage();
     void dsm5CategoriesSortedCaptionIsLink();
@@ -188,16 +189,19 @@ void TestReferenceViews::abcLetterV()
         QVERIFY(!list->topLevelItem(i)->text(0).startsWith(QLatin1Char('V')));
 }
 
-void TestReferenceViews::lettersKeepThreeColumns()
+void TestReferenceViews::lettersKeepFourColumns()
 {
     Recorder r;
     CABCDlg view(r.services());
     view.InitialUpdate();
     for (QChar letter : QStringLiteral("ABCDVZAA")) {
         QTest::mouseClick(view.letterButton(letter), Qt::LeftButton);
-        QCOMPARE(view.codeList()->columnCount(), 3);
+        QCOMPARE(view.codeList()->columnCount(), 4);
         QCOMPARE(view.codeList()->headerItem()->text(0), QStringLiteral("Code"));
         QCOMPARE(view.codeList()->headerItem()->text(2), QStringLiteral("Link"));
+        // The ICD-10-CM codes are shown beside the DSM code.
+        QCOMPARE(view.codeList()->headerItem()->text(CDsmCodeListView::kIcd10Column), QStringLiteral("ICD-10-CM"));
+        QCOMPARE(view.codeList()->header()->visualIndex(CDsmCodeListView::kIcd10Column), 1);
     }
     view.OnLetterCommand(1025);
     for (int i = 0; i < view.codeList()->topLevelItemCount(); ++i)
@@ -212,6 +216,13 @@ void TestReferenceViews::codeCopiedWhilePatientScreenOpen()
     view.InitialUpdate();
     QCOMPARE(view.codeList()->topLevelItemCount(), ReferenceTextLines(kDsmCodeText).size());
     QTreeWidgetItem *row = FindRow(view.codeList(), 0, QStringLiteral("296.32"));
+    QCOMPARE(row->text(CDsmCodeListView::kIcd10Column), QStringLiteral("F33.1"));
+    QVERIFY(row->toolTip(CDsmCodeListView::kIcd10Column)
+                .contains(QStringLiteral("F33.1 Major depressive disorder, recurrent, moderate")));
+    // Every code of the list shows at least one ICD-10-CM code.
+    for (int i = 0; i < view.codeList()->topLevelItemCount(); ++i)
+        QVERIFY2(!view.codeList()->topLevelItem(i)->text(CDsmCodeListView::kIcd10Column).isEmpty(),
+            qPrintable(view.codeList()->topLevelItem(i)->text(0)));
     Select(view.codeList(), row);
     QCOMPARE(r.copied, QStringList { QStringLiteral("296.32\tMajor Depressive Disorder, Recurrent, Moderate\n") });
     QVERIFY(r.shown.isEmpty());
@@ -280,7 +291,8 @@ void TestReferenceViews::impulseControlRowListsItsText()
             const int text = row->data(0, Qt::UserRole).toInt();
             const QStringList lines = ReferenceTextLines(text);
             QCOMPARE(view.disorderList()->topLevelItemCount(), lines.size());
-            QCOMPARE(view.disorderList()->columnCount(), 2);
+            QCOMPARE(view.disorderList()->columnCount(), 3);
+            QCOMPARE(view.disorderList()->header()->visualIndex(CCategory4Dlg::kIcd10Column), 1);
             QCOMPARE(view.disorderList()->headerItem()->text(0), QStringLiteral("Disorder"));
             QCOMPARE(view.disorderList()->topLevelItem(0)->text(0), lines.first());
         }
@@ -303,6 +315,7 @@ void TestReferenceViews::categoryDisorderCopiedWhilePatientScreenOpen()
         if (view.disorderList()->topLevelItem(i)->text(0).contains(QStringLiteral("296.32")))
             row = view.disorderList()->topLevelItem(i);
     }
+    QCOMPARE(row->text(CCategory4Dlg::kIcd10Column), QStringLiteral("F33.1"));
     Select(view.disorderList(), row);
     QCOMPARE(r.copied, QStringList { row->text(0) });
     QVERIFY(r.shown.isEmpty());
@@ -365,11 +378,12 @@ void TestReferenceViews::searchSelectionShowsLink()
     view.InitialUpdate();
     view.termEdit()->setText(QStringLiteral("deferred"));
     view.SearchDsmCodes();
-    QCOMPARE(view.visibleList()->count(), 1);
+    QCOMPARE(view.visibleList()->count(), 2); // on Axis I and on Axis II
     view.visibleList()->setCurrentRow(0);
     QCOMPARE(presenter.beeps, 1); // the line has no link
     view.termEdit()->setText(QStringLiteral("296.32"));
     view.SearchDsmCodes();
+    QVERIFY(view.visibleList()->item(0)->text().endsWith(QStringLiteral("\t[ICD-10-CM: F33.1]")));
     view.visibleList()->setCurrentRow(0);
     QCOMPARE(r.shown, QStringList { LinkOfLine(view.hiddenList()->item(0)->text()) });
 }
