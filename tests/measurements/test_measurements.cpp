@@ -418,6 +418,8 @@ private slots:
         QVERIFY(!captions.contains(QStringLiteral("Variance:")));
         page->SelectScale(0);
         QVERIFY(page->viewButton(PlotView::Percentiles)->isEnabled());
+        page->scoreEdit()->setText(QStringLiteral("13"));
+        page->SelectShading(MeasurementSession::Shading::Below);
 
         // Every view paints the curve; an emptied score field empties the results.
         auto curveDrawn = [page] {
@@ -430,9 +432,16 @@ private slots:
             }
             return false;
         };
+        const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
         for (int view = 0; view <= int(PlotView::Stanines); ++view) {
             page->SelectView(PlotView(view));
             QVERIFY(curveDrawn());
+            // The view changes the labels, never the results.
+            QCOMPARE(page->resultLabel(QStringLiteral("z-Score:"))->text(), QStringLiteral("1.00"));
+            QCOMPARE(page->resultLabel(QStringLiteral("Percentile:"))->text(), QStringLiteral("84.1"));
+            QCOMPARE(page->resultLabel(QStringLiteral("Stanine:"))->text(), QStringLiteral("7"));
+            if (!shots.isEmpty()) // to look at: every view of one score
+                sheet.grab().save(QDir(shots).filePath(QStringLiteral("score-view-%1.png").arg(view)));
         }
         page->scoreEdit()->clear();
         QCOMPARE(page->resultLabel(QStringLiteral("z-Score:"))->text(), QString());
