@@ -76,6 +76,11 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     m_codes = new QListWidget(this);
     m_codes->setAccessibleName(QStringLiteral("Codes of this result"));
     m_codes->setMinimumHeight(90);
+    // Whole names, wrapped within the narrow dialog.
+    m_codes->setWordWrap(true);
+    m_codes->setTextElideMode(Qt::ElideNone);
+    m_codes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_codes->setResizeMode(QListView::Adjust);
     m_codesLabel->setBuddy(m_codes);
     m_codesLabel->setWordWrap(true);
     m_codesLabel->hide();

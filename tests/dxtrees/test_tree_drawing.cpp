@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
@@ -199,6 +200,19 @@ void TestTreeDrawing::dialogShowsTheTreeBesideIt()
         const QRect shown(radio->mapToGlobal(QPoint(0, 0)), radio->size());
         QVERIFY(!drawing->frameGeometry().intersects(shown));
     }
+
+    // A category's codes listed under the result still leave the dialog
+    // whole on the screen, beside the drawing.
+    for (int i = 0; i < 3; ++i)
+        dialog.OnYes();
+    QCOMPARE(dialog.walk().result(), QStringLiteral("DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES"));
+    dialog.OnLookUp();
+    auto *codes = dialog.findChild<QListWidget *>();
+    QVERIFY(codes && codes->isVisible() && codes->count() > 1);
+    QVERIFY(area.contains(dialog.frameGeometry()));
+    QVERIFY(!drawing->frameGeometry().intersects(dialog.frameGeometry()));
+    QVERIFY(codes->viewport()->height() >= 3 * codes->sizeHintForRow(0));
+    SaveScreenshot(QStringLiteral("tree-dialog-codes-beside-drawing.png"), { drawing, &dialog });
 
     // Where the screen is too narrow for both, the drawing gives way.
     const QRect narrow(0, 0, 1000, 700);
