@@ -34,6 +34,20 @@ QTextEdit *NewTextBox(QWidget *parent, const QString &name)
     return box;
 }
 
+// The codes of a result to choose from: whole names, wrapped within the
+// narrow dialog.
+QListWidget *NewCodesList(QWidget *parent)
+{
+    auto *codes = new QListWidget(parent);
+    codes->setAccessibleName(QStringLiteral("Codes of this result"));
+    codes->setMinimumHeight(90);
+    codes->setWordWrap(true);
+    codes->setTextElideMode(Qt::ElideNone);
+    codes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codes->setResizeMode(QListView::Adjust);
+    return codes;
+}
+
 } // namespace
 
 CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget *parent)
@@ -73,14 +87,7 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     resultLabel->setBuddy(m_result);
     m_lookUp = new QPushButton(QStringLiteral("Look Up Disorder"), this);
     m_codesLabel = new QLabel(QStringLiteral("Codes of this result (choose one to look it up):"), this);
-    m_codes = new QListWidget(this);
-    m_codes->setAccessibleName(QStringLiteral("Codes of this result"));
-    m_codes->setMinimumHeight(90);
-    // Whole names, wrapped within the narrow dialog.
-    m_codes->setWordWrap(true);
-    m_codes->setTextElideMode(Qt::ElideNone);
-    m_codes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_codes->setResizeMode(QListView::Adjust);
+    m_codes = NewCodesList(this);
     m_codesLabel->setBuddy(m_codes);
     m_codesLabel->setWordWrap(true);
     m_codesLabel->hide();
