@@ -153,6 +153,18 @@ void CSessionTimerModelessDialog::setLamp(QLabel *box, Lamp *state, Lamp lamp)
     box->setPalette(palette);
     // A filled box hides its "OK".
     box->setText(lamp == Lamp::Ok ? QStringLiteral("OK") : QString());
+    // The colour is told in words too.
+    box->setAccessibleDescription(lamp == Lamp::Ok ? QStringLiteral("OK")
+            : lamp == Lamp::Green                  ? QStringLiteral("Green")
+                                                   : QStringLiteral("Red"));
+}
+
+// The countdown is read by assistive technology from the display's name,
+// which follows the time shown (and tells it changed).
+void CSessionTimerModelessDialog::ShowTimeLeft(const QString &text)
+{
+    display_->setText(text);
+    display_->setAccessibleName(text.isEmpty() ? QStringLiteral("Time left") : QStringLiteral("Time left ") + text);
 }
 
 void CSessionTimerModelessDialog::Start()
@@ -183,7 +195,7 @@ void CSessionTimerModelessDialog::Tick()
         Beep();
         return;
     }
-    display_->setText(tick.display);
+    ShowTimeLeft(tick.display);
     if (tick.firstWarning)
         setLamp(firstBox_, &firstLamp_, Lamp::Green);
     if (tick.secondWarning)

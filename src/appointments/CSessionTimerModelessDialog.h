@@ -51,6 +51,7 @@ private:
     void readFirst();
     void readSecond();
     void setLamp(QLabel *box, Lamp *state, Lamp lamp);
+    void ShowTimeLeft(const QString &text);
 
     const Clock &clock_;
     QTimer timer_;

@@ -2,16 +2,19 @@
 
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,9 +29,23 @@ QTextEdit *NewTextBox(QWidget *parent, const QString &name)
     box->setReadOnly(true);
     box->setAccessibleName(name);
     box->setFont(CreateClearTypeFont(110, QStringLiteral("Tahoma")));
-    box->setMinimumSize(420, 70);
+    box->setMinimumSize(300, 56);
     box->setTabChangesFocus(true);
     return box;
+}
+
+// The codes of a result to choose from: whole names, wrapped within the
+// narrow dialog.
+QListWidget *NewCodesList(QWidget *parent)
+{
+    auto *codes = new QListWidget(parent);
+    codes->setAccessibleName(QStringLiteral("Codes of this result"));
+    codes->setMinimumHeight(90);
+    codes->setWordWrap(true);
+    codes->setTextElideMode(Qt::ElideNone);
+    codes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codes->setResizeMode(QListView::Adjust);
+    return codes;
 }
 
 } // namespace
@@ -41,8 +58,11 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
+    // The trees above the walk, so the dialog stays narrow enough to stand
+    // beside the widest drawing on a small screen.
     auto *trees = new QGroupBox(this);
     auto *treeLayout = new QVBoxLayout(trees);
+    treeLayout->setSpacing(2);
     m_radios = new QButtonGroup(this);
     for (int t = 0; t < kDecisionTreeCount; ++t) {
         auto *radio = new QRadioButton(QString::fromLatin1(DecisionTreeAt(t).radioCaption), trees);
@@ -66,6 +86,12 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     m_result = NewTextBox(this, QStringLiteral("Probable Disorder"));
     resultLabel->setBuddy(m_result);
     m_lookUp = new QPushButton(QStringLiteral("Look Up Disorder"), this);
+    m_codesLabel = new QLabel(QStringLiteral("Codes of this result (choose one to look it up):"), this);
+    m_codes = NewCodesList(this);
+    m_codesLabel->setBuddy(m_codes);
+    m_codesLabel->setWordWrap(true);
+    m_codesLabel->hide();
+    m_codes->hide();
 
     auto *answers = new QHBoxLayout;
     answers->addWidget(m_yes);
@@ -78,21 +104,46 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     moves->addWidget(m_next);
     moves->addStretch();
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(questionLabel);
-    right->addWidget(m_question);
-    right->addLayout(answers);
-    right->addLayout(moves);
-    right->addWidget(m_showTree);
-    right->addWidget(resultLabel);
-    right->addWidget(m_result);
-    right->addWidget(m_lookUp, 0, Qt::AlignLeft);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(trees);
+    layout->addWidget(questionLabel);
+    layout->addWidget(m_question, 1);
+    layout->addLayout(answers);
+    layout->addLayout(moves);
+    layout->addWidget(m_showTree);
+    layout->addWidget(resultLabel);
+    layout->addWidget(m_result, 1);
+    layout->addWidget(m_lookUp, 0, Qt::AlignLeft);
+    layout->addWidget(m_codesLabel);
+    layout->addWidget(m_codes, 2);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(trees, 0, Qt::AlignTop);
-    layout->addLayout(right, 1);
+    Connect();
+    m_radios->button(0)->setChecked(true);
+    m_yes->setEnabled(false);
+    m_no->setEnabled(false);
+    m_lookUp->setEnabled(false);
+    OnStart();
+}
 
-    connect(m_radios, &QButtonGroup::idClicked, this, &CNewDecisionTreeDlg::OnTreeChosen);
+void CNewDecisionTreeDlg::Connect()
+{
+    // A tree is chosen however its button is ticked (mouse, arrow keys, an
+    // assistive technology's toggle); a click on the ticked button starts
+    // its tree over.
+    connect(m_radios, &QButtonGroup::idToggled, this, [this](int tree, bool checked) {
+        if (!checked || tree == m_tree)
+            return;
+        m_toggledTo = tree;
+        OnTreeChosen(tree);
+        QTimer::singleShot(0, this, [this] { m_toggledTo = -1; });
+    });
+    connect(m_radios, &QButtonGroup::idClicked, this, [this](int tree) {
+        if (tree == m_toggledTo) {
+            m_toggledTo = -1; // already chosen by the toggle of this click
+            return;
+        }
+        OnTreeChosen(tree);
+    });
     connect(m_yes, &QPushButton::clicked, this, &CNewDecisionTreeDlg::OnYes);
     connect(m_no, &QPushButton::clicked, this, &CNewDecisionTreeDlg::OnNo);
     connect(m_start, &QPushButton::clicked, this, &CNewDecisionTreeDlg::OnStart);
@@ -100,12 +151,7 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     connect(m_next, &QPushButton::clicked, this, &CNewDecisionTreeDlg::OnNextDisorder);
     connect(m_showTree, &QCheckBox::clicked, this, &CNewDecisionTreeDlg::OnShowTreeClicked);
     connect(m_lookUp, &QPushButton::clicked, this, &CNewDecisionTreeDlg::OnLookUp);
-
-    m_radios->button(0)->setChecked(true);
-    m_yes->setEnabled(false);
-    m_no->setEnabled(false);
-    m_lookUp->setEnabled(false);
-    OnStart();
+    connect(m_codes, &QListWidget::itemActivated, this, &CNewDecisionTreeDlg::OnCodeChosen);
 }
 
 CNewDecisionTreeDlg *CNewDecisionTreeDlg::Open(DecisionTreeServices services, QWidget *parent)
@@ -130,6 +176,31 @@ void CNewDecisionTreeDlg::ShowWalk()
     m_no->setEnabled(m_walk.answersEnabled());
     m_lookUp->setEnabled(m_walk.lookUpEnabled());
     m_progress->setText(m_walk.progress());
+    ShowCodes({});
+}
+
+void CNewDecisionTreeDlg::ShowCodes(const QList<DsmCodeLine> &codes)
+{
+    m_codes->clear();
+    for (const DsmCodeLine &line : codes) {
+        auto *item = new QListWidgetItem(line.code + QStringLiteral("  ") + line.condition, m_codes);
+        item->setData(Qt::UserRole, line.link);
+    }
+    m_codesLabel->setVisible(!codes.isEmpty());
+    m_codes->setVisible(!codes.isEmpty());
+    if (!codes.isEmpty()) {
+        m_codes->setCurrentRow(0);
+        m_codes->setFocus();
+    }
+}
+
+void CNewDecisionTreeDlg::OnCodeChosen(QListWidgetItem *item)
+{
+    const QString link = item ? item->data(Qt::UserRole).toString() : QString();
+    if (link.isEmpty())
+        Beep();
+    else if (m_services.showInBrowser)
+        m_services.showInBrowser(link);
 }
 
 void CNewDecisionTreeDlg::OnStart()
@@ -188,15 +259,32 @@ void CNewDecisionTreeDlg::ApplyShowTree()
     m_drawing = m_services.openTreeDrawing(m_tree);
     if (!m_drawing)
         return;
-    // The drawing goes to the left edge of the screen, the dialog beside it,
-    // as far as the screen lets the whole dialog be seen.
-    m_drawing->move(20, m_drawing->y());
-    int left = m_drawing->frameGeometry().right() + 1 + 40;
-    if (const QScreen *screen = m_drawing->screen()) {
-        const QRect area = screen->availableGeometry();
-        left = std::max(area.left(), std::min(left, area.right() + 1 - frameGeometry().width()));
+    const QRect drawing = m_drawing->geometry().marginsAdded(WindowFrameMargins(m_drawing));
+    const QRect dialog = geometry().marginsAdded(WindowFrameMargins(this));
+    const TreePlacement placed = PlaceTreeBeside(drawing, dialog, AvailableAreaOf(m_drawing));
+    SetWindowFrame(m_drawing, placed.drawing);
+    SetWindowFrame(this, placed.dialog);
+    // The dialog stays in front: it holds the controls.
+    raise();
+    activateWindow();
+}
+
+TreePlacement PlaceTreeBeside(const QRect &drawing, const QRect &dialog, const QRect &available)
+{
+    constexpr int kLeft = 20;
+    constexpr int kGap = 40;
+    QRect d = drawing;
+    const int dialogWidth = std::min(dialog.width(), available.width());
+    int spare = available.width() - d.width() - dialogWidth;
+    if (spare < 0) {
+        // The drawing gives up its width so the dialog stays whole.
+        d.setWidth(std::max(0, d.width() + spare));
+        spare = 0;
     }
-    move(left, y());
+    const int left = spare >= kLeft + kGap ? kLeft : spare / 3;
+    const int gap = spare >= kLeft + kGap ? kGap : spare - left;
+    const SideBySide placed = ArrangeSideBySide(d, dialog, available, available, left, gap);
+    return { placed.first, placed.second };
 }
 
 void CNewDecisionTreeDlg::OnLookUp()
@@ -208,6 +296,8 @@ void CNewDecisionTreeDlg::OnLookUp()
         Beep();
     else if (lookUp.action == DisorderLookUp::Navigate && m_services.showInBrowser)
         m_services.showInBrowser(lookUp.address);
+    else if (lookUp.action == DisorderLookUp::List)
+        ShowCodes(lookUp.choices);
 }
 
 } // namespace corvane

@@ -3,6 +3,8 @@
 #include "reference/DsmCodes.h"
 #include "reference/ReferenceTexts.h"
 
+#include <QRegularExpression>
+
 #include <iterator>
 
 namespace corvane {
@@ -62,7 +64,7 @@ const DecisionNode kTree1[] = {
         { "At least one additional congnitive deficit?",
             "Evidence that the disturbance has more than one etiology (e.g., cerbrovascular disease and Alzheimer's "
             "disease?",
-            "DX: 294.1xx DEMENTIA DUE TO MULTIPLE ETIOLOGIES", "DX: 290.41 VASCULAR DEMENTIA",
+            "DX: 294.1xx DEMENTIA DUE TO MULTIPLE ETIOLOGIES", "DX: 290.40 VASCULAR DEMENTIA",
             "DX: 294.1 DEMENTIA DUE TO A GENERAL MEDICAL CONDITION", "DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE" } },
     { 1, { "Prominent delusions or hallucinations predominate?", "", "", "", "", "" },
         { "DX: 293.81 PSYCHOTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
@@ -75,7 +77,7 @@ const DecisionNode kTree1[] = {
             "" },
         { "DX: 625.x SEXUAL DYSFUNCTION DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
     { 1, { "Disturbance in sleep sufficiently severe to warrant independent clinical attention?", "", "", "", "", "" },
-        { "DX: 327.01 SLEEP DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
+        { "DX: 780.52 SLEEP DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
     { 1, { "Catatonia?", "", "", "", "", "" },
         { "DX: 293.89 CATATONIC DISORDER DUE TO A GENERAL MEDICAL CONDITION", "", "", "", "", "" } },
     { 1, { "Change in previous personality pattern?", "", "", "", "", "" },
@@ -164,7 +166,7 @@ const DecisionNode kTree4[] = {
             "", "", "", "", "" },
         { "DX: 316 PSYCHOLOGICAL FACTOR AFFECTING MEDICAL CONDITION", "", "", "", "", "" } },
     { 2, { "Physical symptoms intentionally produced?", "DX: V65.2 MALINGERING", "", "", "", "" },
-        { "External incentives are absent?", "DX: 300.16 FACTITIOUS DISORDER", "", "", "", "" } },
+        { "External incentives are absent?", "DX: 300.19 FACTITIOUS DISORDER", "", "", "", "" } },
     { 1,
         { "History of multiple physical complaints (at least 4 Pain symptoms, 2 GI symptoms, 1 Sexual symptom, and 1 "
           "Pseudoneurological symptom)?",
@@ -447,18 +449,22 @@ void DecisionTreeWalk::Answer(bool yes)
     m_history = h;
 }
 
+// Prev always leaves a question that can be answered: after a result the
+// earlier question is asked again, never shown with its answers off.
 void DecisionTreeWalk::Prev()
 {
-    if (m_node <= 0)
+    if (m_node <= 0) {
+        if (!m_answersEnabled) // the entry question answered No
+            Start(m_tree);
         return;
+    }
     if (m_node == 1) {
         Start(m_tree);
         return;
     }
-    const bool answers = m_answersEnabled;
     m_node -= 2;
     MoveToNextNode();
-    m_answersEnabled = answers;
+    m_answersEnabled = true;
 }
 
 QString DisorderWebSearchAddress(const QString &phrase)
@@ -467,32 +473,141 @@ QString DisorderWebSearchAddress(const QString &phrase)
         + QStringLiteral("%22");
 }
 
+namespace {
+
+// How a result writes its code: a code of the list ("300.3"), a code the
+// trees mark with a letter because several disorders share it ("292.89a",
+// "300.7b"), or a category written with x ("295.xx", "293.x").
+struct ResultCode {
+    enum Kind { Exact, Marked, Category };
+    Kind kind = Exact;
+    QString code; // as the list writes it; for a category, the start its codes share
+};
+
+ResultCode ParseResultCode(const QString &written)
+{
+    ResultCode parsed;
+    const qsizetype x = written.indexOf(QLatin1Char('x'));
+    if (x > 0) {
+        parsed.kind = ResultCode::Category;
+        parsed.code = written.left(x);
+        return parsed;
+    }
+    qsizetype end = written.size();
+    while (end > 0 && written.at(end - 1).isLower())
+        --end;
+    parsed.kind = end < written.size() ? ResultCode::Marked : ResultCode::Exact;
+    parsed.code = written.left(end);
+    return parsed;
+}
+
+// The words that tell the disorders of one code apart: lower case, without
+// the parts in brackets, the small words, and "substance", which stands for
+// any named substance.
+QStringList NameWords(QString name)
+{
+    static const QRegularExpression brackets(QStringLiteral("\\([^)]*\\)"));
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    static const QStringList small = { QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("the"),
+        QStringLiteral("of"), QStringLiteral("to"), QStringLiteral("due"), QStringLiteral("with"), QStringLiteral("or"),
+        QStringLiteral("and"), QStringLiteral("substance") };
+    name = name.toLower().remove(brackets);
+    QStringList words;
+    for (const QString &word : name.split(separators, Qt::SkipEmptyParts))
+        if (!small.contains(word))
+            words.append(word);
+    return words;
+}
+
+bool NamesDisorder(const DsmCodeLine &line, const QStringList &words)
+{
+    const QStringList condition = NameWords(line.condition);
+    for (const QString &word : words)
+        if (!condition.contains(word))
+            return false;
+    return true;
+}
+
+struct CodeLines {
+    QStringList lines;
+    QList<DsmCodeLine> split;
+};
+
+// The lines whose code is `code`, or starts with it when `prefix`.
+CodeLines LinesOfCode(const QStringList &codeLines, const QString &code, bool prefix)
+{
+    CodeLines found;
+    for (const QString &line : codeLines) {
+        if (line.isEmpty() || (line.at(0).isUpper() && line.at(0) != QLatin1Char('V')))
+            continue;
+        const DsmCodeLine split = SplitDsmCodeLine(line);
+        if (prefix ? split.code.startsWith(code) : split.code == code) {
+            found.lines.append(line);
+            found.split.append(split);
+        }
+    }
+    return found;
+}
+
+// Of the lines of one code, those that name the result's disorder; all of
+// them when none does.
+CodeLines NarrowToName(const CodeLines &all, const QString &name)
+{
+    const QStringList words = NameWords(name);
+    CodeLines named;
+    for (int i = 0; i < all.split.size(); ++i) {
+        if (NamesDisorder(all.split.at(i), words)) {
+            named.lines.append(all.lines.at(i));
+            named.split.append(all.split.at(i));
+        }
+    }
+    return named.lines.isEmpty() ? all : named;
+}
+
+} // namespace
+
+// A result's code opens its own page: the one line of the code list that
+// has that code and names that disorder. Where several lines fit (a
+// category such as "295.xx", or one code shared by several disorders, such
+// as 292.84 for each substance), they are listed to choose from, never one
+// of them opened in the place of the others.
 DisorderLookUp LookUpDisorder(const QString &result, const QStringList &codeLines)
 {
     DisorderLookUp lookUp;
     const qsizetype space = result.indexOf(QLatin1Char(' '));
     const QString rest = space >= 0 ? result.mid(space + 1) : result;
-    QString code;
+    QString written;
+    QString name;
     if (space >= 0) {
         const qsizetype second = rest.indexOf(QLatin1Char(' '));
-        if (second >= 0)
-            code = rest.left(second);
-    }
-    if (!code.isEmpty() && (code.at(0).isDigit() || code.at(0) == QLatin1Char('V'))) {
-        const DsmSearchResult found = SearchDsmCodes(codeLines, code);
-        lookUp.matches = found.hidden;
-        if (!found.found())
-            lookUp.message = SearchNotFoundMessage(code);
-        const QString first = found.hidden.isEmpty() ? QString() : found.hidden.first();
-        const qsizetype at = first.indexOf(QLatin1Char('@'));
-        if (at < 0) {
-            lookUp.action = DisorderLookUp::Beep;
-            return lookUp;
+        if (second >= 0) {
+            written = rest.left(second);
+            name = rest.mid(second + 1);
         }
-        const QString link = first.mid(at + 1);
-        if (!link.isEmpty()) {
+    }
+    if (!written.isEmpty() && (written.at(0).isDigit() || written.at(0) == QLatin1Char('V'))) {
+        const ResultCode code = ParseResultCode(written);
+        CodeLines found = LinesOfCode(codeLines, code.code, code.kind == ResultCode::Category);
+        bool category = code.kind == ResultCode::Category;
+        if (found.lines.isEmpty() && code.kind == ResultCode::Exact) {
+            // A code the list only has in its subdivisions ("294.1").
+            found = LinesOfCode(codeLines, code.code, true);
+            category = true;
+        }
+        if (!category)
+            found = NarrowToName(found, name);
+        lookUp.matches = found.lines;
+        if (found.lines.isEmpty()) {
+            lookUp.message = SearchNotFoundMessage(written);
+            lookUp.action = DisorderLookUp::Beep;
+        } else if (found.lines.size() > 1) {
+            lookUp.action = DisorderLookUp::List;
+            lookUp.choices = found.split;
+        } else if (found.split.first().link.isEmpty()) {
+            lookUp.action = DisorderLookUp::Beep;
+        } else {
             lookUp.action = DisorderLookUp::Navigate;
-            lookUp.address = link;
+            lookUp.address = found.split.first().link;
         }
         return lookUp;
     }

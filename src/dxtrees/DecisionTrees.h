@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/DsmCodes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,13 +80,16 @@ private:
     bool m_lookUpEnabled = false;
 };
 
-// What "Look Up Disorder" does with a shown result.
+// What "Look Up Disorder" does with a shown result: opens the page of its
+// code, lists the codes to choose from (a category, or a code several
+// disorders share), or, for a result without a code, searches the web.
 struct DisorderLookUp {
-    enum Action { Nothing, Navigate, Beep };
+    enum Action { Nothing, Navigate, Beep, List };
     Action action = Nothing;
     QString address; // for Navigate
     QString message; // shown first when not empty (code not found)
-    QStringList matches; // the lines of the code list that hold the code
+    QStringList matches; // the lines of the code list that fit the result
+    QList<DsmCodeLine> choices; // for List, in the order of the code list
 };
 
 // `codeLines`: the lines of the DSM code list.

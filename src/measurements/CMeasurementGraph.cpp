@@ -158,7 +158,7 @@ QWidget *CMeasurementGraph::plotTabs()
     plotLowest_ = addScaleLabel(QStringLiteral("Lowest score:"), 1, false);
     plotHighest_ = addScaleLabel(QStringLiteral("Highest score:"), 2, false);
     plotMean_ = addScaleLabel(QStringLiteral("Mean:"), 3, false);
-    plotVariance_ = addScaleLabel(QStringLiteral("Variance:"), 4, false);
+    plotSd_ = addScaleLabel(QStringLiteral("Standard Deviation:"), 4, false); // the value is the SD
     plot_ = new CGaussianPlot(plotPage);
     plotLayout->addWidget(plot_, 2, 0, 1, 5);
     plotLayout->setRowStretch(2, 1);
@@ -326,7 +326,7 @@ void CMeasurementGraph::refreshScaleLabels()
     plotLowest_->setText(QString::number(scale.lowest));
     plotHighest_->setText(QString::number(scale.highest));
     plotMean_->setText(texts.mean);
-    plotVariance_->setText(texts.sd);
+    plotSd_->setText(texts.sd);
 }
 
 void CMeasurementGraph::ShowResults()

@@ -67,7 +67,7 @@ private:
     QLabel *plotLowest_ = nullptr;
     QLabel *plotHighest_ = nullptr;
     QLabel *plotMean_ = nullptr;
-    QLabel *plotVariance_ = nullptr;
+    QLabel *plotSd_ = nullptr;
 };
 
 } // namespace corvane

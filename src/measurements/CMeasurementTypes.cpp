@@ -78,8 +78,9 @@ CMeasurementTypes::CMeasurementTypes(
     typeCombo_->addItems(TestTypeNames());
     typeCombo_->setCurrentIndex(0);
     FillTestList(AllTestTypes());
+    // The age field shows the age the ticks follow: one age drives both.
     birthYearEdit_->clear();
-    ageEdit_->setText(QStringLiteral("24"));
+    ageEdit_->setText(QString::number(session_->clientAge));
 
     connect(typeCombo_, &QComboBox::activated, this, [this](int index) { FillTestList(typeCombo_->itemText(index)); });
     connect(testList_, &QTreeWidget::currentItemChanged, this,

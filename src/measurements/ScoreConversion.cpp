@@ -3,8 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <memory>
-#include <vector>
+#include <limits>
 
 namespace corvane {
 
@@ -26,12 +25,11 @@ const ScoreScale kScales[kScaleCount] = {
     { "LSAT", 120, 180, 150, 10.0f },
 };
 
-// Stanine k covers the percentiles from kStanineBounds[k-1] to kStanineBounds[k].
-constexpr int kStanineBounds[10] = { 1, 5, 12, 24, 41, 60, 77, 89, 96, 100 };
+// Stanine k (1 to 9) covers the percentiles from cut k-1 (inclusive) to cut k.
+constexpr int kStanineCuts[8] = { 4, 11, 23, 40, 60, 77, 89, 96 };
 constexpr int kStanineShares[9] = { 4, 7, 12, 17, 20, 17, 12, 7, 4 };
 const char *const kStanineRanges[9] = { "< 4", "4-10", "11-22", "23-39", "40-59", "60-76", "77-88", "89-95", "> 95" };
 constexpr double kBandShares[4] = { 34.1, 13.6, 2.1, 0.1 };
-constexpr double kStep = 0.001;
 
 bool WholeSd(int scaleIndex)
 {
@@ -60,111 +58,79 @@ PlotFrame FrameFor(const ScoreScale &scale, PlotView view)
     }
 }
 
-double PlottedScore(const ScoreScale &scale, PlotView view, double score)
+double NormalPercentile(double z)
 {
-    switch (view) {
-    case PlotView::TScore:
-        return 50 + 10 * (score - scale.mean) / scale.sd;
-    case PlotView::Percentiles:
-    case PlotView::Stanines:
-        return 50 + 98 * (score - scale.mean) / (scale.highest - scale.lowest);
-    default:
-        return score;
-    }
+    return 50.0 * std::erfc(-z / std::sqrt(2.0));
 }
 
-namespace {
-
-// The running sum of the curve over a frame, kept every kStepsPerBlock steps,
-// so a percentile sums at most one block afresh. The frames are few (one per
-// scale and view), and each is summed in full once.
-constexpr long long kStepsPerBlock = 1000;
-
-struct CurveSums {
-    PlotFrame frame;
-    long long steps = 0;
-    std::vector<double> before; // sum of the steps before each block
-    double whole = 0;
-};
-
-double Density(const PlotFrame &frame, long long i)
+// Acklam's rational approximation of the inverse normal distribution
+// (relative error below 1.2e-9), then one Halley step against erfc, which
+// takes it to the precision of a double.
+double NormalQuantile(double p)
 {
-    // Each step's value comes from its index, so rounding does not accumulate
-    // over the hundreds of thousands of steps of a wide range.
-    const double d = frame.low + i * kStep - frame.mean;
-    return std::exp(-d * d / (2 * frame.sd * frame.sd));
+    if (!(p > 0.0))
+        return -std::numeric_limits<double>::infinity();
+    if (!(p < 1.0))
+        return std::numeric_limits<double>::infinity();
+    static const double a[] = { -3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+        1.383577518672690e+02, -3.066479806614716e+01, 2.506628277459239e+00 };
+    static const double b[] = { -5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+        6.680131188771972e+01, -1.328068155288572e+01 };
+    static const double c[] = { -7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+        -2.549732539343734e+00, 4.374664141464968e+00, 2.938163982698783e+00 };
+    static const double d[]
+        = { 7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00, 3.754408661907416e+00 };
+    constexpr double kLow = 0.02425;
+    double x = 0;
+    if (p < kLow) {
+        const double q = std::sqrt(-2 * std::log(p));
+        x = (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5])
+            / ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
+    } else if (p <= 1 - kLow) {
+        const double q = p - 0.5;
+        const double r = q * q;
+        x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q
+            / (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
+    } else {
+        const double q = std::sqrt(-2 * std::log(1 - p));
+        x = -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5])
+            / ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
+    }
+    const double e = 0.5 * std::erfc(-x / std::sqrt(2.0)) - p;
+    const double u = e * 2.5066282746310002 * std::exp(x * x / 2); // e times sqrt(2 pi) / density
+    return x - u / (1 + x * u / 2);
 }
 
-const CurveSums &SumsFor(const PlotFrame &frame)
+double ZOfScore(int scaleIndex, double score)
 {
-    static std::vector<std::unique_ptr<CurveSums>> cache;
-    for (const auto &sums : cache) {
-        const PlotFrame &f = sums->frame;
-        if (f.low == frame.low && f.high == frame.high && f.mean == frame.mean && f.sd == frame.sd)
-            return *sums;
-    }
-    auto sums = std::make_unique<CurveSums>();
-    sums->frame = frame;
-    sums->steps = static_cast<long long>(std::ceil((frame.high - frame.low) / kStep - 1e-9));
-    double total = 0;
-    for (long long i = 0; i < sums->steps; ++i) {
-        if (i % kStepsPerBlock == 0)
-            sums->before.push_back(total);
-        total += Density(frame, i);
-    }
-    sums->whole = total;
-    cache.push_back(std::move(sums));
-    return *cache.back();
-}
-
-} // namespace
-
-double PercentileOf(const PlotFrame &frame, double p)
-{
-    const CurveSums &sums = SumsFor(frame);
-    if (sums.whole <= 0)
-        return 0.0;
-    // The steps whose value is at most p: those with index up to (p - low) / step.
-    long long last = -1;
-    if (p >= frame.low) {
-        last = static_cast<long long>(std::floor((p - frame.low) / kStep));
-        while (last + 1 < sums.steps && frame.low + (last + 1) * kStep <= p)
-            ++last;
-        while (last >= 0 && frame.low + last * kStep > p)
-            --last;
-        last = std::min(last, sums.steps - 1);
-    }
-    if (last < 0)
-        return 0.0;
-    const long long block = last / kStepsPerBlock;
-    double below = sums.before[static_cast<size_t>(block)];
-    for (long long i = block * kStepsPerBlock; i <= last; ++i)
-        below += Density(frame, i);
-    return 100.0 * below / sums.whole;
+    const ScoreScale &scale = Scale(scaleIndex);
+    if (scaleIndex == kPercentileScale)
+        return NormalQuantile(score / 100.0);
+    return (score - scale.mean) / scale.sd;
 }
 
 int StanineOf(double percentile)
 {
-    if (percentile < kStanineBounds[0])
-        return 1;
-    for (int k = 1; k <= 9; ++k) {
-        if (percentile < kStanineBounds[k])
-            return k;
+    for (int k = 0; k < 8; ++k) {
+        if (percentile < kStanineCuts[k])
+            return k + 1;
     }
     return 9;
 }
 
 Conversion Convert(int scaleIndex, PlotView view, double score)
 {
+    // The score's standing is the same in every view; a view only places it
+    // on its own axis.
     const ScoreScale &scale = Scale(scaleIndex);
     const PlotFrame frame = FrameFor(scale, view);
     Conversion c;
-    c.plotted = PlottedScore(scale, view, score);
-    c.percentile = PercentileOf(frame, c.plotted);
-    c.z = (c.plotted - frame.mean) / frame.sd;
+    c.z = ZOfScore(scaleIndex, score);
     c.t = 10 * c.z + 50;
+    c.percentile = scaleIndex == kPercentileScale ? score : NormalPercentile(c.z);
     c.stanine = StanineOf(c.percentile);
-    c.compareValue = view == PlotView::Percentiles ? c.percentile : c.plotted;
+    c.plotted = frame.mean + frame.sd * c.z;
+    c.compareValue = c.plotted;
     return c;
 }
 
@@ -202,7 +168,7 @@ ResultTexts FormatResults(
     if (scoreEntered) {
         r.score = QString::number(integerScore);
         r.z = QString::asprintf("%4.2f", conversion.z);
-        r.t = QString::number(static_cast<int>(std::trunc(conversion.t)));
+        r.t = QString::number(std::lround(conversion.t));
         r.percentile
             = QString::asprintf("%3.1f", scaleIndex == kPercentileScale ? enteredScore : conversion.percentile);
         r.stanine = QString::number(conversion.stanine);
@@ -212,6 +178,21 @@ ResultTexts FormatResults(
     r.range = QStringLiteral("%1 to %2").arg(scale.lowest).arg(scale.highest);
     return r;
 }
+
+namespace {
+
+// The percentile at k standard deviations from the mean.
+QString PercentileLabel(int k)
+{
+    const double p = NormalPercentile(k);
+    if (p < 0.1)
+        return QStringLiteral("<0.1");
+    if (p > 99.9)
+        return QStringLiteral(">99.9");
+    return QString::asprintf("%.1f", p);
+}
+
+} // namespace
 
 QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view)
 {
@@ -228,7 +209,14 @@ QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view)
         case PlotView::ZScore:
             label.text = QString::asprintf("%4.2f", double(k));
             break;
+        case PlotView::Percentiles:
+            label.text = PercentileLabel(k);
+            break;
         default: {
+            if (view == PlotView::TestValues && scaleIndex == kPercentileScale) {
+                label.text = PercentileLabel(k); // the percentile scale's scores are percentiles
+                break;
+            }
             const double whole = std::trunc(label.value);
             const bool hidden
                 = view == PlotView::TestValues && (label.value > scale.highest + 1 || label.value < scale.lowest - 1);
@@ -250,9 +238,10 @@ QList<AxisLabel> SdAxisLabels(int scaleIndex, PlotView view)
 
 QList<double> StanineBoundaries()
 {
+    // At the stanine cuts, so the bands drawn are the stanines given.
     QList<double> bounds;
-    for (double f : { -1.75, -1.25, -0.75, -0.25, 0.25, 0.75, 1.25, 1.75 })
-        bounds.append(50 + f * 12.25);
+    for (int cut : kStanineCuts)
+        bounds.append(50 + NormalQuantile(cut / 100.0) * 12.25);
     return bounds;
 }
 

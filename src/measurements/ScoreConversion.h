@@ -32,22 +32,30 @@ struct PlotFrame {
 };
 
 PlotFrame FrameFor(const ScoreScale &scale, PlotView view);
-// The entered score in plot units.
-double PlottedScore(const ScoreScale &scale, PlotView view, double score);
 
-// 100 times the part of the curve's area (summed in steps of 0.001 from the
-// start of the range) that lies at or below p.
-double PercentileOf(const PlotFrame &frame, double p);
-// Stanine 1 to 9 from a percentile (below 1 is 1, exactly 100 is 9).
+// The standard normal distribution: 100 times the area below z, and the z
+// below which a share p (0 to 1) of the area lies.
+double NormalPercentile(double z);
+double NormalQuantile(double p);
+
+// Where a score stands, in standard deviations from the mean: a percentile
+// through the inverse normal distribution, any other score by its scale's
+// mean and standard deviation.
+double ZOfScore(int scaleIndex, double score);
+
+// Stanine 1 to 9 from a percentile by the standard cuts 4, 11, 23, 40, 60,
+// 77, 89 and 96 (a cut begins the next stanine).
 int StanineOf(double percentile);
 
+// One score's standing: z, T, percentile and stanine are the same in every
+// view; only where it is drawn depends on the view.
 struct Conversion {
-    double plotted = 0; // p
+    double plotted = 0; // the score on the view's axis: the view's mean plus z of its SD
     double z = 0;
     double t = 0;
     double percentile = 0;
     int stanine = 0;
-    double compareValue = 0; // where shading and the marker end: the percentile in the Percentiles view, p otherwise
+    double compareValue = 0; // where shading and the marker end (the plotted score)
 };
 
 Conversion Convert(int scaleIndex, PlotView view, double score);

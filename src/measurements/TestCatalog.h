@@ -26,7 +26,8 @@ struct ListedTest {
 };
 
 inline constexpr int kMaxListedTests = 1000;
-inline constexpr int kStartingClientAge = 14;
+// The client's age until one is confirmed: the age the page first shows.
+inline constexpr int kStartingClientAge = 24;
 
 // The type that lists every test.
 QString AllTestTypes();

@@ -3,6 +3,7 @@
 #include "appointments/CSessionTimerModelessDialog.h"
 #include "platform/Clock.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,15 @@ void TestSessionTimer::thresholdsAtTheDefaults()
     after(1000);
     QCOMPARE(timer_->displayText(), QStringLiteral("4:59"));
     QCOMPARE(timer_->secondLamp(), Lamp::Red);
+    // Assistive technology reads the countdown and the lamps as they change.
+    QAccessibleInterface *display = QAccessible::queryAccessibleInterface(child<QLabel>(timer_, "countdownDisplay"));
+    QVERIFY(display);
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Time left 4:59"));
+    after(1000);
+    QCOMPARE(display->text(QAccessible::Name), QStringLiteral("Time left 4:58"));
+    QAccessibleInterface *second = QAccessible::queryAccessibleInterface(child<QLabel>(timer_, "secondBox"));
+    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Second warning"));
+    QCOMPARE(second->text(QAccessible::Description), QStringLiteral("Red"));
     QCOMPARE(child<QLabel>(timer_, "secondBox")->palette().color(QPalette::Window), QColor(255, 0, 0));
     QCOMPARE(child<QLabel>(timer_, "firstBox")->palette().color(QPalette::Window), QColor(0, 255, 0));
     QVERIFY(messages_->messages.isEmpty());

@@ -2,8 +2,11 @@
 #include "dxtrees/CNewDecisionTreeDlg.h"
 #include "platform/Messages.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -26,6 +29,13 @@ QPushButton *Button(QWidget *dialog, const char *text)
     return Find<QPushButton>(dialog, QString::fromLatin1(text));
 }
 
+// A click on the button's circle, where it takes the click however wide
+// the layout makes the button.
+void ClickRadio(QRadioButton *radio)
+{
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
+
 QTextEdit *Box(QWidget *dialog, const char *name)
 {
     for (QTextEdit *w : dialog->findChildren<QTextEdit *>())
@@ -42,8 +52,10 @@ class TestDecisionTreeDialog : public QObject {
 private slots:
     void opensOnFirstTree();
     void walksToResultAndLooksUp();
-    void missingCodeIsReported();
+    void categoryIsListed();
     void nextDisorderWraps();
+    void treesFollowKeysAndAssistiveToggles();
+    void prevAfterResultAsksAgain();
 };
 
 void TestDecisionTreeDialog::opensOnFirstTree()
@@ -71,7 +83,7 @@ void TestDecisionTreeDialog::walksToResultAndLooksUp()
     DecisionTreeServices services;
     services.showInBrowser = [&shown](const QString &address) { shown.append(address); };
     CNewDecisionTreeDlg dialog(services);
-    QTest::mouseClick(Find<QRadioButton>(&dialog, QStringLiteral("Mood Disorder")), Qt::LeftButton);
+    ClickRadio(Find<QRadioButton>(&dialog, QStringLiteral("Mood Disorder")));
     QCOMPARE(dialog.walk().tree(), 2);
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(Button(&dialog, i == 0 ? "Yes" : "No"), Qt::LeftButton);
@@ -88,33 +100,111 @@ void TestDecisionTreeDialog::walksToResultAndLooksUp()
     QVERIFY(Button(&dialog, "No")->isEnabled());
 }
 
-void TestDecisionTreeDialog::missingCodeIsReported()
+// A category's Look Up lists its codes; choosing one shows that code's page.
+void TestDecisionTreeDialog::categoryIsListed()
 {
     ScriptedMessagePresenter presenter;
-    int navigations = 0;
+    QStringList shown;
     DecisionTreeServices services;
-    services.showInBrowser = [&navigations](const QString &) { ++navigations; };
+    services.showInBrowser = [&shown](const QString &address) { shown.append(address); };
     CNewDecisionTreeDlg dialog(services);
-    dialog.OnYes();
-    dialog.OnNo();
-    dialog.OnYes();
-    QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(),
-        QStringLiteral("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER"));
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    ClickRadio(Find<QRadioButton>(&dialog, QStringLiteral("Psychotic Disorder")));
+    for (const char *answer : { "Yes", "No", "No", "Yes", "No", "Yes" })
+        QTest::mouseClick(Button(&dialog, answer), Qt::LeftButton);
+    QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(), QStringLiteral("DX: 295.xx SCHIZOPHRENIA"));
+    auto *codes = dialog.findChild<QListWidget *>();
+    QVERIFY(codes && !codes->isVisible());
     QTest::mouseClick(Button(&dialog, "Look Up Disorder"), Qt::LeftButton);
-    QCOMPARE(presenter.messageTexts(), QStringList { QStringLiteral("Search term '292.89a' not found.") });
-    QCOMPARE(presenter.beeps, 1);
-    QCOMPARE(navigations, 0);
+    QVERIFY(presenter.messageTexts().isEmpty());
+    QCOMPARE(presenter.beeps, 0);
+    QVERIFY(shown.isEmpty());
+    QVERIFY(codes->isVisible());
+    QCOMPARE(codes->accessibleName(), QStringLiteral("Codes of this result"));
+    QStringList rows;
+    for (int i = 0; i < codes->count(); ++i)
+        rows << codes->item(i)->text();
+    QCOMPARE(rows.size(), 7);
+    QCOMPARE(rows.first(), QStringLiteral("295.10  Schizophrenia, Disorganized Type"));
+    for (const QString &row : rows)
+        QVERIFY(row.startsWith(QStringLiteral("295.")));
+    QVERIFY(codes->hasFocus());
+    codes->setCurrentRow(2);
+    QTest::keyClick(codes, Qt::Key_Return);
+    QCOMPARE(shown, QStringList { QStringLiteral("https://medlineplus.gov/schizophrenia.html") });
+
+    // A new walk puts the list away.
+    QTest::mouseClick(Button(&dialog, "Start / Start Over"), Qt::LeftButton);
+    QVERIFY(!codes->isVisible());
 }
 
 void TestDecisionTreeDialog::nextDisorderWraps()
 {
     CNewDecisionTreeDlg dialog({});
-    QTest::mouseClick(Find<QRadioButton>(&dialog, QStringLiteral("Substance-Abuse Disorder")), Qt::LeftButton);
+    ClickRadio(Find<QRadioButton>(&dialog, QStringLiteral("Substance-Abuse Disorder")));
     QTest::mouseClick(Button(&dialog, "Go To Next  Disorder"), Qt::LeftButton);
     QCOMPARE(dialog.walk().tree(), 0);
     QVERIFY(Find<QRadioButton>(&dialog, QStringLiteral("Anxiety Disorder"))->isChecked());
     QVERIFY(!Find<QRadioButton>(&dialog, QStringLiteral("Substance-Abuse Disorder"))->isChecked());
     QVERIFY(Find<QLabel>(&dialog, QStringLiteral("1 / 13")));
+}
+
+// However a tree's button gets ticked, the walk follows it; a click on the
+// ticked button starts that tree over.
+void TestDecisionTreeDialog::treesFollowKeysAndAssistiveToggles()
+{
+    CNewDecisionTreeDlg dialog({});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QRadioButton *anxiety = Find<QRadioButton>(&dialog, QStringLiteral("Anxiety Disorder"));
+    anxiety->setFocus();
+    QTest::keyClick(anxiety, Qt::Key_Down);
+    QVERIFY(Find<QRadioButton>(&dialog, QStringLiteral("General Medical Condition Disorder"))->isChecked());
+    QCOMPARE(dialog.walk().tree(), 1);
+    QCOMPARE(Box(&dialog, "Question")->toPlainText(),
+        QStringLiteral("Symptoms due to direct physiological effects of a general medical condition?"));
+
+    QRadioButton *mood = Find<QRadioButton>(&dialog, QStringLiteral("Mood Disorder"));
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(mood);
+    QVERIFY(access && access->actionInterface());
+    QVERIFY(access->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(mood->isChecked());
+    QCOMPARE(dialog.walk().tree(), 2);
+    QCOMPARE(
+        Box(&dialog, "Question")->toPlainText(), QStringLiteral("Depressed, elevated, expansive, or irritable mood?"));
+    QVERIFY(Find<QLabel>(&dialog, QStringLiteral("1 / 15")));
+
+    QTest::qWait(0); // the toggle's own bookkeeping ends with the event loop's turn
+    QTest::mouseClick(Button(&dialog, "Yes"), Qt::LeftButton);
+    QCOMPARE(dialog.walk().node(), 1);
+    ClickRadio(mood);
+    QCOMPARE(dialog.walk().tree(), 2);
+    QCOMPARE(dialog.walk().node(), 0);
+    ClickRadio(Find<QRadioButton>(&dialog, QStringLiteral("Psychotic Disorder")));
+    QCOMPARE(dialog.walk().tree(), 3);
+    QCOMPARE(dialog.walk().node(), 0);
+}
+
+void TestDecisionTreeDialog::prevAfterResultAsksAgain()
+{
+    CNewDecisionTreeDlg dialog({});
+    for (const char *answer : { "Yes", "No", "No", "No", "Yes" })
+        QTest::mouseClick(Button(&dialog, answer), Qt::LeftButton);
+    QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(),
+        QStringLiteral("DX: 300.22 AGORAPHOBIA WITHOUT HISTORY OF PANIC DISORDER"));
+    QVERIFY(!Button(&dialog, "Yes")->isEnabled());
+    QTest::mouseClick(Button(&dialog, "Prev"), Qt::LeftButton);
+    QCOMPARE(Box(&dialog, "Question")->toPlainText(),
+        QStringLiteral("Recurrent unexpected panic attack, plus a month of worry?"));
+    QVERIFY(Box(&dialog, "Probable Disorder")->toPlainText().isEmpty());
+    QVERIFY(Button(&dialog, "Yes")->isEnabled());
+    QVERIFY(Button(&dialog, "No")->isEnabled());
+    QVERIFY(!Button(&dialog, "Look Up Disorder")->isEnabled());
+    QTest::mouseClick(Button(&dialog, "No"), Qt::LeftButton);
+    QCOMPARE(Box(&dialog, "Question")->toPlainText(), QStringLiteral("Agoraphobic about being in inescapable places?"));
 }
 
 QTEST_MAIN(TestDecisionTreeDialog)

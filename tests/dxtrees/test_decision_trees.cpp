@@ -1,4 +1,5 @@
 #include "dxtrees/DecisionTrees.h"
+#include "dxtrees/TreeCharts.h"
 #include "reference/DsmCodes.h"
 #include "reference/ReferenceTexts.h"
 
@@ -50,6 +51,7 @@ private slots:
     void nextTreeWraps();
     void lookUp_data();
     void lookUp();
+    void everyResultIsFound();
     void lookUpMissingCodeBeeps();
 };
 
@@ -177,7 +179,7 @@ void TestDecisionTrees::nodeWalks_data()
     QTest::newRow("amnestic") << 1 << 2 << L("YN")
                               << L("DX: 294.0 AMNESTIC DISORDER DUE TO A GENERAL MEDICAL CONDITION");
     QTest::newRow("dementia nos") << 1 << 2 << L("YYNNNN") << L("DX: 294.8 DEMENTIA NOS");
-    QTest::newRow("vascular") << 1 << 2 << L("YYNY") << L("DX: 290.41 VASCULAR DEMENTIA");
+    QTest::newRow("vascular") << 1 << 2 << L("YYNY") << L("DX: 290.40 VASCULAR DEMENTIA");
     QTest::newRow("schizophrenia") << 3 << 3 << L("YNY") << L("DX: 295.xx SCHIZOPHRENIA");
     QTest::newRow("schizophreniform") << 3 << 3 << L("YYYN") << L("DX: 295.40 SCHIZOPHRENIFORM DISORDER");
     QTest::newRow("schizoaffective") << 3 << 3 << L("YYNY") << L("DX: 295.70 SCHIZOAFFECTIVE DISORDER");
@@ -259,7 +261,7 @@ void TestDecisionTrees::prev()
     QCOMPARE(walk.progress(), L("2 / 13"));
     QVERIFY(walk.answersEnabled());
 
-    // After a result, Prev shows the node before but answers stay off.
+    // After a result, Prev asks the node before again, ready for an answer.
     GoToNode(walk, 0, 8);
     walk.Answer(true);
     QCOMPARE(walk.result(), L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER"));
@@ -267,8 +269,28 @@ void TestDecisionTrees::prev()
     QCOMPARE(walk.node(), 7);
     QCOMPARE(walk.result(), QString());
     QCOMPARE(walk.question(), L("Fear cued by object or situation?"));
-    QVERIFY(!walk.answersEnabled());
+    QVERIFY(walk.answersEnabled());
     QVERIFY(!walk.lookUpEnabled());
+    walk.Answer(true);
+    QCOMPARE(walk.result(), L("DX: 300.29 SPECIFIC PHOBIA"));
+
+    // After running out of nodes, the last node is asked again.
+    walk.Start(2);
+    walk.Answer(true);
+    for (int i = 0; i < 40 && walk.answersEnabled(); ++i)
+        walk.Answer(false);
+    walk.Prev();
+    QCOMPARE(walk.question(), L("Significant depressive symptoms not meeting previous criteria?"));
+    QVERIFY(walk.answersEnabled());
+    QVERIFY(walk.result().isEmpty());
+
+    // After No to the entry question, the entry question is asked again.
+    walk.Start(4);
+    walk.Answer(false);
+    walk.Prev();
+    QCOMPARE(walk.question(), L("Physical complaints or irrational anxiety about illness or appearance?"));
+    QVERIFY(walk.answersEnabled());
+    QVERIFY(walk.result().isEmpty());
 }
 
 void TestDecisionTrees::nextTreeWraps()
@@ -288,37 +310,122 @@ void TestDecisionTrees::nextTreeWraps()
 void TestDecisionTrees::lookUp_data()
 {
     QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("codes"); // the code of every line that must be found, and no other
+    QTest::addColumn<QString>("conditions"); // ... among them, those whose condition matches
 
-    QString link;
-    for (const QString &line : ReferenceTextLines(LoadReferenceText(kDsmCodeText))) {
-        if (line.contains(L("300.3"))) {
-            link = line.mid(line.indexOf(QLatin1Char('@')) + 1);
-            break;
-        }
-    }
-    QVERIFY(!link.isEmpty());
-    QTest::newRow("code") << L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER") << link << QString();
-    QTest::newRow("phrase") << L("DX: MANIC EPISODE") << DisorderWebSearchAddress(L("MANIC EPISODE")) << QString();
-    QTest::newRow("missing code") << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << QString()
-                                  << L("Search term '292.89a' not found.");
-    QTest::newRow("one word") << L("SCHIZOPHRENIA") << DisorderWebSearchAddress(L("SCHIZOPHRENIA")) << QString();
+    const int navigate = DisorderLookUp::Navigate;
+    const int list = DisorderLookUp::List;
+    QTest::newRow("exact") << L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER") << navigate << L("^300\\.3$") << QString();
+    QTest::newRow("exact, shared code") << L("DX: 294.8 DEMENTIA NOS") << navigate << L("^294\\.8$")
+                                        << L("^Dementia NOS$");
+    QTest::newRow("exact, one per substance")
+        << L("DX: 292.84 SUBSTANCE-INDUCED MOOD DISORDER") << list << L("^292\\.84$") << QString();
+    QTest::newRow("exact, subtypes") << L("DX: 300.19 FACTITIOUS DISORDER") << list << L("^300\\.19$") << QString();
+    QTest::newRow("mended sleep code") << L("DX: 780.52 SLEEP DISORDER DUE TO A GENERAL MEDICAL CONDITION") << navigate
+                                       << L("^780\\.52$") << QString();
+    QTest::newRow("mended vascular code")
+        << L("DX: 290.40 VASCULAR DEMENTIA") << navigate << L("^290\\.40$") << QString();
+    QTest::newRow("marked") << L("DX: 300.7b HYPOCHONDRIASIS") << navigate << L("^300\\.7$") << L("^Hypochondriasis$");
+    QTest::newRow("marked, per substance") << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << list
+                                           << L("^292\\.89$") << L("Induced Anxiety Disorder$");
+    QTest::newRow("marked, intoxication")
+        << L("DX: 292.89d SUBSTANCE INTOXICATION") << list << L("^292\\.89$") << L("Intoxication$");
+    QTest::newRow("marked, alzheimer") << L("DX: 294.10a DEMENTIA OF THE ALZHEIMER'S TYPE") << list << L("^294\\.10$")
+                                       << L("Alzheimer's Type");
+    QTest::newRow("category xx") << L("DX: 295.xx SCHIZOPHRENIA") << list << L("^295\\.") << QString();
+    QTest::newRow("category x") << L("DX: 296.3x MAJOR DEPRESSIVE DISORDER") << list << L("^296\\.3") << QString();
+    QTest::newRow("category of one digit")
+        << L("DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES") << list << L("^293\\.") << QString();
+    QTest::newRow("code listed only in parts")
+        << L("DX: 294.1 DEMENTIA DUE TO A GENERAL MEDICAL CONDITION") << list << L("^294\\.1\\d$") << QString();
 }
 
+// Each kind of result finds the lines of its own code: one opens its page,
+// several are listed to choose from.
 void TestDecisionTrees::lookUp()
 {
     QFETCH(QString, result);
-    QFETCH(QString, address);
-    QFETCH(QString, message);
-    const DisorderLookUp lookUp = LookUpDisorder(result);
-    QCOMPARE(lookUp.address, address);
-    QCOMPARE(lookUp.action, address.isEmpty() ? DisorderLookUp::Beep : DisorderLookUp::Navigate);
-    QCOMPARE(lookUp.message, message);
+    QFETCH(int, action);
+    QFETCH(QString, codes);
+    QFETCH(QString, conditions);
+    const QStringList lines = ReferenceTextLines(LoadReferenceText(kDsmCodeText));
+    QStringList expected;
+    for (const QString &line : lines) {
+        const DsmCodeLine split = SplitDsmCodeLine(line);
+        if (QRegularExpression(codes).match(split.code).hasMatch()
+            && QRegularExpression(conditions).match(split.condition).hasMatch())
+            expected.append(line);
+    }
+    QVERIFY(!expected.isEmpty());
+    const DisorderLookUp lookUp = LookUpDisorder(result, lines);
+    QCOMPARE(int(lookUp.action), action);
+    QCOMPARE(lookUp.matches, expected);
+    QVERIFY(lookUp.message.isEmpty());
+    if (action == DisorderLookUp::Navigate) {
+        QCOMPARE(expected.size(), 1);
+        QCOMPARE(lookUp.address, SplitDsmCodeLine(expected.first()).link);
+    } else {
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(lookUp.choices.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(lookUp.choices.at(i), SplitDsmCodeLine(expected.at(i)));
+    }
+}
+
+// Every result of the six trees is found: its page, its list, or (without a
+// code) a web search; none answers "not found". The charts show the same
+// codes as the walk.
+void TestDecisionTrees::everyResultIsFound()
+{
+    const QStringList lines = ReferenceTextLines(LoadReferenceText(kDsmCodeText));
+    QStringList results;
+    for (int t = 0; t < kDecisionTreeCount; ++t) {
+        const DecisionTree &tree = DecisionTreeAt(t);
+        for (int n = 0; n < tree.nodeCount; ++n)
+            for (int i = 0; i < 6; ++i)
+                for (const char *text : { tree.nodes[n].no[i], tree.nodes[n].yes[i] })
+                    if (IsDecisionResult(L(text)) && !(n == 0 && i == 0))
+                        results.append(L(text));
+    }
+    results.removeDuplicates();
+    QSet<QString> chartCodes;
+    for (int t = 0; t < kTreeChartCount; ++t) {
+        const TreeChart &chart = TreeChartAt(t);
+        for (int b = 0; b < chart.boxCount; ++b)
+            if (chart.boxes[b].kind == BoxKind::Diagnosis
+                && (QChar::fromLatin1(chart.boxes[b].text[0]).isDigit() || chart.boxes[b].text[0] == 'V'))
+                chartCodes.insert(L(chart.boxes[b].text).section(QLatin1Char(' '), 0, 0));
+    }
+    for (const QString &result : results) {
+        const DisorderLookUp lookUp = LookUpDisorder(result, lines);
+        QVERIFY2(lookUp.message.isEmpty(), qPrintable(result));
+        QVERIFY2(
+            lookUp.action == DisorderLookUp::Navigate || lookUp.action == DisorderLookUp::List, qPrintable(result));
+        const QString code = result.section(QLatin1Char(' '), 1, 1);
+        if (code.at(0).isDigit() || code.at(0) == QLatin1Char('V'))
+            QVERIFY2(chartCodes.contains(code), qPrintable(result));
+        // An exact code never opens another code's page.
+        for (const QString &line : lookUp.matches) {
+            const QString found = SplitDsmCodeLine(line).code;
+            QVERIFY2(found.startsWith(code.section(QLatin1Char('x'), 0, 0).remove(QRegularExpression(L("[a-d]$")))),
+                qPrintable(result + L(" found ") + line));
+        }
+    }
+    for (const char *retired : { "290.41", "300.16", "327.01" })
+        QVERIFY(!chartCodes.contains(L(retired)));
 }
 
 void TestDecisionTrees::lookUpMissingCodeBeeps()
 {
+    // A code the list does not hold is reported, then the beep.
+    const DisorderLookUp missing = LookUpDisorder(L("DX: 999.9 NO SUCH DISORDER"),
+        QStringList { L("300.3 \tObsessive-Compulsive Disorder\t@https://example.org/ocd") });
+    QCOMPARE(missing.message, L("Search term '999.9' not found."));
+    QCOMPARE(missing.action, DisorderLookUp::Beep);
+    QCOMPARE(LookUpDisorder(L("DX: MANIC EPISODE")).address, DisorderWebSearchAddress(L("MANIC EPISODE")));
+    QCOMPARE(LookUpDisorder(L("SCHIZOPHRENIA")).address, DisorderWebSearchAddress(L("SCHIZOPHRENIA")));
+
     QCOMPARE(DisorderWebSearchAddress(L("MANIC EPISODE")),
         L("https://www.google.com/search?hl=en&num=&start=0&safe=off&q=%22MANIC EPISODE%22"));
     const QStringList lines

@@ -1,9 +1,12 @@
 #include "SmallScreen.h"
 #include "dxtrees/CDrawDecisionTree.h"
 #include "dxtrees/CNewDecisionTreeDlg.h"
+#include "dxtrees/TreeChartPainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -29,6 +32,23 @@ void Wheel(QWidget *target, int turn, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QWheelEvent event(
         at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+// With ORVIK_SCREENSHOT_DIR set, the windows as they lie on the screen are
+// saved there as one picture of the screen.
+void SaveScreenshot(const QString &name, const QList<QWidget *> &windows)
+{
+    const QString folder = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    QImage screen(area.size(), QImage::Format_RGB32);
+    screen.fill(QColor(58, 110, 165));
+    QPainter painter(&screen);
+    for (QWidget *window : windows)
+        painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    painter.end();
+    screen.save(QDir(folder).filePath(name));
 }
 
 } // namespace
@@ -155,16 +175,54 @@ void TestTreeDrawing::dialogShowsTheTreeBesideIt()
     QVERIFY(drawing && drawing->isVisible());
     QCOMPARE(drawing->tree(), 0);
     QCOMPARE(drawing->frameGeometry().left(), 20);
-    // Beside the drawing as far as the whole dialog stays on the screen.
+    // Beside the drawing, 40 pixels right of it, where both fit.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const int beside = drawing->frameGeometry().right() + 1 + 40;
-    QCOMPARE(dialog.frameGeometry().left(), std::min(beside, area.right() + 1 - dialog.frameGeometry().width()));
+    QCOMPARE(dialog.frameGeometry().left(), drawing->frameGeometry().right() + 1 + 40);
     QVERIFY(area.contains(dialog.frameGeometry()));
 
-    dialog.findChildren<QRadioButton *>().at(5)->click();
+    // A widened tree: the two share the screen, neither covers the other.
+    QRadioButton *substance = dialog.findChildren<QRadioButton *>().at(5);
+    QTest::mouseClick(substance, Qt::LeftButton, {}, QPoint(8, substance->height() / 2));
     QCOMPARE(DrawingWindows().size(), 1);
-    QCOMPARE(drawings.OpenDrawingWindow()->tree(), 5);
+    drawing = drawings.OpenDrawingWindow();
+    QCOMPARE(drawing->tree(), 5);
     QVERIFY(area.contains(dialog.frameGeometry()));
+    QVERIFY(area.contains(drawing->frameGeometry()));
+    QVERIFY(!drawing->frameGeometry().intersects(dialog.frameGeometry()));
+    QVERIFY(drawing->frameGeometry().left() < dialog.frameGeometry().left());
+    // The whole chart is still seen: its rightmost boxes lie inside the window.
+    int right = 0;
+    for (int i = 0; i < drawing->chartPainter().layout().boxes.size(); ++i)
+        right = std::max(right, drawing->ShownBoxRect(i).right);
+    QVERIFY(right < drawing->width());
+    SaveScreenshot(QStringLiteral("tree-dialog-beside-drawing.png"), { drawing, &dialog });
+    for (QRadioButton *radio : dialog.findChildren<QRadioButton *>()) {
+        const QRect shown(radio->mapToGlobal(QPoint(0, 0)), radio->size());
+        QVERIFY(!drawing->frameGeometry().intersects(shown));
+    }
+
+    // A category's codes listed under the result still leave the dialog
+    // whole on the screen, beside the drawing.
+    for (int i = 0; i < 3; ++i)
+        dialog.OnYes();
+    QCOMPARE(dialog.walk().result(), QStringLiteral("DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES"));
+    dialog.OnLookUp();
+    auto *codes = dialog.findChild<QListWidget *>();
+    QVERIFY(codes && codes->isVisible() && codes->count() > 1);
+    QVERIFY(area.contains(dialog.frameGeometry()));
+    QVERIFY(!drawing->frameGeometry().intersects(dialog.frameGeometry()));
+    QVERIFY(codes->viewport()->height() >= 3 * codes->sizeHintForRow(0));
+    SaveScreenshot(QStringLiteral("tree-dialog-codes-beside-drawing.png"), { drawing, &dialog });
+
+    // Where the screen is too narrow for both, the drawing gives way.
+    const QRect narrow(0, 0, 1000, 700);
+    const TreePlacement placed = PlaceTreeBeside(QRect(20, 20, 850, 640), QRect(600, 30, 380, 560), narrow);
+    QCOMPARE(placed.dialog.size(), QSize(380, 560));
+    QVERIFY(narrow.contains(placed.dialog) && narrow.contains(placed.drawing));
+    QVERIFY(!placed.drawing.intersects(placed.dialog));
+    QCOMPARE(placed.drawing.width(), 620);
+    QCOMPARE(placed.drawing.top(), 20);
+    QCOMPARE(placed.dialog.top(), 30);
     box->click();
     QVERIFY(DrawingWindows().isEmpty());
 }

@@ -39,10 +39,30 @@ const ListedTest *Find(const QList<ListedTest> &list, const QString &name)
     return nullptr;
 }
 
-// The standard normal distribution, computed apart from the program's sum.
-double NormalPercentile(double z)
+// The standard normal distribution, computed apart from the program.
+double TrueNormalPercentile(double z)
 {
     return 50.0 * std::erfc(-z / std::sqrt(2.0));
+}
+
+// The z of a percentile, by halving the interval.
+double ZOfPercentile(double percentile)
+{
+    double low = -10;
+    double high = 10;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (low + high) / 2;
+        (TrueNormalPercentile(mid) < percentile ? low : high) = mid;
+    }
+    return (low + high) / 2;
+}
+
+int TrueStanine(double percentile)
+{
+    int stanine = 1;
+    for (double cut : { 4.0, 11.0, 23.0, 40.0, 60.0, 77.0, 89.0, 96.0 })
+        stanine += percentile >= cut ? 1 : 0;
+    return stanine;
 }
 
 } // namespace
@@ -137,13 +157,16 @@ private slots:
         QCOMPARE(page->testList()->topLevelItemCount(), 264);
         QVERIFY(opened.isEmpty());
 
-        // Age 14 until confirmed: BDI-II (13 to 80) ticked, a test for 16+ not.
+        // The ticks follow the age shown: BDI-II (13 to 80) and WAIS-IV (16 to
+        // 90) are ticked for 24, the infant scale is not.
         auto checked = [page](const QString &name) {
             const auto items = page->testList()->findItems(name, Qt::MatchExactly, 0);
             return !items.isEmpty() && items.first()->checkState(0) == Qt::Checked;
         };
+        QCOMPARE(session.clientAge, 24);
         QVERIFY(checked(kBdi));
-        QVERIFY(!checked(QStringLiteral("Wechsler Adult Intelligence Scale, Fourth Edition (WAIS-IV)")));
+        QVERIFY(checked(QStringLiteral("Wechsler Adult Intelligence Scale, Fourth Edition (WAIS-IV)")));
+        QVERIFY(!checked(kBsid));
 
         page->birthYearEdit()->setText(QStringLiteral("1990"));
         QTest::keyClick(page->birthYearEdit(), Qt::Key_Return);
@@ -171,8 +194,16 @@ private slots:
         QVERIFY(opened.first().endsWith(QStringLiteral("?q=") + first->text(0)));
         first->setCheckState(0, Qt::Unchecked); // the same row again: no second search
         QCOMPARE(opened.size(), 1);
+
+        // The next opening shows the age confirmed last, and ticks by it.
+        CMeasurementSheet again(&session, {});
+        QCOMPARE(again.typesPage()->ageEdit()->text(), QStringLiteral("2"));
+        const auto bsid = again.typesPage()->testList()->findItems(kBsid, Qt::MatchExactly, 0);
+        QVERIFY(!bsid.isEmpty() && bsid.first()->checkState(0) == Qt::Checked);
     }
 
+    // One score has one standing whatever the view; the percentile scale goes
+    // through the inverse normal distribution; T is rounded.
     void conversions_data()
     {
         QTest::addColumn<int>("scale");
@@ -182,25 +213,48 @@ private slots:
         QTest::addColumn<QString>("t");
         QTest::addColumn<QString>("percentile");
         QTest::addColumn<int>("stanine");
-        QTest::newRow("IQ 130, SD view") << 1 << int(PlotView::StandardDeviations) << 130.0 << "2.00"
+        const int sd = int(PlotView::StandardDeviations);
+        const int percentiles = int(PlotView::Percentiles);
+        QTest::newRow("IQ 130, SD view") << 1 << sd << 130.0 << "2.00"
                                          << "70"
                                          << "97.7" << 9;
-        QTest::newRow("IQ 130, percentiles") << 1 << int(PlotView::Percentiles) << 130.0 << "2.00"
+        QTest::newRow("IQ 130, percentiles") << 1 << percentiles << 130.0 << "2.00"
                                              << "70"
                                              << "97.7" << 9;
         QTest::newRow("IQ 100") << 1 << int(PlotView::ZScore) << 100.0 << "0.00"
                                 << "50"
                                 << "50.0" << 5;
-        QTest::newRow("subtest 13, SD view") << 0 << int(PlotView::StandardDeviations) << 13.0 << "1.00"
+        QTest::newRow("subtest 13, SD view") << 0 << sd << 13.0 << "1.00"
                                              << "60"
                                              << "84.1" << 7;
-        QTest::newRow("subtest 13, percentiles") << 0 << int(PlotView::Percentiles) << 13.0 << "1.41"
-                                                 << "64"
-                                                 << "92.1" << 8;
-        QTest::newRow("top of the range") << 1 << int(PlotView::StandardDeviations) << 160.0 << "4.00"
+        QTest::newRow("subtest 13, percentiles") << 0 << percentiles << 13.0 << "1.00"
+                                                 << "60"
+                                                 << "84.1" << 7;
+        QTest::newRow("subtest 13, stanines") << 0 << int(PlotView::Stanines) << 13.0 << "1.00"
+                                              << "60"
+                                              << "84.1" << 7;
+        QTest::newRow("IQ 75") << 1 << sd << 75.0 << "-1.67"
+                               << "33"
+                               << "4.8" << 2;
+        QTest::newRow("IQ 82") << 1 << sd << 82.0 << "-1.20"
+                               << "38"
+                               << "11.5" << 3;
+        QTest::newRow("percentile 84") << kPercentileScale << sd << 84.0 << "0.99"
+                                       << "60"
+                                       << "84.0" << 7;
+        QTest::newRow("percentile 84, T view") << kPercentileScale << int(PlotView::TScore) << 84.0 << "0.99"
+                                               << "60"
+                                               << "84.0" << 7;
+        QTest::newRow("percentile 2") << kPercentileScale << sd << 2.0 << "-2.05"
+                                      << "29"
+                                      << "2.0" << 1;
+        QTest::newRow("z -1.53") << 4 << sd << -1.53 << "-1.53"
+                                 << "35"
+                                 << "6.3" << 2;
+        QTest::newRow("top of the range") << 1 << sd << 160.0 << "4.00"
                                           << "90"
                                           << "100.0" << 9;
-        QTest::newRow("bottom of the range") << 1 << int(PlotView::StandardDeviations) << 40.0 << "-4.00"
+        QTest::newRow("bottom of the range") << 1 << sd << 40.0 << "-4.00"
                                              << "10"
                                              << "0.0" << 1;
     }
@@ -218,32 +272,55 @@ private slots:
         QTEST(c.stanine, "stanine");
     }
 
-    void percentilesAgreeWithTheNormalDistribution()
+    // Every scale, both sides of its mean, every view, against the normal
+    // distribution computed here apart from the program: from the score to
+    // its standing, and from the standing back to the score.
+    void conversionsAgreeWithTheNormalDistribution()
     {
-        for (int scale : { 0, 1, 2, 7, 12 }) {
+        for (int scale = 0; scale < kScaleCount; ++scale) {
             const ScoreScale &s = Scale(scale);
-            for (int score = s.lowest; score <= s.highest; score += std::max(1, (s.highest - s.lowest) / 23)) {
-                const Conversion c = Convert(scale, PlotView::StandardDeviations, score);
-                const double expected = NormalPercentile((score - s.mean) / double(s.sd));
-                QVERIFY2(std::abs(c.percentile - expected) < 0.1,
-                    qPrintable(QStringLiteral("%1 %2: %3 vs %4")
-                                   .arg(QLatin1String(s.name))
-                                   .arg(score)
-                                   .arg(c.percentile)
-                                   .arg(expected)));
+            const double step = (s.highest - s.lowest) / 40.0;
+            for (double score = s.lowest; score <= s.highest + 1e-9; score += step) {
+                const double z = scale == kPercentileScale ? ZOfPercentile(score) : (score - s.mean) / double(s.sd);
+                const double percentile = TrueNormalPercentile(z);
+                const long t = std::lround(50 + 10 * z);
+                const QString where = QStringLiteral("%1, %2").arg(QLatin1String(s.name)).arg(score);
+                for (int view = 0; view <= int(PlotView::Stanines); ++view) {
+                    const Conversion c = Convert(scale, PlotView(view), score);
+                    QVERIFY2(std::abs(c.z - z) < 1e-9, qPrintable(where));
+                    QVERIFY2(std::abs(c.percentile - percentile) < 1e-7, qPrintable(where));
+                    QCOMPARE(FormatResults(scale, true, int(score), score, c).t, QString::number(t));
+                    QCOMPARE(c.stanine, TrueStanine(percentile));
+                    // Drawn where its z lies on the view's axis.
+                    const PlotFrame frame = FrameFor(s, PlotView(view));
+                    QVERIFY2(std::abs((c.plotted - frame.mean) / frame.sd - z) < 1e-9, qPrintable(where));
+                }
+                // Back from the standing to the score.
+                const double back = scale == kPercentileScale ? corvane::NormalPercentile(ZOfScore(scale, score))
+                                                              : s.mean + ZOfScore(scale, score) * s.sd;
+                QVERIFY2(std::abs(back - score) < 1e-7, qPrintable(where));
+                QVERIFY2(std::abs(NormalQuantile(percentile / 100) - z) < 1e-7, qPrintable(where));
             }
         }
     }
 
+    // The standard cuts: each begins the next stanine.
     void stanines()
     {
-        QCOMPARE(StanineOf(100.0), 9);
-        QCOMPARE(StanineOf(0.5), 1);
-        QCOMPARE(StanineOf(4.99), 1);
-        QCOMPARE(StanineOf(5.0), 2);
-        QCOMPARE(StanineOf(59.9), 5);
-        QCOMPARE(StanineOf(60.0), 6);
-        QCOMPARE(StanineOf(96.0), 9);
+        const struct {
+            double percentile;
+            int stanine;
+        } cases[] = { { 0.5, 1 }, { 3.99, 1 }, { 4.0, 2 }, { 10.99, 2 }, { 11.0, 3 }, { 22.99, 3 }, { 23.0, 4 },
+            { 39.99, 4 }, { 40.0, 5 }, { 59.99, 5 }, { 60.0, 6 }, { 76.99, 6 }, { 77.0, 7 }, { 88.99, 7 }, { 89.0, 8 },
+            { 95.99, 8 }, { 96.0, 9 }, { 100.0, 9 } };
+        for (const auto &c : cases)
+            QVERIFY2(StanineOf(c.percentile) == c.stanine, qPrintable(QString::number(c.percentile)));
+        // The drawn stanine boundaries lie at the cuts.
+        const QList<double> bounds = StanineBoundaries();
+        QCOMPARE(bounds.size(), 8);
+        const double cuts[] = { 4, 11, 23, 40, 60, 77, 89, 96 };
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(std::abs(TrueNormalPercentile((bounds.at(i) - 50) / 12.25) - cuts[i]) < 1e-6);
     }
 
     void scoreChecks()
@@ -282,6 +359,14 @@ private slots:
         QCOMPARE(act.last().text, QStringLiteral(" 36"));
         QCOMPARE(StanineBands().size(), 9);
         QCOMPARE(StanineBands().at(4).range, QStringLiteral("40-59"));
+        // Percentiles are written as percentiles at the SD lines.
+        const QList<AxisLabel> percentiles = SdAxisLabels(1, PlotView::Percentiles);
+        QCOMPARE(percentiles.at(0).text, QStringLiteral("<0.1"));
+        QCOMPARE(percentiles.at(2).text, QStringLiteral("2.3"));
+        QCOMPARE(percentiles.at(4).text, QStringLiteral("50.0"));
+        QCOMPARE(percentiles.at(5).text, QStringLiteral("84.1"));
+        QCOMPARE(percentiles.at(8).text, QStringLiteral(">99.9"));
+        QCOMPARE(SdAxisLabels(kPercentileScale, PlotView::TestValues).at(3).text, QStringLiteral("15.9"));
     }
 
     void graphPage()
@@ -325,8 +410,19 @@ private slots:
         QVERIFY(page->CalculateScore());
         QVERIFY(!page->viewButton(PlotView::Percentiles)->isEnabled());
         QCOMPARE(page->resultLabel(QStringLiteral("Percentile:"))->text(), QStringLiteral("84.0"));
+        QCOMPARE(page->resultLabel(QStringLiteral("z-Score:"))->text(), QStringLiteral("0.99"));
+        QCOMPARE(page->resultLabel(QStringLiteral("T-Score:"))->text(), QStringLiteral("60"));
+        QCOMPARE(page->resultLabel(QStringLiteral("Stanine:"))->text(), QStringLiteral("7"));
+        // The plot page names its standard deviation as such.
+        QStringList captions;
+        for (const QLabel *label : page->plot()->parentWidget()->findChildren<QLabel *>())
+            captions << label->text();
+        QVERIFY(captions.contains(QStringLiteral("Standard Deviation:")));
+        QVERIFY(!captions.contains(QStringLiteral("Variance:")));
         page->SelectScale(0);
         QVERIFY(page->viewButton(PlotView::Percentiles)->isEnabled());
+        page->scoreEdit()->setText(QStringLiteral("13"));
+        page->SelectShading(MeasurementSession::Shading::Below);
 
         // Every view paints the curve; an emptied score field empties the results.
         auto curveDrawn = [page] {
@@ -339,9 +435,16 @@ private slots:
             }
             return false;
         };
+        const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
         for (int view = 0; view <= int(PlotView::Stanines); ++view) {
             page->SelectView(PlotView(view));
             QVERIFY(curveDrawn());
+            // The view changes the labels, never the results.
+            QCOMPARE(page->resultLabel(QStringLiteral("z-Score:"))->text(), QStringLiteral("1.00"));
+            QCOMPARE(page->resultLabel(QStringLiteral("Percentile:"))->text(), QStringLiteral("84.1"));
+            QCOMPARE(page->resultLabel(QStringLiteral("Stanine:"))->text(), QStringLiteral("7"));
+            if (!shots.isEmpty()) // to look at: every view of one score
+                sheet.grab().save(QDir(shots).filePath(QStringLiteral("score-view-%1.png").arg(view)));
         }
         page->scoreEdit()->clear();
         QCOMPARE(page->resultLabel(QStringLiteral("z-Score:"))->text(), QString());
