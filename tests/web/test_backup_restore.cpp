@@ -20,6 +20,7 @@
 #include "storage/TaggedRecordFile.h"
 #include "web/BackupFiles.h"
 #include "web/CBackupRestore.h"
+#include "web/CNewLinksDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,6 +245,7 @@ private slots:
     void saveRefusesAFileReplacedBehindTheStore_data();
     void saveRefusesAFileReplacedBehindTheStore();
     void restoreUnderOpenComposerAndSuperbill();
+    void openLinksWindowFollowsRestore();
 
 private:
     void restoreThroughDialog(BackupKind kind, CommandDispatcher &dispatcher)
@@ -669,6 +671,32 @@ void TestBackupRestore::restoreUnderOpenComposerAndSuperbill()
     QCOMPARE(test::ReadAll(path), Prescriptions(1, u"other"_s));
     delete superbill;
     delete composer;
+}
+
+void TestBackupRestore::openLinksWindowFollowsRestore()
+{
+    const QString links = folder_->file(u"Links.txt"_s);
+    QVERIFY(test::WriteAll(links, "Alpha    @http://a.example\r\nBeta    @http://b.example\r\n"));
+    QVERIFY(test::WriteAll(folder_->file(u"UsefulDocuments.txt"_s), "Guide.pdf\r\n"));
+    QString error;
+    QVERIFY(BackupFiles(BackupKind::Links, &error));
+    CommandDispatcher dispatcher;
+    QWidget frame;
+    ConnectLinksAndBackup(&dispatcher, &frame, { appointments_, billing_, prescriptions_ });
+    dispatcher.dispatch(cmd::Links);
+    auto *window = frame.findChild<CNewLinksDlg *>();
+    QVERIFY(window);
+    QVERIFY(test::WriteAll(links, "Alpha    @http://a.example\r\n"));
+    window->FillLists();
+    QCOMPARE(window->linksList()->topLevelItemCount(), 1);
+
+    messages_->clear();
+    messages_->answerNext(Answer::Yes);
+    restoreThroughDialog(BackupKind::Links, dispatcher);
+    QCOMPARE(messages_->questions.size(), 1);
+    QVERIFY(messages_->questionTexts().first().startsWith(u"Replace today's links (1 link, changed "_s));
+    QVERIFY(messages_->questionTexts().first().endsWith(u"(2 links)?"_s));
+    QCOMPARE(window->linksList()->topLevelItemCount(), 2);
 }
 
 QTEST_MAIN(TestBackupRestore)
