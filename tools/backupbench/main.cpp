@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     const QString cpTarget = QDir(folder).filePath(QStringLiteral("cp-copy"));
     QDir().mkpath(cpTarget);
 
-    std::vector<double> backup, restore, cp;
+    std::vector<double> backup, check, restore, cp;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer t;
         t.start();
@@ -83,7 +83,10 @@ int main(int argc, char **argv)
         t.restart();
         RestorePlan plan;
         QStringList keptAside;
-        if (!PrepareRestore(BackupKind::PatientRecords, &plan, &error) || !RestoreFiles(plan, &error, &keptAside)) {
+        const bool checked = PrepareRestore(BackupKind::PatientRecords, &plan, &error);
+        // Reading the backup and the working files once each.
+        check.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!checked || !RestoreFiles(plan, &error, &keptAside)) {
             std::fprintf(stderr, "restore failed: %s\n", qPrintable(error));
             return 1;
         }
@@ -95,13 +98,15 @@ int main(int argc, char **argv)
         QProcess::execute(QStringLiteral("cp"), { patients, clinicals, cpTarget });
         QProcess::execute(QStringLiteral("sync"), {});
         cp.push_back(double(t.nsecsElapsed()) / 1e6);
-        std::printf("round %d: backup %.0f ms, restore %.0f ms, cp + sync %.0f ms\n", round + 1, backup.back(),
-            restore.back(), cp.back());
+        std::printf("round %d: backup %.0f ms, restore %.0f ms (reading %.0f ms), cp + sync %.0f ms\n", round + 1,
+            backup.back(), restore.back(), check.back(), cp.back());
     }
     QDir(cpTarget).removeRecursively();
     const double b = Median(backup), r = Median(restore), c = Median(cp);
     std::printf("patient records %.0f MB: cp + sync median %.0f ms\n", mb, c);
     std::printf("  backup median %.0f ms, ratio %.2f (target 1.30)\n", b, c > 0 ? b / c : 0.0);
-    std::printf("  restore median %.0f ms, ratio %.2f\n", r, c > 0 ? r / c : 0.0);
+    std::printf("  restore median %.0f ms, ratio %.2f; of it reading the backup and the working files with the "
+                "stores' reader: median %.0f ms\n",
+        r, c > 0 ? r / c : 0.0, Median(check));
     return 0;
 }
