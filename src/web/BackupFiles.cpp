@@ -423,9 +423,16 @@ bool BackupFiles(BackupKind kind, QString *error, const CopyProgress &progress)
     auto done = std::make_shared<qint64>(0);
     const qint64 total = SizeOf(sources);
     QList<SaveFileStep> steps;
-    for (int i = 0; i < row.files.size(); ++i)
+    bool earlier = false;
+    for (int i = 0; i < row.files.size(); ++i) {
+        earlier = earlier || QFileInfo::exists(BackupPathOf(row.files.at(i)));
         steps.append(CopyStep(sources.at(i), BackupPathOf(row.files.at(i)), done, total, progress));
-    return SaveFilesSafely(steps, error);
+    }
+    if (SaveFilesSafely(steps, error))
+        return true;
+    *error += earlier ? QStringLiteral("\nNothing was backed up: the earlier backup is kept as it was.")
+                      : QStringLiteral("\nNothing was backed up.");
+    return false;
 }
 
 bool PrepareRestore(BackupKind kind, RestorePlan *plan, QString *error)

@@ -188,16 +188,22 @@ void Prepare(const test::TempDataFolder &folder)
 
 enum class Operation { BackupPair, RestorePair, BackupOne, RestoreOne };
 
-bool Run(Operation op)
+bool Run(Operation op, QString *error = nullptr)
 {
-    QString error;
+    QString reason;
     const BackupKind kind = op == Operation::BackupPair || op == Operation::RestorePair ? BackupKind::PatientRecords
                                                                                         : BackupKind::Prescriptions;
-    if (op == Operation::BackupPair || op == Operation::BackupOne)
-        return BackupFiles(kind, &error);
-    RestorePlan plan;
-    QStringList kept;
-    return PrepareRestore(kind, &plan, &error) && RestoreFiles(plan, &error, &kept);
+    bool done = false;
+    if (op == Operation::BackupPair || op == Operation::BackupOne) {
+        done = BackupFiles(kind, &reason);
+    } else {
+        RestorePlan plan;
+        QStringList kept;
+        done = PrepareRestore(kind, &plan, &reason) && RestoreFiles(plan, &reason, &kept);
+    }
+    if (error)
+        *error = reason;
+    return done;
 }
 
 const char *NameOf(Operation op)
@@ -334,8 +340,17 @@ void TestBackupRestore::faultAtEveryCall()
         QVERIFY(WIFEXITED(status));
         done = WEXITSTATUS(status) == 0;
     } else {
-        FaultAtCall fault(at, false);
-        done = Run(op);
+        QString error;
+        {
+            FaultAtCall fault(at, false);
+            done = Run(op, &error);
+        }
+        // A failure says that nothing changed.
+        if (!done) {
+            QVERIFY2(error.endsWith(restore ? u"Nothing was restored."_s
+                                            : u"Nothing was backed up: the earlier backup is kept as it was."_s),
+                qPrintable(error));
+        }
     }
     StartAgain();
 
