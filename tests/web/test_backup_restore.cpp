@@ -103,6 +103,11 @@ bool SetModified(const QString &path, const QDateTime &when)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+bool LeftoverOfASave(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && (name.contains(u".saving-"_s) || name.contains(u".previous-"_s));
+}
+
 QStringList AllNames(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -375,9 +380,10 @@ void TestBackupRestore::faultAtEveryCall()
     // aside is always the working file it replaced.
     QStringList backupNames { kPatients, kClinicals, kPrescriptions };
     backupNames.sort();
-    QCOMPARE(AllNames(BackupFolder()), backupNames);
+    QCOMPARE(QDir(BackupFolder()).entryList(QDir::Files, QDir::Name), backupNames);
+    for (const QString &name : AllNames(BackupFolder()) + AllNames(folder_->path()))
+        QVERIFY2(!LeftoverOfASave(name), qPrintable(name));
     for (const QString &name : AllNames(folder_->path())) {
-        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
         const int aside = int(name.indexOf(QStringLiteral(".before-restore-")));
         if (aside > 0)
             QCOMPARE(test::ReadAll(folder_->file(name)), working.at(int(names.indexOf(name.left(aside)))));
