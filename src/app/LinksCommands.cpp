@@ -4,8 +4,10 @@
 #include "app/CommandTable.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAppointmentsDlg.h"
+#include "billing/BillingStore.h"
 #include "patients/COverView.h"
 #include "platform/Messages.h"
+#include "prescriptions/PrescriptionStore.h"
 #include "web/CBackupRestore.h"
 #include "web/CNewLinksDlg.h"
 
@@ -27,9 +29,43 @@ bool PatientScreenOpen()
     return false;
 }
 
+// Every store whose file was replaced reads it again; its changed() brings
+// the open screens along, so none of them later saves over the restored
+// file from what it held before.
+void FollowRestore(BackupKind kind, CommandDispatcher *dispatcher, const RestoredStores &stores, CNewLinksDlg *links)
+{
+    UserMessages loaded;
+    switch (kind) {
+    case BackupKind::PatientRecords:
+        if (dispatcher)
+            dispatcher->dispatch(cmd::ReloadPatientStore);
+        break;
+    case BackupKind::Appointments:
+        stores.appointments.Load(&loaded);
+        break;
+    case BackupKind::BillingRecords:
+        stores.billing.Load(&loaded);
+        break;
+    case BackupKind::Prescriptions: {
+        QString notice;
+        stores.prescriptions.Load(&notice);
+        Tell(&loaded, notice);
+        break;
+    }
+    case BackupKind::Links:
+    case BackupKind::UsefulDocuments:
+        if (links)
+            links->FillLists();
+        break;
+    case BackupKind::FavoriteSites:
+        break; // read anew whenever they are shown
+    }
+    ShowMessages(loaded);
+}
+
 } // namespace
 
-void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, AppointmentStore &appointments)
+void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, RestoredStores stores)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
@@ -50,7 +86,7 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, A
         window->show();
     });
 
-    dispatcher->setHandler(cmd::BackupRestore, [d, frame, &appointments] {
+    dispatcher->setHandler(cmd::BackupRestore, [d, frame, stores, open] {
         CBackupRestore::Hooks hooks;
         // A patient record screen would later save what it shows over the
         // restored records: it is closed first, by the user, who then
@@ -63,16 +99,7 @@ void ConnectLinksAndBackup(CommandDispatcher *dispatcher, QWidget *mainWindow, A
             }
             return true;
         };
-        hooks.afterRestore = [d, &appointments](BackupKind kind) {
-            if (kind == BackupKind::PatientRecords && d)
-                d->dispatch(cmd::ReloadPatientStore);
-            if (kind == BackupKind::Appointments) {
-                // The open appointment screens follow the store's change.
-                UserMessages loaded;
-                appointments.Load(&loaded);
-                ShowMessages(loaded);
-            }
-        };
+        hooks.afterRestore = [d, stores, open](BackupKind kind) { FollowRestore(kind, d, stores, *open); };
         CBackupRestore dialog(hooks, frame);
         dialog.exec();
     });

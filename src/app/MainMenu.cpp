@@ -125,7 +125,8 @@ void InstallMainMenu(CMainFrame *frame, CommandDispatcher *dispatcher)
     ConnectBilling(dispatcher, frame, frame->services().billing, frame->services().patients);
     ConnectMeasurements(dispatcher, frame);
     ConnectDecisionTrees(dispatcher, frame);
-    ConnectLinksAndBackup(dispatcher, frame, frame->services().appointments);
+    ConnectLinksAndBackup(dispatcher, frame,
+        { frame->services().appointments, frame->services().billing, frame->services().prescriptions });
     ConnectPrescriptions(dispatcher, frame, frame->services().prescriptions, frame->services().popup);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : { int(cmd::ViewToolBar), int(cmd::ViewStatusBar) }) {

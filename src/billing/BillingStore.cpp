@@ -158,6 +158,7 @@ bool BillingStore::loadSoundFile()
     if (file_.damaged() || file_.savesRefused())
         return false;
     const QString path = file_.path();
+    file_.noteFileAsRead();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -166,6 +166,35 @@ CNewSuperbill::CNewSuperbill(
         ShowMessages(read);
     }
     fillCatalogue();
+    connect(&billStore_, &BillingStore::changed, this, &CNewSuperbill::followBillStore);
+}
+
+// The bills listed follow every change of the store, also one made
+// elsewhere (a restore reads the file again); the fields keep what was
+// typed, and the bill chosen stays chosen while it is there.
+void CNewSuperbill::followBillStore()
+{
+    QTreeWidgetItem *patient = patients_->topLevelItem(selectedRowOf(patients_));
+    if (!patient)
+        return;
+    const QString id = patient->text(IdCol);
+    const QTreeWidgetItem *chosen = records_->currentItem();
+    const QString chosenNumber = chosen ? chosen->text(BillingNumberCol) : QString();
+    QStringList columns;
+    for (int c = 0; c < BillingNumberCol; ++c)
+        columns.append(patient->text(c));
+    const QSignalBlocker block(records_);
+    records_->clear();
+    for (const BillingRecord &bill : billStore_.Records()) {
+        if (!bill.fieldIs(BillingRecord::PatientId, id))
+            continue;
+        QStringList line = columns;
+        line << bill.billingNumber() << bill.field(BillingRecord::TotalBilled) << bill.field(BillingRecord::AmountPaid);
+        auto *item = new QTreeWidgetItem(line);
+        records_->addTopLevelItem(item);
+        if (!chosenNumber.isEmpty() && item->text(BillingNumberCol) == chosenNumber)
+            records_->setCurrentItem(item);
+    }
 }
 
 // The patient's fields, at the top left.

@@ -140,6 +140,7 @@ public:
     QDateEdit *billingDatePicker() const { return billingDate_; }
 
 private:
+    void followBillStore();
     QGridLayout *patientFields();
     void addPatientLists(QVBoxLayout *left);
     QLayout *invoiceSide();

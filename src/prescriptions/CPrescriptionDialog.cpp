@@ -117,6 +117,9 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
             ShowImportantMessage(notice);
     }
     reloadList();
+    // The list follows every change of the store, also one made elsewhere
+    // (a restore reads the file again).
+    connect(store_, &PrescriptionStore::changed, this, &CPrescriptionDialog::reloadList);
     current_.date = PrescriptionDateText(date_->date());
     showForm();
     resize(1180, 660);
@@ -420,9 +423,6 @@ bool CPrescriptionDialog::AddPrescription()
     }
     if (!notice.isEmpty())
         ShowImportantMessage(notice);
-    listing_ = true;
-    addRow(record);
-    listing_ = false;
     return true;
 }
 

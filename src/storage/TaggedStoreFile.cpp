@@ -224,8 +224,29 @@ bool TaggedStoreFile::retryKeepAside(QString *error)
     return true;
 }
 
+void TaggedStoreFile::noteFileAsRead()
+{
+    seen_ = stampOf(path());
+    seenKnown_ = true;
+}
+
+bool TaggedStoreFile::unchangedSinceRead(QString *refusal) const
+{
+    if (!seenKnown_)
+        return true;
+    // The file at the path now, not the file the store keeps open: a file
+    // put in its place by a rename has a new identity even when the one
+    // read is untouched.
+    const Stamp now = stampOf(path());
+    const bool same = now.valid ? now == seen_ : !seen_.valid;
+    if (!same && refusal)
+        *refusal = ChangedSourceMessage(path());
+    return same;
+}
+
 void TaggedStoreFile::savedSound()
 {
+    noteFileAsRead();
     damaged_ = false;
     refused_ = false;
     unreadable_ = false;

@@ -44,6 +44,7 @@ public:
     template <class R> void loadInto(QList<R> &records, QString *notice)
     {
         records.clear();
+        noteFileAsRead();
         TaggedListSink<R> sink(records);
         const TaggedReadResult result = ReadRecordFile(path(), fieldCount_, TaggedScan::Deferred, &sink);
         if (!tookNoteOf(result, notice) || result.recordsRead == 0)
@@ -65,7 +66,9 @@ public:
         bool cut = false;
         const bool saved = SaveFileSafely(
             path(), [&records, &cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, &cut); },
-            [this, &cut, notice](QString *refusal) { return !cut || keptCurrent_ || keepAsideNow(refusal, notice); },
+            [this, &cut, notice](QString *refusal) {
+                return unchangedSinceRead(refusal) && (!cut || keptCurrent_ || keepAsideNow(refusal, notice));
+            },
             error);
         if (saved)
             savedSound();
@@ -87,11 +90,24 @@ public:
         *cut = false;
         step->path = path();
         step->produce = [&records, cut](SaveSink &sink) { return WriteTaggedRecords(sink, records, cut); };
-        step->beforeReplace
-            = [this, cut, notice](QString *refusal) { return !*cut || keptCurrent_ || keepAsideNow(refusal, notice); };
+        step->beforeReplace = [this, cut, notice](QString *refusal) {
+            return unchangedSinceRead(refusal) && (!*cut || keptCurrent_ || keepAsideNow(refusal, notice));
+        };
         return true;
     }
     void savedTogether() { savedSound(); }
+
+    // Takes note of the file now at path() as the one the store reads (a
+    // store that reads the file by itself calls this before it opens it).
+    // From then on a save refuses to replace a file that is no longer that
+    // one: replaced (a restore, another program), or changed in place
+    // (ChangedSourceMessage). A file that was missing must still be missing.
+    // Each save of the store takes note of the file it wrote.
+    void noteFileAsRead();
+    // Whether the file at path() is still the one last read or written;
+    // false with ChangedSourceMessage in `refusal` otherwise. True when the
+    // store never read the file (a list built in memory).
+    bool unchangedSinceRead(QString *refusal) const;
 
     // Whether the last load found the file damaged (until a save replaces it).
     bool damaged() const { return damaged_; }
@@ -137,6 +153,9 @@ private:
     Stamp told_;
     bool keptCurrent_ = false;
     QString keptAside_;
+    // The file at path() when it was last read or written.
+    bool seenKnown_ = false;
+    Stamp seen_;
 };
 
 // Keeps a damaged file's original under a second name

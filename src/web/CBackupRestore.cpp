@@ -102,12 +102,22 @@ void CBackupRestore::Restore()
     const BackupKind kind = selectedKind();
     if (hooks_.beforeRestore && !hooks_.beforeRestore(kind))
         return;
+    // Nothing is replaced before the backup has been read and found whole,
+    // and the user has seen what it replaces.
+    RestorePlan plan;
     QString error;
-    const bool restored = RestoreFiles(kind, &error, progressReporter());
+    if (!PrepareRestore(kind, &plan, &error)) {
+        ShowImportantMessage(error);
+        return;
+    }
+    if (AskImportantQuestion(plan.question) != Answer::Yes)
+        return;
+    QStringList keptAside;
+    const bool restored = RestoreFiles(plan, &error, &keptAside, progressReporter());
     progress_->setVisible(false);
     if (restored && hooks_.afterRestore)
         hooks_.afterRestore(kind);
-    ShowImportantMessage(restored ? QStringLiteral("Files successfully restored.") : error);
+    ShowImportantMessage(restored ? RestoredMessage(keptAside) : error);
 }
 
 } // namespace corvane

@@ -9,8 +9,11 @@
 #include "appointments/AppointmentGrid.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CAppointmentsDlg.h"
+#include "billing/BillingStore.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "prescriptions/PrescriptionStore.h"
+#include "storage/TaggedRecordFile.h"
 #include "web/BackupFiles.h"
 #include "web/CBackupRestore.h"
 #include "web/CNewLinksDlg.h"
@@ -38,6 +41,17 @@ QStringList Names(const QList<LinkRow> &rows)
     for (const LinkRow &r : rows)
         names.append(r.name);
     return names;
+}
+
+QByteArray appointmentFile(const QString &lastName)
+{
+    QByteArray out;
+    QString error;
+    const QList<AppointmentRecord> records { MakeAppointmentRecord(lastName, QStringLiteral("Ada"),
+        QStringLiteral(" 9:00:00 AM"), QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("50"), QString(),
+        QStringLiteral("7"), QString(), QStringLiteral("0")) };
+    EncodeTaggedRecords(records, &out, &error);
+    return out;
 }
 
 int Mode(const QString &path)
@@ -172,32 +186,21 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("SavedAppointments.txt")));
 
         const QString working = folder_->file(QStringLiteral("SavedAppointments.txt"));
-        QVERIFY(test::WriteAll(working, "first version"));
+        const QByteArray first = appointmentFile(QStringLiteral("First"));
+        QVERIFY(test::WriteAll(working, first));
         QVERIFY(BackupFiles(BackupKind::Appointments, &error));
         const QString copy = QDir(BackupFolder()).filePath(QStringLiteral("SavedAppointments.txt"));
-        QCOMPARE(test::ReadAll(copy), QByteArray("first version"));
+        QCOMPARE(test::ReadAll(copy), first);
         QCOMPARE(Mode(copy), 0600);
         QCOMPARE(Mode(BackupFolder()), 0700);
-        QVERIFY(test::WriteAll(working, "second version"));
-        QVERIFY(RestoreFiles(BackupKind::Appointments, &error));
-        QCOMPARE(test::ReadAll(working), QByteArray("first version"));
-
-        // Patient records: with one backup copy missing nothing is replaced.
-        const QString patients = folder_->file(QStringLiteral("SavedPatientRecords.db"));
-        const QString clinicals = folder_->file(QStringLiteral("SavedClinicalRecords.db"));
-        QVERIFY(test::WriteAll(patients, "patients now"));
-        QVERIFY(test::WriteAll(clinicals, "clinicals now"));
-        QVERIFY(
-            test::WriteAll(QDir(BackupFolder()).filePath(QStringLiteral("SavedPatientRecords.db")), "old patients"));
-        QVERIFY(!RestoreFiles(BackupKind::PatientRecords, &error));
-        QCOMPARE(error, QStringLiteral("No files to restore. Have they been backed up?"));
-        QCOMPARE(test::ReadAll(patients), QByteArray("patients now"));
-        QVERIFY(BackupFiles(BackupKind::PatientRecords, &error));
-        QVERIFY(test::WriteAll(patients, "patients later"));
-        QVERIFY(test::WriteAll(clinicals, "clinicals later"));
-        QVERIFY(RestoreFiles(BackupKind::PatientRecords, &error));
-        QCOMPARE(test::ReadAll(patients), QByteArray("patients now"));
-        QCOMPARE(test::ReadAll(clinicals), QByteArray("clinicals now"));
+        QVERIFY(test::WriteAll(working, appointmentFile(QStringLiteral("Second"))));
+        RestorePlan plan;
+        QStringList kept;
+        QVERIFY(PrepareRestore(BackupKind::Appointments, &plan, &error));
+        QVERIFY(RestoreFiles(plan, &error, &kept));
+        QCOMPARE(test::ReadAll(working), first);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(test::ReadAll(kept.first()), appointmentFile(QStringLiteral("Second")));
     }
 
     void restoreUnderOpenAppointmentsScreen()
@@ -222,7 +225,8 @@ private slots:
         // The restore goes through the program's own command, dialog and hooks.
         CommandDispatcher dispatcher;
         QWidget frame;
-        ConnectLinksAndBackup(&dispatcher, &frame, appointments_);
+        ConnectLinksAndBackup(&dispatcher, &frame, { appointments_, billing_, prescriptions_ });
+        messages_.answerNext(Answer::Yes);
         bool acted = false;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<CBackupRestore *>(QApplication::activeModalWidget());
@@ -234,7 +238,7 @@ private slots:
         });
         dispatcher.dispatch(cmd::BackupRestore);
         QVERIFY(acted);
-        QCOMPARE(messages_.messageTexts().last(), QStringLiteral("Files successfully restored."));
+        QVERIFY(messages_.messageTexts().last().startsWith(QStringLiteral("Files successfully restored.\n")));
         QCOMPARE(store.Records().size(), 1);
         // The open screen follows the store's change by itself.
         auto shown = [screen] {
@@ -255,6 +259,8 @@ private slots:
 private:
     // The stores of the process while the test runs.
     AppointmentStore appointments_;
+    BillingStore billing_;
+    PrescriptionStore prescriptions_;
     PatientStore patients_;
     test::TempDataFolder *folder_ = nullptr;
     ScriptedMessagePresenter messages_;

@@ -1,7 +1,11 @@
-// Backing up the patient records of a ten-year practice (1,500 patients,
-// 15,000 chart entries, photos on half the patients: about 270 MB) with the
-// program's own backup, against `cp` of the same files followed by `sync`.
-// Rounds alternate between the two; medians are compared.
+// Backing up and restoring the patient records of a ten-year practice (1,500
+// patients, 15,000 chart entries, photos on half the patients: about 270 MB)
+// with the program's own backup and restore, against `cp` of the same files
+// followed by `sync`. The backup reads both working files with the stores'
+// reader, then writes both copies beside the earlier backup and replaces it
+// as one change; the restore reads the backup and the working files with
+// the reader, keeps the working files aside and copies the backup back as
+// one change. Rounds alternate between the three; medians are compared.
 //
 //   build/bin/orvik-backupbench [rounds]
 //   ORVIK_BENCH_DIR=/tmp/practice build/bin/orvik-backupbench   (keeps the practice)
@@ -13,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,7 +69,7 @@ int main(int argc, char **argv)
     const QString cpTarget = QDir(folder).filePath(QStringLiteral("cp-copy"));
     QDir().mkpath(cpTarget);
 
-    std::vector<double> backup, cp;
+    std::vector<double> backup, check, restore, cp;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer t;
         t.start();
@@ -76,14 +81,32 @@ int main(int argc, char **argv)
         backup.push_back(double(t.nsecsElapsed()) / 1e6);
 
         t.restart();
+        RestorePlan plan;
+        QStringList keptAside;
+        const bool checked = PrepareRestore(BackupKind::PatientRecords, &plan, &error);
+        // Reading the backup and the working files once each.
+        check.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!checked || !RestoreFiles(plan, &error, &keptAside)) {
+            std::fprintf(stderr, "restore failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        restore.push_back(double(t.nsecsElapsed()) / 1e6);
+        for (const QString &kept : keptAside)
+            QFile::remove(kept);
+
+        t.restart();
         QProcess::execute(QStringLiteral("cp"), { patients, clinicals, cpTarget });
         QProcess::execute(QStringLiteral("sync"), {});
         cp.push_back(double(t.nsecsElapsed()) / 1e6);
-        std::printf("round %d: backup %.0f ms, cp + sync %.0f ms\n", round + 1, backup.back(), cp.back());
+        std::printf("round %d: backup %.0f ms, restore %.0f ms (reading %.0f ms), cp + sync %.0f ms\n", round + 1,
+            backup.back(), restore.back(), check.back(), cp.back());
     }
     QDir(cpTarget).removeRecursively();
-    const double b = Median(backup), c = Median(cp);
-    std::printf("patient records %.0f MB: backup median %.0f ms, cp + sync median %.0f ms, ratio %.2f (target 1.30)\n",
-        mb, b, c, c > 0 ? b / c : 0.0);
+    const double b = Median(backup), r = Median(restore), c = Median(cp);
+    std::printf("patient records %.0f MB: cp + sync median %.0f ms\n", mb, c);
+    std::printf("  backup median %.0f ms, ratio %.2f (target 1.30)\n", b, c > 0 ? b / c : 0.0);
+    std::printf("  restore median %.0f ms, ratio %.2f; of it reading the backup and the working files with the "
+                "stores' reader: median %.0f ms\n",
+        r, c > 0 ? r / c : 0.0, Median(check));
     return 0;
 }
