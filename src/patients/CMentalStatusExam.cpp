@@ -4,6 +4,7 @@
 #include "patients/MentalStatusReport.h"
 #include "patients/PatientStore.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenFit.h"
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 
@@ -12,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -52,57 +56,107 @@ CMentalStatusExam::CMentalStatusExam(COverView *screen)
     QFont captionFont = CreateClearTypeFont(80, QStringLiteral("Tahoma"));
     captionFont.setBold(true);
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 8, 10, 8);
-    grid->setHorizontalSpacing(8);
+    // The sections scroll where the screen is short; each is its caption,
+    // its list and its comment one under the other, so that the window is
+    // narrow enough to stand beside the note it writes into.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 8, 10, 8);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sectionsArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto *sectionsWidget = new QWidget(scroll);
+    sectionsWidget->setAutoFillBackground(true);
+    auto *grid = new QGridLayout(sectionsWidget);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(1);
     const std::vector<MentalStatusSection> &sections = MentalStatusSections();
     for (size_t i = 0; i < sections.size(); ++i) {
         const MentalStatusSection &section = sections.at(i);
-        const int row = int(i) * 2;
-        auto *caption = new QLabel(QString::fromLatin1(section.caption), this);
+        const int row = int(i) * 3;
+        auto *caption = new QLabel(QString::fromLatin1(section.caption), sectionsWidget);
         caption->setFont(captionFont);
-        grid->addWidget(caption, row, 0, 1, 3);
+        grid->addWidget(caption, row, 0, 1, 2);
 
-        auto *choice = new QComboBox(this);
+        auto *choice = new QComboBox(sectionsWidget);
         choice->setObjectName(QStringLiteral("choice%1").arg(i + 1));
         choice->addItem(QString());
         choice->addItems(section.choices);
         choice->setCurrentIndex(0);
-        choice->setMinimumContentsLength(30);
+        choice->setMinimumContentsLength(24);
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         caption->setBuddy(choice);
-        grid->addWidget(choice, row + 1, 0);
+        grid->addWidget(choice, row + 1, 0, 1, 2);
 
-        auto *commentLabel = new QLabel(QStringLiteral("Comment:"), this);
-        auto *comment = new QLineEdit(this);
+        auto *commentLabel = new QLabel(QStringLiteral("Comment:"), sectionsWidget);
+        auto *comment = new QLineEdit(sectionsWidget);
         comment->setObjectName(QStringLiteral("comment%1").arg(i + 1));
         comment->setAccessibleName(QString::fromLatin1(section.caption) + QStringLiteral(" comment"));
         commentLabel->setBuddy(comment);
-        grid->addWidget(commentLabel, row + 1, 1, Qt::AlignRight);
-        grid->addWidget(comment, row + 1, 2);
+        grid->addWidget(commentLabel, row + 2, 0);
+        grid->addWidget(comment, row + 2, 1);
+        grid->setRowMinimumHeight(row + 2, comment->sizeHint().height() + 4);
 
         choices_.push_back(choice);
         comments_.push_back(comment);
     }
-    grid->setColumnStretch(2, 1);
-    grid->setColumnMinimumWidth(2, 280);
+    grid->setColumnStretch(1, 1);
+    scroll->setWidget(sectionsWidget);
+    scroll->setMinimumWidth(
+        sectionsWidget->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(scroll, 1);
 
     auto *generate = new QPushButton(QStringLiteral("Generate Mental Status Exam Report"), this);
     generate->setObjectName(QStringLiteral("generateReportButton"));
     generate->setAutoDefault(true);
     connect(generate, &QPushButton::clicked, this, &CMentalStatusExam::GenerateMentalStatusReport);
-    grid->setRowMinimumHeight(int(sections.size()) * 2, 6);
-    grid->addWidget(generate, int(sections.size()) * 2 + 1, 0, 1, 3, Qt::AlignHCenter);
+    outer->addSpacing(6);
+    outer->addWidget(generate, 0, Qt::AlignHCenter);
+    resize(sizeHint().width(), sectionsWidget->sizeHint().height() + generate->sizeHint().height() + 30);
 }
 
 CMentalStatusExam *CMentalStatusExam::Open(COverView *screen)
 {
     auto *exam = new CMentalStatusExam(screen);
-    exam->show();
+    ShowFitted(exam);
+    PlaceBesideNote(screen, exam);
     exam->raise();
     exam->activateWindow();
     return exam;
+}
+
+void CMentalStatusExam::PlaceBesideNote(COverView *screen, QWidget *exam)
+{
+    if (!screen || !exam)
+        return;
+    const QRect available = AvailableAreaOf(screen);
+    const QRect area = ScreenAreaOf(screen);
+    const QMargins screenFrame = WindowFrameMargins(screen);
+    const QMargins examFrame = WindowFrameMargins(exam);
+    const QRect examRect(exam->pos(), exam->size().grownBy(examFrame));
+    QRect noteRect(screen->pos(), screen->size().grownBy(screenFrame));
+    const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize()).grownBy(screenFrame);
+    // Side by side where both fit, the record screen narrowed (not below its
+    // smallest) to make room: the exam at the left, the record to its right.
+    if (examRect.width() + least.width() <= available.width()) {
+        noteRect.setWidth(qMin(noteRect.width(), available.width() - examRect.width()));
+        const SideBySide placed
+            = ArrangeSideBySide(examRect, noteRect, area, available, available.left() - area.left(), 0);
+        SetWindowFrame(screen, placed.second);
+        SetWindowFrame(exam, placed.first);
+        return;
+    }
+    // Otherwise the exam stands in the strip left of the note editor, as
+    // tall as the screen allows, over the record screen's command column.
+    QWidget *editor = screen->noteEditor();
+    const int noteLeft = editor->mapToGlobal(QPoint(0, 0)).x();
+    const int width = qMin(examRect.width(), noteLeft - available.left());
+    const int leastWidth = exam->minimumSizeHint().width() + examFrame.left() + examFrame.right();
+    if (width < leastWidth)
+        return;
+    SetWindowFrame(exam, QRect(available.left(), available.top(), width, available.height()));
 }
 
 void CMentalStatusExam::GenerateMentalStatusReport()

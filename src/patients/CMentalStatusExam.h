@@ -23,8 +23,14 @@ class CMentalStatusExam : public QWidget {
 public:
     explicit CMentalStatusExam(COverView *screen);
 
-    // A new window for the screen, shown ("Create MSE").
+    // A new window for the screen, shown beside the screen's note editor
+    // ("Create MSE").
     static CMentalStatusExam *Open(COverView *screen);
+    // Places the exam beside the screen's note editor: at the left of the
+    // screen's available area with the record screen to its right (narrowed
+    // where needed) when both fit; otherwise in the strip left of the
+    // editor, over the record screen's command column.
+    static void PlaceBesideNote(COverView *screen, QWidget *exam);
 
     // "Generate Mental Status Exam Report".
     void GenerateMentalStatusReport();

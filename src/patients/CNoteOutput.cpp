@@ -11,6 +11,7 @@
 #include "platform/mail/MailFromScreen.h"
 #include "platform/mail/MailService.h"
 #include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,23 +76,22 @@ QString CNoteOutput::patientName() const
     return v.firstName + QLatin1Char(' ') + v.lastName;
 }
 
-// The note is output as stored: typed changes are saved first (the screen
-// asks), then the print view formats the checked type's note.
-bool CNoteOutput::prepare()
+// The note is output as the editor shows it, typed changes included: output
+// is no edit of the record, so nothing is asked or saved and typing not yet
+// saved stays marked so (the screen still asks before it is dropped).
+QString CNoteOutput::shownNote() const
 {
-    if (!screen_->AskToSaveChanges())
-        return false;
-    const NoteType type = screen_->checkedNoteType();
-    // The note of the patient this screen shows (another screen may show
-    // another patient).
-    view_->FormatNote(type, screen_->patientBlock(), screen_->selection().note(type));
-    return true;
+    return screen_->noteEditor()->GetRTF();
+}
+
+void CNoteOutput::prepare()
+{
+    view_->FormatNote(screen_->checkedNoteType(), screen_->patientBlock(), shownNote());
 }
 
 bool CNoteOutput::PrintNote()
 {
-    if (!prepare())
-        return false;
+    prepare();
     QPrinter printer(QPrinter::HighResolution);
     const QString documentName = QStringLiteral("Patient Record for %1").arg(patientName().trimmed());
     SetUpPrinter(&printer, documentName);
@@ -110,8 +110,7 @@ bool CNoteOutput::PrintNote()
 
 void CNoteOutput::PreviewNote()
 {
-    if (!prepare())
-        return;
+    prepare();
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(&printer, QStringLiteral("Patient Record for %1").arg(patientName().trimmed()));
     view_->SetPrinting(true);
@@ -121,8 +120,6 @@ void CNoteOutput::PreviewNote()
 
 bool CNoteOutput::EmailNote()
 {
-    if (!screen_->AskToSaveChanges())
-        return false;
     const NoteType type = screen_->checkedNoteType();
     const QString name = patientName();
     const QString subject = EmailNoteSubject(type, name);
@@ -133,7 +130,7 @@ bool CNoteOutput::EmailNote()
     editor.SetRTF(QString());
     InsertHeaderPicture(editor, type);
     const QString picturePart = editor.GetRTF();
-    view_->FormatNote(type, screen_->patientBlock(), screen_->selection().note(type));
+    view_->FormatNote(type, screen_->patientBlock(), shownNote());
     const QString notePart = editor.GetRTF();
 
     // An empty line, the picture, a line break and the formatted note.

@@ -37,8 +37,10 @@ public:
 
     void SetServices(NoteOutputServices services);
 
-    // False when nothing was printed (cancelled, or unsaved changes could
-    // not be saved first, or the printer failed, which is reported).
+    // Each outputs the note as the editor shows it; nothing is asked or
+    // saved, and unsaved typing stays unsaved.
+    // False when nothing was printed (cancelled, or the printer failed,
+    // which is reported).
     bool PrintNote();
     void PreviewNote();
     // False when nothing was handed over (failures are reported).
@@ -50,7 +52,8 @@ public:
     QString LastSubject() const { return lastSubject_; }
 
 private:
-    bool prepare();
+    QString shownNote() const;
+    void prepare();
     MailService &mail();
     QString patientName() const;
 

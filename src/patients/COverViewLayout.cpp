@@ -184,6 +184,7 @@ void COverView::buildWindow()
     outer->addWidget(commands);
 
     auto *right = new QVBoxLayout;
+    right->setObjectName(QStringLiteral("noteColumn"));
     right->addWidget(buildFieldsArea());
     checkSpelling_ = new QCheckBox(QStringLiteral("Check Spelling"), this);
     checkSpelling_->setObjectName(QStringLiteral("checkSpellingBox"));
@@ -196,7 +197,12 @@ void COverView::buildWindow()
     editor_ = new CRulerRichEditCtrl(this);
     editor_->setObjectName(QStringLiteral("noteEditor"));
     editor_->GetRichEditCtrl().setObjectName(QStringLiteral("noteEdit"));
-    right->addWidget(editor_, 1);
+    // The personal dictionary goes beside the editor where the screen is too
+    // short to show it below (see SpellingScreen::ShowPersonalDictionary).
+    auto *editorRow = new QHBoxLayout;
+    editorRow->setObjectName(QStringLiteral("noteEditorRow"));
+    editorRow->addWidget(editor_, 1);
+    right->addLayout(editorRow, 1);
     right->addWidget(buildBottomRow());
     // The personal dictionary lies below the window's normal bottom edge and
     // is shown by the spelling check.

@@ -88,6 +88,7 @@ void SpellingScreen::buildDictionaryArea()
 {
     QGroupBox *area = parts_.dictionaryArea;
     auto *layout = new QHBoxLayout(area);
+    areaLayout_ = layout;
     personalList_ = new QListWidget(area);
     personalList_->setObjectName(QStringLiteral("personalWordList"));
     personalList_->setAccessibleName(QStringLiteral("Personal dictionary words"));
@@ -345,28 +346,71 @@ void SpellingScreen::DeletePersonalWord(const QString &word)
     LoadPersonalList();
 }
 
+// Where the window can grow by the area's height, the area lies below the
+// editor as the screen was laid out for; on a screen too short for that
+// (1280 x 720) it goes beside the editor, so the editor keeps its height.
 void SpellingScreen::ShowPersonalDictionary(bool show)
 {
     QWidget *window = parts_.window;
     QGroupBox *area = parts_.dictionaryArea;
     if (show == area->isVisible())
         return;
-    if (show) {
-        cutHeight_ = window->height();
-        area->setVisible(true);
-        const int spacing = window->layout() ? qMax(0, window->layout()->spacing()) : 0;
-        int full = cutHeight_ + area->sizeHint().height() + spacing;
-        if (const QScreen *screen = window->screen()) {
-            const int frame = window->frameGeometry().height() - window->geometry().height();
-            full = qMin(full, screen->availableGeometry().height() - frame);
-        }
-        window->resize(window->width(), qMax(full, cutHeight_));
-        // The taller window moves up where its bottom would leave the screen.
-        FitWindowToScreen(window);
-    } else {
+    if (!show) {
         area->setVisible(false);
-        if (cutHeight_ > 0)
+        if (grown_ && cutHeight_ > 0)
             window->resize(window->width(), cutHeight_);
+        grown_ = false;
+        return;
+    }
+    cutHeight_ = window->height();
+    placeDictionaryArea(false);
+    const int spacing = window->layout() ? qMax(0, window->layout()->spacing()) : 0;
+    const int full = cutHeight_ + area->sizeHint().height() + spacing;
+    int room = full;
+    if (const QScreen *screen = window->screen()) {
+        const QMargins frame = WindowFrameMargins(window);
+        room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+    }
+    auto *beside = window->findChild<QBoxLayout *>(QStringLiteral("noteEditorRow"));
+    if (full > room && beside) {
+        placeDictionaryArea(true);
+        area->setVisible(true);
+        grown_ = false;
+        return;
+    }
+    area->setVisible(true);
+    window->resize(window->width(), qMax(qMin(full, room), cutHeight_));
+    grown_ = true;
+    // The taller window moves up where its bottom would leave the screen.
+    FitWindowToScreen(window);
+}
+
+void SpellingScreen::placeDictionaryArea(bool besideEditor)
+{
+    QWidget *window = parts_.window;
+    QGroupBox *area = parts_.dictionaryArea;
+    auto *below = window->findChild<QBoxLayout *>(QStringLiteral("noteColumn"));
+    auto *beside = window->findChild<QBoxLayout *>(QStringLiteral("noteEditorRow"));
+    QBoxLayout *target = besideEditor ? beside : below;
+    if (target && target->indexOf(area) < 0) {
+        for (QBoxLayout *l : { below, beside }) {
+            if (l)
+                l->removeWidget(area);
+        }
+        target->addWidget(area);
+    }
+    // Beside the editor: the list over the word field and the button, as
+    // tall as the editor; below it: side by side, the list a few lines high.
+    areaLayout_->setDirection(besideEditor ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (besideEditor) {
+        personalList_->setMinimumHeight(personalList_->fontMetrics().height() * 4);
+        personalList_->setMaximumHeight(QWIDGETSIZE_MAX);
+        const int width = qMax(addWordButton_->sizeHint().width(), 160) + 24;
+        area->setFixedWidth(width);
+    } else {
+        personalList_->setFixedHeight(110);
+        area->setMinimumWidth(0);
+        area->setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void buildDictionaryArea();
+    void placeDictionaryArea(bool besideEditor);
     void AddToPersonalDictionary(const QString &word);
     void setStatus(const QString &text);
     void personalSelectionChanged();
@@ -85,7 +87,9 @@ private:
     QListWidget *personalList_ = nullptr;
     QLineEdit *wordField_ = nullptr;
     QPushButton *addWordButton_ = nullptr;
+    QBoxLayout *areaLayout_ = nullptr;
     int cutHeight_ = 0;
+    bool grown_ = false; // the window grew to show the area below the editor
     bool ready_ = false;
 };
 

@@ -316,7 +316,11 @@ void CPrescriptionDialog::connectFields()
             OpenSavedPrescription(item);
     });
     connect(showMedications_, &QCheckBox::toggled, this, &CPrescriptionDialog::medicationsToggled);
-    connect(condition_, &QComboBox::currentTextChanged, this, &CPrescriptionDialog::conditionChanged);
+    // The medication list follows a chosen condition (picked from the list,
+    // or typed and confirmed with Enter or by leaving the box), not each key.
+    connect(condition_, &QComboBox::textActivated, this, &CPrescriptionDialog::conditionChosen);
+    connect(condition_->lineEdit(), &QLineEdit::editingFinished, this,
+        [this] { conditionChosen(condition_->currentText()); });
 }
 
 CPrescriptionDialog::~CPrescriptionDialog()
@@ -364,6 +368,10 @@ bool CPrescriptionDialog::FormatPrescription()
     current_.doNotSubstitute = doNotSubstitute_->isChecked() ? 1 : 0;
     if (refills_->checkedId() >= 0)
         current_.refills = refills_->checkedId();
+    // A prescription always carries a date: the date field's, when it has
+    // none of its own.
+    if (current_.date.isEmpty())
+        current_.date = PrescriptionDateText(date_->date());
     showForm();
     return true;
 }
@@ -372,18 +380,20 @@ void CPrescriptionDialog::ClearAllFields()
 {
     for (QLineEdit *e : { name_, address1_, address2_, phone_, dob_, line1_, line2_, sig_, dispense_ })
         e->clear();
-    const int number = current_.number;
+    // A new prescription: it has no number until it is added.
     const bool signature = current_.electronicSignature;
     const bool office = current_.officeUse;
     current_ = PrescriptionValues();
-    current_.number = number;
     current_.electronicSignature = signature;
     current_.officeUse = office;
     emailField_->SetRTF(QString());
     uncheckAll(refills_);
     uncheckAll(gender_);
     current_.gender = -1;
-    current_.doNotSubstitute = 1;
+    // The form says what the box says, and the date field's date stays the
+    // prescription's date.
+    current_.doNotSubstitute = doNotSubstitute_->isChecked() ? 1 : 0;
+    current_.date = PrescriptionDateText(date_->date());
     current_.refills = 0;
 }
 
@@ -423,6 +433,13 @@ bool CPrescriptionDialog::AddPrescription()
     }
     if (!notice.isEmpty())
         ShowImportantMessage(notice);
+    // The form shows the prescription just kept, with its number; the list
+    // refilled itself from the store, and its new row is the one it points at.
+    current_.number = number;
+    showForm();
+    listing_ = true;
+    saved_->setCurrentItem(saved_->topLevelItem(0));
+    listing_ = false;
     return true;
 }
 
@@ -668,10 +685,21 @@ void CPrescriptionDialog::medicationsToggled(bool on)
     list->PlaceBeside(this);
 }
 
-void CPrescriptionDialog::conditionChanged()
+void CPrescriptionDialog::conditionChosen(const QString &text)
 {
-    if (medications_)
-        medications_->LoadConditionList(condition_->currentText());
+    // A listed condition typed in another letter case is that condition.
+    QString condition = text.trimmed();
+    const int listed = condition_->findText(condition, Qt::MatchFixedString);
+    if (listed >= 0) {
+        condition = condition_->itemText(listed);
+        if (condition_->currentIndex() != listed || condition_->currentText() != condition) {
+            const QSignalBlocker quiet(condition_);
+            condition_->setCurrentIndex(listed);
+            condition_->setEditText(condition);
+        }
+    }
+    if (medications_ && !condition.isEmpty() && medications_->condition() != condition)
+        medications_->LoadConditionList(condition);
 }
 
 void CPrescriptionDialog::closeEvent(QCloseEvent *event)

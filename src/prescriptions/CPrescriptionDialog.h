@@ -113,7 +113,7 @@ private:
     void addRow(const PrescriptionRecord &record);
     void showForm();
     void medicationsToggled(bool on);
-    void conditionChanged();
+    void conditionChosen(const QString &text);
     MailService &mail();
     QString buildEmailDocument(const QString &picturePath);
 

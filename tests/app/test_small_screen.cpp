@@ -11,6 +11,7 @@
 #include "appointments/CAppointmentsDlg.h"
 #include "billing/BillingStore.h"
 #include "billing/CNewSuperbill.h"
+#include "patients/CMentalStatusExam.h"
 #include "patients/COverView.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
@@ -18,19 +19,24 @@
 #include "platform/ScreenFit.h"
 #include "platform/Settings.h"
 #include "richtext/CRichEditCtrl.h"
+#include "richtext/CRulerRichEditCtrl.h"
 #include "richtext/RtfImages.h"
 #include "storage/NumberSource.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -135,6 +141,8 @@ private slots:
     void arrangingKeepsBothOnScreen();
     void patientRecordTextsWhole();
     void photoScaledToTheBox();
+    void mentalStatusExamBesideTheNote();
+    void personalDictionaryKeepsTheEditor();
     void appointmentTextsWhole();
     void superbillColumnsWhole();
 
@@ -347,6 +355,75 @@ void TestSmallScreen::patientRecordTextsWhole()
     screen->resize(kClientRoom);
     QTRY_COMPARE(screen->size(), kClientRoom);
     keepScreenshot(screen, "patient-record-1280x720");
+}
+
+// The exam writes into the note: the two windows share the screen and the
+// exam covers none of the note editor.
+void TestSmallScreen::mentalStatusExamBesideTheNote()
+{
+    COverView *screen = patientRecordShowingVisits();
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->size(), kClientRoom);
+    CMentalStatusExam *exam = CMentalStatusExam::Open(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(exam));
+    QApplication::processEvents();
+    const QRect available = screen->screen()->availableGeometry();
+    QWidget *editor = screen->noteEditor();
+    const QRect note(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    const QString where = QStringLiteral("exam %1,%2 %3x%4, note %5,%6 %7x%8")
+                              .arg(exam->frameGeometry().x())
+                              .arg(exam->frameGeometry().y())
+                              .arg(exam->frameGeometry().width())
+                              .arg(exam->frameGeometry().height())
+                              .arg(note.x())
+                              .arg(note.y())
+                              .arg(note.width())
+                              .arg(note.height());
+    QVERIFY2(available.contains(exam->frameGeometry()), qPrintable(where));
+    QVERIFY2(available.contains(screen->frameGeometry()), qPrintable(where));
+    QVERIFY2(!exam->frameGeometry().intersects(note), qPrintable(where));
+    // The exam's fields whole, the note wide enough to read.
+    QVERIFY2(exam->width() >= exam->minimumSizeHint().width() && exam->height() >= exam->minimumSizeHint().height(),
+        qPrintable(where));
+    QVERIFY2(note.width() >= 480, qPrintable(where));
+    keepScreenshot(exam, "mental-status-exam-1280x720");
+}
+
+// Shown on the laptop, the personal dictionary takes no height from the
+// note editor; hidden again, the editor is as it was.
+void TestSmallScreen::personalDictionaryKeepsTheEditor()
+{
+    COverView *screen = patientRecordShowingVisits();
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->size(), kClientRoom);
+    QApplication::processEvents();
+    QWidget *editor = screen->noteEditor();
+    const QSize before = editor->size();
+    auto *show = screen->findChild<QCheckBox *>(QStringLiteral("showDictionaryBox"));
+    QVERIFY(show && show->isEnabled());
+    show->click();
+    auto *area = screen->findChild<QGroupBox *>(QStringLiteral("personalDictionaryArea"));
+    QTRY_VERIFY(area->isVisible());
+    QApplication::processEvents();
+    const QString sizes = QStringLiteral("editor %1x%2 before %3x%4")
+                              .arg(editor->width())
+                              .arg(editor->height())
+                              .arg(before.width())
+                              .arg(before.height());
+    QVERIFY(screen->screen()->availableGeometry().contains(screen->frameGeometry()));
+    QVERIFY2(editor->height() >= before.height(), qPrintable(sizes));
+    QVERIFY2(editor->width() >= 480, qPrintable(sizes));
+    // The area is whole inside the window: list, field and button.
+    QVERIFY(screen->rect().contains(QRect(area->mapTo(screen, QPoint(0, 0)), area->size())));
+    auto *list = area->findChild<QListWidget *>();
+    auto *add = area->findChild<QPushButton *>(QStringLiteral("addWordButton"));
+    QVERIFY(list->height() >= 4 * list->fontMetrics().height());
+    QVERIFY(add->width() >= add->sizeHint().width());
+    keepScreenshot(screen, "personal-dictionary-1280x720");
+    show->click();
+    QApplication::processEvents();
+    QVERIFY(!area->isVisible());
+    QTRY_COMPARE(editor->size(), before);
 }
 
 void TestSmallScreen::photoScaledToTheBox()

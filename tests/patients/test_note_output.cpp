@@ -1,11 +1,13 @@
 // Printing, preview and e-mail of notes from the real patient record screen:
 // the PDF read back with pdftotext, the page layout, the e-mail document and
 // its hand-off (no real mail program runs), and the editor left as it was.
+#include "ModalDriver.h"
 #include "PdfText.h"
 #include "TestSupport.h"
 
 #include "patients/CNoteOutput.h"
 #include "patients/COverView.h"
+#include "patients/CPatients.h"
 #include "patients/CTestRichEditPrintView.h"
 #include "patients/NoteBannerPicture.h"
 #include "patients/NotePrintRules.h"
@@ -18,6 +20,7 @@
 #include "richtext/CRichEditCtrl.h"
 #include "richtext/CRulerRichEditCtrl.h"
 #include "storage/NumberSource.h"
+#include "storage/TaggedRecordFile.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -100,6 +104,8 @@ private slots:
     void emailScratchpad();
     void emailWithoutMailProgramSaysSo();
     void emailWithEmptyNames();
+    void outputKeepsTypingUnsaved_data();
+    void outputKeepsTypingUnsaved();
 
 private:
     void addPatient(const QString &first, const QString &last);
@@ -266,7 +272,6 @@ void TestNoteOutput::printsSoapNoteToPdf()
     setNote(NoteType::SoapNote, QStringLiteral("Subjective: difficulty with office affairs.\nPlan: follow up."));
     QTest::keyClick(&screen_->noteEditor()->GetRichEditCtrl(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&screen_->noteEditor()->GetRichEditCtrl(), QStringLiteral(" typed"));
-    messages_->answerNext(Answer::Yes); // save the typing first
     const QString shown = editorRtf();
     const QString pdf = out_->filePath(QStringLiteral("soap.pdf"));
     printToPdf(pdf);
@@ -286,9 +291,10 @@ void TestNoteOutput::printsSoapNoteToPdf()
     QCOMPARE(test::PdfImagePages(pdf), QList<int> { 1 }); // the banner
     for (const QStringList &font : test::PdfFonts(pdf))
         QCOMPARE(font.at(font.size() - 5), QStringLiteral("yes"));
-    // The editor shows what it showed.
+    // The editor shows what it showed; the typing is printed, not saved.
     QCOMPARE(editorRtf(), shown);
-    QVERIFY(!screen_->hasUnsavedChanges());
+    QVERIFY(messages_->questions.isEmpty());
+    QVERIFY(screen_->hasUnsavedChanges());
     QVERIFY(printMessages_.isEmpty());
     QVERIFY(!output()->PrintView()->isVisible());
 }
@@ -494,9 +500,11 @@ void TestNoteOutput::emailsTheFormattedNote()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
     QVERIFY(messages_->messages.isEmpty());
-    // The mail program has the file until the next start; the closer runs.
+    // Read (here by the test, as the mail program reads it) and the program
+    // ended: the mail program has taken the file and it leaves the folder.
+    // The closer runs.
     runner_->pending(0, QString());
-    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path));
     QVERIFY(screen_->findChild<MailWindowCloser *>());
     QCOMPARE(editorRtf(), shown);
 }
@@ -545,6 +553,64 @@ void TestNoteOutput::emailWithEmptyNames()
     QVERIFY(output()->EmailNote());
     QCOMPARE(QFileInfo(output()->LastAttachmentPath()).fileName(), QStringLiteral("Patient Record for  7654321 .rtf"));
     QCOMPARE(output()->LastSubject(), QStringLiteral("Formatted SOAP Note for   attached."));
+}
+
+void TestNoteOutput::outputKeepsTypingUnsaved_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Print / Fax") << QStringLiteral("printButton");
+    QTest::newRow("Print Preview") << QStringLiteral("printPreviewButton");
+    QTest::newRow("Email Note") << QStringLiteral("emailNoteButton");
+}
+
+// Output prints what the editor shows without asking; the typing stays
+// unsaved, so switching patient still asks, and Yes stores it.
+void TestNoteOutput::outputKeepsTypingUnsaved()
+{
+    QFETCH(QString, button);
+    addPatient(QStringLiteral("Bo"), QStringLiteral("Berg"));
+    clock_->advance(1000);
+    addPatient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    CRichEditCtrl &editor = screen_->noteEditor()->GetRichEditCtrl();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" typed words"));
+    QVERIFY(screen_->hasUnsavedChanges());
+
+    if (button == QLatin1String("printButton"))
+        printToPdf(out_->filePath(QStringLiteral("typed.pdf")));
+    else
+        screen_->findChild<QPushButton *>(button)->click();
+    QVERIFY(messages_->questions.isEmpty());
+    QVERIFY(output()->PrintView()->Editor().toPlainText().contains(QStringLiteral("typed words")));
+    if (button == QLatin1String("printButton"))
+        QVERIFY(test::PdfWords(out_->filePath(QStringLiteral("typed.pdf"))).contains(QStringLiteral("typed")));
+    QVERIFY(editor.toPlainText().contains(QStringLiteral("typed words")));
+    QVERIFY(screen_->hasUnsavedChanges());
+
+    // Another patient chosen in the patients list: the question comes.
+    bool listed = false;
+    test::whenModalOpens<CPatients>([&listed](CPatients &d) {
+        const QList<QTreeWidgetItem *> berg = d.list()->findItems(QStringLiteral("Berg"), Qt::MatchExactly, 0);
+        listed = berg.size() == 1;
+        if (listed)
+            d.list()->setCurrentItem(berg.first());
+        else
+            d.reject();
+    });
+    messages_->answerNext(Answer::Yes);
+    screen_->findChild<QAbstractButton *>(QStringLiteral("selectPatientButton"))->click();
+    QVERIFY(listed);
+    QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+    QTRY_COMPARE(screen_->patientBlock().lastName, QStringLiteral("Berg"));
+    QVERIFY(!editor.toPlainText().contains(QStringLiteral("typed words")));
+
+    // The typing is in Ann's stored chart entry, not in Bo's.
+    const QList<TaggedRecord> entries
+        = ReadTaggedRecordFile(data_->file(QStringLiteral("SavedPatientRecords.db")), PatientRecord::FieldCount);
+    QCOMPARE(entries.size(), 2);
+    for (const TaggedRecord &r : entries)
+        QCOMPARE(r.text(PatientRecord::SoapNote).contains(QStringLiteral("typed words")),
+            r.text(PatientRecord::LastName) == QLatin1String("Lee"));
 }
 
 QTEST_MAIN(TestNoteOutput)

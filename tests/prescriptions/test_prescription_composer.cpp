@@ -13,6 +13,7 @@
 #include "prescriptions/FormPictures.h"
 #include "prescriptions/PrescriptionStore.h"
 #include "prescriptions/drugs/CPrescriptionMedications.h"
+#include "storage/TaggedRecordFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,7 @@ private slots:
     {
         fill(QStringLiteral("Dana Whitfield"));
         click("clearButton");
-        QVERIFY(composer_->Current().date.isEmpty());
+        QCOMPARE(composer_->Current().date, QStringLiteral("03/05/26")); // the date field's
         fill(QStringLiteral("Dana Whitfield"));
         click("formatButton");
         QCOMPARE(messages_->messageTexts(), QStringList { QStringLiteral("Please indicate the patient's gender.") });
@@ -330,6 +331,58 @@ private slots:
         QCOMPARE(child<QLineEdit>("prescriptionLine1Edit")->text(), QStringLiteral("Lithium carbonate 300 mg capsule"));
     }
 
+    // The form follows the "Do Not Substitute" box, a just-added
+    // prescription shows its number, and after "Clear All Fields" or a
+    // delete the next one still carries the date field's date.
+    void formFollowsTheBoxNumberAndDate()
+    {
+        QCheckBox *box = button<QCheckBox>("doNotSubstituteBox");
+        QVERIFY(!box->isChecked());
+        QVERIFY(formTexts().contains(QStringLiteral("Generic Permitted")));
+        QVERIFY(!formTexts().contains(QStringLiteral("Do Not Substitute")));
+
+        fill(QStringLiteral("A One"));
+        button<QRadioButton>("maleButton")->setChecked(true);
+        click("addButton");
+        QVERIFY(formTexts().contains(QStringLiteral("# 1")));
+        QCOMPARE(composer_->savedList()->currentItem()->text(0), QStringLiteral("1"));
+
+        click("clearButton");
+        box->setChecked(true);
+        click("clearButton");
+        fill(QStringLiteral("B Two")); // the same date: the field does not change
+        button<QRadioButton>("maleButton")->setChecked(true);
+        click("addButton");
+        QCOMPARE(formTexts().filter(QRegularExpression(QStringLiteral("^# [0-9]+$"))),
+            QStringList { QStringLiteral("# 2") });
+        QVERIFY(formTexts().contains(QStringLiteral("Date: 03/05/26")));
+        QVERIFY(formTexts().contains(QStringLiteral("Do Not Substitute")));
+
+        QTreeWidget *list = composer_->savedList();
+        list->setCurrentItem(list->findItems(QStringLiteral("1"), Qt::MatchExactly, 0).first());
+        messages_->answerNext(Answer::Yes);
+        click("deleteButton");
+        box->setChecked(false);
+        fill(QStringLiteral("C Three"));
+        button<QRadioButton>("femaleButton")->setChecked(true);
+        click("addButton");
+        QVERIFY(formTexts().contains(QStringLiteral("# 3")));
+        QVERIFY(formTexts().contains(QStringLiteral("Date: 03/05/26")));
+        QVERIFY(formTexts().contains(QStringLiteral("Generic Permitted")));
+
+        // The stored file read back: every prescription has its date.
+        const QList<TaggedRecord> stored = ReadTaggedRecordFile(
+            data_->file(QStringLiteral("SavedPrescriptions.txt")), PrescriptionRecord::FieldCount);
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).text(PrescriptionRecord::Name), QStringLiteral("B Two"));
+        QCOMPARE(stored.at(1).text(PrescriptionRecord::Name), QStringLiteral("C Three"));
+        for (const TaggedRecord &r : stored)
+            QCOMPARE(r.text(PrescriptionRecord::Date), QStringLiteral("03/05/26"));
+        QCOMPARE(stored.at(0).text(PrescriptionRecord::DoNotSubstitute), QStringLiteral("1"));
+        QCOMPARE(stored.at(1).text(PrescriptionRecord::DoNotSubstitute), QStringLiteral("0"));
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
     void medicationListFollowsTheComposer()
     {
         QVERIFY(data_->seedFromDefaults(QStringLiteral("ADHD_Prescriptions.txt")));
@@ -342,8 +395,21 @@ private slots:
         QCOMPARE(list->condition(), QStringLiteral("ADHD"));
         // Beside the composer, 40 pixels to its right.
         QCOMPARE(list->frameGeometry().left(), composer_->frameGeometry().right() + 1 + 40);
-        composer_->conditionBox()->setCurrentText(QStringLiteral("Depression"));
+        // Typing reaches the box whole and the list waits for the choice:
+        // Enter, or another entry picked from the list.
+        QLineEdit *typed = composer_->conditionBox()->lineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("Dep"));
+        QVERIFY(typed->text().startsWith(QStringLiteral("Dep")));
+        QCOMPARE(list->condition(), QStringLiteral("ADHD"));
+        QTest::keyClick(typed, Qt::Key_Return);
         QCOMPARE(list->condition(), QStringLiteral("Depression"));
+        QCOMPARE(composer_->conditionBox()->currentText(), QStringLiteral("Depression"));
+        QVERIFY(list->isVisible());
+        QTest::keyClick(composer_->conditionBox(), Qt::Key_Down);
+        QCOMPARE(list->condition(), QStringLiteral("OCD"));
+        QVERIFY(messages_->messages.isEmpty());
         emit list->drugTextChosen(QStringLiteral("Zoloft 50 mg tablet"));
         QCOMPARE(child<QLineEdit>("prescriptionLine1Edit")->text(), QStringLiteral("Zoloft 50 mg tablet"));
         emit list->linkRequested(QUrl(QStringLiteral("https://example.org/zoloft")));
@@ -403,6 +469,15 @@ private:
         composer_->resize(1240, 660);
         composer_->show();
         QVERIFY(QTest::qWaitForWindowExposed(composer_));
+    }
+    QStringList formTexts() const
+    {
+        QStringList texts;
+        for (const FormItem &item : composer_->formView()->Items()) {
+            if (item.kind == FormItem::Kind::Text)
+                texts.append(item.text);
+        }
+        return texts;
     }
     template <class T> T *child(const char *name) { return test::child<T>(composer_, name); }
     template <class T> T *button(const char *name) { return child<T>(name); }

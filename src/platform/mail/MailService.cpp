@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,79 @@ void ProcessMailProgramRunner::Start(const QString &program, const QStringList &
         });
     process->start(program, arguments);
 }
+
+// ---- an attachment the mail program has --------------------------------------
+
+// Removes an attachment once the mail program has taken it: the program has
+// ended and some program has read the file and closed it since it was handed
+// over (a mail program that was already running takes the file only when the
+// message is sent, after the program started for it has ended). Where files
+// cannot be watched, the file goes when the program ends.
+class AttachmentRemover : public QObject {
+public:
+    AttachmentRemover(const QString &path, QObject *parent)
+        : QObject(parent)
+        , path_(path)
+    {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0
+            && ::inotify_add_watch(
+                   fd_, QFile::encodeName(path).constData(), IN_CLOSE_NOWRITE | IN_DELETE_SELF | IN_MOVE_SELF)
+                < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0) {
+            read_ = true;
+            return;
+        }
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &AttachmentRemover::takeEvents);
+    }
+    ~AttachmentRemover() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    void ProgramEnded()
+    {
+        ended_ = true;
+        takeEvents();
+    }
+
+private:
+    void takeEvents()
+    {
+        if (fd_ >= 0) {
+            alignas(struct inotify_event) char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+                    if (event->mask & IN_CLOSE_NOWRITE)
+                        read_ = true;
+                    if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
+                        gone_ = true;
+                    at += ssize_t(sizeof(struct inotify_event) + event->len);
+                }
+            }
+        }
+        if (gone_) {
+            deleteLater();
+        } else if (ended_ && read_) {
+            QFile::remove(path_);
+            deleteLater();
+        }
+    }
+
+    QString path_;
+    int fd_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
+    bool ended_ = false;
+    bool read_ = false;
+    bool gone_ = false;
+};
 
 // ---- the service -------------------------------------------------------------
 
@@ -186,14 +261,21 @@ bool MailService::SendMailAttachment(const QPointer<QObject> &window, const QStr
     if (path.isEmpty() || window.isNull())
         return false;
     const QString program = MailProgram();
+    // Watched from before the hand-off, so that no read of the file is missed.
+    QPointer<AttachmentRemover> remover = new AttachmentRemover(path, this);
     runner_->Start(
-        program, MailArguments(subject, path), [program, path, done](int exitCode, const QString &startError) {
+        program, MailArguments(subject, path), [program, path, done, remover](int exitCode, const QString &startError) {
             MailResult result;
             result.ok = exitCode == 0;
             result.message = FailureMessage(program, exitCode, startError);
-            // Nothing will read the file of a failed hand-off.
-            if (!result.ok)
+            if (result.ok) {
+                if (remover)
+                    remover->ProgramEnded();
+            } else {
+                // Nothing will read the file of a failed hand-off.
                 QFile::remove(path);
+                delete remover.data();
+            }
             if (done)
                 done(result);
         });

@@ -36,11 +36,13 @@ struct MailResult {
 
 // Hands files to the user's mail program as attachments, the desktop's way:
 // `xdg-email --subject SUBJECT --attach FILE` (the program is the setting
-// "Program" of section "Mail"). The mail program reads the attachment some
-// time after the hand-off, so attachments are written into a private folder
-// (0700, files 0600) and stay there until the folder is cleaned at the next
-// start (CleanMailAttachmentFolder); a hand-off that failed removes its file
-// at once.
+// "Program" of section "Mail"). The mail program may read the attachment
+// some time after the hand-off, so attachments are written into a private
+// folder (0700, files 0600) and removed once the mail program has taken
+// them: it has ended and the file has been read since the hand-off. A
+// hand-off that failed removes its file at once; what is left (the service
+// ended first, or the message was never sent) goes when the folder is
+// cleaned at the next start (CleanMailAttachmentFolder).
 class MailService : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/spelling/PersonalDictionaryFile.h"
+#include "platform/spelling/SpellingText.h"
 
 #include <hunspell.hxx>
 
@@ -157,7 +158,7 @@ QStringList HunspellEngine::Suggest(const QString &word)
         return suggestions;
     for (const std::string &s : hunspell_->suggest(encode(word)))
         suggestions.append(decode(s));
-    return suggestions;
+    return RankSuggestions(word, suggestions);
 }
 
 void HunspellEngine::addWord(const QString &word)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace corvane {
@@ -43,5 +44,16 @@ QString SelectionWordForLookup(const QString &selectedText);
 // selection's initial capital kept when the suggestion begins with the
 // same letter in lower case.
 QString SuggestionForSelection(const QString &suggestion, const QString &selectedText);
+
+// The edit distance of two texts: insertions, deletions, substitutions and
+// swaps of two neighbouring characters each count one.
+int SpellingEditDistance(const QString &a, const QString &b);
+
+// The engine's suggestions for a misspelt word, best first: fewest edits
+// (letter case aside); then those made of the word's own letters (a swap,
+// the commonest slip); then those keeping its first letter; then those
+// keeping its letter case; otherwise in the engine's order. "teh" gives
+// "the" before "eth", "ten" and "Th".
+QStringList RankSuggestions(const QString &word, const QStringList &suggestions);
 
 } // namespace corvane

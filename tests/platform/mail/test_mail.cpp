@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QWidget>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ private slots:
     void handsTheFileOverWithTheSubject();
     void nothingWithoutPathOrWindow();
     void programIsASetting();
+    void attachmentLeavesOnceTaken();
     void failuresAreReported_data();
     void failuresAreReported();
     void attachmentsArePrivate();
@@ -107,12 +109,47 @@ void TestMail::handsTheFileOverWithTheSubject()
     QCOMPARE(results.size(), 1);
     QVERIFY(results.first().ok);
     QVERIFY(results.first().message.isEmpty());
-    // The mail program reads the file later: it stays until the next start.
+    // Not read yet (a mail program already running reads it when the message
+    // is sent): it stays.
     QVERIFY(QFile::exists(path));
 
     // An empty subject is left out rather than passed empty.
     QVERIFY(service_->SendMailAttachment(&window, path, QString()));
     QCOMPARE(runner_->arguments, (QStringList { QStringLiteral("--attach"), path }));
+}
+
+// The attachment leaves the folder once the mail program has ended and the
+// file has been read, in either order; unread, it waits for the next start.
+void TestMail::attachmentLeavesOnceTaken()
+{
+    QString error;
+    QObject window;
+    const QString later = service_->WriteAttachment(QStringLiteral("Later.rtf"), "{\\rtf1 later}", &error);
+    QVERIFY(service_->SendMailAttachment(&window, later, QStringLiteral("s")));
+    runner_->finish(0);
+    QTest::qWait(20);
+    QVERIFY(QFile::exists(later));
+    // Another program reads it (a running mail program sending the message).
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), { later });
+    QVERIFY(reader.waitForFinished());
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("{\\rtf1 later}"));
+    QTRY_VERIFY(!QFile::exists(later));
+
+    const QString during = service_->WriteAttachment(QStringLiteral("During.rtf"), "{\\rtf1 during}", &error);
+    QVERIFY(service_->SendMailAttachment(&window, during, QStringLiteral("s")));
+    QCOMPARE(test::ReadAll(during), QByteArray("{\\rtf1 during}"));
+    QVERIFY(QFile::exists(during));
+    runner_->finish(0);
+    QVERIFY(!QFile::exists(during));
+
+    const QString unread = service_->WriteAttachment(QStringLiteral("Unread.rtf"), "x", &error);
+    QVERIFY(service_->SendMailAttachment(&window, unread, QStringLiteral("s")));
+    runner_->finish(0);
+    delete service_;
+    service_ = nullptr;
+    QTest::qWait(20);
+    QVERIFY(QFile::exists(unread));
 }
 
 void TestMail::nothingWithoutPathOrWindow()

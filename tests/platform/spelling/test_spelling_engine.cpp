@@ -38,6 +38,8 @@ private slots:
     void lowerCasing();
     void suggestionForSelection_data();
     void suggestionForSelection();
+    void rankSuggestions_data();
+    void rankSuggestions();
     void personalFilePieces();
 
     void lookUpWord_data();
@@ -145,6 +147,36 @@ void TestSpellingEngine::suggestionForSelection()
     QCOMPARE(SelectionWordForLookup(QStringLiteral("Teh  ")), QStringLiteral("Teh "));
 }
 
+void TestSpellingEngine::rankSuggestions_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("engine");
+    QTest::addColumn<QStringList>("ranked");
+    QTest::newRow("swap of the word's letters, initial kept")
+        << u"teh"_s << QStringList { u"eth"_s, u"Th"_s, u"ten"_s, u"the"_s }
+        << QStringList { u"the"_s, u"eth"_s, u"ten"_s, u"Th"_s };
+    QTest::newRow("fewest edits first") << u"adress"_s << QStringList { u"adders"_s, u"dress"_s, u"address"_s }
+                                        << QStringList { u"address"_s, u"dress"_s, u"adders"_s };
+    QTest::newRow("letter case is no edit")
+        << u"monday"_s << QStringList { u"mondays"_s, u"Monday"_s } << QStringList { u"Monday"_s, u"mondays"_s };
+    QTest::newRow("the word's letter case kept")
+        << u"teh"_s << QStringList { u"Ted"_s, u"ted"_s } << QStringList { u"ted"_s, u"Ted"_s };
+    QTest::newRow("ties keep the engine's order")
+        << u"teh"_s << QStringList { u"ten"_s, u"tea"_s } << QStringList { u"ten"_s, u"tea"_s };
+    QTest::newRow("none") << u"teh"_s << QStringList() << QStringList();
+}
+
+void TestSpellingEngine::rankSuggestions()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, engine);
+    QFETCH(QStringList, ranked);
+    QCOMPARE(RankSuggestions(word, engine), ranked);
+    QCOMPARE(SpellingEditDistance(u"teh"_s, u"the"_s), 1);
+    QCOMPARE(SpellingEditDistance(u"adress"_s, u"adders"_s), 2);
+    QCOMPARE(SpellingEditDistance(QString(), u"abc"_s), 3);
+}
+
 void TestSpellingEngine::personalFilePieces()
 {
     const QByteArray longLine(100, 'x');
@@ -195,7 +227,8 @@ void TestSpellingEngine::suggestionsForAMisspeltWord()
     QString s;
     while (session_->NextGuess(&s))
         guesses.append(s);
-    QVERIFY2(guesses.contains(QStringLiteral("the")), qPrintable(guesses.join(u',')));
+    // The swapped letters come first: "Teh" becomes "The".
+    QVERIFY2(guesses.value(0) == QStringLiteral("the"), qPrintable(guesses.join(u',')));
     QVERIFY2(guesses.contains(QStringLiteral("ten")), qPrintable(guesses.join(u',')));
     // After a word that was found there is nothing to suggest.
     QCOMPARE(session_->LookUpInEngine(QStringLiteral("the")), SpellingSession::Lookup::Found);
