@@ -490,7 +490,6 @@ void CNewSuperbill::SelectPatient(int row)
         showSelectedRow(patients_, patientRow_);
         return;
     }
-    selectedRow_ = row;
     patientRow_ = row;
     patientId_ = item->text(IdCol);
     startNewBill();
@@ -584,7 +583,6 @@ void CNewSuperbill::SelectRecord(int row)
         showSelectedRow(records_, openBillRow());
         return;
     }
-    selectedRow_ = row;
     BillingStore &store = billStore_;
     const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
     if (at < 0)

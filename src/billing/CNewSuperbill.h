@@ -189,7 +189,6 @@ private:
     CAutoRichEditCtrl *invoiceField_ = nullptr;
     CNewPrintSuperbill *invoiceView_ = nullptr;
     int chargeCount_ = 0;
-    int selectedRow_ = -1;
     // The patient row chosen, and the key of the bill opened (empty: a new
     // bill). Updates and deletes go to that bill, whatever the lists show.
     int patientRow_ = -1;
