@@ -45,7 +45,7 @@ BillingHeader LoadBillingHeader()
 bool SaveBillingHeader(const BillingHeader &header, QString *error)
 {
     QByteArray bytes;
-    if (!HeaderLinesBytes(header.lines.data(), BillingHeader::LineCount, "\n", &bytes, error))
+    if (!HeaderLinesBytes(header.lines.data(), BillingHeader::LineCount, "\r\n", &bytes, error))
         return false;
     return SaveFileSafely(GetDataFilePath(QLatin1String(kBillingHeaderFileName)), bytes, error);
 }

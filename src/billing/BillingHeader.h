@@ -41,7 +41,8 @@ QStringList BillingHeaderDialogLabels();
 BillingHeader LoadBillingHeader();
 BillingHeader ParseBillingHeader(const QByteArray &bytes);
 
-// Writes the eight lines, each followed by a line break, safely (the old file
+// Writes the eight lines, each followed by CR LF as in the other header files
+// (files with bare line feeds read the same), safely (the old file
 // stays when the new one cannot be written). False, with the reason in
 // `error`, when it could not be written or a line holds characters that
 // cannot be stored (the message names them).

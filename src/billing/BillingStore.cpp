@@ -392,6 +392,54 @@ bool BillingStore::ReplaceContent(int position, const BillingRecord &from)
     return true;
 }
 
+bool BillingStore::AddBill(const BillingRecord &bill, UserMessages *messages)
+{
+    records_.append(bill);
+    if (!Save(messages)) {
+        records_.removeLast();
+        return false;
+    }
+    emit changed();
+    return true;
+}
+
+bool BillingStore::UpdateBill(const QString &number, const BillingRecord &content, UserMessages *messages)
+{
+    const int at = FindByBillingNumber(number);
+    if (at < 0) {
+        if (messages)
+            messages->beep = true;
+        return false;
+    }
+    const BillingRecord before = records_.at(at);
+    BillingRecord &to = records_[at];
+    for (int f = 0; f <= BillingRecord::BillingDate; ++f)
+        to.setField(f, content.field(f));
+    if (!Save(messages)) {
+        records_[at] = before;
+        return false;
+    }
+    emit changed();
+    return true;
+}
+
+bool BillingStore::RemoveBill(const QString &number, UserMessages *messages)
+{
+    const int at = FindByBillingNumber(number);
+    if (at < 0) {
+        if (messages)
+            messages->beep = true;
+        return false;
+    }
+    const BillingRecord removed = records_.takeAt(at);
+    if (!Save(messages)) {
+        records_.insert(at, removed);
+        return false;
+    }
+    emit changed();
+    return true;
+}
+
 QString BillingStore::FormatBillingNumber(quint32 number)
 {
     return QString::number(number).leftJustified(8, QLatin1Char(' '));

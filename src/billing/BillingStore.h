@@ -48,6 +48,20 @@ public:
     // number and patient ID stay.
     bool ReplaceContent(int position, const BillingRecord &from);
 
+    // The changes a screen makes, each by the bill's number and all or
+    // nothing: the list changes and the file is written, or, when it cannot
+    // be written, the list is put back as it was (the reason in `messages`).
+    // A change done is announced. No bill of that number: false with the
+    // beep, nothing changed.
+    //
+    // Adds the bill at the end.
+    bool AddBill(const BillingRecord &bill, UserMessages *messages);
+    // Overwrites fields 0 to 40 of the bill of that number with those of
+    // `content`; its billing number and patient ID stay.
+    bool UpdateBill(const QString &number, const BillingRecord &content, UserMessages *messages);
+    // Takes the bill of that number out.
+    bool RemoveBill(const QString &number, UserMessages *messages);
+
     // A fresh billing number: the millisecond counter rule, written left
     // aligned in eight characters ("%-8ld"), never a number in the list or
     // one given out before in this run. Waits the pause first (20 ms, so two

@@ -20,7 +20,7 @@ CChangeProviderInfo::CChangeProviderInfo(BillingHeader &header, QWidget *parent)
     auto *form = new QFormLayout;
     const QStringList labels = BillingHeaderDialogLabels();
     for (int i = 0; i < labels.size(); ++i) {
-        auto *edit = new QLineEdit(this);
+        auto *edit = new QLineEdit(header.line(i), this);
         edit->setObjectName(QStringLiteral("headerLine%1").arg(i + 1));
         edit->setMinimumWidth(320);
         auto *label = new QLabel(labels.at(i), this);

@@ -10,7 +10,8 @@ class QLineEdit;
 namespace corvane {
 
 // " Change Provider's Billing Header": eight fields that replace the billing
-// header. The fields open empty. "OK" copies them into the current header
+// header. The fields open on the current header, so the provider edits what
+// invoices show rather than typing it all again. "OK" copies them into it
 // and, when the name is filled in, saves it and closes; an empty name is
 // refused with "Please fill out all of the fields." and nothing is written.
 class CChangeProviderInfo : public QDialog {

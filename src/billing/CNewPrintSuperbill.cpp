@@ -13,6 +13,16 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 const QRectF kTextRect(QPointF(75, 75), QPointF(718, 909));
 const QPointF kBannerAt(70, 70);
+// Page 1's text starts below the banner (70 to 112), as a printed note's.
+constexpr double kFirstPageTop = 115;
+
+QRectF textRectOf(int page)
+{
+    QRectF rect = kTextRect;
+    if (page <= 1)
+        rect.setTop(kFirstPageTop);
+    return rect;
+}
 
 struct Scale {
     double x;
@@ -55,6 +65,7 @@ CNewPrintSuperbill::CNewPrintSuperbill(std::function<QString()> build, QWidget *
     setObjectName(QStringLiteral("invoiceView"));
     editor_ = new CRichEditCtrl(this);
     editor_->setObjectName(QStringLiteral("invoiceViewEditor"));
+    editor_->setAccessibleName(QStringLiteral("Invoice as printed"));
     // On paper, a line wider than the page (a service at column 100) wraps
     // between words, so every word stays whole.
     editor_->setWordWrapMode(QTextOption::WordWrap);
@@ -82,7 +93,7 @@ int CNewPrintSuperbill::CountPages(QPrinter *printer)
     int start = 0;
     do {
         ++pages;
-        start = pager.PageEnd(start, kTextRect.height() * s.y);
+        start = pager.PageEnd(start, textRectOf(pages).height() * s.y);
     } while (start < pager.Length());
     return pages;
 }
@@ -102,7 +113,8 @@ bool CNewPrintSuperbill::Paint(QPrinter *printer, int fromPage, int toPage)
     int start = 0;
     int page = 1;
     do {
-        const int end = pager.PageEnd(start, kTextRect.height() * s.y);
+        const QRectF rect = textRectOf(page);
+        const int end = pager.PageEnd(start, rect.height() * s.y);
         if (page >= fromPage) {
             if (!firstDrawn)
                 printer->newPage();
@@ -111,7 +123,7 @@ bool CNewPrintSuperbill::Paint(QPrinter *printer, int fromPage, int toPage)
                 painter.drawImage(
                     QRectF(kBannerAt.x() * s.x, kBannerAt.y() * s.y, banner.width() * s.x, banner.height() * s.y),
                     banner);
-            pager.Draw(&painter, QPointF(kTextRect.left() * s.x, kTextRect.top() * s.y), start, end);
+            pager.Draw(&painter, QPointF(rect.left() * s.x, rect.top() * s.y), start, end);
         }
         start = end;
         ++page;

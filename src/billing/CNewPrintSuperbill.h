@@ -19,7 +19,8 @@ QImage InvoiceBannerPicture();
 // The hidden invoice view of a superbill screen: it holds the last invoice
 // rich text it was given and lays it out on paper, the banner on page 1 at
 // (70, 70) and the text in the rectangle (75, 75)-(718, 909), in units of
-// a 96-dpi screen pixel, page after page until the text ends.
+// a 96-dpi screen pixel, page after page until the text ends; on page 1 the
+// text starts below the banner, at 115.
 class CNewPrintSuperbill : public QWidget {
     Q_OBJECT
 public:

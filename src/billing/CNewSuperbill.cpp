@@ -13,6 +13,7 @@
 #include "billing/Invoice.h"
 #include "patients/EntryDateTime.h"
 #include "patients/PatientStore.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
@@ -21,6 +22,7 @@
 #include "richtext/CAutoRichEditCtrl.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +83,33 @@ QList<QPair<QString, int>> patientColumns(bool records)
         { QStringLiteral("Total Fee"), 160 }, { QStringLiteral("Amount Paid"), 160 } };
 }
 
+// The screen's labels and the fields they name, as shown (with the access
+// keys): the screen is built from it and its fields are named by it.
+const LabelledControl kSuperbillLabels[] = {
+    { "Patient's &Name:", "patientName" },
+    { "A&ddress:", "address" },
+    { "P&hone:", "phone" },
+    { "D&OB:", "dob" },
+    { "&Insurance ID #:", "insuranceId" },
+    { "&Billing Date:", "billingDate" },
+    { "Date &Services Rendered:", "dateServicesRendered" },
+    { "Primary Dia&gnosis:", "primaryDiagnosis" },
+    { "&Total Billed:", "totalBilled" },
+    { "R&eimbursed:", "reimbursed" },
+    { "D&ue:", "due" },
+    { "Additional In&formation:", "additionalInformation" },
+    { "Click a Code to add to the invoice above, or:", "catalogueList" },
+};
+
+QString labelOf(const char *control)
+{
+    for (const LabelledControl &c : kSuperbillLabels) {
+        if (qstrcmp(c.control, control) == 0)
+            return QString::fromLatin1(c.label);
+    }
+    return QString();
+}
+
 QList<QPair<QString, int>> chargeColumns()
 {
     return { { QStringLiteral("Code"), 110 }, { QStringLiteral("Service"), 200 }, { QStringLiteral("Fee"), 85 } };
@@ -89,6 +119,18 @@ int selectedRowOf(const QTreeWidget *list)
 {
     const QList<QTreeWidgetItem *> items = list->selectedItems();
     return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.first());
+}
+
+// Shows `row` as the list's selection (none for -1) without running what
+// choosing it runs.
+void showSelectedRow(QTreeWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    list->clearSelection();
+    if (QTreeWidgetItem *item = list->topLevelItem(row)) {
+        list->setCurrentItem(item);
+        item->setSelected(true);
+    }
 }
 } // namespace
 
@@ -112,6 +154,7 @@ CNewSuperbill::CNewSuperbill(
     , services_(std::move(services))
 {
     setObjectName(QStringLiteral("CNewSuperbill"));
+    UseWindowRoleForTopLevelWidgets();
     setWindowTitle(QStringLiteral(" Superbill, Codes, Services, Fees, and Payments"));
     QPalette blue = palette();
     blue.setColor(QPalette::Window, kScreenBlue);
@@ -138,8 +181,10 @@ CNewSuperbill::CNewSuperbill(
     invoiceField_ = new CAutoRichEditCtrl(this);
     invoiceField_->setObjectName(QStringLiteral("invoiceField"));
     invoiceField_->setLineWrapMode(QTextEdit::NoWrap);
+    invoiceField_->setAccessibleName(QStringLiteral("Invoice text"));
     invoiceField_->hide();
     invoiceView_ = new CNewPrintSuperbill([this] { return BuildInvoiceText(); }, this);
+    NameControlsByLabels(this, std::begin(kSuperbillLabels), std::end(kSuperbillLabels));
 
     connect(patients_, &QTreeWidget::itemSelectionChanged, this, [this] {
         const int row = selectedRowOf(patients_);
@@ -201,23 +246,20 @@ void CNewSuperbill::followBillStore()
 QGridLayout *CNewSuperbill::patientFields()
 {
     auto *patientGrid = new QGridLayout;
-    auto place = [this, patientGrid](QWidget *field, const QString &label, int row, int column) {
-        auto *l = new QLabel(label, this);
-        l->setBuddy(field);
-        field->setAccessibleName(label);
+    auto place = [this, patientGrid](QWidget *field, int row, int column) {
+        auto *l = new QLabel(labelOf(field->objectName().toLatin1().constData()), this);
         patientGrid->addWidget(l, row, column * 2);
         patientGrid->addWidget(field, row, column * 2 + 1);
     };
-    name_ = edit(QStringLiteral("patientName"), QStringLiteral("Patient's Name:"));
-    address_ = edit(QStringLiteral("address"), QStringLiteral("Address:"));
-    phone_ = edit(QStringLiteral("phone"), QStringLiteral("Phone:"));
-    dob_ = edit(QStringLiteral("dob"), QStringLiteral("DOB:"));
-    insurance_ = edit(QStringLiteral("insuranceId"), QStringLiteral("Insurance ID #:"));
-    servicesDate_ = edit(QStringLiteral("dateServicesRendered"), QStringLiteral("Date Services Rendered:"));
+    name_ = edit(QStringLiteral("patientName"));
+    address_ = edit(QStringLiteral("address"));
+    phone_ = edit(QStringLiteral("phone"));
+    dob_ = edit(QStringLiteral("dob"));
+    insurance_ = edit(QStringLiteral("insuranceId"));
+    servicesDate_ = edit(QStringLiteral("dateServicesRendered"));
     // The ICD-10-CM code a claim needs, picked by code or words; free text too.
     diagnosis_ = new CDiagnosisPicker(this);
     diagnosis_->setObjectName(QStringLiteral("primaryDiagnosis"));
-    diagnosis_->setAccessibleName(QStringLiteral("Primary Diagnosis:"));
     billingDate_ = new QDateEdit(QDate::currentDate(), this);
     billingDate_->setObjectName(QStringLiteral("billingDate"));
     billingDate_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -225,16 +267,14 @@ QGridLayout *CNewSuperbill::patientFields()
     billingDate_->setCalendarPopup(true);
     billingDate_->setAlignment(Qt::AlignRight);
     MakeRoomForDates(billingDate_);
-    place(name_, QStringLiteral("Patient's &Name:"), 0, 0);
-    place(address_, QStringLiteral("A&ddress:"), 1, 0);
-    place(phone_, QStringLiteral("P&hone:"), 2, 0);
-    place(dob_, QStringLiteral("D&OB:"), 3, 0);
-    place(insurance_, QStringLiteral("&Insurance ID #:"), 0, 1);
-    place(billingDate_, QStringLiteral("&Billing Date:"), 1, 1);
-    place(servicesDate_, QStringLiteral("Date &Services Rendered:"), 2, 1);
-    place(diagnosis_, QStringLiteral("Primary Dia&gnosis:"), 3, 1);
-    billingDate_->setAccessibleName(QStringLiteral("Billing Date:"));
-    name_->setAccessibleName(QStringLiteral("Patient's Name:"));
+    place(name_, 0, 0);
+    place(address_, 1, 0);
+    place(phone_, 2, 0);
+    place(dob_, 3, 0);
+    place(insurance_, 0, 1);
+    place(billingDate_, 1, 1);
+    place(servicesDate_, 2, 1);
+    place(diagnosis_, 3, 1);
     return patientGrid;
 }
 
@@ -289,11 +329,10 @@ QLayout *CNewSuperbill::invoiceSide()
         = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
     invoiceCaption->setBuddy(invoice_);
     invoice_->setAccessibleName(invoiceCaption->text());
-    catalogue_->setAccessibleName(QStringLiteral("Codes"));
     auto *clear = button(QStringLiteral("clearButton"), QStringLiteral("&Clear"));
-    total_ = edit(QStringLiteral("totalBilled"), QStringLiteral("Total Billed:"));
-    reimbursed_ = edit(QStringLiteral("reimbursed"), QStringLiteral("Reimbursed:"));
-    due_ = edit(QStringLiteral("due"), QStringLiteral("Due:"));
+    total_ = edit(QStringLiteral("totalBilled"));
+    reimbursed_ = edit(QStringLiteral("reimbursed"));
+    due_ = edit(QStringLiteral("due"));
     for (QLineEdit *money : { total_, reimbursed_, due_ }) {
         QPalette p = money->palette();
         p.setColor(QPalette::Text, Qt::red);
@@ -305,19 +344,16 @@ QLayout *CNewSuperbill::invoiceSide()
     auto *totals = new QHBoxLayout;
     totals->addWidget(clear);
     totals->addStretch();
-    auto addTotal = [this, totals](const QString &text, QLineEdit *field) {
-        auto *l = new QLabel(text, this);
-        l->setBuddy(field);
-        totals->addWidget(l);
+    for (QLineEdit *field : { total_, reimbursed_, due_ }) {
+        totals->addWidget(new QLabel(labelOf(field->objectName().toLatin1().constData()), this));
         totals->addWidget(field);
-    };
-    addTotal(QStringLiteral("&Total Billed:"), total_);
-    addTotal(QStringLiteral("R&eimbursed:"), reimbursed_);
-    addTotal(QStringLiteral("D&ue:"), due_);
+    }
+    // "Due:" follows what is typed; "Reimbursed:" itself takes its displayed
+    // form at the next totals computation.
+    connect(reimbursed_, &QLineEdit::textEdited, this, &CNewSuperbill::showDue);
     auto *manual = button(QStringLiteral("manualButton"), QStringLiteral("Enter Code details &manually"));
     auto *manualRow = new QHBoxLayout;
-    auto *clickText = new QLabel(QStringLiteral("Click a Code to add to the invoice above, or:"), this);
-    clickText->setBuddy(catalogue_);
+    auto *clickText = new QLabel(labelOf("catalogueList"), this);
     manualRow->addWidget(clickText);
     manualRow->addWidget(manual);
     manualRow->addStretch();
@@ -327,9 +363,7 @@ QLayout *CNewSuperbill::invoiceSide()
     information_ = new QPlainTextEdit(this);
     information_->setObjectName(QStringLiteral("additionalInformation"));
     information_->setTabChangesFocus(true);
-    auto *infoLabel = new QLabel(QStringLiteral("Additional In&formation:"), this);
-    infoLabel->setBuddy(information_);
-    information_->setAccessibleName(QStringLiteral("Additional Information:"));
+    auto *infoLabel = new QLabel(labelOf("additionalInformation"), this);
     auto *preview = button(QStringLiteral("previewButton"), QStringLiteral("Pre&view Invoice"));
     auto *print = button(QStringLiteral("printButton"), QStringLiteral("Print / Fa&x Invoice"));
     auto *help = button(QStringLiteral("helpButton"), QStringLiteral("Help"));
@@ -373,11 +407,10 @@ CNewSuperbill *CNewSuperbill::Open(
     return screen;
 }
 
-QLineEdit *CNewSuperbill::edit(const QString &objectName, const QString &label)
+QLineEdit *CNewSuperbill::edit(const QString &objectName)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(objectName);
-    e->setAccessibleName(label);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -460,24 +493,54 @@ bool CNewSuperbill::askAboutChanges()
 {
     if (!changed_)
         return true;
+    // Yes: the user saves first (with "Add New" or "Update Record"); the
+    // charges stay unsaved, so the question comes again.
+    if (AskImportantQuestion(QStringLiteral("Save any changes made to your records?")) == Answer::Yes)
+        return false;
     changed_ = false;
-    return AskImportantQuestion(QStringLiteral("Save any changes made to your records?")) == Answer::No;
+    return true;
+}
+
+void CNewSuperbill::closeEvent(QCloseEvent *event)
+{
+    if (!askAboutChanges()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// A new bill: every field of the bill empty, the billing date today, no
+// charges and no bill of the store open.
+void CNewSuperbill::startNewBill()
+{
+    for (QLineEdit *e :
+        { name_, address_, phone_, dob_, insurance_, servicesDate_, diagnosis_, reimbursed_, total_, due_ })
+        e->clear();
+    information_->clear();
+    invoice_->clear();
+    billingDate_->setDate(QDate::currentDate());
+    chargeCount_ = 0;
+    changed_ = false;
+    billNumber_.clear();
 }
 
 void CNewSuperbill::SelectPatient(int row)
 {
     QTreeWidgetItem *item = patients_->topLevelItem(row);
-    if (!item || !askAboutChanges())
+    if (!item)
         return;
-    selectedRow_ = row;
+    if (!askAboutChanges()) {
+        showSelectedRow(patients_, patientRow_);
+        return;
+    }
+    patientRow_ = row;
     patientId_ = item->text(IdCol);
+    startNewBill();
     name_->setText(item->text(FirstNameCol) + QLatin1Char(' ') + item->text(LastNameCol));
     address_->setText(item->text(AddressCol));
     phone_->setText(item->text(PhoneCol));
     dob_->setText(item->text(DobCol));
-    servicesDate_->clear();
-    insurance_->clear();
-    reimbursed_->clear();
     showBillButtons(true, false);
     {
         const QSignalBlocker block(records_);
@@ -490,51 +553,86 @@ void CNewSuperbill::LoadPatientBills()
 {
     BillingStore &store = billStore_;
     store.Clear();
-    const int row = selectedRowOf(patients_);
-    QTreeWidgetItem *patient = patients_->topLevelItem(row);
+    QTreeWidgetItem *patient = patients_->topLevelItem(patientRow_);
     if (!patient || !QFile::exists(store.file().path()))
         return;
-    QStringList columns;
-    for (int c = 0; c < BillingNumberCol; ++c)
-        columns.append(patient->text(c));
     const QString id = patient->text(IdCol);
     invoice_->clear();
     UserMessages loaded;
     store.Load(&loaded);
     ShowMessages(loaded);
+    // The fields show the patient's last bill as the start of a new one.
+    const BillingRecord *last = nullptr;
+    for (const BillingRecord &bill : store.Records()) {
+        if (bill.fieldIs(BillingRecord::PatientId, id))
+            last = &bill;
+    }
+    if (last) {
+        name_->setText(last->field(BillingRecord::PatientName));
+        address_->setText(last->field(BillingRecord::Address));
+        phone_->setText(last->field(BillingRecord::Telephone));
+        dob_->setText(last->field(BillingRecord::DateOfBirth));
+        insurance_->setText(last->field(BillingRecord::InsuranceId));
+        servicesDate_->setText(last->field(BillingRecord::DateServicesRendered));
+        diagnosis_->setText(last->field(BillingRecord::PrimaryDiagnosis));
+        for (const BillingCharge &c : ChargesOf(*last))
+            addInvoiceRow(c);
+    }
+    // The totals are those of the charges shown.
+    if (ChargeCount() > 0)
+        RecomputeTotals();
+    fillRecords();
+}
+
+// The patient's bills from the store, in its order, the open bill chosen.
+void CNewSuperbill::fillRecords()
+{
     const QSignalBlocker block(records_);
     records_->clear();
-    for (const BillingRecord &bill : store.Records()) {
-        if (!bill.fieldIs(BillingRecord::PatientId, id))
+    QTreeWidgetItem *patient = patients_->topLevelItem(patientRow_);
+    if (!patient)
+        return;
+    QStringList columns;
+    for (int c = 0; c < BillingNumberCol; ++c)
+        columns.append(patient->text(c));
+    int open = -1;
+    for (const BillingRecord &bill : billStore_.Records()) {
+        if (!bill.fieldIs(BillingRecord::PatientId, patientId_))
             continue;
-        name_->setText(bill.field(BillingRecord::PatientName));
-        address_->setText(bill.field(BillingRecord::Address));
-        phone_->setText(bill.field(BillingRecord::Telephone));
-        dob_->setText(bill.field(BillingRecord::DateOfBirth));
-        insurance_->setText(bill.field(BillingRecord::InsuranceId));
-        servicesDate_->setText(bill.field(BillingRecord::DateServicesRendered));
-        diagnosis_->setText(bill.field(BillingRecord::PrimaryDiagnosis));
-        invoice_->clear();
-        for (const BillingCharge &c : ChargesOf(bill))
-            addInvoiceRow(c);
         QStringList line = columns;
         line << bill.billingNumber() << bill.field(BillingRecord::TotalBilled) << bill.field(BillingRecord::AmountPaid);
+        if (!billNumber_.isEmpty() && bill.billingNumber() == billNumber_)
+            open = records_->topLevelItemCount();
         records_->addTopLevelItem(new QTreeWidgetItem(line));
     }
+    showSelectedRow(records_, open);
     WidenColumnsToContents(records_);
+}
+
+int CNewSuperbill::openBillRow() const
+{
+    for (int i = 0; i < records_->topLevelItemCount(); ++i) {
+        if (!billNumber_.isEmpty() && records_->topLevelItem(i)->text(BillingNumberCol) == billNumber_)
+            return i;
+    }
+    return -1;
 }
 
 void CNewSuperbill::SelectRecord(int row)
 {
     QTreeWidgetItem *item = records_->topLevelItem(row);
-    if (!item || !askAboutChanges())
+    if (!item)
         return;
-    selectedRow_ = row;
+    if (!askAboutChanges()) {
+        showSelectedRow(records_, openBillRow());
+        return;
+    }
     BillingStore &store = billStore_;
     const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
     if (at < 0)
         return;
     const BillingRecord &bill = store.at(at);
+    billNumber_ = bill.billingNumber();
     name_->setText(bill.field(BillingRecord::PatientName));
     address_->setText(bill.field(BillingRecord::Address));
     phone_->setText(bill.field(BillingRecord::Telephone));
@@ -568,6 +666,15 @@ bool CNewSuperbill::addCharge(const BillingCharge &charge)
     return true;
 }
 
+bool CNewSuperbill::listsCode(const QString &code) const
+{
+    for (int i = 0; i < ChargeCount(); ++i) {
+        if (invoice_->topLevelItem(i)->text(0) == code)
+            return true;
+    }
+    return false;
+}
+
 void CNewSuperbill::AddCatalogueCharge(int row)
 {
     QTreeWidgetItem *item = catalogue_->topLevelItem(row);
@@ -577,8 +684,15 @@ void CNewSuperbill::AddCatalogueCharge(int row)
         ShowImportantMessage(ChargeLimitMessage());
         return;
     }
-    if (!item->text(0).isEmpty())
-        addInvoiceRow({ item->text(0), item->text(1), item->text(2) });
+    const QString code = item->text(0);
+    // A code already billed is billed again only when the user says so: a
+    // second click on a row must not charge a service twice unseen.
+    if (!code.isEmpty() && listsCode(code)
+        && AskImportantQuestion(QStringLiteral("This invoice already lists code %1.\nAdd it again?").arg(code))
+            == Answer::No)
+        return;
+    if (!code.isEmpty())
+        addInvoiceRow({ code, item->text(1), item->text(2) });
     RecomputeTotals();
     changed_ = true;
 }
@@ -603,12 +717,25 @@ void CNewSuperbill::ClearCharges()
     changed_ = false;
 }
 
+double CNewSuperbill::chargesTotal() const
+{
+    double total = 0;
+    for (int i = 0; i < ChargeCount(); ++i)
+        total += ParseAmount(invoice_->topLevelItem(i)->text(2));
+    return total;
+}
+
+void CNewSuperbill::showDue()
+{
+    const QString due = DisplayMoney(chargesTotal() - ParseAmount(reimbursed_->text()));
+    currentInvoice_.amountDue = due;
+    due_->setText(due);
+}
+
 void CNewSuperbill::RecomputeTotals()
 {
     chargeCount_ = ChargeCount();
-    double total = 0;
-    for (int i = 0; i < chargeCount_; ++i)
-        total += ParseAmount(invoice_->topLevelItem(i)->text(2));
+    const double total = chargesTotal();
     const double paid = ParseAmount(reimbursed_->text());
     const double due = total - paid;
     Invoice &inv = currentInvoice_;
@@ -674,77 +801,55 @@ void CNewSuperbill::AddNewBill()
     BillingRecord r = recordFromScreen();
     r.setField(BillingRecord::BillingNumber, store.NewBillingNumber());
     r.setField(BillingRecord::PatientId, patientId_);
-    store.Append(r);
     UserMessages saved;
-    const bool ok = store.Save(&saved);
+    const bool ok = store.AddBill(r, &saved);
     ShowMessages(saved);
-    if (!ok) {
-        // The list goes back to what the file holds.
-        store.RemoveAt(store.size() - 1);
+    if (!ok)
         return;
-    }
-    LoadPatientBills();
+    fillRecords();
     changed_ = false;
     if (services_.showTimedInfo)
         services_.showTimedInfo(QStringLiteral("Record saved."));
 }
 
+// Writes the screen into the bill it opened, found by its number; a new bill
+// (none opened, or the one opened deleted) updates nothing.
 void CNewSuperbill::UpdateBill()
 {
-    QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
-    if (!item)
-        return;
-    BillingStore &store = billStore_;
-    const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
-    if (at < 0)
-        return;
-    RecomputeTotals();
-    const BillingRecord before = store.at(at);
-    store.ReplaceContent(at, recordFromScreen());
-    UserMessages saved;
-    const bool ok = store.Save(&saved);
-    ShowMessages(saved);
-    if (!ok) {
-        store.ReplaceContent(at, before);
+    if (billNumber_.isEmpty()) {
+        Beep();
         return;
     }
+    RecomputeTotals();
+    UserMessages saved;
+    const bool ok = billStore_.UpdateBill(billNumber_, recordFromScreen(), &saved);
+    ShowMessages(saved);
+    if (!ok)
+        return;
     changed_ = false;
+    fillRecords();
     if (services_.showTimedInfo)
         services_.showTimedInfo(QStringLiteral("Record Updated."));
 }
 
-void CNewSuperbill::emptyPatientFields()
-{
-    for (QLineEdit *e :
-        { name_, address_, phone_, dob_, insurance_, servicesDate_, diagnosis_, reimbursed_, total_, due_ })
-        e->clear();
-    information_->clear();
-    invoice_->clear();
-    chargeCount_ = 0;
-    changed_ = false;
-}
-
+// Deletes the bill the screen opened, after asking. Whatever the answer, the
+// screen then holds a new, empty bill of the patient; only a delete that
+// could not be written leaves the bill open as it was.
 void CNewSuperbill::DeleteBill()
 {
     if (records_->topLevelItemCount() == 0)
         return;
-    QTreeWidgetItem *item = records_->topLevelItem(selectedRow_);
-    if (item && AskImportantQuestion(QStringLiteral("Are you sure you want to delete this record?")) == Answer::Yes) {
-        BillingStore &store = billStore_;
-        const int at = store.FindByBillingNumber(item->text(BillingNumberCol));
-        if (at >= 0) {
-            store.RemoveAt(at);
-            UserMessages saved;
-            if (!store.Save(&saved)) {
-                store.Load(&saved);
-                ShowMessages(saved);
-                return;
-            }
-            ShowMessages(saved);
-            LoadPatientBills();
-        }
+    if (!billNumber_.isEmpty()
+        && AskImportantQuestion(QStringLiteral("Are you sure you want to delete this record?")) == Answer::Yes) {
+        UserMessages saved;
+        const bool ok = billStore_.RemoveBill(billNumber_, &saved);
+        ShowMessages(saved);
+        if (!ok)
+            return;
     }
-    emptyPatientFields();
+    startNewBill();
+    fillRecords();
+    showBillButtons(patientRow_ >= 0, false);
 }
 
 void CNewSuperbill::EditFeeSchedule()
@@ -780,6 +885,30 @@ QStringList CNewSuperbill::AdditionalInformationLines() const
     return lines;
 }
 
+namespace {
+// The table of the charges, one row a charge, from the left margin to the
+// right: the code and the fee in columns that hold their texts, the service
+// in the rest of the printed line, wrapping there. Widths in 1/96 inch.
+QTextTable *insertChargeTable(QTextCursor &cursor)
+{
+    // The layout gives no height to an empty line right before or after a
+    // table: the blank line before the table (and the one after it) holds a
+    // space.
+    if (cursor.atBlockStart() && cursor.block().length() <= 1 && cursor.position() > 0) {
+        cursor.deletePreviousChar();
+        cursor.insertText(QStringLiteral(" "));
+    }
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(2);
+    format.setColumnWidthConstraints({ QTextLength(QTextLength::FixedLength, kInvoiceCodeColumnWidth),
+        QTextLength(QTextLength::FixedLength, kInvoiceServiceColumnWidth),
+        QTextLength(QTextLength::FixedLength, kInvoiceFeeColumnWidth) });
+    return cursor.insertTable(1, 3, format);
+}
+} // namespace
+
 QString CNewSuperbill::BuildInvoiceText(int *length)
 {
     CAutoRichEditCtrl &field = *invoiceField_;
@@ -787,6 +916,7 @@ QString CNewSuperbill::BuildInvoiceText(int *length)
     QTextCursor cursor(field.document());
     cursor.movePosition(QTextCursor::End);
     const QList<InvoiceRun> runs = BuildInvoiceRuns(CurrentInvoice(), AdditionalInformationLines());
+    QTextTable *charges = nullptr;
     for (const InvoiceRun &run : runs) {
         QTextCharFormat format;
         format.setFontFamilies({ QStringLiteral("Courier New") });
@@ -794,6 +924,22 @@ QString CNewSuperbill::BuildInvoiceText(int *length)
         format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(run.italic);
         format.setFontUnderline(false);
+        if (run.cell == InvoiceRun::NotInRow) {
+            // The text after the charges goes on below their table, after
+            // a blank line (see insertChargeTable).
+            cursor.movePosition(QTextCursor::End);
+            if (charges && cursor.block().length() <= 1 && cursor.block().previous().isValid()
+                && QTextCursor(cursor.block().previous()).currentTable())
+                cursor.insertText(QStringLiteral(" "), format);
+        } else if (run.cell == InvoiceRun::CodeCell) {
+            if (charges)
+                charges->appendRows(1);
+            else
+                charges = insertChargeTable(cursor);
+            cursor = charges->cellAt(charges->rows() - 1, 0).firstCursorPosition();
+        } else {
+            cursor = charges->cellAt(charges->rows() - 1, run.cell).firstCursorPosition();
+        }
         cursor.insertText(run.text, format);
     }
     if (length)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QDateEdit;
 class QGridLayout;
 class QLayout;
@@ -126,6 +127,8 @@ public:
 
     int ChargeCount() const;
     bool IsChanged() const { return changed_; }
+    // The billing number of the bill the screen opened, empty for a new bill.
+    QString OpenBillNumber() const { return billNumber_; }
     QString SelectedPatientId() const { return patientId_; }
     CAutoRichEditCtrl &InvoiceField() const { return *invoiceField_; }
     CNewPrintSuperbill &InvoiceView() const { return *invoiceView_; }
@@ -139,21 +142,30 @@ public:
     QTreeWidget *catalogueList() const { return catalogue_; }
     QDateEdit *billingDatePicker() const { return billingDate_; }
 
+protected:
+    // Unsaved charges are asked about first, as before a patient switch.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void followBillStore();
     QGridLayout *patientFields();
     void addPatientLists(QVBoxLayout *left);
     QLayout *invoiceSide();
-    QLineEdit *edit(const QString &objectName, const QString &label);
+    QLineEdit *edit(const QString &objectName);
     QPushButton *button(const QString &objectName, const QString &text);
     void fillPatients();
     void fillCatalogue();
     void addInvoiceRow(const BillingCharge &charge);
     bool addCharge(const BillingCharge &charge);
     bool askAboutChanges();
+    void startNewBill();
+    void fillRecords();
+    int openBillRow() const;
+    bool listsCode(const QString &code) const;
+    double chargesTotal() const;
+    void showDue();
     BillingRecord recordFromScreen() const;
     void showBillButtons(bool addNew, bool updateDelete);
-    void emptyPatientFields();
     MailService &mail();
     QString invoiceDocumentName() const;
 
@@ -184,7 +196,10 @@ private:
     CAutoRichEditCtrl *invoiceField_ = nullptr;
     CNewPrintSuperbill *invoiceView_ = nullptr;
     int chargeCount_ = 0;
-    int selectedRow_ = -1;
+    // The patient row chosen, and the key of the bill opened (empty: a new
+    // bill). Updates and deletes go to that bill, whatever the lists show.
+    int patientRow_ = -1;
+    QString billNumber_;
     bool changed_ = false;
     QString patientId_;
     QString billingDateText_;

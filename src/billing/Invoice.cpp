@@ -21,6 +21,13 @@ public:
         const InvoiceRun last = runs_.isEmpty() ? InvoiceRun {} : runs_.last();
         append(QStringLiteral("\n"), last.bold, last.italic);
     }
+    // One cell of a charge's row; the text that follows the row starts on
+    // the line after it.
+    void cell(InvoiceRun::Cell cell, const QString &text, bool italic = false)
+    {
+        runs_.append({ text, false, italic, cell });
+        text_ += cell == InvoiceRun::FeeCell ? QStringLiteral("\n") : QStringLiteral("\t");
+    }
     QList<InvoiceRun> runs() const { return runs_; }
 
 private:
@@ -29,7 +36,8 @@ private:
         if (text.isEmpty())
             return;
         text_ += text;
-        if (!runs_.isEmpty() && runs_.last().bold == bold && runs_.last().italic == italic)
+        if (!runs_.isEmpty() && runs_.last().bold == bold && runs_.last().italic == italic
+            && runs_.last().cell == InvoiceRun::NotInRow)
             runs_.last().text += text;
         else
             runs_.append({ text, bold, italic });
@@ -85,13 +93,9 @@ QList<InvoiceRun> BuildInvoiceRuns(const Invoice &inv, const QStringList &additi
     w.lineBreak();
     w.lineBreak();
     for (const BillingCharge &c : inv.charges) {
-        w.line(QString(), QStringLiteral("CPT Code:  ") + c.code, 40, false, true);
-        w.lineBreak();
-        w.line(QString(), QStringLiteral("Service:  ") + c.service, 100);
-        w.lineBreak();
-        w.line(QString(), QStringLiteral("Fee:  ") + c.fee, 40);
-        w.lineBreak();
-        w.lineBreak();
+        w.cell(InvoiceRun::CodeCell, QStringLiteral("CPT Code:  ") + c.code, true);
+        w.cell(InvoiceRun::ServiceCell, QStringLiteral("Service:  ") + c.service);
+        w.cell(InvoiceRun::FeeCell, QStringLiteral("Fee:  ") + c.fee);
     }
     w.line(QStringLiteral("\nCurrent Invoice:"), inv.totalBilled, 40, B);
     w.line(nl, QString(), 40);
@@ -112,8 +116,11 @@ QList<InvoiceRun> BuildInvoiceRuns(const Invoice &inv, const QStringList &additi
 QString InvoicePlainText(const QList<InvoiceRun> &runs)
 {
     QString text;
-    for (const InvoiceRun &r : runs)
+    for (const InvoiceRun &r : runs) {
         text += r.text;
+        if (r.cell != InvoiceRun::NotInRow)
+            text += r.cell == InvoiceRun::FeeCell ? QLatin1Char('\n') : QLatin1Char('\t');
+    }
     return text;
 }
 

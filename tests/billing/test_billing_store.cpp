@@ -173,6 +173,76 @@ private slots:
         QVERIFY(!store.ReplaceContent(5, edited));
     }
 
+    // Adding, updating and removing a bill by its number are each one step:
+    // saved at once, or, when the file cannot be written, the list is as it
+    // was and nothing is announced.
+    void changesByNumberAreAllOrNothing()
+    {
+        const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
+        QVERIFY(test::WriteAll(path, threeBills()));
+        BillingStore &store = billing_;
+        store.Load(test::Presented());
+        QSignalSpy announced(&store, &BillingStore::changed);
+        const QList<BillingRecord> before = store.Records();
+
+        UserMessages messages;
+        BillingRecord edited = bill(QStringLiteral("9"), QStringLiteral("99999999"), QStringLiteral("G H"));
+        QVERIFY(store.UpdateBill(QStringLiteral("33333333"), edited, &messages));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(announced.size(), 1);
+        QList<TaggedRecord> file = ReadTaggedRecordFile(path, BillingRecord::FieldCount);
+        QCOMPARE(file.size(), 3);
+        const BillingRecord updated { TaggedRecord(file.at(2)) };
+        QCOMPARE(updated.field(BillingRecord::PatientName), QStringLiteral("G H"));
+        QCOMPARE(updated.billingNumber(), QStringLiteral("33333333"));
+        QCOMPARE(updated.patientId(), QStringLiteral("3"));
+        QCOMPARE(BillingRecord(TaggedRecord(file.at(1))).texts(), before.at(1).texts());
+
+        // No bill of that number: refused (the beep), nothing written.
+        QVERIFY(!store.UpdateBill(QStringLiteral("5123456"), edited, &messages));
+        QVERIFY(!store.RemoveBill(QStringLiteral("77777777"), &messages));
+        QVERIFY(messages.beep && messages.texts.isEmpty());
+        QCOMPARE(announced.size(), 1);
+
+        QVERIFY(store.RemoveBill(QStringLiteral("5123456 "), test::Presented()));
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(ReadTaggedRecordFile(path, BillingRecord::FieldCount).size(), 2);
+        QVERIFY(store.AddBill(
+            bill(QStringLiteral("4"), QStringLiteral("44444444"), QStringLiteral("I J")), test::Presented()));
+        QCOMPARE(announced.size(), 3);
+        QCOMPARE(
+            BillingRecord(TaggedRecord(ReadTaggedRecordFile(path, BillingRecord::FieldCount).at(2))).billingNumber(),
+            QStringLiteral("44444444"));
+
+        // Another program changes the file after it was read: every change
+        // is refused whole.
+        store.Load(test::Presented());
+        announced.clear();
+        const QList<BillingRecord> kept = store.Records();
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("more");
+        other.close();
+        const QByteArray onDisk = test::ReadAll(path);
+        for (int step = 0; step < 3; ++step) {
+            UserMessages refused;
+            bool done = true;
+            if (step == 0)
+                done = store.UpdateBill(QStringLiteral("44444444"), edited, &refused);
+            else if (step == 1)
+                done = store.RemoveBill(QStringLiteral("11111111"), &refused);
+            else
+                done = store.AddBill(bill(QStringLiteral("5"), QStringLiteral("55555555"), QString()), &refused);
+            QVERIFY(!done);
+            QCOMPARE(refused.texts, QStringList { ChangedSourceMessage(path) });
+            QCOMPARE(store.size(), kept.size());
+            for (int i = 0; i < kept.size(); ++i)
+                QCOMPARE(store.at(i).texts(), kept.at(i).texts());
+            QCOMPARE(test::ReadAll(path), onDisk);
+        }
+        QCOMPARE(announced.size(), 0);
+    }
+
     void deletingTheOnlyBillEmptiesTheFile()
     {
         BillingStore &store = billing_;
@@ -354,14 +424,18 @@ private slots:
         h.lines[BillingHeader::TaxId] = QString();
         h.lines[BillingHeader::Name] = QStringLiteral("Ren\u00e9e Ortiz, MD");
         QVERIFY(SaveBillingHeader(h, test::Presented()));
+        // CR LF line ends, as the other header files have.
         const QByteArray bytes = test::ReadAll(data_->file(QStringLiteral("BillingHeader.txt")));
         QCOMPARE(bytes.count('\n'), 8);
+        QCOMPARE(bytes.count("\r\n"), 8);
+        QVERIFY(bytes.startsWith("Ren\xe9"
+                                 "e Ortiz, MD\r\nRiverside"));
         QCOMPARE(LoadBillingHeader(), h);
         QCOMPARE(LoadBillingHeader().line(BillingHeader::TaxId), QString());
-        // Lines written elsewhere with CR LF read the same.
-        QByteArray crlf = bytes;
-        crlf.replace("\n", "\r\n");
-        QCOMPARE(ParseBillingHeader(crlf), h);
+        // Lines written with bare line feeds (older files) read the same.
+        QByteArray lf = bytes;
+        lf.replace("\r\n", "\n");
+        QCOMPARE(ParseBillingHeader(lf), h);
     }
 
     void missingHeaderGivesTheSample()
@@ -403,6 +477,25 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(LoadBillingHeader().line(0), QStringLiteral("Dr. Who"));
         QCOMPARE(LoadBillingHeader().line(7), QStringLiteral("x7"));
+    }
+
+    // The dialog opens on the current header, so the provider edits it
+    // instead of typing all eight lines again.
+    void headerDialogShowsTheCurrentHeader()
+    {
+        ScriptedMessagePresenter messages;
+        BillingHeader header = BillingHeader::Sample();
+        CChangeProviderInfo dialog(header);
+        for (int i = 0; i < BillingHeader::LineCount; ++i)
+            QCOMPARE(dialog.field(i)->text(), header.line(i));
+        dialog.field(BillingHeader::Telephone)->setText(QStringLiteral("(217) 555-0199"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        BillingHeader expected = BillingHeader::Sample();
+        expected.lines[BillingHeader::Telephone] = QStringLiteral("(217) 555-0199");
+        QCOMPARE(header, expected);
+        QCOMPARE(LoadBillingHeader(), expected);
+        QVERIFY(messages.messages.isEmpty());
     }
 
     void money_data()

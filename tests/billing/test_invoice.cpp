@@ -66,10 +66,8 @@ private slots:
             blank40,
             at(40, QStringLiteral("Codes, Services, & Fees:"), QString()),
             QString(),
-            at(40, QString(), QStringLiteral("CPT Code:  90800")),
-            at(100, QString(), QStringLiteral("Service:  Service 0")),
-            at(40, QString(), QStringLiteral("Fee:  $10.00")),
-            QString(),
+            // A charge is one row of three cells (tabs between them here).
+            QStringLiteral("CPT Code:  90800\tService:  Service 0\tFee:  $10.00"),
             QString(),
             at(40, QStringLiteral("Current Invoice:"), QStringLiteral("$   243.40")),
             blank40,
@@ -123,6 +121,22 @@ private slots:
         QCOMPARE(lines.at(info + 2), QString(100, QLatin1Char(' ')) + QString(85, QLatin1Char('x')));
         QCOMPARE(lines.at(info + 3), QString(100, QLatin1Char(' ')));
         QCOMPARE(lines.at(info + 4), QString(100, QLatin1Char(' ')) + QStringLiteral("end"));
+    }
+
+    void chargesAreRowsOfThreeCells()
+    {
+        const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(2), {});
+        QStringList cells;
+        for (const InvoiceRun &r : runs) {
+            if (r.cell != InvoiceRun::NotInRow)
+                cells << QStringLiteral("%1:%2").arg(int(r.cell)).arg(r.text);
+            else
+                QVERIFY(!r.text.contains(QStringLiteral("CPT Code:")));
+        }
+        QCOMPARE(cells,
+            QStringList({ QStringLiteral("0:CPT Code:  90800"), QStringLiteral("1:Service:  Service 0"),
+                QStringLiteral("2:Fee:  $10.00"), QStringLiteral("0:CPT Code:  90801"),
+                QStringLiteral("1:Service:  Service 1"), QStringLiteral("2:Fee:  $11.00") }));
     }
 
     void tenChargesInOrder()

@@ -1,11 +1,13 @@
 // The superbill screen on its real window: patients, charges and totals,
 // saving, opening, updating and deleting bills, and the invoice printed,
 // previewed and e-mailed.
+#include "AccessibleTree.h"
 #include "PdfText.h"
 #include "RecordingMailRunner.h"
 #include "TestSupport.h"
 
 #include "billing/BillingCodes.h"
+#include "billing/BillingDates.h"
 #include "billing/BillingStore.h"
 #include "billing/CDiagnosisPicker.h"
 #include "billing/CEnterCodeManually.h"
@@ -59,6 +61,40 @@ BillingRecord storedBill(const QString &patientId, const QString &number, const 
     r.setField(BillingRecord::BillingNumber, number);
     r.setField(BillingRecord::PatientId, patientId);
     return r;
+}
+// A word of a PDF page as pdftotext places it, in page units (1/96 inch).
+struct PdfWord {
+    QString text;
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+QList<PdfWord> pdfWords(const QString &pdf, int page)
+{
+    const QString html = test::RunPdfTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), pdf, QStringLiteral("-") });
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    const double unit = 96.0 / 72.0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({ m.captured(5), m.captured(1).toDouble() * unit, m.captured(2).toDouble() * unit,
+            m.captured(3).toDouble() * unit, m.captured(4).toDouble() * unit });
+    }
+    return words;
+}
+
+qsizetype indexOfWord(const QList<PdfWord> &words, const QString &text, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < words.size(); ++i) {
+        if (words.at(i).text == text)
+            return i;
+    }
+    return -1;
 }
 } // namespace
 
@@ -175,10 +211,10 @@ private slots:
     void eleventhChargeIsRefused()
     {
         for (int i = 0; i < 10; ++i)
-            pickCatalogue(i % 2);
+            pickCatalogue(i);
         QCOMPARE(screen_->ChargeCount(), 10);
         QVERIFY(messages_->messages.isEmpty());
-        pickCatalogue(4);
+        pickCatalogue(11);
         QCOMPARE(screen_->ChargeCount(), 10);
         QCOMPARE(messages_->messageTexts(), QStringList { ChargeLimitMessage() });
         QVERIFY(ChargeLimitMessage().startsWith(QStringLiteral("The maximum number of charges per invoice is 10.\n")));
@@ -193,6 +229,26 @@ private slots:
         pickCatalogue(2);
         screen_->catalogueList()->setCurrentItem(screen_->catalogueList()->topLevelItem(2));
         QCOMPARE(screen_->ChargeCount(), 1);
+        QVERIFY(messages_->questions.isEmpty());
+    }
+
+    // A code the invoice already lists is added again only when the user
+    // says so (the same service twice on one bill is rare, a double click
+    // that bills it twice is not).
+    void listedCodeIsAskedAboutBeforeAddingAgain()
+    {
+        pickCatalogue(2);
+        pickCatalogue(4);
+        pickCatalogue(2);
+        const QString question = QStringLiteral("This invoice already lists code 90805.\nAdd it again?");
+        QCOMPARE(messages_->questionTexts(), QStringList { question });
+        QCOMPARE(screen_->ChargeCount(), 2);
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   178.00"));
+        messages_->answerNext(Answer::Yes);
+        pickCatalogue(4);
+        QCOMPARE(screen_->ChargeCount(), 3);
+        QCOMPARE(screen_->invoiceList()->topLevelItem(2)->text(0), QStringLiteral("90807"));
+        QCOMPARE(messages_->questions.size(), 2);
     }
 
     void manualDialogNamesTheFirstEmptyField()
@@ -323,6 +379,15 @@ private slots:
         QVERIFY(field("totalBilled")->text().isEmpty());
         QCOMPARE(screen_->ChargeCount(), 0);
 
+        // The emptied screen is a new bill: it deletes nothing more.
+        QVERIFY(!button("addNewButton")->isHidden());
+        QVERIFY(button("deleteButton")->isHidden());
+        messages_->answerNext(Answer::Yes);
+        button("deleteButton")->click();
+        QCOMPARE(billing_.size(), 3);
+        QCOMPARE(ReadTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), 43).size(), 3);
+
+        screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
         messages_->answerNext(Answer::Yes);
         button("deleteButton")->click();
         QCOMPARE(billing_.size(), 2);
@@ -341,9 +406,149 @@ private slots:
         messages_->answerNext(Answer::Yes);
         selectPatient(1);
         QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
-        // Yes: the user saves first; the screen stays as it was.
+        // Yes: the user saves first; the screen stays as it was, the list
+        // shows no other patient chosen, and the charge is still unsaved.
         QCOMPARE(screen_->ChargeCount(), 1);
         QVERIFY(field("patientName")->text().isEmpty());
+        QVERIFY(screen_->patientsList()->selectedItems().isEmpty());
+        QVERIFY(screen_->IsChanged());
+    }
+
+    // A patient switch starts a new bill: nothing of the previous patient's
+    // bill reaches the next one's.
+    void patientSwitchStartsANewBill()
+    {
+        selectPatient(1);
+        field("primaryDiagnosis")->setText(QStringLiteral("F20.9 Schizophrenia"));
+        information()->setPlainText(QStringLiteral("Bob private note"));
+        field("insuranceId")->setText(QStringLiteral("BB-9"));
+        field("dateServicesRendered")->setText(QStringLiteral("01/02/2013"));
+        screen_->billingDatePicker()->setDate(QDate(2013, 1, 2));
+        pickCatalogue(0);
+        field("reimbursed")->setText(QStringLiteral("20"));
+
+        messages_->answerNext(Answer::No);
+        selectPatient(0);
+        QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+        QCOMPARE(field("patientName")->text(), QStringLiteral("Ana Abbott"));
+        for (const char *name :
+            { "primaryDiagnosis", "insuranceId", "dateServicesRendered", "reimbursed", "totalBilled", "due" })
+            QVERIFY2(field(name)->text().isEmpty(), name);
+        QVERIFY(information()->toPlainText().isEmpty());
+        QCOMPARE(screen_->ChargeCount(), 0);
+        QCOMPARE(screen_->billingDatePicker()->date(), QDate::currentDate());
+
+        pickCatalogue(3);
+        messages_->answerNext(Answer::Yes);
+        button("addNewButton")->click();
+        const QList<TaggedRecord> file = ReadTaggedRecordFile(data_->file(QStringLiteral("BillingRecords.txt")), 43);
+        QCOMPARE(file.size(), 1);
+        const BillingRecord bill { TaggedRecord(file.at(0)) };
+        QCOMPARE(bill.patientId(), QStringLiteral("1001"));
+        QCOMPARE(bill.field(BillingRecord::PatientName), QStringLiteral("Ana Abbott"));
+        QVERIFY(bill.field(BillingRecord::PrimaryDiagnosis).isEmpty());
+        QVERIFY(bill.field(BillingRecord::AdditionalInformation).isEmpty());
+        QVERIFY(bill.field(BillingRecord::InsuranceId).isEmpty());
+        QVERIFY(bill.field(BillingRecord::DateServicesRendered).isEmpty());
+        QCOMPARE(ChargesOf(bill).size(), 1);
+        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$    99.09"));
+        QCOMPARE(bill.field(BillingRecord::AmountPaid), QStringLiteral("$     0.00"));
+        QCOMPARE(ParseBillingDate(bill.field(BillingRecord::BillingDate)), QDate::currentDate());
+    }
+
+    // Closing with charges not saved asks as a patient switch does: Yes
+    // keeps the window open to save, No closes it.
+    void closingWithUnsavedChargesAsks()
+    {
+        selectPatient(1);
+        QVERIFY(screen_->close());
+        QVERIFY(messages_->questions.isEmpty());
+        screen_->show();
+        pickCatalogue(0);
+        messages_->answerNext(Answer::Yes);
+        QVERIFY(!screen_->close());
+        QVERIFY(screen_->isVisible());
+        QCOMPARE(messages_->questionTexts(), QStringList { QStringLiteral("Save any changes made to your records?") });
+        QCOMPARE(screen_->ChargeCount(), 1);
+        messages_->answerNext(Answer::No);
+        QVERIFY(screen_->close());
+        QVERIFY(!screen_->isVisible());
+        QCOMPARE(messages_->questions.size(), 2);
+    }
+
+    // "Update Record" after "Delete Record" changes no other bill: the
+    // emptied screen is a new bill, and an update goes to the bill that was
+    // opened, by its number.
+    void updateAfterDeleteTouchesNoOtherBill()
+    {
+        const QList<BillingRecord> bills { storedBill(QStringLiteral("1001"), QStringLiteral("5123456 "),
+                                               QStringLiteral("Monday, March 05, 2012")),
+            storedBill(QStringLiteral("1001"), QStringLiteral("33333333"), QStringLiteral("Tuesday, April 03, 2012")) };
+        const QString path = data_->file(QStringLiteral("BillingRecords.txt"));
+        QVERIFY(WriteTaggedRecordFile(path, bills, test::Presented()));
+        selectPatient(0);
+        screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
+        messages_->answerNext(Answer::Yes);
+        button("deleteButton")->click();
+        QVERIFY(!button("addNewButton")->isHidden());
+        QVERIFY(button("updateButton")->isHidden());
+        QVERIFY(button("deleteButton")->isHidden());
+
+        pickCatalogue(7);
+        button("updateButton")->click();
+        QVERIFY(infos_.isEmpty());
+        QList<TaggedRecord> file = ReadTaggedRecordFile(path, 43);
+        QCOMPARE(file.size(), 1);
+        QCOMPARE(file.at(0).texts(), bills.at(1).texts());
+
+        // The bill opened is the one updated, whatever row it then has.
+        messages_->answerNext(Answer::No);
+        screen_->recordsList()->setCurrentItem(screen_->recordsList()->topLevelItem(0));
+        field("primaryDiagnosis")->setText(QStringLiteral("F33.1"));
+        button("updateButton")->click();
+        QCOMPARE(infos_, QStringList { QStringLiteral("Record Updated.") });
+        file = ReadTaggedRecordFile(path, 43);
+        QCOMPARE(
+            BillingRecord(TaggedRecord(file.at(0))).field(BillingRecord::PrimaryDiagnosis), QStringLiteral("F33.1"));
+        QCOMPARE(BillingRecord(TaggedRecord(file.at(0))).billingNumber(), QStringLiteral("33333333"));
+    }
+
+    // "Due:" follows "Reimbursed:" while it is typed.
+    void dueFollowsReimbursedAsTyped()
+    {
+        pickCatalogue(0);
+        field("reimbursed")->clear();
+        QTest::keyClicks(field("reimbursed"), QStringLiteral("100"));
+        QCOMPARE(field("reimbursed")->text(), QStringLiteral("100"));
+        QCOMPARE(field("due")->text(), QStringLiteral("$    44.31"));
+        QTest::keyClick(field("reimbursed"), Qt::Key_Backspace);
+        QCOMPARE(field("due")->text(), QStringLiteral("$   134.31"));
+    }
+
+    // Read by assistive technology: a window, each field by its label's
+    // words (no "&" of the access key in a name).
+    void readAsAWindowWithNamedFields()
+    {
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(screen_);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        for (QWidget *w : screen_->findChildren<QWidget *>())
+            QVERIFY2(!w->accessibleName().contains(QLatin1Char('&')), qPrintable(w->accessibleName()));
+        static const test::ExpectedName expected[] = {
+            { "patientName", "Patient's Name", true },
+            { "address", "Address", true },
+            { "phone", "Phone", true },
+            { "dob", "DOB", true },
+            { "insuranceId", "Insurance ID #", true },
+            { "billingDate", "Billing Date", true },
+            { "dateServicesRendered", "Date Services Rendered", true },
+            { "primaryDiagnosis", "Primary Diagnosis", true },
+            { "totalBilled", "Total Billed", true },
+            { "reimbursed", "Reimbursed", true },
+            { "due", "Due", true },
+            { "additionalInformation", "Additional Information", true },
+        };
+        test::VerifyControlNames(screen_, expected);
     }
 
     void invoicePrintsToPdf()
@@ -359,6 +564,71 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("280.00")));
         QVERIFY(test::PdfWords(pdf_).contains(QStringLiteral("Insurance")));
         QCOMPARE(dialogPages_, 1);
+    }
+
+    // Page 1 starts below the banner, and each charge is one row: code,
+    // service and fee side by side, a long service wrapping in its column.
+    void invoiceRowsBelowTheBanner()
+    {
+        selectPatient(0);
+        for (int row : { 0, 2, 4 })
+            pickCatalogue(row);
+        pdf_ = data_->file(QStringLiteral("rows.pdf"));
+        QVERIFY(screen_->PrintInvoice());
+        const QList<PdfWord> words = pdfWords(pdf_, 1);
+        QVERIFY(words.size() > 50);
+        // The banner covers 70 to 112 page units (1/96 inch) from the top.
+        for (const PdfWord &w : words)
+            QVERIFY2(w.top >= 112.0, qPrintable(QStringLiteral("%1 at %2").arg(w.text).arg(w.top)));
+        // Code, "Service:" and "Fee:" of a charge share their line.
+        auto onLineOf = [&words](const PdfWord &of, const QString &text) -> const PdfWord * {
+            for (const PdfWord &w : words) {
+                if (w.text == text && qAbs(w.top - of.top) < 1.0 && w.left > of.left)
+                    return &w;
+            }
+            return nullptr;
+        };
+        for (const char *code : { "90801", "90805", "90807" }) {
+            const qsizetype at = indexOfWord(words, QString::fromLatin1(code));
+            QVERIFY2(at >= 0, code);
+            const PdfWord *service = onLineOf(words.at(at), QStringLiteral("Service:"));
+            QVERIFY2(service, code);
+            const PdfWord *fee = onLineOf(*service, QStringLiteral("Fee:"));
+            QVERIFY2(fee, code);
+            QVERIFY(service->left > words.at(at).right);
+        }
+        // The long service wraps within its column, between code and fee.
+        const PdfWord &code = words.at(indexOfWord(words, QStringLiteral("90805")));
+        const PdfWord *service = onLineOf(code, QStringLiteral("Service:"));
+        const PdfWord *fee = onLineOf(*service, QStringLiteral("Fee:"));
+        const PdfWord &management = words.at(indexOfWord(words, QStringLiteral("management")));
+        QVERIFY(management.top > code.top);
+        QVERIFY(management.left >= service->left - 0.5 && management.right < fee->left);
+        // A blank line stands before the rows and after them.
+        const PdfWord &codes = words.at(indexOfWord(words, QStringLiteral("Codes,")));
+        const PdfWord &current = words.at(indexOfWord(words, QStringLiteral("Current")));
+        const double line = codes.bottom - codes.top;
+        double rowsTop = current.top;
+        double rowsBottom = codes.bottom;
+        for (const PdfWord &w : words) {
+            if (w.top > codes.bottom && w.bottom < current.top) {
+                rowsTop = qMin(rowsTop, w.top);
+                rowsBottom = qMax(rowsBottom, w.bottom);
+            }
+        }
+        QVERIFY2(rowsTop - codes.bottom > line, qPrintable(QString::number(rowsTop - codes.bottom)));
+        QVERIFY2(current.top - rowsBottom > line, qPrintable(QString::number(current.top - rowsBottom)));
+        const QStringList all = test::PdfWords(pdf_);
+        for (const char *word : { "Individual", "psychotherapy", "evaluation", "management", "Counseling", "Billing",
+                 "Date:", "Diagnostic", "Evaluation", "$144.31", "$72.60", "$105.40" })
+            QVERIFY2(all.contains(QString::fromLatin1(word)), word);
+        // The invoice for whoever asks for a picture of it.
+        if (qEnvironmentVariableIsSet("ORVIK_SCREENSHOT_DIR")) {
+            const QString copy
+                = QDir(qEnvironmentVariable("ORVIK_SCREENSHOT_DIR")).filePath(QStringLiteral("invoice.pdf"));
+            QFile::remove(copy);
+            QFile::copy(pdf_, copy);
+        }
     }
 
     void longInvoicePrintsEveryPage()
@@ -465,6 +735,10 @@ private:
         QTreeWidget *list = screen_->catalogueList();
         list->clearSelection();
         list->setCurrentItem(list->topLevelItem(row));
+    }
+    QPlainTextEdit *information() const
+    {
+        return screen_->findChild<QPlainTextEdit *>(QStringLiteral("additionalInformation"));
     }
     void selectPatient(int row) { screen_->patientsList()->setCurrentItem(screen_->patientsList()->topLevelItem(row)); }
     void fillInvoice(int charges)

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -29,11 +30,19 @@ RichTextPager::RichTextPager(const QTextDocument &doc, QPaintDevice *device, dou
     for (QTextBlock block = copy_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *text = block.layout();
         const QRectF blockRect = layout->blockBoundingRect(block);
+        // The lines of a table row stand side by side: a page takes the row
+        // whole, from its first cell on.
+        int rowStart = -1;
+        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            if (cell.isValid())
+                rowStart = table->cellAt(cell.row(), 0).firstPosition();
+        }
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
             const int start = block.position() + line.textStart();
             const double top = blockRect.top() + line.y();
-            lines_.append({ start, start + line.textLength(), top, top + line.height() });
+            lines_.append({ start, start + line.textLength(), top, top + line.height(), rowStart });
         }
     }
 }
@@ -58,8 +67,14 @@ int RichTextPager::PageEnd(int from, double height) const
         return length_;
     const double top = lines_.at(first).top;
     for (int i = first + 1; i < lines_.size(); ++i) {
-        if (lines_.at(i).bottom - top > height)
-            return lines_.at(i).start;
+        const Line &line = lines_.at(i);
+        if (line.bottom - top > height) {
+            // A row that does not fit goes whole to the next page, unless
+            // the page starts with it.
+            if (line.rowStart >= 0 && line.rowStart > lines_.at(first).start)
+                return line.rowStart;
+            return line.start;
+        }
     }
     return length_;
 }
@@ -72,10 +87,15 @@ void RichTextPager::Draw(QPainter *painter, const QPointF &topLeft, int from, in
     if (first < 0)
         return;
     int last = first;
-    while (last + 1 < lines_.size() && lines_.at(last + 1).start < end)
+    double top = lines_.at(first).top;
+    double bottom = lines_.at(first).bottom;
+    // The cells of a row end at different heights: the page reaches to the
+    // lowest line it holds.
+    while (last + 1 < lines_.size() && lines_.at(last + 1).start < end) {
         ++last;
-    const double top = lines_.at(first).top;
-    const double bottom = lines_.at(last).bottom;
+        top = qMin(top, lines_.at(last).top);
+        bottom = qMax(bottom, lines_.at(last).bottom);
+    }
     painter->save();
     painter->translate(topLeft.x(), topLeft.y() - top);
     // The layout draws every line that touches the rectangle, and a PDF keeps

@@ -15,7 +15,8 @@ namespace corvane {
 // cuts it into pages of whole lines: the text from a character position is
 // taken line by line while the lines fit a page's height. The layout is made
 // on a copy with ligatures turned off (see PdfFonts.h), so the document shown
-// on screen is never touched. Positions count every paragraph end as one
+// on screen is never touched. A table row is not cut: it goes whole to the
+// next page unless it is taller than a page. Positions count every paragraph end as one
 // character, as the rich-text control does.
 class RichTextPager {
 public:
@@ -41,6 +42,7 @@ private:
         int end;
         double top;
         double bottom;
+        int rowStart; // the first position of its table row, -1 outside tables
     };
     int lineAt(int position) const;
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 using namespace corvane;
@@ -58,6 +59,7 @@ private slots:
     void shapedTextLosesLettersInPdf();
     void pagesTakeWholeLinesAndLoseNothing();
     void overlongLineStillMovesOn();
+    void tableRowsStayWhole();
     void noPrinterOffersPdf();
     void printerChosenInTheDialog();
 };
@@ -166,6 +168,51 @@ void TestPrint::overlongLineStillMovesOn()
     }
     QCOMPARE(pages, 3);
     QCOMPARE(pager.PageEnd(pager.Length(), 100), pager.Length());
+}
+
+// A table row whose middle cell wraps is never cut between pages, and no
+// line of it is lost at the foot of a page.
+void TestPrint::tableRowsStayWhole()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("Charges"));
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setColumnWidthConstraints({ QTextLength(QTextLength::FixedLength, 100),
+        QTextLength(QTextLength::FixedLength, 250), QTextLength(QTextLength::FixedLength, 100) });
+    const int rows = 60;
+    QTextTable *table = cursor.insertTable(rows, 3, format);
+    QList<QStringList> rowWords;
+    for (int r = 0; r < rows; ++r) {
+        QStringList middle;
+        for (int k = 0; k < 6 + r % 9; ++k)
+            middle << QStringLiteral("m%1x%2").arg(r).arg(k);
+        table->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Row%1").arg(r));
+        table->cellAt(r, 1).firstCursorPosition().insertText(middle.join(QLatin1Char(' ')));
+        table->cellAt(r, 2).firstCursorPosition().insertText(QStringLiteral("Fee%1").arg(r));
+        rowWords << (QStringList { QStringLiteral("Row%1").arg(r), QStringLiteral("Fee%1").arg(r) } + middle);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.pdf"));
+    int pages = 0;
+    QVERIFY(printPages(doc, path, 2.3, &pages));
+    QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
+    QList<QStringList> onPage;
+    for (int page = 1; page <= pages; ++page)
+        onPage << test::PdfWords(path, page);
+    const QStringList all = test::PdfWords(path);
+    for (const QStringList &words : std::as_const(rowWords)) {
+        int page = -1;
+        for (int p = 0; p < pages && page < 0; ++p) {
+            if (onPage.at(p).contains(words.first()))
+                page = p;
+        }
+        QVERIFY2(page >= 0, qPrintable(words.first()));
+        for (const QString &word : words)
+            QVERIFY2(onPage.at(page).count(word) == 1 && all.count(word) == 1, qPrintable(word));
+    }
 }
 
 void TestPrint::noPrinterOffersPdf()
