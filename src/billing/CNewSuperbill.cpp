@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +101,29 @@ const LabelledControl kSuperbillLabels[] = {
     { "Additional In&formation:", "additionalInformation" },
     { "Click a Code to add to the invoice above, or:", "catalogueList" },
 };
+
+// The catalogue's rows keep the charge itself beside the text they show.
+constexpr int kChargeRole = Qt::UserRole + 1;
+
+// `text` broken at spaces into lines no wider than `width` (a single word
+// wider than that keeps a line of its own).
+QString WrapToWidth(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines.join(u'\n');
+}
 
 QString labelOf(const char *control)
 {
@@ -325,6 +349,7 @@ QLayout *CNewSuperbill::invoiceSide()
     invoice_ = makeList(
         this, QStringLiteral("invoiceList"), chargeColumns() << qMakePair(QStringLiteral("Note"), 200), Qt::red);
     catalogue_ = makeList(this, QStringLiteral("catalogueList"), chargeColumns(), Qt::black);
+    catalogue_->setUniformRowHeights(false); // a long service takes two lines
     auto *invoiceCaption
         = new QLabel(QStringLiteral("Codes, services, and fees to be billed to the Insurance Company"), this);
     invoiceCaption->setBuddy(invoice_);
@@ -454,15 +479,19 @@ void CNewSuperbill::fillCatalogue()
 {
     const QSignalBlocker block(catalogue_);
     catalogue_->clear();
+    // The fees stay in sight: a long service wraps onto a second line of its
+    // row instead of pushing the fee out of the list.
+    constexpr int kWidestService = 320;
+    const QFontMetrics metrics(catalogue_->font());
     for (const BillingCharge &c : services_.fees->Schedule().Offered()) {
-        auto *row = new QTreeWidgetItem(QStringList { c.code, c.service, c.fee });
+        auto *row = new QTreeWidgetItem(QStringList { c.code, WrapToWidth(c.service, metrics, kWidestService), c.fee });
         row->setToolTip(1, c.service);
+        row->setData(0, kChargeRole, c.code);
+        row->setData(1, kChargeRole, c.service);
+        row->setData(2, kChargeRole, c.fee);
         catalogue_->addTopLevelItem(row);
     }
     WidenColumnsToContents(catalogue_);
-    // The fees stay in sight: a long service is cut (its tool tip has it whole).
-    constexpr int kWidestService = 340;
-    catalogue_->setColumnWidth(1, std::min(catalogue_->columnWidth(1), kWidestService));
 }
 
 void CNewSuperbill::addInvoiceRow(const BillingCharge &charge)
@@ -684,7 +713,7 @@ void CNewSuperbill::AddCatalogueCharge(int row)
         ShowImportantMessage(ChargeLimitMessage());
         return;
     }
-    const QString code = item->text(0);
+    const QString code = item->data(0, kChargeRole).toString();
     // A code already billed is billed again only when the user says so: a
     // second click on a row must not charge a service twice unseen.
     if (!code.isEmpty() && listsCode(code)
@@ -692,7 +721,7 @@ void CNewSuperbill::AddCatalogueCharge(int row)
             == Answer::No)
         return;
     if (!code.isEmpty())
-        addInvoiceRow({ code, item->text(1), item->text(2) });
+        addInvoiceRow({ code, item->data(1, kChargeRole).toString(), item->data(2, kChargeRole).toString() });
     RecomputeTotals();
     changed_ = true;
 }

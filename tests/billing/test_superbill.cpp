@@ -240,10 +240,10 @@ private slots:
         pickCatalogue(2);
         pickCatalogue(4);
         pickCatalogue(2);
-        const QString question = QStringLiteral("This invoice already lists code 90805.\nAdd it again?");
+        const QString question = QStringLiteral("This invoice already lists code 90832.\nAdd it again?");
         QCOMPARE(messages_->questionTexts(), QStringList { question });
         QCOMPARE(screen_->ChargeCount(), 2);
-        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   178.00"));
+        QCOMPARE(field("totalBilled")->text(), QStringLiteral("$   230.00"));
         messages_->answerNext(Answer::Yes);
         pickCatalogue(4);
         QCOMPARE(screen_->ChargeCount(), 3);
@@ -451,7 +451,7 @@ private slots:
         QVERIFY(bill.field(BillingRecord::InsuranceId).isEmpty());
         QVERIFY(bill.field(BillingRecord::DateServicesRendered).isEmpty());
         QCOMPARE(ChargesOf(bill).size(), 1);
-        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$    99.09"));
+        QCOMPARE(bill.field(BillingRecord::TotalBilled), QStringLiteral("$   105.00"));
         QCOMPARE(bill.field(BillingRecord::AmountPaid), QStringLiteral("$     0.00"));
         QCOMPARE(ParseBillingDate(bill.field(BillingRecord::BillingDate)), QDate::currentDate());
     }
@@ -520,9 +520,9 @@ private slots:
         field("reimbursed")->clear();
         QTest::keyClicks(field("reimbursed"), QStringLiteral("100"));
         QCOMPARE(field("reimbursed")->text(), QStringLiteral("100"));
-        QCOMPARE(field("due")->text(), QStringLiteral("$    44.31"));
+        QCOMPARE(field("due")->text(), QStringLiteral("$    75.00"));
         QTest::keyClick(field("reimbursed"), Qt::Key_Backspace);
-        QCOMPARE(field("due")->text(), QStringLiteral("$   134.31"));
+        QCOMPARE(field("due")->text(), QStringLiteral("$   165.00"));
     }
 
     // Read by assistive technology: a window, each field by its label's
@@ -571,7 +571,7 @@ private slots:
     void invoiceRowsBelowTheBanner()
     {
         selectPatient(0);
-        for (int row : { 0, 2, 4 })
+        for (int row : { 0, 2, 19 })
             pickCatalogue(row);
         pdf_ = data_->file(QStringLiteral("rows.pdf"));
         QVERIFY(screen_->PrintInvoice());
@@ -588,7 +588,7 @@ private slots:
             }
             return nullptr;
         };
-        for (const char *code : { "90801", "90805", "90807" }) {
+        for (const char *code : { "90791", "90832", "99213" }) {
             const qsizetype at = indexOfWord(words, QString::fromLatin1(code));
             QVERIFY2(at >= 0, code);
             const PdfWord *service = onLineOf(words.at(at), QStringLiteral("Service:"));
@@ -598,12 +598,12 @@ private slots:
             QVERIFY(service->left > words.at(at).right);
         }
         // The long service wraps within its column, between code and fee.
-        const PdfWord &code = words.at(indexOfWord(words, QStringLiteral("90805")));
+        const PdfWord &code = words.at(indexOfWord(words, QStringLiteral("99213")));
         const PdfWord *service = onLineOf(code, QStringLiteral("Service:"));
         const PdfWord *fee = onLineOf(*service, QStringLiteral("Fee:"));
-        const PdfWord &management = words.at(indexOfWord(words, QStringLiteral("management")));
-        QVERIFY(management.top > code.top);
-        QVERIFY(management.left >= service->left - 0.5 && management.right < fee->left);
+        const PdfWord &minutes = words.at(indexOfWord(words, QStringLiteral("(20")));
+        QVERIFY(minutes.top > code.top);
+        QVERIFY(minutes.left >= service->left - 0.5 && minutes.right < fee->left);
         // A blank line stands before the rows and after them.
         const PdfWord &codes = words.at(indexOfWord(words, QStringLiteral("Codes,")));
         const PdfWord &current = words.at(indexOfWord(words, QStringLiteral("Current")));
