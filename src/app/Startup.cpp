@@ -49,9 +49,14 @@ int RunOrvik(int argc, char **argv)
         ShowImportantMessage(lock.refusalText());
         return 1;
     }
-    // Copies an interrupted save left beside the record files (the files
-    // themselves are whole); only the owner of the lock may remove them.
-    RemoveLeftoverSaveFiles(DataFolder());
+    // A change of several files cut short by a crash is finished or undone
+    // first; then the copies an interrupted save left beside the record
+    // files go. Only the owner of the lock may touch them.
+    for (const QString &folder : { DataFolder(), GetDataFilePath(QStringLiteral("Backup")) }) {
+        for (const QString &problem : FinishInterruptedSaves(folder))
+            ShowImportantMessage(problem);
+        RemoveLeftoverSaveFiles(folder);
+    }
     // Attachments handed to the mail program last time are no longer needed.
     CleanMailAttachmentFolder(MailAttachmentFolder(DataFolder()));
 
