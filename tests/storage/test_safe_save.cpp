@@ -136,6 +136,7 @@ private slots:
     void oldFilesAreReleased();
     void killedChangeOfTwoFilesIsWholeAfterStart_data();
     void killedChangeOfTwoFilesIsWholeAfterStart();
+    void laterSaveOutlivesAnUnfinishedJournal();
     void linkLoopIsNotReplaced_data();
     void linkLoopIsNotReplaced();
     void cannotOpenTellsWhy_data();
@@ -716,6 +717,31 @@ void TestSafeSave::killedChangeOfTwoFilesIsWholeAfterStart()
         QCOMPARE(nowA, newA);
     if (WEXITSTATUS(status) == 1 && failedMeansOld)
         QCOMPARE(nowA, oldA);
+    QCOMPARE(filesIn(folder.path()),
+        (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+}
+
+// A change whose way back failed leaves its journal to the next start; a
+// later save in the same run replaces the pair, and the start must not
+// undo that save with the old journal.
+void TestSafeSave::laterSaveOutlivesAnUnfinishedJournal()
+{
+    test::TempDataFolder folder;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    QVERIFY(WriteAll(a, "old a"));
+    QVERIFY(WriteAll(b, "old b"));
+    {
+        test::DyingCalls failing(0, { QByteArray(".saving-|SavedClinicalRecords.db"), QByteArray(".previous-|") });
+        QVERIFY(!SaveFilesSafely(twoSteps(a, "first a", b, "first b"), nullptr));
+    }
+    QCOMPARE(ReadAll(a), QByteArray("first a")); // could not be put back
+    QVERIFY(SaveFilesSafely(twoSteps(a, "later a", b, "later b"), test::Presented()));
+
+    QCOMPARE(FinishInterruptedSaves(folder.path()), QStringList());
+    RemoveLeftoverSaveFiles(folder.path());
+    QCOMPARE(ReadAll(a), QByteArray("later a"));
+    QCOMPARE(ReadAll(b), QByteArray("later b"));
     QCOMPARE(filesIn(folder.path()),
         (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
 }
