@@ -68,9 +68,17 @@ int RunOrvik(int argc, char **argv)
         return 1;
     }
     PrepareDataFolder(access, choice);
-    // Copies an interrupted save left beside the record files (the files
-    // themselves are whole); only the owner of the lock may remove them.
-    RemoveLeftoverSaveFiles(DataFolder());
+    // A change of several files cut short by a crash is finished or undone
+    // first; then the copies an interrupted save left beside the record
+    // files go. Only the owner of the lock may touch them: a folder opened
+    // for reading only is left exactly as it is.
+    if (access.mode() == DataFolderAccess::Mode::ReadWrite) {
+        for (const QString &folder : { DataFolder(), GetDataFilePath(QStringLiteral("Backup")) }) {
+            for (const QString &problem : FinishInterruptedSaves(folder))
+                ShowImportantMessage(problem);
+            RemoveLeftoverSaveFiles(folder);
+        }
+    }
     // Attachments handed to the mail program last time are no longer needed.
     CleanMailAttachmentFolder(MailAttachmentFolder(DataFolder()));
 

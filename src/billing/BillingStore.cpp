@@ -235,6 +235,7 @@ void BillingStore::Load(UserMessages *messages)
 {
     records_.clear();
     if (loadSoundFile()) {
+        file_.readSound(records_.size());
         damaged_ = false;
         emit changed();
         return;
@@ -272,7 +273,7 @@ bool BillingStore::Save(UserMessages *messages)
         step.path, [this, &cut](SaveSink &sink) { return writeBills(sink, &cut); }, step.beforeReplace, &error);
     Tell(messages, saved ? notice : error);
     if (saved) {
-        file_.savedTogether();
+        file_.savedTogether(records_.size());
         damaged_ = false;
         keptThisDamage_ = false;
     }

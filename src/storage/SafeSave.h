@@ -21,8 +21,9 @@ namespace corvane {
 //      the old file's space in the background, after the save returns).
 // When `path` is a symbolic link, its target is replaced and the link stays.
 // When any step fails, the new file is removed, the old file is left (or put
-// back) exactly as it was, and `error` tells why: "Cannot open file %s" when
-// the new file cannot be created, otherwise the text of SaveErrorMessage.
+// back) exactly as it was, and `error` tells why: CannotOpenMessage when the
+// new file cannot be created, otherwise the text of SaveErrorMessage. A
+// symbolic link that leads back to itself is not replaced: the save fails.
 // No file of the save is left beside the target once it returns (unless the
 // system refuses even to remove it; the next start removes it then, see
 // RemoveLeftoverSaveFiles). Gives true only when every step succeeded.
@@ -65,13 +66,18 @@ struct SaveFileStep {
 };
 
 // Replaces several files as one change, as far as the next reading of them
-// can tell: every new file is written and synced beside its old one first;
-// only when all are complete are they renamed over the old ones, in order.
-// When a rename or the folder sync fails, the files already replaced get
-// their old contents back, so the files stay all old (false) or all new
-// (true). The reason of a failure in `error`, as for SaveFileSafely. A path
-// that is a symbolic link has its target replaced; the link stays.
-// SaveFileSafely is this save with one step.
+// can tell: every new file is written and synced beside its old one first
+// and every old one gets a second name; then a journal listing them is
+// written and synced beside the first file (".<name>.journal-<hex>"), and
+// only then are the new files renamed over the old ones, in order. When a
+// rename or the folder sync fails, the journal is renamed to
+// ".<name>.rollback-<hex>" and the files already replaced get their old
+// contents back, so the files stay all old (false) or all new (true). A
+// crash or a failure at any point leaves the journal to the next start,
+// which finishes or undoes the change (FinishInterruptedSaves). The reason
+// of a failure in `error`, as for SaveFileSafely. A path that is a symbolic
+// link has its target replaced; the link stays. With one step this is
+// SaveFileSafely: one rename is a change on its own, no journal is written.
 bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error);
 
 // Writes all bytes to an open file, retrying short writes; false with the
@@ -79,20 +85,42 @@ bool SaveFilesSafely(const QList<SaveFileStep> &steps, QString *error);
 bool WriteTaggedBytes(int fd, const char *bytes, qint64 count, int *errorNumber);
 
 // The text of a failed save step: "Error code: %d\n" with the system's error
-// number, followed by what it means and what to do for the errors a
-// clinician meets (a full disk, a disk error, a permission refused on
-// `path`, a read-only disk).
+// number, followed by SaveErrorExplanation.
 QString SaveErrorMessage(int errorNumber, const QString &path);
+// What an error number means and what to do, for the errors a clinician
+// meets (a full disk, a disk error, a permission refused on `path`, a
+// read-only disk, a link that leads back to itself); empty for others.
+QString SaveErrorExplanation(int errorNumber, const QString &path);
+// The text when the new file cannot be created: "Cannot open file %s",
+// then on a line of its own the explanation of the error (or its number).
+QString CannotOpenMessage(int errorNumber, const QString &path);
 
 // The file a save to `path` writes: `path` itself, or the final target when
-// it is a symbolic link (relative links resolved against their folder).
+// it is a symbolic link (relative links resolved against their folder). A
+// loop of links gives `path`.
 QString ResolveSaveTarget(const QString &path);
+// Whether `path` is a symbolic link that leads back to itself (through
+// other links or directly), so that it names no file.
+bool IsLinkLoop(const QString &path);
+
+// Finishes the changes of several files that a crash interrupted, from the
+// journals in `folder`: once any file was replaced, every new file still
+// beside its target is renamed over it (they were complete and synced
+// before the journal was written); where the journal says the change was
+// being undone, or no file was replaced yet, every old file is put back (or
+// simply kept). Either way each set of files is whole again: all old or all
+// new. A journal cut short (written before any rename) or one whose files
+// were changed since is only removed. Run at start, holding the data
+// folder's lock, before RemoveLeftoverSaveFiles. Gives a text for each
+// change that could be neither finished nor undone (its journal stays).
+QStringList FinishInterruptedSaves(const QString &folder);
 
 // Removes the files an interrupted save leaves beside its target
 // (".<name>.saving-<hex>", ".<name>.previous-<hex>") in `folder`, and beside
-// the targets of symbolic links in it. Run at start while holding the data
-// folder's lock: the renames of a save keep the working file whole, so these
-// are only stray copies. Gives the paths removed.
+// the targets of symbolic links in it, except those a journal still needs.
+// Run at start while holding the data folder's lock, after
+// FinishInterruptedSaves: these are then only stray copies. Gives the
+// paths removed.
 QStringList RemoveLeftoverSaveFiles(const QString &folder);
 
 } // namespace corvane

@@ -623,7 +623,9 @@ TaggedReadResult ReadRecordFile(const QString &path, int fieldCount, TaggedScan 
     if (!readAndParse(path, fieldCount, scan, sink, &result, &readError)) {
         result = TaggedReadResult();
         // There but unreadable: a save must not simply replace it.
-        if (readError != ENOENT && QFileInfo::exists(path)) {
+        // (a link that leads back to itself included, which names no file).
+        struct stat st;
+        if (readError != ENOENT && ::lstat(QFile::encodeName(path).constData(), &st) == 0) {
             result.damaged = true;
             result.unreadable = true;
             result.readError = readError;

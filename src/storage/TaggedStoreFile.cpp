@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,6 +32,8 @@ QString unreadableReason(int errorNumber)
         return QStringLiteral("permission to read it is refused");
     case EIO:
         return QStringLiteral("the disk reported an error");
+    case ELOOP:
+        return QStringLiteral("it is a symbolic link that leads back to itself, not to a file");
     default:
         return QStringLiteral("error code %1").arg(errorNumber);
     }
@@ -89,6 +92,62 @@ bool copyFile(const QString &from, const QString &to, int *errorNumber)
     return ok;
 }
 
+// Whether anything is at `path`, a link leading nowhere included.
+bool somethingAt(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The hidden file that remembers, per record file, how many records it held
+// when a store last ended with it: one line "<count> <bare name>" each.
+QString countsPath()
+{
+    return GetDataFilePath(QStringLiteral(".orvik-record-counts"));
+}
+
+QMap<QString, qint64> readCounts()
+{
+    QMap<QString, qint64> counts;
+    QByteArray text;
+    if (!ReadWholeFile(countsPath(), &text))
+        return counts;
+    for (const QByteArray &line : text.split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        bool ok = false;
+        const qint64 n = line.left(blank).toLongLong(&ok);
+        if (blank > 0 && ok)
+            counts.insert(QFile::decodeName(line.mid(blank + 1)), n);
+    }
+    return counts;
+}
+
+// Written beside and renamed over the old one, not synced: a count lost
+// with a power cut only means an empty file is not questioned once.
+void writeCounts(const QMap<QString, qint64> &counts)
+{
+    QByteArray text;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        text += QByteArray::number(it.value()) + ' ' + QFile::encodeName(it.key()) + '\n';
+    const QByteArray path = QFile::encodeName(countsPath());
+    const QByteArray temp = path + ".new";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    int errorNumber = 0;
+    const bool written = ::ftruncate(fd, 0) == 0 && WriteTaggedBytes(fd, text.constData(), text.size(), &errorNumber);
+    if (::close(fd) == 0 && written && ::rename(temp.constData(), path.constData()) == 0)
+        return;
+    ::unlink(temp.constData());
+}
+
+// Counts the records of a file and keeps none of them.
+class CountingSink : public TaggedRecordSink {
+public:
+    void reserve(qsizetype) override { }
+    void add(TaggedRecord &&) override { }
+};
+
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa;
@@ -110,11 +169,24 @@ QString TaggedStoreFile::path() const
     return GetDataFilePath(bareName_);
 }
 
+TaggedStoreFile::~TaggedStoreFile()
+{
+    if (vouchedRecords_ < 0 || !(stampOf(path()) == vouched_))
+        return;
+    QMap<QString, qint64> counts = readCounts();
+    if (counts.value(bareName_, -1) == vouchedRecords_)
+        return;
+    counts.insert(bareName_, vouchedRecords_);
+    writeCounts(counts);
+}
+
 TaggedStoreFile::Stamp TaggedStoreFile::stampOf(const QString &path)
 {
     Stamp s;
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray native = QFile::encodeName(path);
+    // A link that leads nowhere is stamped itself.
+    if (::stat(native.constData(), &st) != 0 && ::lstat(native.constData(), &st) != 0)
         return s;
     s.valid = true;
     s.device = quint64(st.st_dev);
@@ -146,8 +218,10 @@ bool TaggedStoreFile::tookNoteOf(const TaggedReadResult &result, QString *notice
         unreadable_ = false;
         told_ = Stamp();
         keptCurrent_ = false;
+        vouch(result.recordsRead);
         return true;
     }
+    vouchedRecords_ = -1;
     const Stamp stamp = stampOf(path());
     if (stamp == told_)
         return !result.unreadable; // told already, kept (or refused) already
@@ -170,8 +244,9 @@ bool TaggedStoreFile::tookNoteOf(const TaggedReadResult &result, QString *notice
     keptCurrent_ = !keptAside_.isEmpty();
     refused_ = !keptCurrent_;
     if (notice) {
-        const QString head
-            = QStringLiteral("The record file %1 is damaged.\n%2\n").arg(name, ReadSummary(result, recordsName_));
+        const QString summary = ReadSummary(result, recordsName_)
+            + (emptyReason_.isEmpty() ? QString() : QLatin1Char(' ') + emptyReason_);
+        const QString head = QStringLiteral("The record file %1 is damaged.\n%2\n").arg(name, summary);
         *notice = keptCurrent_ ? head
                 + QStringLiteral("The original is kept unchanged as %1.\nThe next save will write only what "
                                  "was read.")
@@ -210,7 +285,7 @@ bool TaggedStoreFile::keepAsideNow(QString *refusal, QString *notice)
 
 bool TaggedStoreFile::retryKeepAside(QString *error)
 {
-    if (unreadable_ && QFileInfo::exists(path())) {
+    if (unreadable_ && somethingAt(path())) {
         if (error) {
             *error = QStringLiteral("The record file %1 cannot be read, so it was not overwritten: the %2 "
                                     "in it would be lost.")
@@ -244,9 +319,41 @@ bool TaggedStoreFile::unchangedSinceRead(QString *refusal) const
     return same;
 }
 
-void TaggedStoreFile::savedSound()
+void TaggedStoreFile::vouch(qint64 records)
+{
+    vouchedRecords_ = records;
+    vouched_ = stampOf(path());
+}
+
+void TaggedStoreFile::checkEmptyFile(TaggedReadResult &result)
+{
+    emptyReason_.clear();
+    if (result.damaged || result.recordsRead != 0)
+        return;
+    struct stat st;
+    if (::stat(QFile::encodeName(path()).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+        return;
+    qint64 expected = readCounts().value(bareName_, 0);
+    if (expected > 0) {
+        emptyReason_ = QStringLiteral("The file is empty, but it held %1 %2 when Orvik last ended.")
+                           .arg(number(expected), recordsName_);
+    } else {
+        CountingSink none;
+        const QString backup = GetDataFilePath(QStringLiteral("Backup/") + bareName_);
+        expected = ReadRecordFile(backup, fieldCount_, TaggedScan::Deferred, &none).recordsRead;
+        if (expected <= 0)
+            return;
+        emptyReason_ = QStringLiteral("The file is empty, but its backup in the Backup folder holds %1 %2.")
+                           .arg(number(expected), recordsName_);
+    }
+    result.damaged = true;
+    result.recordsInFile = expected;
+}
+
+void TaggedStoreFile::savedSound(qint64 records)
 {
     noteFileAsRead();
+    vouch(records);
     damaged_ = false;
     refused_ = false;
     unreadable_ = false;

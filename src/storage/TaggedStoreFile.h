@@ -16,7 +16,15 @@ namespace corvane {
 // load gives one notice that says which file, what was read, where the
 // original is kept and that the next save writes only what was read. The
 // same damaged file loaded again is not kept or told twice. While a damaged
-// original could not be kept aside, saves over it are refused.
+// original could not be kept aside, saves over it are refused. A symbolic
+// link that leads back to itself is a file that cannot be read.
+//
+// A file that is there but empty, where records were expected, counts as
+// damaged too: records are expected when the store last vouched for more
+// than none (the count is remembered in the data folder's hidden
+// ".orvik-record-counts" when a store ends, for the file it last read or
+// wrote, if that file is still there unchanged), or when the file's backup
+// in the data folder's "Backup" holds records.
 //
 // Nothing here shows a message: loads and saves give their texts to the
 // caller, which presents them.
@@ -25,6 +33,10 @@ public:
     // `recordsName` names the records in notices ("chart entries"); "records"
     // when empty.
     TaggedStoreFile(const QString &bareName, int fieldCount, const QString &recordsName = QString());
+    // Remembers how many records the file holds, as above.
+    ~TaggedStoreFile();
+    TaggedStoreFile(const TaggedStoreFile &) = default;
+    TaggedStoreFile &operator=(const TaggedStoreFile &) = default;
 
     QString bareName() const { return bareName_; }
     QString path() const;
@@ -46,7 +58,8 @@ public:
         records.clear();
         noteFileAsRead();
         TaggedListSink<R> sink(records);
-        const TaggedReadResult result = ReadRecordFile(path(), fieldCount_, TaggedScan::Deferred, &sink);
+        TaggedReadResult result = ReadRecordFile(path(), fieldCount_, TaggedScan::Deferred, &sink);
+        checkEmptyFile(result);
         if (!tookNoteOf(result, notice) || result.recordsRead == 0)
             records.clear();
     }
@@ -71,7 +84,7 @@ public:
             },
             error);
         if (saved)
-            savedSound();
+            savedSound(records.size());
         return saved;
     }
 
@@ -95,7 +108,10 @@ public:
         };
         return true;
     }
-    void savedTogether() { savedSound(); }
+    // `records`: how many the file now holds.
+    void savedTogether(qint64 records) { savedSound(records); }
+    // The file was read whole and sound by the store's own reader.
+    void readSound(qint64 records) { vouch(records); }
 
     // Takes note of the file now at path() as the one the store reads (a
     // store that reads the file by itself calls this before it opens it).
@@ -141,7 +157,10 @@ private:
     bool tookNoteOf(const TaggedReadResult &result, QString *notice);
     bool keepAsideNow(QString *refusal, QString *notice);
     bool retryKeepAside(QString *error);
-    void savedSound();
+    void savedSound(qint64 records);
+    // Marks an empty file where records were expected as damaged.
+    void checkEmptyFile(TaggedReadResult &result);
+    void vouch(qint64 records);
 
     QString bareName_;
     int fieldCount_;
@@ -156,6 +175,12 @@ private:
     // The file at path() when it was last read or written.
     bool seenKnown_ = false;
     Stamp seen_;
+    // Why an empty file was taken as damaged, for the notice.
+    QString emptyReason_;
+    // How many records the file held when this store last read it sound or
+    // wrote it (-1: unknown), and the file it vouches for.
+    qint64 vouchedRecords_ = -1;
+    Stamp vouched_;
 };
 
 // Keeps a damaged file's original under a second name
@@ -192,8 +217,8 @@ bool SaveStoreFilesTogether(
     Tell(messages, noticeB);
     if (!saved)
         return false;
-    a.savedTogether();
-    b.savedTogether();
+    a.savedTogether(recordsA.size());
+    b.savedTogether(recordsB.size());
     return true;
 }
 

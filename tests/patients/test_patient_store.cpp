@@ -1,3 +1,4 @@
+#include "DyingCalls.h"
 #include "FailingOpen.h"
 #include "TestSupport.h"
 
@@ -5,6 +6,7 @@
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "storage/NumberSource.h"
+#include "storage/SafeSave.h"
 #include "storage/SystemCalls.h"
 #include "storage/TaggedRecordFile.h"
 
@@ -13,6 +15,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -67,6 +71,8 @@ private slots:
     void patientsSharingANameListApart();
     void failingClinicalFileChangesNothing_data();
     void failingClinicalFileChangesNothing();
+    void killedAddLoadsAsOnePair_data();
+    void killedAddLoadsAsOnePair();
 
 private:
     PatientStore &store() { return patients_; }
@@ -430,8 +436,7 @@ void TestPatientStore::failedSavesShowTheirMessages()
     QVERIFY(store().SelectChartEntry(0));
     const QByteArray entries = ReadAll(folder_->file(QLatin1String(kPatientFileName)));
     const QByteArray clinicals = ReadAll(folder_->file(QLatin1String(kClinicalFileName)));
-    const QString cannotOpen
-        = QStringLiteral("Cannot open file %1").arg(GetDataFilePath(QLatin1String(kPatientFileName)));
+    const QString cannotOpen = CannotOpenMessage(EACCES, GetDataFilePath(QLatin1String(kPatientFileName)));
     test::FailingOpen noOpen;
 
     messages_->clear();
@@ -612,6 +617,50 @@ void TestPatientStore::failingClinicalFileChangesNothing()
         person(u"Roe"_s, u"Rick"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, test::Presented()));
     QCOMPARE(readFile(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QCOMPARE(readFile(kClinicalFileName, ClinicalRecord::FieldCount).size(), 2);
+}
+
+void TestPatientStore::killedAddLoadsAsOnePair_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<int>("ordinal");
+    QTest::newRow("before the second link") << QByteArray("link") << 2;
+    QTest::newRow("before the first rename") << QByteArray("rename") << 1;
+    QTest::newRow("before the second rename") << QByteArray("rename") << 2;
+    QTest::newRow("before the journal is removed") << QByteArray("unlink") << 1;
+}
+
+// A patient added by a process killed in the middle of its save: after the
+// next start the store reads chart entries and clinical records that
+// belong together, the patient whole or not at all.
+void TestPatientStore::killedAddLoadsAsOnePair()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(int, ordinal);
+    QVERIFY(store().AddPatient(
+        person(u"Doe"_s, u"Jane"_s), u"Tuesday, March 04, 2014"_s, u"2:05:33 PM"_s, test::Presented()));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        test::DyingCalls dying(call.constData(), ordinal);
+        store().AddPatient(person(u"Roe"_s, u"Rick"_s), u"Friday, March 07, 2014"_s, u"1:00:00 PM"_s, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), test::DyingCalls::kDied);
+
+    QCOMPARE(FinishInterruptedSaves(folder_->path()), QStringList());
+    RemoveLeftoverSaveFiles(folder_->path());
+    messages_->clear();
+    store().ReloadPatientStore(test::Presented());
+    QVERIFY(messages_->messages.isEmpty());
+    const int patients = int(store().Patients().size());
+    QVERIFY(patients == 1 || patients == 2);
+    QCOMPARE(store().Clinicals().size(), patients);
+    for (const PatientRecord &entry : store().Patients())
+        QVERIFY(store().FindClinicalById(entry.id()) >= 0);
+    // Once a file was replaced, the change is finished; before, dropped.
+    QCOMPARE(patients, call == "link" || (call == "rename" && ordinal == 1) ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestPatientStore)

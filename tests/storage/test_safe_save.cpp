@@ -1,3 +1,4 @@
+#include "DyingCalls.h"
 #include "TestSupport.h"
 
 #include "storage/SafeSave.h"
@@ -133,6 +134,13 @@ private slots:
     void severalFilesSavedThroughLinks();
     void noWayBackKeepsTheNewFile();
     void oldFilesAreReleased();
+    void killedChangeOfTwoFilesIsWholeAfterStart_data();
+    void killedChangeOfTwoFilesIsWholeAfterStart();
+    void laterSaveOutlivesAnUnfinishedJournal();
+    void linkLoopIsNotReplaced_data();
+    void linkLoopIsNotReplaced();
+    void cannotOpenTellsWhy_data();
+    void cannotOpenTellsWhy();
 };
 
 void TestSafeSave::callSequence_data()
@@ -214,7 +222,7 @@ void TestSafeSave::eachCallFails()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages.first().caption, QStringLiteral("Important Message"));
     QCOMPARE(messages.messageTexts().first(),
-        failAt == 1 ? QStringLiteral("Cannot open file %1").arg(path) : SaveErrorMessage(errorOf(call), path));
+        failAt == 1 ? CannotOpenMessage(EACCES, path) : SaveErrorMessage(errorOf(call), path));
     QVERIFY(messages.messageTexts().first().startsWith(
         failAt == 1 ? QStringLiteral("Cannot open file ") : QStringLiteral("Error code: %1\n").arg(errorOf(call))));
 
@@ -379,47 +387,6 @@ void TestSafeSave::leftoversRemovedAtStart()
         (QStringList { QStringLiteral(".unrelated.db.previous-0badcafe"), QStringLiteral("clinical.db") }));
 }
 
-namespace {
-// Ends the process in the middle of a save, at the n-th system call, as a
-// crash or a kill would.
-class DyingCalls : public SystemCalls {
-public:
-    explicit DyingCalls(int dieAt)
-        : dieAt_(dieAt)
-    {
-        SystemCalls::setInstance(this);
-    }
-    ~DyingCalls() override { SystemCalls::setInstance(nullptr); }
-    int open(const char *path, int flags, mode_t mode) override
-    {
-        return step() ? SystemCalls::open(path, flags, mode) : -1;
-    }
-    ssize_t write(int fd, const void *bytes, size_t count) override
-    {
-        // Half the bytes reach the file before the end.
-        if (calls_ + 1 == dieAt_)
-            SystemCalls::write(fd, bytes, count / 2);
-        return step() ? SystemCalls::write(fd, bytes, count) : -1;
-    }
-    int fchmod(int fd, mode_t mode) override { return step() ? SystemCalls::fchmod(fd, mode) : -1; }
-    int fsync(int fd) override { return step() ? SystemCalls::fsync(fd) : -1; }
-    int close(int fd) override { return step() ? SystemCalls::close(fd) : -1; }
-    int link(const char *from, const char *to) override { return step() ? SystemCalls::link(from, to) : -1; }
-    int rename(const char *from, const char *to) override { return step() ? SystemCalls::rename(from, to) : -1; }
-    int unlink(const char *path) override { return step() ? SystemCalls::unlink(path) : -1; }
-
-private:
-    bool step()
-    {
-        if (++calls_ == dieAt_)
-            ::_exit(0);
-        return true;
-    }
-    int dieAt_;
-    int calls_ = 0;
-};
-} // namespace
-
 // A save killed at any step leaves the record file whole (old or new), and
 // what it leaves beside it is removed at the next start.
 void TestSafeSave::killedSaveLeavesNothingAfterStart_data()
@@ -440,7 +407,7 @@ void TestSafeSave::killedSaveLeavesNothingAfterStart()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        DyingCalls dying(dieAt);
+        test::DyingCalls dying(dieAt);
         SaveFileSafely(path, newBytes, nullptr);
         ::_exit(0);
     }
@@ -469,12 +436,19 @@ void TestSafeSave::foldersOwnerOnlyWhateverTheUmask()
 }
 
 namespace {
+// Both new files, both second names, the journal and the folder synced,
+// then the renames, the folder synced, the journal and the second names
+// removed.
 const QStringList kCallsForTwoOldFiles = { QStringLiteral("open"), QStringLiteral("fchmod"), QStringLiteral("write"),
     QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("fchmod"),
     QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("link"),
-    QStringLiteral("rename"), QStringLiteral("link"), QStringLiteral("rename"), QStringLiteral("open"),
-    QStringLiteral("fsync"), QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("unlink"),
+    QStringLiteral("link"), QStringLiteral("open"), QStringLiteral("write"), QStringLiteral("fsync"),
+    QStringLiteral("close"), QStringLiteral("open"), QStringLiteral("fsync"), QStringLiteral("close"),
+    QStringLiteral("rename"), QStringLiteral("rename"), QStringLiteral("open"), QStringLiteral("fsync"),
+    QStringLiteral("close"), QStringLiteral("unlink"), QStringLiteral("open"), QStringLiteral("unlink"),
     QStringLiteral("open"), QStringLiteral("unlink") };
+const int kFirstRenameOfTwo = 20;
+const int kJournalRemovedOfTwo = 25;
 
 QList<SaveFileStep> twoSteps(
     const QString &first, const QByteArray &firstBytes, const QString &second, const QByteArray &secondBytes)
@@ -519,13 +493,14 @@ void TestSafeSave::severalFilesAllOrNothing_data()
     }
 }
 
-// Whichever call fails, the next reading finds both files old or both new.
+// Whichever call fails, once or from then on, the save gives false with
+// both files old and nothing beside them, or leaves the next start what it
+// needs to make them both old or both new.
 void TestSafeSave::severalFilesAllOrNothing()
 {
     QFETCH(int, failAt);
     QFETCH(bool, persistent);
-    const int firstRename = 12;
-    const bool tidyingOnly = failAt >= 17; // the folder is synced by then
+    bool tidyingOnly = failAt >= kJournalRemovedOfTwo;
 
     test::TempDataFolder folder;
     ScriptedMessagePresenter messages;
@@ -537,6 +512,7 @@ void TestSafeSave::severalFilesAllOrNothing()
     const QByteArray newB(90000, 'b');
     QVERIFY(WriteAll(a, oldA));
     QVERIFY(WriteAll(b, oldB));
+    const QStringList pair = { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") };
 
     bool saved = false;
     {
@@ -545,38 +521,32 @@ void TestSafeSave::severalFilesAllOrNothing()
         calls.persistent = persistent;
         saved = SaveFilesSafely(twoSteps(a, newA, b, newB), test::Presented());
     }
-    if (tidyingOnly) {
-        QVERIFY(saved);
-        QCOMPARE(ReadAll(a), newA);
-        QCOMPARE(ReadAll(b), newB);
-        QVERIFY(messages.messages.isEmpty());
-        return;
-    }
-    QVERIFY(!saved);
-    QCOMPARE(messages.messages.size(), 1);
+    // Closing a synced folder cannot lose anything: that failure alone is
+    // no failure of the save.
+    const bool folderClose = failAt == kFirstRenameOfTwo - 1 || failAt == kJournalRemovedOfTwo - 1;
+    if (folderClose && (!persistent || failAt > kFirstRenameOfTwo))
+        tidyingOnly = true;
+    QCOMPARE(saved, tidyingOnly);
+    QCOMPARE(messages.messages.size(), tidyingOnly ? 0 : 1);
     const QString call = kCallsForTwoOldFiles.at(failAt - 1);
     if (failAt == 1 || failAt == 6)
-        QCOMPARE(messages.messageTexts().first(), QStringLiteral("Cannot open file %1").arg(failAt == 1 ? a : b));
-    else
+        QCOMPARE(messages.messageTexts().first(), CannotOpenMessage(EACCES, failAt == 1 ? a : b));
+    else if (!tidyingOnly)
         QVERIFY(messages.messageTexts().first().startsWith(QStringLiteral("Error code: %1\n").arg(errorOf(call))));
-
-    if (persistent && failAt > firstRename) {
-        // Every later call failing too, a file already replaced cannot be
-        // put back; its old contents are still in the folder under a
-        // second name.
-        for (const QByteArray &old : { oldA, oldB }) {
-            bool kept = false;
-            for (const QString &name : filesIn(folder.path()))
-                kept = kept || ReadAll(folder.file(name)) == old;
-            QVERIFY(kept);
-        }
-        return;
+    if (tidyingOnly || !persistent) {
+        QCOMPARE(ReadAll(a), tidyingOnly ? newA : oldA);
+        QCOMPARE(ReadAll(b), tidyingOnly ? newB : oldB);
     }
-    QCOMPARE(ReadAll(a), oldA);
-    QCOMPARE(ReadAll(b), oldB);
-    if (!persistent)
-        QCOMPARE(filesIn(folder.path()),
-            (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+    if (!persistent && !tidyingOnly)
+        QCOMPARE(filesIn(folder.path()), pair);
+
+    // The next start.
+    QCOMPARE(FinishInterruptedSaves(folder.path()), QStringList());
+    RemoveLeftoverSaveFiles(folder.path());
+    const bool old = ReadAll(a) == oldA && ReadAll(b) == oldB;
+    QVERIFY(old || (ReadAll(a) == newA && ReadAll(b) == newB));
+    QVERIFY(old || failAt > kFirstRenameOfTwo || tidyingOnly); // a change not begun is dropped
+    QCOMPARE(filesIn(folder.path()), pair);
 }
 
 // Files that change together may be links into another folder: each
@@ -660,6 +630,202 @@ void TestSafeSave::oldFilesAreReleased()
     QTRY_COMPARE(openDescriptors(), before);
     QCOMPARE(ReadAll(path), QByteArray(200000, char('a' + 49 % 26)));
     QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("BillingRecords.txt") });
+}
+
+namespace {
+// The calls a change of the patient pair makes with these renames failing,
+// counted in a folder of its own.
+int callsOfTwoFileSave(const QList<QByteArray> &failingRenames)
+{
+    test::TempDataFolder folder;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    WriteAll(a, "old");
+    WriteAll(b, "old");
+    test::DyingCalls counting(0, failingRenames);
+    SaveFilesSafely(twoSteps(a, "new", b, "new"), nullptr);
+    return counting.calls();
+}
+} // namespace
+
+void TestSafeSave::killedChangeOfTwoFilesIsWholeAfterStart_data()
+{
+    QTest::addColumn<QList<QByteArray>>("failingRenames");
+    QTest::addColumn<bool>("failedMeansOld"); // a save that said it failed is undone
+    QTest::addColumn<int>("dieAt");
+    const QByteArray second(".saving-|SavedClinicalRecords.db");
+    const QByteArray putBack(".previous-|");
+    const QByteArray mark(".journal-|.rollback-");
+    const struct {
+        const char *name;
+        QList<QByteArray> renames;
+        bool failedMeansOld;
+    } cases[] = {
+        { "plain", {}, true },
+        { "second rename fails", { second }, true },
+        { "second rename and its roll-back fail", { second, putBack }, true },
+        // Going back unannounced could leave a mixed pair: it is finished.
+        { "second rename fails, journal cannot be marked", { second, mark }, false },
+        { "every rename fails", { QByteArray("|") }, true },
+    };
+    for (const auto &c : cases) {
+        // One more than the calls: the save runs to its end.
+        const int calls = callsOfTwoFileSave(c.renames);
+        for (int n = 1; n <= calls + 1; ++n)
+            QTest::addRow("%s, killed before call %d", c.name, n) << c.renames << c.failedMeansOld << n;
+    }
+}
+
+// The patient pair, saved by a process killed before any one of its system
+// calls (some renames failing, some roll-backs too), is at the next start
+// both old or both new, with nothing left beside it.
+void TestSafeSave::killedChangeOfTwoFilesIsWholeAfterStart()
+{
+    QFETCH(QList<QByteArray>, failingRenames);
+    QFETCH(bool, failedMeansOld);
+    QFETCH(int, dieAt);
+    test::TempDataFolder folder;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    const QByteArray oldA(3000, 'p');
+    const QByteArray oldB(4000, 'c');
+    const QByteArray newA(70000, 'P');
+    const QByteArray newB(90000, 'C');
+    QVERIFY(WriteAll(a, oldA));
+    QVERIFY(WriteAll(b, oldB));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        test::DyingCalls dying(dieAt, failingRenames);
+        ::_exit(SaveFilesSafely(twoSteps(a, newA, b, newB), nullptr) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+
+    // A careless sweep first: it must leave what the journal needs.
+    RemoveLeftoverSaveFiles(folder.path());
+    QCOMPARE(FinishInterruptedSaves(folder.path()), QStringList());
+    RemoveLeftoverSaveFiles(folder.path());
+    const QByteArray nowA = ReadAll(a);
+    const QByteArray nowB = ReadAll(b);
+    QVERIFY2((nowA == oldA && nowB == oldB) || (nowA == newA && nowB == newB),
+        qPrintable(QStringLiteral("%1 + %2 bytes").arg(nowA.size()).arg(nowB.size())));
+    // A save that said it succeeded is never undone, one that said it
+    // failed is not finished behind the user's back.
+    if (WEXITSTATUS(status) == 0)
+        QCOMPARE(nowA, newA);
+    if (WEXITSTATUS(status) == 1 && failedMeansOld)
+        QCOMPARE(nowA, oldA);
+    QCOMPARE(filesIn(folder.path()),
+        (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+}
+
+// A change whose way back failed leaves its journal to the next start; a
+// later save in the same run replaces the pair, and the start must not
+// undo that save with the old journal.
+void TestSafeSave::laterSaveOutlivesAnUnfinishedJournal()
+{
+    test::TempDataFolder folder;
+    const QString a = folder.file(QStringLiteral("SavedPatientRecords.db"));
+    const QString b = folder.file(QStringLiteral("SavedClinicalRecords.db"));
+    QVERIFY(WriteAll(a, "old a"));
+    QVERIFY(WriteAll(b, "old b"));
+    {
+        test::DyingCalls failing(0, { QByteArray(".saving-|SavedClinicalRecords.db"), QByteArray(".previous-|") });
+        QVERIFY(!SaveFilesSafely(twoSteps(a, "first a", b, "first b"), nullptr));
+    }
+    QCOMPARE(ReadAll(a), QByteArray("first a")); // could not be put back
+    QVERIFY(SaveFilesSafely(twoSteps(a, "later a", b, "later b"), test::Presented()));
+
+    QCOMPARE(FinishInterruptedSaves(folder.path()), QStringList());
+    RemoveLeftoverSaveFiles(folder.path());
+    QCOMPARE(ReadAll(a), QByteArray("later a"));
+    QCOMPARE(ReadAll(b), QByteArray("later b"));
+    QCOMPARE(filesIn(folder.path()),
+        (QStringList { QStringLiteral("SavedClinicalRecords.db"), QStringLiteral("SavedPatientRecords.db") }));
+}
+
+void TestSafeSave::linkLoopIsNotReplaced_data()
+{
+    QTest::addColumn<QStringList>("links"); // each name links to the next, the last to the first
+    QTest::newRow("link to itself") << QStringList { QStringLiteral("SavedPatientRecords.db") };
+    QTest::newRow("two links in a loop") << QStringList { QStringLiteral("SavedPatientRecords.db"),
+        QStringLiteral("other.db") };
+}
+
+// A loop of links names no file: the save is refused and the links stay.
+void TestSafeSave::linkLoopIsNotReplaced()
+{
+    QFETCH(QStringList, links);
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    for (qsizetype i = 0; i < links.size(); ++i)
+        QVERIFY(QFile::link(links.at((i + 1) % links.size()), folder.file(links.at(i))));
+    const QString path = folder.file(links.first());
+    QVERIFY(IsLinkLoop(path));
+    QVERIFY(!SaveFileSafely(path, "new", test::Presented()));
+    QCOMPARE(messages.messageTexts(),
+        QStringList { QStringLiteral("Error code: %1\n%2 is a symbolic link that leads back to itself, not to a "
+                                     "file. Put the record file in its place, then save again.")
+                          .arg(ELOOP)
+                          .arg(path) });
+    for (const QString &name : links)
+        QVERIFY(QFileInfo(folder.file(name)).isSymLink());
+    QCOMPARE(filesIn(folder.path()).size(), links.size());
+}
+
+namespace {
+// The new file cannot be created, for a chosen reason.
+class OpenFails : public SystemCalls {
+public:
+    explicit OpenFails(int error)
+        : error_(error)
+    {
+        SystemCalls::setInstance(this);
+    }
+    ~OpenFails() override { SystemCalls::setInstance(nullptr); }
+    int open(const char *, int, mode_t) override
+    {
+        errno = error_;
+        return -1;
+    }
+
+private:
+    int error_;
+};
+} // namespace
+
+void TestSafeSave::cannotOpenTellsWhy_data()
+{
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("cause"); // %1: the file
+    QTest::newRow("permission") << int(EACCES)
+                                << QStringLiteral("Permission was refused for %1: it or its folder is not writable "
+                                                  "by you. Give yourself write permission, then save again.");
+    QTest::newRow("read-only disk") << int(
+        EROFS) << QStringLiteral("The disk that holds %1 is read-only: make it writable, then save again.");
+    QTest::newRow("full disk") << int(ENOSPC) << QStringLiteral("The disk is full: free some space, then save again.");
+    QTest::newRow("other") << int(ENAMETOOLONG) << QStringLiteral("Error code: %1").arg(ENAMETOOLONG);
+}
+
+// The first line stays what it was; the second says why.
+void TestSafeSave::cannotOpenTellsWhy()
+{
+    QFETCH(int, errorNumber);
+    QFETCH(QString, cause);
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString path = folder.file(QStringLiteral("SavedAppointments.txt"));
+    QVERIFY(WriteAll(path, "old"));
+    {
+        OpenFails fails(errorNumber);
+        QVERIFY(!SaveFileSafely(path, "new", test::Presented()));
+    }
+    const QString expected = QStringLiteral("Cannot open file %1\n").arg(path)
+        + (cause.contains(QLatin1String("%1")) ? cause.arg(path) : cause);
+    QCOMPARE(messages.messageTexts(), QStringList { expected });
+    QCOMPARE(ReadAll(path), QByteArray("old"));
 }
 
 #include "test_safe_save.moc"

@@ -78,6 +78,8 @@ private slots:
     void storeTellsDamageAtLoad();
     void zeroByteToldAtLoad();
     void unreadableFileIsNotReplaced();
+    void linkLoopOrEmptyFileIsTold_data();
+    void linkLoopOrEmptyFileIsTold();
     void linkedFileKeptAsideIsItsTarget();
     void keptAsideByCopyWithoutHardLinks();
     void fileChangedByAnotherProgramIsNotOverwritten();
@@ -507,6 +509,81 @@ void TestTaggedRecordFile::unreadableFileIsNotReplaced()
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messageTexts().first().contains(folder.file(bare)));
     QVERIFY(QFileInfo(folder.file(bare)).isDir());
+}
+
+void TestTaggedRecordFile::linkLoopOrEmptyFileIsTold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told"); // %1: where the original is kept
+    const QString loop = QStringLiteral(
+        "The record file SavedPrescriptions.txt cannot be read: it is a symbolic link that leads back to "
+        "itself, not to a file.\nNo prescriptions were read from it. It is left as it is, and changes to these "
+        "prescriptions cannot be saved until it can be read.");
+    QTest::newRow("link to itself") << u"self"_s << loop;
+    QTest::newRow("two links in a loop") << u"loop"_s << loop;
+    const QString empty = QStringLiteral("The record file SavedPrescriptions.txt is damaged.\nRead: 0 of %2 "
+                                         "prescriptions. The file is empty, but %3\nThe original is kept "
+                                         "unchanged as %1.\nThe next save will write only what was read.");
+    QTest::newRow("empty, held records when last ended")
+        << u"ended with 3"_s << empty.arg(u"%1"_s, u"3"_s, u"it held 3 prescriptions when Orvik last ended."_s);
+    QTest::newRow("empty, its backup holds records")
+        << u"backup with 2"_s
+        << empty.arg(u"%1"_s, u"2"_s, u"its backup in the Backup folder holds 2 prescriptions."_s);
+    QTest::newRow("empty, held none when last ended") << u"ended with 0"_s << QString();
+}
+
+// A loop of links is a file that cannot be read: told, left alone, saves
+// refused. An empty file where records were expected is told as damaged;
+// one where none were expected is simply empty.
+void TestTaggedRecordFile::linkLoopOrEmptyFileIsTold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    test::TempDataFolder folder;
+    ScriptedMessagePresenter messages;
+    const QString bare = QStringLiteral("SavedPrescriptions.txt");
+    const QString path = folder.file(bare);
+    auto records = [](int n) {
+        QList<TaggedRecord> out;
+        for (int i = 0; i < n; ++i)
+            out.append(TaggedRecord(QStringList { QString::number(i), u"x"_s }));
+        return out;
+    };
+    if (kind == QLatin1String("self")) {
+        QVERIFY(QFile::link(bare, path));
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(QFile::link(u"other.txt"_s, path));
+        QVERIFY(QFile::link(bare, folder.file(u"other.txt"_s)));
+    } else if (kind.startsWith(QLatin1String("ended with"))) {
+        // The last run ended with the file read (or written) whole.
+        {
+            TaggedStoreFile earlier(bare, 2, QStringLiteral("prescriptions"));
+            QVERIFY(earlier.save(records(kind.back().digitValue()), test::Presented()));
+        }
+        QVERIFY(WriteAll(path, QByteArray()));
+    } else {
+        QVERIFY(QDir(folder.path()).mkdir(u"Backup"_s));
+        QVERIFY(WriteTaggedRecordFile(folder.file(u"Backup/"_s + bare), records(2), test::Presented()));
+        QVERIFY(WriteAll(path, QByteArray()));
+    }
+
+    TaggedStoreFile file(bare, 2, QStringLiteral("prescriptions"));
+    QString notice;
+    QVERIFY(file.load(&notice).isEmpty());
+    QCOMPARE(notice, told.contains(u"%1"_s) ? told.arg(file.keptAsidePath()) : told);
+    QCOMPARE(file.damaged(), !told.isEmpty());
+    const bool loop = kind == QLatin1String("self") || kind == QLatin1String("loop");
+    QCOMPARE(file.savesRefused(), loop);
+    file.load(&notice);
+    QVERIFY(notice.isEmpty()); // told once
+    QCOMPARE(file.save(records(1), test::Presented()), !loop);
+    QCOMPARE(QFileInfo(path).isSymLink(), loop);
+    if (loop) {
+        QCOMPARE(messages.messageTexts(),
+            QStringList { QStringLiteral("The record file %1 cannot be read, so it was not overwritten: the "
+                                         "prescriptions in it would be lost.")
+                              .arg(path) });
+    }
 }
 
 void TestTaggedRecordFile::linkedFileKeptAsideIsItsTarget()
