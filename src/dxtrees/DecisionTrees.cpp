@@ -623,4 +623,46 @@ DisorderLookUp LookUpDisorder(const QString &result)
     return LookUpDisorder(result, ReferenceTextLines(LoadReferenceText(kDsmCodeText)));
 }
 
+ResultIcd10 Icd10ForCodeLines(const QList<DsmCodeLine> &lines, const Icd10CodeList &list)
+{
+    ResultIcd10 icd;
+    QStringList dsmCodes;
+    for (const DsmCodeLine &line : lines) {
+        if (!dsmCodes.contains(line.code))
+            dsmCodes.append(line.code);
+        for (const QString &code : list.ForDsmLine(line.code, line.condition))
+            if (!icd.codes.contains(code))
+                icd.codes.append(code);
+    }
+    if (icd.codes.isEmpty()) {
+        icd.text = QStringLiteral("ICD-10-CM: no mapping");
+        icd.details = dsmCodes.isEmpty()
+            ? QStringLiteral("No ICD-10-CM code: the result names no code of the DSM-IV-TR code list.")
+            : QStringLiteral("No ICD-10-CM code: the mapping has none for ") + dsmCodes.join(QStringLiteral(", "))
+                + QLatin1Char('.');
+        return icd;
+    }
+    icd.text = QStringLiteral("ICD-10-CM: ") + Icd10Column(icd.codes);
+    QStringList titled;
+    for (const QString &code : icd.codes) {
+        const Icd10Code *known = list.find(code);
+        titled.append(known ? Icd10Text(*known) : code);
+    }
+    icd.details = QStringLiteral("ICD-10-CM:\n") + titled.join(QLatin1Char('\n'));
+    return icd;
+}
+
+ResultIcd10 Icd10ForResult(const QString &result, const QStringList &codeLines, const Icd10CodeList &list)
+{
+    QList<DsmCodeLine> lines;
+    for (const QString &line : LookUpDisorder(result, codeLines).matches)
+        lines.append(SplitDsmCodeLine(line));
+    return Icd10ForCodeLines(lines, list);
+}
+
+ResultIcd10 Icd10ForResult(const QString &result)
+{
+    return Icd10ForResult(result, ReferenceTextLines(LoadReferenceText(kDsmCodeText)), Icd10CodeList::Shipped());
+}
+
 } // namespace corvane

@@ -153,8 +153,9 @@ QStringList Icd10CodeList::ForDsmLine(const QString &dsmCode, const QString &con
     if (!category.isEmpty())
         codes = keepIf(codes, [&category](const QString &c) { return c.startsWith(category); });
     const QString lower = condition.toLower();
-    static const char *const words[] = { "anxiety", "mood", "sexual", "sleep", "delusions", "hallucinations",
-        "delirium", "dementia", "amnestic", "perception", "intoxication", "withdrawal" };
+    static const char *const words[]
+        = { "anxiety", "mood", "sexual", "sleep", "delusions", "hallucinations", "delirium", "dementia", "amnestic",
+              "perception", "intoxication", "withdrawal", "hypochondriasis", "dysmorphic" };
     for (const char *word : words) {
         if (!lower.contains(QLatin1String(word)))
             continue;
