@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iterator>
 
 namespace corvane {
@@ -652,11 +653,27 @@ ResultIcd10 Icd10ForCodeLines(const QList<DsmCodeLine> &lines, const Icd10CodeLi
     return icd;
 }
 
+// Of a result's lines, those whose condition names most of the result's
+// words, so that a category's codes are those of the disorder named
+// ("295.xx SCHIZOPHRENIA" leaves out schizophreniform and schizoaffective
+// disorder); all of them when none names any.
 ResultIcd10 Icd10ForResult(const QString &result, const QStringList &codeLines, const Icd10CodeList &list)
 {
+    const QStringList words = NameWords(result.section(QLatin1Char(' '), 2));
     QList<DsmCodeLine> lines;
-    for (const QString &line : LookUpDisorder(result, codeLines).matches)
-        lines.append(SplitDsmCodeLine(line));
+    int best = 0;
+    for (const QString &line : LookUpDisorder(result, codeLines).matches) {
+        const DsmCodeLine split = SplitDsmCodeLine(line);
+        const QStringList condition = NameWords(split.condition);
+        const auto named = std::count_if(
+            words.cbegin(), words.cend(), [&condition](const QString &word) { return condition.contains(word); });
+        if (named > best) {
+            best = int(named);
+            lines.clear();
+        }
+        if (named == best)
+            lines.append(split);
+    }
     return Icd10ForCodeLines(lines, list);
 }
 

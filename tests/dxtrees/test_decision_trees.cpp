@@ -466,22 +466,28 @@ void TestDecisionTrees::icd10OfResult_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("first"); // the first line of the details after "ICD-10-CM:"
+    QTest::addColumn<QString>("each"); // what every code is
 
     QTest::newRow("exact") << L("DX: 290.40 VASCULAR DEMENTIA") << L("ICD-10-CM: F01.50")
                            << L("F01.50 Vascular dementia, unspecified severity, without behavioral disturbance, "
-                                "psychotic disturbance, mood disturbance, and anxiety");
+                                "psychotic disturbance, mood disturbance, and anxiety")
+                           << L("^F01\\.50$");
     // Two disorders share 300.7; each result keeps its own code.
     QTest::newRow("marked a") << L("DX: 300.7a BODY DYSMORPHIC DISORDER") << L("ICD-10-CM: F45.22")
-                              << L("F45.22 Body dysmorphic disorder");
+                              << L("F45.22 Body dysmorphic disorder") << L("^F45\\.22$");
     QTest::newRow("marked b") << L("DX: 300.7b HYPOCHONDRIASIS") << L("ICD-10-CM: F45.21")
-                              << L("F45.21 Hypochondriasis");
+                              << L("F45.21 Hypochondriasis") << L("^F45\\.21$");
     QTest::newRow("marked, per substance")
         << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << L("ICD-10-CM: F15.180, F15.280, F15.980 +18 more")
-        << L("F15.180 Other stimulant abuse with stimulant-induced anxiety disorder");
-    QTest::newRow("category") << L("DX: 295.xx SCHIZOPHRENIA") << L("ICD-10-CM: F20.1, ")
-                              << L("F20.1 Disorganized schizophrenia");
-    QTest::newRow("no code") << L("DX: MANIC EPISODE") << L("ICD-10-CM: no mapping") << QString();
-    QTest::newRow("negative outcome") << NegativeOutcome(2) << L("ICD-10-CM: no mapping") << QString();
+        << L("F15.180 Other stimulant abuse with stimulant-induced anxiety disorder") << L("^F1[1-9]\\.[129]8");
+    // A category's codes are those of the disorder it names: schizophrenia
+    // without schizophreniform or schizoaffective disorder.
+    QTest::newRow("category") << L("DX: 295.xx SCHIZOPHRENIA") << L("ICD-10-CM: F20.1, F20.2, F20.0 +2 more")
+                              << L("F20.1 Disorganized schizophrenia") << L("^F20\\.\\d$");
+    QTest::newRow("category, one named") << L("DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES") << L("ICD-10-CM: F05")
+                                         << L("F05 Delirium due to known physiological condition") << L("^F05$");
+    QTest::newRow("no code") << L("DX: MANIC EPISODE") << L("ICD-10-CM: no mapping") << QString() << QString();
+    QTest::newRow("negative outcome") << NegativeOutcome(2) << L("ICD-10-CM: no mapping") << QString() << QString();
 }
 
 // A result shows the codes of the lines its Look Up resolves to, briefly,
@@ -491,8 +497,9 @@ void TestDecisionTrees::icd10OfResult()
     QFETCH(QString, result);
     QFETCH(QString, text);
     QFETCH(QString, first);
+    QFETCH(QString, each);
     const ResultIcd10 icd = Icd10ForResult(result);
-    QVERIFY2(icd.text.startsWith(text), qPrintable(icd.text));
+    QCOMPARE(icd.text, text);
     if (first.isEmpty()) {
         QVERIFY(icd.codes.isEmpty());
         QCOMPARE(icd.text, text);
@@ -503,8 +510,8 @@ void TestDecisionTrees::icd10OfResult()
     QCOMPARE(details.first(), L("ICD-10-CM:"));
     QVERIFY2(details.at(1).startsWith(first), qPrintable(details.at(1)));
     QCOMPARE(details.size(), icd.codes.size() + 1);
-    if (icd.codes.size() > 3)
-        QVERIFY(icd.text.endsWith(QStringLiteral(" +%1 more").arg(icd.codes.size() - 3)));
+    for (const QString &code : icd.codes)
+        QVERIFY2(QRegularExpression(each).match(code).hasMatch(), qPrintable(code));
 }
 
 // Every result of the six trees shows ICD-10-CM codes or says it has none;
