@@ -480,6 +480,17 @@ void TestDecisionTrees::icd10OfResult_data()
     QTest::newRow("marked, per substance")
         << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << L("ICD-10-CM: F15.180, F15.280, F15.980 +18 more")
         << L("F15.180 Other stimulant abuse with stimulant-induced anxiety disorder") << L("^F1[1-9]\\.[129]8");
+    // Substance-induced sleep disorders have their own ICD-9-CM code since
+    // 2005 (292.85), not the 292.89 of the code list.
+    QTest::newRow("marked, sleep") << L("DX: 292.89c SUBSTANCE-INDUCED SLEEP DISORDER")
+                                   << L("ICD-10-CM: F15.182, F15.282, F15.982 +12 more")
+                                   << L("F15.182 Other stimulant abuse with stimulant-induced sleep disorder")
+                                   << L("^F1[1-9]\\.[129]82$");
+    QTest::newRow("shared, undifferentiated")
+        << L("DX: 300.82 UNDIFFERENTIATED SOMATOFORM DISORDER") << L("ICD-10-CM: F45.1")
+        << L("F45.1 Undifferentiated somatoform disorder") << L("^F45\\.1$");
+    QTest::newRow("shared, NOS") << L("DX: 300.82 SOMATOFORM DISORDER NOS") << L("ICD-10-CM: F45.9")
+                                 << L("F45.9 Somatoform disorder, unspecified") << L("^F45\\.9$");
     // A category's codes are those of the disorder it names: schizophrenia
     // without schizophreniform or schizoaffective disorder.
     QTest::newRow("category") << L("DX: 295.xx SCHIZOPHRENIA") << L("ICD-10-CM: F20.1, F20.2, F20.0 +2 more")
