@@ -48,6 +48,19 @@ QListWidget *NewCodesList(QWidget *parent)
     return codes;
 }
 
+// The ICD-10-CM codes under the result: short, wrapped, reachable by the
+// keyboard; the whole list in the tool tip and the accessible description.
+QLabel *NewIcd10Label(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::TabFocus);
+    label->hide();
+    return label;
+}
+
 } // namespace
 
 CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget *parent)
@@ -85,6 +98,7 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     auto *resultLabel = new QLabel(QStringLiteral("Probable Disorder"), this);
     m_result = NewTextBox(this, QStringLiteral("Probable Disorder"));
     resultLabel->setBuddy(m_result);
+    m_icd10 = NewIcd10Label(this);
     m_lookUp = new QPushButton(QStringLiteral("Look Up Disorder"), this);
     m_codesLabel = new QLabel(QStringLiteral("Codes of this result (choose one to look it up):"), this);
     m_codes = NewCodesList(this);
@@ -113,6 +127,7 @@ CNewDecisionTreeDlg::CNewDecisionTreeDlg(DecisionTreeServices services, QWidget 
     layout->addWidget(m_showTree);
     layout->addWidget(resultLabel);
     layout->addWidget(m_result, 1);
+    layout->addWidget(m_icd10);
     layout->addWidget(m_lookUp, 0, Qt::AlignLeft);
     layout->addWidget(m_codesLabel);
     layout->addWidget(m_codes, 2);
@@ -176,15 +191,30 @@ void CNewDecisionTreeDlg::ShowWalk()
     m_no->setEnabled(m_walk.answersEnabled());
     m_lookUp->setEnabled(m_walk.lookUpEnabled());
     m_progress->setText(m_walk.progress());
+    ShowIcd10(m_walk.result());
     ShowCodes({});
+}
+
+void CNewDecisionTreeDlg::ShowIcd10(const QString &result)
+{
+    const ResultIcd10 icd = result.isEmpty() ? ResultIcd10() : Icd10ForResult(result);
+    m_icd10->setText(icd.text);
+    m_icd10->setToolTip(icd.details);
+    m_icd10->setAccessibleName(icd.text);
+    m_icd10->setAccessibleDescription(icd.details);
+    m_icd10->setVisible(!result.isEmpty());
 }
 
 void CNewDecisionTreeDlg::ShowCodes(const QList<DsmCodeLine> &codes)
 {
     m_codes->clear();
     for (const DsmCodeLine &line : codes) {
-        auto *item = new QListWidgetItem(line.code + QStringLiteral("  ") + line.condition, m_codes);
+        const ResultIcd10 icd = Icd10ForCodeLines({ line }, Icd10CodeList::Shipped());
+        auto *item = new QListWidgetItem(
+            line.code + QStringLiteral("  ") + line.condition + QStringLiteral(" \u2014 ") + icd.text, m_codes);
         item->setData(Qt::UserRole, line.link);
+        item->setToolTip(icd.details);
+        item->setData(Qt::AccessibleDescriptionRole, icd.details);
     }
     m_codesLabel->setVisible(!codes.isEmpty());
     m_codes->setVisible(!codes.isEmpty());

@@ -68,6 +68,7 @@ private:
     void ApplyShowTree();
     void ShowWalk();
     void ShowCodes(const QList<DsmCodeLine> &codes);
+    void ShowIcd10(const QString &result);
     static void ShowText(QTextEdit *box, const QString &text, const QColor &colour);
 
     DecisionTreeServices m_services;
@@ -77,6 +78,7 @@ private:
     QButtonGroup *m_radios = nullptr;
     QTextEdit *m_question = nullptr;
     QTextEdit *m_result = nullptr;
+    QLabel *m_icd10 = nullptr; // the result's ICD-10-CM codes
     QPushButton *m_yes = nullptr;
     QPushButton *m_no = nullptr;
     QPushButton *m_start = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iterator>
 
 namespace corvane {
@@ -621,6 +622,64 @@ DisorderLookUp LookUpDisorder(const QString &result, const QStringList &codeLine
 DisorderLookUp LookUpDisorder(const QString &result)
 {
     return LookUpDisorder(result, ReferenceTextLines(LoadReferenceText(kDsmCodeText)));
+}
+
+ResultIcd10 Icd10ForCodeLines(const QList<DsmCodeLine> &lines, const Icd10CodeList &list)
+{
+    ResultIcd10 icd;
+    QStringList dsmCodes;
+    for (const DsmCodeLine &line : lines) {
+        if (!dsmCodes.contains(line.code))
+            dsmCodes.append(line.code);
+        for (const QString &code : list.ForDsmLine(line.code, line.condition))
+            if (!icd.codes.contains(code))
+                icd.codes.append(code);
+    }
+    if (icd.codes.isEmpty()) {
+        icd.text = QStringLiteral("ICD-10-CM: no mapping");
+        icd.details = dsmCodes.isEmpty()
+            ? QStringLiteral("No ICD-10-CM code: the result names no code of the DSM-IV-TR code list.")
+            : QStringLiteral("No ICD-10-CM code: the mapping has none for ") + dsmCodes.join(QStringLiteral(", "))
+                + QLatin1Char('.');
+        return icd;
+    }
+    icd.text = QStringLiteral("ICD-10-CM: ") + Icd10Column(icd.codes);
+    QStringList titled;
+    for (const QString &code : icd.codes) {
+        const Icd10Code *known = list.find(code);
+        titled.append(known ? Icd10Text(*known) : code);
+    }
+    icd.details = QStringLiteral("ICD-10-CM:\n") + titled.join(QLatin1Char('\n'));
+    return icd;
+}
+
+// Of a result's lines, those whose condition names most of the result's
+// words, so that a category's codes are those of the disorder named
+// ("295.xx SCHIZOPHRENIA" leaves out schizophreniform and schizoaffective
+// disorder); all of them when none names any.
+ResultIcd10 Icd10ForResult(const QString &result, const QStringList &codeLines, const Icd10CodeList &list)
+{
+    const QStringList words = NameWords(result.section(QLatin1Char(' '), 2));
+    QList<DsmCodeLine> lines;
+    int best = 0;
+    for (const QString &line : LookUpDisorder(result, codeLines).matches) {
+        const DsmCodeLine split = SplitDsmCodeLine(line);
+        const QStringList condition = NameWords(split.condition);
+        const auto named = std::count_if(
+            words.cbegin(), words.cend(), [&condition](const QString &word) { return condition.contains(word); });
+        if (named > best) {
+            best = int(named);
+            lines.clear();
+        }
+        if (named == best)
+            lines.append(split);
+    }
+    return Icd10ForCodeLines(lines, list);
+}
+
+ResultIcd10 Icd10ForResult(const QString &result)
+{
+    return Icd10ForResult(result, ReferenceTextLines(LoadReferenceText(kDsmCodeText)), Icd10CodeList::Shipped());
 }
 
 } // namespace corvane

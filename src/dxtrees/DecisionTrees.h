@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reference/DsmCodes.h"
+#include "reference/Icd10Codes.h"
 
 #include <QList>
 #include <QString>
@@ -96,6 +97,23 @@ struct DisorderLookUp {
 DisorderLookUp LookUpDisorder(const QString &result, const QStringList &codeLines);
 // The same against the compiled-in code list.
 DisorderLookUp LookUpDisorder(const QString &result);
+
+// The ICD-10-CM codes shown with a result, or with one line of a Look Up
+// list: the billable codes of each line, narrowed by its condition, in the
+// order of the lines.
+struct ResultIcd10 {
+    QStringList codes;
+    // "ICD-10-CM: F01.50": at most three codes, then "+N more";
+    // "ICD-10-CM: no mapping" without codes.
+    QString text;
+    // Every code with its title, one a line; without codes, why.
+    QString details;
+};
+ResultIcd10 Icd10ForCodeLines(const QList<DsmCodeLine> &lines, const Icd10CodeList &list);
+// The codes of the lines a result's Look Up resolves to.
+ResultIcd10 Icd10ForResult(const QString &result, const QStringList &codeLines, const Icd10CodeList &list);
+// The same against the compiled-in code list and mapping.
+ResultIcd10 Icd10ForResult(const QString &result);
 
 // The web search address for a phrase (the phrase is put in as it stands).
 QString DisorderWebSearchAddress(const QString &phrase);

@@ -148,19 +148,31 @@ QStringList Icd10CodeList::ForDsmCode(const QString &dsmCode) const
 
 QStringList Icd10CodeList::ForDsmLine(const QString &dsmCode, const QString &condition) const
 {
-    QStringList codes = ForDsmCode(dsmCode);
+    // The substance-induced sleep disorders the DSM-IV-TR lists under 292.89
+    // have had their own ICD-9-CM code, 292.85, since 2005.
+    const bool drugSleep
+        = dsmCode.trimmed() == QLatin1String("292.89") && condition.contains(QLatin1String("Sleep Disorder"));
+    QStringList codes = ForDsmCode(drugSleep ? QStringLiteral("292.85") : dsmCode);
     const QString category = substanceCategory(condition);
     if (!category.isEmpty())
         codes = keepIf(codes, [&category](const QString &c) { return c.startsWith(category); });
     const QString lower = condition.toLower();
     static const char *const words[] = { "anxiety", "mood", "sexual", "sleep", "delusions", "hallucinations",
-        "delirium", "dementia", "amnestic", "perception", "intoxication", "withdrawal" };
+        "delirium", "dementia", "amnestic", "perception", "intoxication", "withdrawal", "hypochondriasis", "dysmorphic",
+        "catatonic", "undifferentiated" };
     for (const char *word : words) {
         if (!lower.contains(QLatin1String(word)))
             continue;
         codes = keepIf(codes, [this, word](const QString &c) {
             const Icd10Code *code = find(c);
             return code && code->title.toLower().contains(QLatin1String(word));
+        });
+    }
+    // A disorder "not otherwise specified" is the unspecified one.
+    if (condition.split(QLatin1Char(' ')).contains(QLatin1String("NOS"))) {
+        codes = keepIf(codes, [this](const QString &c) {
+            const Icd10Code *code = find(c);
+            return code && code->title.contains(QLatin1String("unspecified"), Qt::CaseInsensitive);
         });
     }
     return codes;

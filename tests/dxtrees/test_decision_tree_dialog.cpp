@@ -44,6 +44,16 @@ QTextEdit *Box(QWidget *dialog, const char *name)
     return nullptr;
 }
 
+// The line under the result that shows its ICD-10-CM codes: the one text
+// of the dialog the keyboard can reach.
+QLabel *Icd10Line(QWidget *dialog)
+{
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard))
+            return label;
+    return nullptr;
+}
+
 } // namespace
 
 class TestDecisionTreeDialog : public QObject {
@@ -89,6 +99,11 @@ void TestDecisionTreeDialog::walksToResultAndLooksUp()
         QTest::mouseClick(Button(&dialog, i == 0 ? "Yes" : "No"), Qt::LeftButton);
     QTest::mouseClick(Button(&dialog, "Yes"), Qt::LeftButton);
     QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(), QStringLiteral("DX: MANIC EPISODE"));
+    QLabel *icd10 = Icd10Line(&dialog);
+    QVERIFY(icd10 && !icd10->isHidden());
+    QCOMPARE(icd10->text(), QStringLiteral("ICD-10-CM: no mapping"));
+    QCOMPARE(
+        icd10->toolTip(), QStringLiteral("No ICD-10-CM code: the result names no code of the DSM-IV-TR code list."));
     QVERIFY(!Button(&dialog, "Yes")->isEnabled());
     QVERIFY(Button(&dialog, "Look Up Disorder")->isEnabled());
     QTest::mouseClick(Button(&dialog, "Look Up Disorder"), Qt::LeftButton);
@@ -97,6 +112,7 @@ void TestDecisionTreeDialog::walksToResultAndLooksUp()
 
     QTest::mouseClick(Button(&dialog, "Start / Start Over"), Qt::LeftButton);
     QVERIFY(Box(&dialog, "Probable Disorder")->toPlainText().isEmpty());
+    QVERIFY(icd10->isHidden());
     QVERIFY(Button(&dialog, "No")->isEnabled());
 }
 
@@ -115,6 +131,16 @@ void TestDecisionTreeDialog::categoryIsListed()
     for (const char *answer : { "Yes", "No", "No", "Yes", "No", "Yes" })
         QTest::mouseClick(Button(&dialog, answer), Qt::LeftButton);
     QCOMPARE(Box(&dialog, "Probable Disorder")->toPlainText(), QStringLiteral("DX: 295.xx SCHIZOPHRENIA"));
+    // The category's codes, briefly; every one with its title for the
+    // tool tip and assistive technology.
+    QLabel *icd10 = Icd10Line(&dialog);
+    QVERIFY(icd10 && icd10->isVisible());
+    QVERIFY2(icd10->text().startsWith(QStringLiteral("ICD-10-CM: F20.1, ")), qPrintable(icd10->text()));
+    QVERIFY(icd10->text().contains(QStringLiteral(" more")));
+    QVERIFY(icd10->toolTip().contains(QStringLiteral("\nF20.0 Paranoid schizophrenia\n")));
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(icd10);
+    QCOMPARE(read->text(QAccessible::Name), icd10->text());
+    QCOMPARE(read->text(QAccessible::Description), icd10->toolTip());
     auto *codes = dialog.findChild<QListWidget *>();
     QVERIFY(codes && !codes->isVisible());
     QTest::mouseClick(Button(&dialog, "Look Up Disorder"), Qt::LeftButton);
@@ -127,7 +153,9 @@ void TestDecisionTreeDialog::categoryIsListed()
     for (int i = 0; i < codes->count(); ++i)
         rows << codes->item(i)->text();
     QCOMPARE(rows.size(), 7);
-    QCOMPARE(rows.first(), QStringLiteral("295.10  Schizophrenia, Disorganized Type"));
+    QCOMPARE(rows.first(), QStringLiteral("295.10  Schizophrenia, Disorganized Type \u2014 ICD-10-CM: F20.1"));
+    QCOMPARE(codes->item(0)->toolTip(), QStringLiteral("ICD-10-CM:\nF20.1 Disorganized schizophrenia"));
+    QCOMPARE(codes->item(0)->data(Qt::AccessibleDescriptionRole).toString(), codes->item(0)->toolTip());
     for (const QString &row : rows)
         QVERIFY(row.startsWith(QStringLiteral("295.")));
     QVERIFY(codes->hasFocus());

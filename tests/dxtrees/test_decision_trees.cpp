@@ -1,6 +1,7 @@
 #include "dxtrees/DecisionTrees.h"
 #include "dxtrees/TreeCharts.h"
 #include "reference/DsmCodes.h"
+#include "reference/Icd10Codes.h"
 #include "reference/ReferenceTexts.h"
 
 #include <QtTest>
@@ -31,6 +32,25 @@ void GoToNode(DecisionTreeWalk &walk, int tree, int node)
         walk.Answer(false);
 }
 
+// Every result text of the six trees (without the entry nodes' markers),
+// then the negative outcomes, each once.
+QStringList AllResults()
+{
+    QStringList results;
+    for (int t = 0; t < kDecisionTreeCount; ++t) {
+        const DecisionTree &tree = DecisionTreeAt(t);
+        for (int n = 0; n < tree.nodeCount; ++n)
+            for (int i = 0; i < 6; ++i)
+                for (const char *text : { tree.nodes[n].no[i], tree.nodes[n].yes[i] })
+                    if (IsDecisionResult(L(text)) && !(n == 0 && i == 0))
+                        results.append(L(text));
+    }
+    for (int t = 0; t < kDecisionTreeCount; ++t)
+        results.append(NegativeOutcome(t));
+    results.removeDuplicates();
+    return results;
+}
+
 } // namespace
 
 class TestDecisionTrees : public QObject {
@@ -53,6 +73,9 @@ private slots:
     void lookUp();
     void everyResultIsFound();
     void lookUpMissingCodeBeeps();
+    void icd10OfResult_data();
+    void icd10OfResult();
+    void everyResultHasIcd10Text();
 };
 
 void TestDecisionTrees::treesAsData()
@@ -436,6 +459,96 @@ void TestDecisionTrees::lookUpMissingCodeBeeps()
     QVERIFY(lookUp.message.isEmpty());
     lookUp = LookUpDisorder(L("DX: 300.3 OBSESSIVE-COMPULSIVE DISORDER"), lines);
     QCOMPARE(lookUp.address, L("https://example.org/ocd"));
+}
+
+void TestDecisionTrees::icd10OfResult_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first"); // the first line of the details after "ICD-10-CM:"
+    QTest::addColumn<QString>("each"); // what every code is
+
+    QTest::newRow("exact") << L("DX: 290.40 VASCULAR DEMENTIA") << L("ICD-10-CM: F01.50")
+                           << L("F01.50 Vascular dementia, unspecified severity, without behavioral disturbance, "
+                                "psychotic disturbance, mood disturbance, and anxiety")
+                           << L("^F01\\.50$");
+    // Two disorders share 300.7; each result keeps its own code.
+    QTest::newRow("marked a") << L("DX: 300.7a BODY DYSMORPHIC DISORDER") << L("ICD-10-CM: F45.22")
+                              << L("F45.22 Body dysmorphic disorder") << L("^F45\\.22$");
+    QTest::newRow("marked b") << L("DX: 300.7b HYPOCHONDRIASIS") << L("ICD-10-CM: F45.21")
+                              << L("F45.21 Hypochondriasis") << L("^F45\\.21$");
+    QTest::newRow("marked, per substance")
+        << L("DX: 292.89a SUBSTANCE-INDUCED ANXIETY DISORDER") << L("ICD-10-CM: F15.180, F15.280, F15.980 +18 more")
+        << L("F15.180 Other stimulant abuse with stimulant-induced anxiety disorder") << L("^F1[1-9]\\.[129]8");
+    // Substance-induced sleep disorders have their own ICD-9-CM code since
+    // 2005 (292.85), not the 292.89 of the code list.
+    QTest::newRow("marked, sleep") << L("DX: 292.89c SUBSTANCE-INDUCED SLEEP DISORDER")
+                                   << L("ICD-10-CM: F15.182, F15.282, F15.982 +12 more")
+                                   << L("F15.182 Other stimulant abuse with stimulant-induced sleep disorder")
+                                   << L("^F1[1-9]\\.[129]82$");
+    QTest::newRow("shared, undifferentiated")
+        << L("DX: 300.82 UNDIFFERENTIATED SOMATOFORM DISORDER") << L("ICD-10-CM: F45.1")
+        << L("F45.1 Undifferentiated somatoform disorder") << L("^F45\\.1$");
+    QTest::newRow("shared, NOS") << L("DX: 300.82 SOMATOFORM DISORDER NOS") << L("ICD-10-CM: F45.9")
+                                 << L("F45.9 Somatoform disorder, unspecified") << L("^F45\\.9$");
+    // A category's codes are those of the disorder it names: schizophrenia
+    // without schizophreniform or schizoaffective disorder.
+    QTest::newRow("category") << L("DX: 295.xx SCHIZOPHRENIA") << L("ICD-10-CM: F20.1, F20.2, F20.0 +2 more")
+                              << L("F20.1 Disorganized schizophrenia") << L("^F20\\.\\d$");
+    QTest::newRow("category, one named") << L("DX: 293.x DELIRIUM DUE TO MULTIPLE ETIOLOGIES") << L("ICD-10-CM: F05")
+                                         << L("F05 Delirium due to known physiological condition") << L("^F05$");
+    QTest::newRow("no code") << L("DX: MANIC EPISODE") << L("ICD-10-CM: no mapping") << QString() << QString();
+    QTest::newRow("negative outcome") << NegativeOutcome(2) << L("ICD-10-CM: no mapping") << QString() << QString();
+}
+
+// A result shows the codes of the lines its Look Up resolves to, briefly,
+// with every code and its title in the details.
+void TestDecisionTrees::icd10OfResult()
+{
+    QFETCH(QString, result);
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    QFETCH(QString, each);
+    const ResultIcd10 icd = Icd10ForResult(result);
+    QCOMPARE(icd.text, text);
+    if (first.isEmpty()) {
+        QVERIFY(icd.codes.isEmpty());
+        QCOMPARE(icd.text, text);
+        QCOMPARE(icd.details, L("No ICD-10-CM code: the result names no code of the DSM-IV-TR code list."));
+        return;
+    }
+    const QStringList details = icd.details.split(QLatin1Char('\n'));
+    QCOMPARE(details.first(), L("ICD-10-CM:"));
+    QVERIFY2(details.at(1).startsWith(first), qPrintable(details.at(1)));
+    QCOMPARE(details.size(), icd.codes.size() + 1);
+    for (const QString &code : icd.codes)
+        QVERIFY2(QRegularExpression(each).match(code).hasMatch(), qPrintable(code));
+}
+
+// Every result of the six trees shows ICD-10-CM codes or says it has none;
+// every result with a code has at least one billable code, and a code the
+// mapping marks as having none says so.
+void TestDecisionTrees::everyResultHasIcd10Text()
+{
+    const Icd10CodeList &shipped = Icd10CodeList::Shipped();
+    for (const QString &result : AllResults()) {
+        const ResultIcd10 icd = Icd10ForResult(result);
+        QVERIFY2(icd.codes.isEmpty() == (icd.text == L("ICD-10-CM: no mapping")), qPrintable(result));
+        QVERIFY2(!icd.details.isEmpty(), qPrintable(result));
+        const QString code = result.section(QLatin1Char(' '), 1, 1);
+        if (!code.isEmpty() && (code.at(0).isDigit() || code.at(0) == QLatin1Char('V')))
+            QVERIFY2(!icd.codes.isEmpty(), qPrintable(result));
+        for (const QString &c : icd.codes)
+            QVERIFY2(shipped.find(c) && shipped.find(c)->billable, qPrintable(result + L(": ") + c));
+    }
+
+    const Icd10CodeList none = Icd10CodeList::Read("# codes\ncode\tbillable\ttitle\nF54\t1\tPsychological factors\n",
+        "# gem\nicd9\ticd10\tflags\n316\tNoDx\t01000\n", "# supplement\nkind\tkey\tvalue\n");
+    const QStringList lines = { L("316 \tPsychological Factor Affecting Medical Condition\t@https://example.org/316") };
+    const ResultIcd10 icd = Icd10ForResult(L("DX: 316 PSYCHOLOGICAL FACTOR AFFECTING MEDICAL CONDITION"), lines, none);
+    QVERIFY(icd.codes.isEmpty());
+    QCOMPARE(icd.text, L("ICD-10-CM: no mapping"));
+    QCOMPARE(icd.details, L("No ICD-10-CM code: the mapping has none for 316."));
 }
 
 QTEST_GUILESS_MAIN(TestDecisionTrees)

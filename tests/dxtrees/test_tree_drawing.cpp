@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
@@ -212,6 +213,24 @@ void TestTreeDrawing::dialogShowsTheTreeBesideIt()
     QVERIFY(area.contains(dialog.frameGeometry()));
     QVERIFY(!drawing->frameGeometry().intersects(dialog.frameGeometry()));
     QVERIFY(codes->viewport()->height() >= 3 * codes->sizeHintForRow(0));
+    // The result's ICD-10-CM codes and every listed row are shown whole,
+    // wrapped within the dialog's width.
+    QLabel *icd10 = nullptr;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard))
+            icd10 = label;
+    QVERIFY(icd10 && icd10->isVisible());
+    QCOMPARE(icd10->text(), QStringLiteral("ICD-10-CM: F05"));
+    QVERIFY(icd10->height() >= icd10->heightForWidth(icd10->width()));
+    QVERIFY(dialog.rect().contains(QRect(icd10->mapTo(&dialog, QPoint(0, 0)), icd10->size())));
+    for (int row = 0; row < codes->count(); ++row) {
+        const QRect shown = codes->visualItemRect(codes->item(row));
+        const QFontMetrics metrics(codes->font());
+        const QRect needed
+            = metrics.boundingRect(QRect(0, 0, shown.width(), 10000), Qt::TextWordWrap, codes->item(row)->text());
+        QVERIFY2(shown.width() <= codes->viewport()->width() && shown.height() >= needed.height(),
+            qPrintable(codes->item(row)->text()));
+    }
     SaveScreenshot(QStringLiteral("tree-dialog-codes-beside-drawing.png"), { drawing, &dialog });
 
     // Where the screen is too narrow for both, the drawing gives way.
