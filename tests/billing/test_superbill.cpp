@@ -247,7 +247,7 @@ private slots:
         messages_->answerNext(Answer::Yes);
         pickCatalogue(4);
         QCOMPARE(screen_->ChargeCount(), 3);
-        QCOMPARE(screen_->invoiceList()->topLevelItem(2)->text(0), QStringLiteral("90807"));
+        QCOMPARE(screen_->invoiceList()->topLevelItem(2)->text(0), QStringLiteral("90837"));
         QCOMPARE(messages_->questions.size(), 2);
     }
 
@@ -619,8 +619,8 @@ private slots:
         QVERIFY2(rowsTop - codes.bottom > line, qPrintable(QString::number(rowsTop - codes.bottom)));
         QVERIFY2(current.top - rowsBottom > line, qPrintable(QString::number(current.top - rowsBottom)));
         const QStringList all = test::PdfWords(pdf_);
-        for (const char *word : { "Individual", "psychotherapy", "evaluation", "management", "Counseling", "Billing",
-                 "Date:", "Diagnostic", "Evaluation", "$144.31", "$72.60", "$105.40" })
+        for (const char *word : { "Psychiatric", "diagnostic", "medical", "established", "decision", "making",
+                 "Billing", "Date:", "$175.00", "$80.00", "$90.00" })
             QVERIFY2(all.contains(QString::fromLatin1(word)), word);
         // The invoice for whoever asks for a picture of it.
         if (qEnvironmentVariableIsSet("ORVIK_SCREENSHOT_DIR")) {

@@ -118,8 +118,10 @@ QStringList AllNames(const QString &folder)
 // back or finished, in the data folder and in its backup folder.
 void StartAgain()
 {
-    RemoveLeftoverSaveFiles(DataFolder());
-    RemoveLeftoverSaveFiles(BackupFolder());
+    for (const QString &folder : { DataFolder(), BackupFolder() }) {
+        FinishInterruptedSaves(folder);
+        RemoveLeftoverSaveFiles(folder);
+    }
 }
 
 // Makes the Nth system call of a save fail (an error) or end the process
@@ -287,7 +289,6 @@ void TestBackupRestore::faultAtEveryCall_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<int>("at");
     QTest::addColumn<bool>("kill");
-    QTest::addColumn<bool>("betweenRenames");
     for (Operation op :
         { Operation::BackupPair, Operation::RestorePair, Operation::BackupOne, Operation::RestoreOne }) {
         // The calls the operation makes, counted on a run without a fault.
@@ -300,15 +301,11 @@ void TestBackupRestore::faultAtEveryCall_data()
             Run(op);
             seen = counting.seen;
         }
-        const bool pair = op == Operation::BackupPair || op == Operation::RestorePair;
-        const int first = int(seen.indexOf(QStringLiteral("rename ") + kPatients));
-        const int second = int(seen.indexOf(QStringLiteral("rename ") + kClinicals));
         for (bool kill : { false, true }) {
             for (int at = 1; at <= seen.size() + 1; ++at) {
-                const bool between = pair && first >= 0 && at - 1 > first && at - 1 <= second;
                 QTest::addRow("%s, %s call %d (%s)", NameOf(op), kill ? "killed before" : "failed", at,
                     at <= seen.size() ? qPrintable(seen.at(at - 1)) : "none")
-                    << int(op) << at << kill << between;
+                    << int(op) << at << kill;
             }
         }
     }
@@ -319,7 +316,6 @@ void TestBackupRestore::faultAtEveryCall()
     QFETCH(int, operation);
     QFETCH(int, at);
     QFETCH(bool, kill);
-    QFETCH(bool, betweenRenames);
     const Operation op = Operation(operation);
     Prepare(*folder_);
     const bool pair = op == Operation::BackupPair || op == Operation::RestorePair;
@@ -366,8 +362,6 @@ void TestBackupRestore::faultAtEveryCall()
     QList<QByteArray> now;
     for (const QString &name : names)
         now.append(test::ReadAll(QDir(writtenFolder).filePath(name)));
-    if (now != before && now != after && betweenRenames)
-        QSKIP("killed between the two renames: the start that finishes an interrupted save makes the pair whole");
     QVERIFY2(now == before || now == after, "a mixed or damaged set of files");
     if (done)
         QVERIFY2(now == after, "a change that was acknowledged is lost");
