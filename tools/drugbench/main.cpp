@@ -3,6 +3,7 @@
 // shipped drug file of the data folder (or the file given as the argument)
 // and on a list twenty times as long. Prints the median and the slowest
 // keystroke against the target (10 ms).
+#include "../BenchTiming.h"
 #include "prescriptions/drugs/CPrescriptionMedications.h"
 #include "prescriptions/drugs/CSelectDrug.h"
 #include "prescriptions/drugs/DrugFiles.h"
@@ -19,31 +20,13 @@
 #include <vector>
 
 using namespace corvane;
+using bench::Figures;
+using bench::Summarise;
+using bench::ThreadCpuMs;
 
 namespace {
 
 constexpr double kTargetMs = 10.0;
-
-// Processor time of this thread: what the keystroke costs, whatever else the
-// machine is doing.
-double ThreadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-    double worst = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back() };
-}
 
 // What a user types: a few names, letter by letter, with backspaces.
 QStringList Keystrokes()

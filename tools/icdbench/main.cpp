@@ -4,6 +4,7 @@
 // (search, list model, pop-up shown) against the target of 5 ms, and the
 // floor: one pass of a plain substring search over the same text, the least
 // any search of every title must do.
+#include "../BenchTiming.h"
 #include "billing/CDiagnosisPicker.h"
 #include "reference/Icd10Codes.h"
 
@@ -17,29 +18,13 @@
 #include <vector>
 
 using namespace corvane;
+using bench::Figures;
+using bench::Summarise;
+using bench::ThreadCpuMs;
 
 namespace {
 
 constexpr double kTargetMs = 5.0;
-
-double ThreadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-    double worst = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back() };
-}
 
 // What a user types: codes and words, letter by letter, with backspaces.
 QStringList Keystrokes()

@@ -3,6 +3,7 @@
 // of the DSM code list for every code and for common words. Prints the
 // median and the slowest run against the targets (20 ms per view, 5 ms per
 // search).
+#include "../BenchTiming.h"
 #include "platform/DataFolder.h"
 #include "reference/CABCDlg.h"
 #include "reference/CAnxietyDisordersDlg.h"
@@ -39,6 +40,9 @@
 #include <vector>
 
 using namespace corvane;
+using bench::Figures;
+using bench::Summarise;
+using bench::ThreadCpuMs;
 
 namespace {
 constexpr double kViewTargetMs = 20.0;
@@ -49,13 +53,6 @@ struct Stats {
     double worst = 0;
     double cpuWorst = 0; // processor time of the slowest run: immune to a busy machine
 };
-
-double ThreadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 Stats Measure(int runs, const std::function<void()> &work)
 {

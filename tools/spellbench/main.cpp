@@ -4,6 +4,7 @@
 // unknown ones marked), clearing the marks, and the suggestions for a
 // misspelt word.
 
+#include "../BenchTiming.h"
 #include "ScriptedMessagePresenter.h"
 #include "patients/SpellingScreen.h"
 #include "platform/DataFolder.h"
@@ -34,6 +35,9 @@
 #include <vector>
 
 using namespace corvane;
+using bench::Figures;
+using bench::Summarise;
+using bench::ThreadCpuMs;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,13 +49,6 @@ struct Result {
     double worst;
     double cpuMedian;
 };
-
-double ThreadCpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 Result Time(int runs, const std::function<void(int)> &body)
 {
