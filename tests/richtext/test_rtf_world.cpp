@@ -110,6 +110,8 @@ private slots:
     void codePages_data();
     void codePages();
     void cyrillicWordPadNoteSurvivesASave();
+    void doubleByteBulletsSurviveASave_data();
+    void doubleByteBulletsSurviveASave();
     void symbolFont();
     void superAndSubscript();
     void writerEndsSuperscriptWithItsParagraph();
@@ -194,6 +196,43 @@ void TestRtfWorld::cyrillicWordPadNoteSurvivesASave()
     const auto again = ReadRtf(saved);
     QCOMPARE(Paragraphs(*again), expected);
     QCOMPARE(RtfWriter::Write(*again), saved);
+}
+
+void TestRtfWorld::doubleByteBulletsSurviveASave_data()
+{
+    // WordPad's bulleted list: the bullet's byte (\'B7, a lead byte in most
+    // of these code pages) must not join the item's first character; face
+    // names in the code page, and as \u once saved, keep their letters.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("932") << u"wordpad_bullets_932.rtf"_s
+                         << QStringList { u"二週間後に再診"_s, u"睡眠は改善"_s, u"服薬を継続する"_s } << u"ＭＳ 明朝"_s;
+    QTest::newRow("936") << u"wordpad_bullets_936.rtf"_s
+                         << QStringList { u"两周后复诊"_s, u"睡眠有所改善"_s, u"继续服药"_s } << u"宋体"_s;
+    QTest::newRow("949") << u"wordpad_bullets_949.rtf"_s
+                         << QStringList { u"두 주 후 재진"_s, u"수면 개선됨"_s, u"약물 계속 복용"_s } << u"굴림"_s;
+    QTest::newRow("950") << u"wordpad_bullets_950.rtf"_s
+                         << QStringList { u"兩週後複診"_s, u"睡眠有改善"_s, u"繼續服藥"_s } << u"新細明體"_s;
+}
+
+void TestRtfWorld::doubleByteBulletsSurviveASave()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, face);
+    const auto doc = ReadRtf(Fixture(file));
+    QCOMPARE(Paragraphs(*doc), lines);
+    QCOMPARE(ListStyleOf(doc->begin()), int(QTextListFormat::ListDisc));
+    QCOMPARE(ListStyleOf(doc->begin().next()), int(QTextListFormat::ListDisc));
+    QCOMPARE(FaceOf(FormatOf(*doc, lines.at(0))), face);
+    const QByteArray saved = RtfWriter::Write(*doc);
+    const auto again = ReadRtf(saved);
+    QCOMPARE(Describe(*again), Describe(*doc));
+    QCOMPARE(FaceOf(FormatOf(*again, lines.at(2))), face);
+    const QByteArray savedAgain = RtfWriter::Write(*again);
+    QCOMPARE(savedAgain, saved);
+    QCOMPARE(Describe(*ReadRtf(savedAgain)), Describe(*doc));
 }
 
 void TestRtfWorld::symbolFont()
