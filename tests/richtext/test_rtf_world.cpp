@@ -119,6 +119,7 @@ private slots:
     void levelsAndFirstNumbersSurviveASave();
     void wordPadListStartsAtItsNumber();
     void longListsNumberOn();
+    void longListsSaveAsSmallAsTheyCame();
     void tablesAreTables();
     void tableEdges_data();
     void tableEdges();
@@ -350,6 +351,32 @@ void TestRtfWorld::longListsNumberOn()
     QCOMPARE(ShownNumber(doc->findBlockByNumber(2899)), QStringLiteral("*"));
     const auto again = ReadRtf(RtfWriter::Write(*doc));
     QCOMPARE(ShownNumber(again->findBlockByNumber(2599)), QStringLiteral("2600."));
+}
+
+void TestRtfWorld::longListsSaveAsSmallAsTheyCame()
+{
+    // As WordPad writes long lists: \pn on the first item only.
+    QByteArray rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}\\viewkind4\\uc1\n"
+          "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 ";
+    for (int i = 0; i < 500; ++i)
+        rtf += (i ? "{\\pntext\\f1\\'B7\\tab}" : "") + QByteArray("item\\par\n");
+    rtf += "\\pard{\\pntext\\f0 "
+           "5.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pndec{\\pntxta.}}\\fi-360\\li720 ";
+    for (int i = 0; i < 1500; ++i)
+        rtf += (i ? "{\\pntext\\f0 " + QByteArray::number(i + 5) + ".\\tab}" : QByteArray()) + "step\\par\n";
+    rtf += "\\pard end\\par}";
+    const auto doc = ReadRtf(rtf);
+    const QByteArray saved = RtfWriter::Write(*doc);
+    QVERIFY2(saved.size() <= rtf.size() * 12 / 10, QByteArray::number(saved.size()).constData());
+    // The bulleted parts share one definition; the numbered parts, which
+    // go on from each other's numbers, have one each.
+    QCOMPARE(saved.count("{\\list\\listtemplateid"), 3);
+    QCOMPARE(saved.count("{\\pntext"), 2000);
+    const auto again = ReadRtf(saved);
+    QCOMPARE(Outline(*again), Outline(*doc));
+    QCOMPARE(ShownNumber(again->findBlockByNumber(1999)), QStringLiteral("1504."));
+    QCOMPARE(RtfWriter::Write(*again), saved);
 }
 
 void TestRtfWorld::tablesAreTables()
