@@ -523,10 +523,13 @@ void Writer::listDefinition(QTextList *list)
         if (level == 0)
             out_.append("\\pnlvlbody");
         Put(out_, "\\pnf0\\pnindent0\\pnstart", QByteArray::number(ListStart(lf)), '\\', PnKind(lf.style()));
-        out_.append("{\\pntxtb ");
-        needSpace_ = false;
-        text(lf.numberPrefix());
-        out_.append("}{\\pntxta ");
+        if (!lf.numberPrefix().isEmpty()) {
+            out_.append("{\\pntxtb ");
+            needSpace_ = false;
+            text(lf.numberPrefix());
+            out_.append('}');
+        }
+        out_.append("{\\pntxta ");
         needSpace_ = false;
         text(ListSuffix(lf));
         out_.append("}}");

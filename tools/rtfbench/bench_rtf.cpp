@@ -13,7 +13,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
 // RTFBENCH_RUNS sets the runs of the summary, RTFBENCH_SAVE_NOTE=<file> saves
-// the big note for a profiler.
+// the big note for a profiler (and <file>.saved.rtf, the note as saved).
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
@@ -289,6 +289,12 @@ int main(int argc, char **argv)
         QFile file(out);
         if (file.open(QIODevice::WriteOnly))
             file.write(note.rtf);
+        // And as it is saved, beside it.
+        QTextDocument doc;
+        RtfReader::Read(note.rtf, &doc);
+        QFile saved(out + QStringLiteral(".saved.rtf"));
+        if (saved.open(QIODevice::WriteOnly))
+            saved.write(RtfWriter::Write(doc));
     }
     std::printf("Note: %.2f MB, %d format changes, %d list items\n", note.rtf.size() / 1048576.0, note.formatChanges,
         note.listItems);
