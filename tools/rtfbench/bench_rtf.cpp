@@ -271,8 +271,12 @@ void PrintSavedSize(const char *name, const QByteArray &rtf)
     RtfReader::Read(rtf, &doc);
     const QByteArray saved = RtfWriter::Write(doc);
     const double ratio = double(saved.size()) / double(rtf.size());
-    std::printf("Saved %s: %.2f MB from %.2f MB, %.2fx (target <= 1.2x) %s\n", name, saved.size() / 1048576.0,
-        rtf.size() / 1048576.0, ratio, ratio <= 1.2 ? "ok" : "OVER");
+    QTextDocument again;
+    RtfReader::Read(saved, &again);
+    const bool same = again.toPlainText() == doc.toPlainText() && again.blockCount() == doc.blockCount();
+    std::printf("Saved %s: %.2f MB from %.2f MB, %.2fx (target <= 1.2x) %s, %s\n", name, saved.size() / 1048576.0,
+        rtf.size() / 1048576.0, ratio, ratio <= 1.2 ? "ok" : "OVER",
+        same ? "reads back the same text" : "READS BACK OTHER TEXT");
 }
 
 } // namespace
