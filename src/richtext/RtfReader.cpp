@@ -81,6 +81,10 @@ void Reader::run()
 void Reader::pushGroup()
 {
     skipChars_ = 0;
+    // A lead byte waiting for its trail byte never joins text of another
+    // group: the bullet of a list (its \pntxtb) must not eat the first
+    // character of the item.
+    decoder_.reset();
     if (stack_.size() >= RtfReader::kMaxGroupDepth) {
         ++overflowDepth_;
         return;
@@ -103,6 +107,7 @@ void Reader::pushGroup()
 void Reader::popGroup()
 {
     skipChars_ = 0;
+    decoder_.reset();
     if (overflowDepth_ > 0) {
         --overflowDepth_;
         return;
@@ -553,9 +558,10 @@ void Reader::character(QChar ch)
     } else if (dest == Dest::LevelText) {
         levelText_.append(ch);
     } else if (dest == Dest::FontTable) {
-        // Non-ASCII face names arrive as \'hh or \u; keep them as text.
-        const int b = Windows1252Byte(ch.unicode());
-        pendingFont_.name.append(b >= 0 ? char(b) : '?');
+        // A face name spelt as \u: the bytes before it are in the font's
+        // code page, the character itself is whole.
+        pendingFont_.face += fontNameText();
+        pendingFont_.face.append(ch);
     }
 }
 

@@ -165,7 +165,7 @@ void Reader::addToList(const ListRef &ref, const QTextListFormat &format, QTextB
     }
     QTextListFormat f = format;
     int first = start;
-    if (same) {
+    if (same && !IsBullet(style)) {
         first = open.start + open.count;
         if (first != 1)
             f.setProperty(kRtfListStartProperty, first);

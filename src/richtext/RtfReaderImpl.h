@@ -92,6 +92,10 @@ private:
     void insertPicture();
     void insertPicturePlaceholder(const QString &text);
     void commitFont();
+    // The code page of the font being defined, and its name's bytes read so
+    // far in it (taken from the entry).
+    int pendingFontCodePage() const;
+    QString fontNameText();
     void commitLevelText();
     QColor colourAt(int index) const;
     bool resolveList(const ListRef &ref, QTextListFormat *format) const;

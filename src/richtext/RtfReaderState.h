@@ -144,7 +144,8 @@ struct FontEntry {
     int number = -1;
     int charset = -1;
     int codePage = 0;
-    QByteArray name;
+    QString face; // the name as far as it was spelt in Unicode (\uN)
+    QByteArray name; // the name's bytes after that, in the font's code page
 };
 
 // One level of a list of the list table.

@@ -66,6 +66,11 @@ void Reader::fontTableWord(Group &g, const QByteArray &w, int p, bool first, boo
         pendingFont_.charset = p;
     } else if (Is(w, "cpg")) {
         pendingFont_.codePage = p;
+    } else if (Is(w, "u")) {
+        unicodeChar(p);
+        skipChars_ = g.uc;
+    } else if (Is(w, "uc")) {
+        g.uc = std::clamp(p, 0, 10);
     } else if (starred && first) {
         startDestination(Dest::Skip);
     }
@@ -128,6 +133,10 @@ void Reader::pnWord(const QByteArray &w, int p, bool first, bool starred)
     } else if (Is(w, "pnlvl")) {
         pendingPn_.level = std::clamp(p - 1, 0, 8);
         pendingPn_.style = QTextListFormat::ListDecimal;
+    } else if (Is(w, "pnf")) {
+        // The bullet's own font (WordPad's is Symbol): its text is read in
+        // that font's code page.
+        top().chr.font = p;
     } else if (Is(w, "pnstart")) {
         pendingPn_.start = std::clamp(p, 0, 32767);
     } else if ((Is(w, "pntxta") || Is(w, "pntxtb")) && first) {
@@ -150,31 +159,45 @@ void Reader::pictWord(Group &g, const QByteArray &w, int p, bool first, bool sta
     }
 }
 
+int Reader::pendingFontCodePage() const
+{
+    int codePage = pendingFont_.codePage > 0 ? pendingFont_.codePage : 0;
+    if (codePage == 0 && pendingFont_.charset >= 0)
+        codePage = CodePageOfCharset(pendingFont_.charset);
+    return codePage;
+}
+
+QString Reader::fontNameText()
+{
+    QString face;
+    if (pendingFont_.name.isEmpty())
+        return face;
+    const int codePage = pendingFontCodePage();
+    if (codePage > 0 && codePage != kDefaultCodePage) {
+        CodePageDecoder names;
+        names.setCodePage(codePage);
+        names.decode(pendingFont_.name.constData(), pendingFont_.name.size(), &face);
+    } else {
+        face = DecodeWindows1252(pendingFont_.name);
+    }
+    pendingFont_.name.clear();
+    return face;
+}
+
 void Reader::commitFont()
 {
     const int number = pendingFont_.number;
     if (number >= 0) {
-        int codePage = pendingFont_.codePage > 0 ? pendingFont_.codePage : 0;
-        if (codePage == 0 && pendingFont_.charset >= 0)
-            codePage = CodePageOfCharset(pendingFont_.charset);
-        QByteArray name = pendingFont_.name.trimmed();
+        int codePage = pendingFontCodePage();
+        const QString face = QString(pendingFont_.face + fontNameText()).trimmed();
         // Only the Symbol face reads as Greek and signs; other symbol
         // fonts (Wingdings) have no letters of their own.
-        if (name.compare("Symbol", Qt::CaseInsensitive) == 0)
+        if (face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
             codePage = kSymbolCodePage;
         else if (codePage == kSymbolCodePage)
             codePage = kDefaultCodePage;
-        if (!name.isEmpty()) {
-            QString face;
-            if (codePage > 0 && codePage != kDefaultCodePage) {
-                CodePageDecoder names;
-                names.setCodePage(codePage);
-                names.decode(name.constData(), name.size(), &face);
-            } else {
-                face = DecodeWindows1252(name);
-            }
+        if (!face.isEmpty())
             fonts_.insert(number, face);
-        }
         if (codePage != 0)
             fontCodePages_.insert(number, codePage);
         else

@@ -159,7 +159,9 @@ private:
     void flow(QTextFrame::iterator it, int depth);
     void table(QTextTable *t, int depth);
     QByteArray rowDefinition(QTextTable *t, int depth) const;
-    void listPrefix(const QTextBlock &b, QTextList *list);
+    void listDefinition(QTextList *list);
+    void listText(QTextList *list);
+    void listLevels(const QTextListFormat &lf);
     void listTable();
     void picture(const QTextImageFormat &f);
     void keptPicture(const QTextCharFormat &f);
@@ -183,6 +185,9 @@ private:
     QHash<QTextList *, int> listIds_;
     QHash<QTextList *, int> listItems_;
     QHash<int, RunProps> propsAt_;
+    // The properties the last paragraph of the body began with (\pard and
+    // what follows it); empty after a table or a cell.
+    QByteArray lastParagraph_;
 };
 
 RunProps Writer::propsAt(int formatIndex, const QTextCharFormat &f)
@@ -479,110 +484,144 @@ void Writer::placeholderText(const QTextCharFormat &f, const QString &s)
     }
 }
 
-void Writer::listPrefix(const QTextBlock &b, QTextList *list)
+const char *PnKind(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return "pnlcltr";
+    case QTextListFormat::ListUpperAlpha:
+        return "pnucltr";
+    case QTextListFormat::ListLowerRoman:
+        return "pnlcrm";
+    case QTextListFormat::ListUpperRoman:
+        return "pnucrm";
+    default:
+        return "pndec";
+    }
+}
+
+// A list that names no suffix shows Qt's default one, the full stop.
+QString ListSuffix(const QTextListFormat &lf)
+{
+    return lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+}
+
+void Writer::listDefinition(QTextList *list)
 {
     // Each list is written twice: as \pn for RichEdit 2.0 (WordPad), and as
     // \ls and \ilvl into the list table, which Word and LibreOffice read and
-    // which keep levels and first numbers.
+    // which keep levels and first numbers. Both are paragraph properties:
+    // items that follow with the same ones leave them out.
     const QTextListFormat lf = list->format();
     const int level = qBound(0, lf.indent() - 1, 8);
-    const int id = listIds_.value(list);
-    const int number = ListStart(lf) + listItems_[list]++;
-    Q_UNUSED(b);
-    if (IsBulletStyle(lf.style())) {
-        Put(out_, "{\\pntext\\f", QByteArray::number(symbolFont_), "\\'B7\\tab}{\\*\\pn");
-        if (level > 0)
-            Put(out_, "\\pnlvl", QByteArray::number(level + 1));
-        Put(out_, "\\pnlvlblt\\pnf", QByteArray::number(symbolFont_), "\\pnindent0{\\pntxtb\\'B7}}");
-        needSpace_ = false;
-        word("ls", id);
-        word("ilvl", level);
-        return;
-    }
-    const char *kind = "pndec";
-    switch (lf.style()) {
-    case QTextListFormat::ListLowerAlpha:
-        kind = "pnlcltr";
-        break;
-    case QTextListFormat::ListUpperAlpha:
-        kind = "pnucltr";
-        break;
-    case QTextListFormat::ListLowerRoman:
-        kind = "pnlcrm";
-        break;
-    case QTextListFormat::ListUpperRoman:
-        kind = "pnucrm";
-        break;
-    default:
-        break;
-    }
-    // A list that names no suffix shows Qt's default one, the full stop.
-    const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
-    out_.append("{\\pntext\\f0 ");
-    needSpace_ = false;
-    text(QString(lf.numberPrefix() + ItemNumber(lf.style(), number) + suffix));
-    word("tab");
-    out_.append('}');
     out_.append("{\\*\\pn");
     if (level > 0)
         Put(out_, "\\pnlvl", QByteArray::number(level + 1));
-    else
-        out_.append("\\pnlvlbody");
-    Put(out_, "\\pnf0\\pnindent0\\pnstart", QByteArray::number(ListStart(lf)), '\\', kind);
-    out_.append("{\\pntxtb ");
+    if (IsBulletStyle(lf.style())) {
+        Put(out_, "\\pnlvlblt\\pnf", QByteArray::number(symbolFont_), "\\pnindent0{\\pntxtb\\'B7}}");
+    } else {
+        if (level == 0)
+            out_.append("\\pnlvlbody");
+        Put(out_, "\\pnf0\\pnindent0\\pnstart", QByteArray::number(ListStart(lf)), '\\', PnKind(lf.style()));
+        if (!lf.numberPrefix().isEmpty()) {
+            out_.append("{\\pntxtb ");
+            needSpace_ = false;
+            text(lf.numberPrefix());
+            out_.append('}');
+        }
+        out_.append("{\\pntxta ");
+        needSpace_ = false;
+        text(ListSuffix(lf));
+        out_.append("}}");
+    }
     needSpace_ = false;
-    text(lf.numberPrefix());
-    out_.append("}{\\pntxta ");
-    needSpace_ = false;
-    text(suffix);
-    out_.append("}}");
-    needSpace_ = false;
-    word("ls", id);
+    word("ls", listIds_.value(list));
     word("ilvl", level);
+}
+
+void Writer::listText(QTextList *list)
+{
+    // The item's bullet or number as text, for readers without lists.
+    const QTextListFormat lf = list->format();
+    const int number = ListStart(lf) + listItems_[list]++;
+    if (IsBulletStyle(lf.style())) {
+        Put(out_, "{\\pntext\\f", QByteArray::number(symbolFont_), "\\'B7\\tab}");
+        needSpace_ = false;
+        return;
+    }
+    out_.append("{\\pntext\\f0 ");
+    needSpace_ = false;
+    text(QString(lf.numberPrefix() + ItemNumber(lf.style(), number) + ListSuffix(lf)));
+    word("tab");
+    out_.append('}');
+    needSpace_ = false;
+}
+
+void Writer::listLevels(const QTextListFormat &lf)
+{
+    // Readers take the look of an item from the level its \ilvl names:
+    // every level up to the list's own looks like the list.
+    const QByteArray nfc = QByteArray::number(NfcOf(lf.style()));
+    const int levels = qBound(1, lf.indent(), 9);
+    // (Bullets count nothing: their lists all start at one.)
+    const QByteArray start = QByteArray::number(IsBulletStyle(lf.style()) ? 1 : ListStart(lf));
+    out_.append(levels == 1 ? "\\listsimple1" : "\\listsimple0");
+    for (int level = 0; level < levels; ++level) {
+        Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc,
+            "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat", start);
+        if (IsBulletStyle(lf.style())) {
+            out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
+        } else {
+            const QString prefix = lf.numberPrefix();
+            const QString suffix = ListSuffix(lf);
+            const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
+            Put(out_, "{\\leveltext\\'", QByteArray::number(length, 16).rightJustified(2, '0'));
+            needSpace_ = false;
+            text(prefix);
+            Put(out_, "\\'0", QByteArray::number(level));
+            needSpace_ = false;
+            text(suffix);
+            out_.append(";}{\\levelnumbers\\'"
+                + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0') + ";}");
+        }
+        Put(out_, "\\fi-360\\li", QByteArray::number(360 * (level + 1)), "}");
+    }
 }
 
 void Writer::listTable()
 {
     if (lists_.isEmpty())
         return;
-    // Each list of the document is a list of its own, numbered on its own;
-    // the paragraph's \ilvl and indents place it.
+    // Each list of the document has its own \ls. Numbered lists are lists
+    // of their own, numbered on their own; bulleted lists that look alike
+    // share one definition, as they share no numbers. The paragraph's
+    // \ilvl and indents place an item.
     out_.append("{\\*\\listtable\n");
-    for (int i = 0; i < lists_.size(); ++i) {
-        const QTextListFormat lf = lists_.at(i)->format();
-        const QByteArray nfc = QByteArray::number(NfcOf(lf.style()));
-        // Readers take the look of an item from the level its \ilvl names:
-        // every level up to the list's own looks like the list.
-        const int levels = qBound(1, lf.indent(), 9);
-        Put(out_, "{\\list\\listtemplateid", QByteArray::number(i + 1),
-            levels == 1 ? "\\listsimple1" : "\\listsimple0");
-        for (int level = 0; level < levels; ++level) {
-            Put(out_, "{\\listlevel\\levelnfc", nfc, "\\levelnfcn", nfc,
-                "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat", QByteArray::number(ListStart(lf)));
-            if (IsBulletStyle(lf.style())) {
-                out_.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}");
-            } else {
-                const QString prefix = lf.numberPrefix();
-                const QString suffix
-                    = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
-                const int length = int(qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255));
-                Put(out_, "{\\leveltext\\'", QByteArray::number(length, 16).rightJustified(2, '0'));
-                needSpace_ = false;
-                text(prefix);
-                Put(out_, "\\'0", QByteArray::number(level));
-                needSpace_ = false;
-                text(suffix);
-                out_.append(";}{\\levelnumbers\\'"
-                    + QByteArray::number(qMin<qsizetype>(prefix.size() + 1, 255), 16).rightJustified(2, '0') + ";}");
+    QHash<QByteArray, int> bulletDefinitions;
+    QList<int> definitionOf;
+    int definitions = 0;
+    for (QTextList *list : qAsConst(lists_)) {
+        const QTextListFormat lf = list->format();
+        const qsizetype at = out_.size();
+        listLevels(lf);
+        const QByteArray levels = out_.mid(at);
+        out_.truncate(at);
+        if (IsBulletStyle(lf.style())) {
+            const auto found = bulletDefinitions.constFind(levels);
+            if (found != bulletDefinitions.constEnd()) {
+                definitionOf.append(*found);
+                continue;
             }
-            Put(out_, "\\fi-360\\li", QByteArray::number(360 * (level + 1)), "}");
+            bulletDefinitions.insert(levels, definitions + 1);
         }
-        Put(out_, "\\listid", QByteArray::number(i + 1), "}\n");
+        const QByteArray id = QByteArray::number(++definitions);
+        definitionOf.append(definitions);
+        Put(out_, "{\\list\\listtemplateid", id, levels, "\\listid", id, "}\n");
     }
     out_.append("}\n{\\*\\listoverridetable");
     for (int i = 0; i < lists_.size(); ++i) {
-        const QByteArray id = QByteArray::number(i + 1);
-        Put(out_, "{\\listoverride\\listid", id, "\\listoverridecount0\\ls", id, "}");
+        Put(out_, "{\\listoverride\\listid", QByteArray::number(definitionOf.at(i)), "\\listoverridecount0\\ls",
+            QByteArray::number(i + 1), "}");
     }
     out_.append("}\n");
     needSpace_ = false;
@@ -641,6 +680,7 @@ QByteArray Writer::rowDefinition(QTextTable *t, int depth) const
 
 void Writer::table(QTextTable *t, int depth)
 {
+    lastParagraph_.clear();
     // Rows as Word writes them: the row's definition, its cells, \row; a
     // nested table's rows end with their definition, and a paragraph mark
     // for readers that do not nest tables.
@@ -674,6 +714,8 @@ void Writer::table(QTextTable *t, int depth)
 void Writer::block(const QTextBlock &b, int depth, const char *end)
 {
     QTextList *list = b.textList();
+    const bool spaceBefore = needSpace_;
+    const qsizetype at = out_.size();
     word("pard");
     if (depth > 0)
         word("intbl");
@@ -681,7 +723,18 @@ void Writer::block(const QTextBlock &b, int depth, const char *end)
         word("itap", depth);
     paragraphFormat(b.blockFormat(), list);
     if (list)
-        listPrefix(b, list);
+        listDefinition(list);
+    // A paragraph of the body with the properties of the one before goes
+    // on with them, as RichEdit writes the items of a list.
+    const bool body = depth == 0 && qstrcmp(end, "par") == 0;
+    if (body && !lastParagraph_.isEmpty() && QByteArrayView(out_).sliced(at) == lastParagraph_) {
+        out_.truncate(at);
+        needSpace_ = spaceBefore;
+    } else {
+        lastParagraph_ = body ? out_.mid(at) : QByteArray();
+    }
+    if (list)
+        listText(list);
     blockText(b);
     word(end);
     out_.append('\n');

@@ -110,6 +110,8 @@ private slots:
     void codePages_data();
     void codePages();
     void cyrillicWordPadNoteSurvivesASave();
+    void doubleByteBulletsSurviveASave_data();
+    void doubleByteBulletsSurviveASave();
     void symbolFont();
     void superAndSubscript();
     void writerEndsSuperscriptWithItsParagraph();
@@ -117,6 +119,7 @@ private slots:
     void levelsAndFirstNumbersSurviveASave();
     void wordPadListStartsAtItsNumber();
     void longListsNumberOn();
+    void longListsSaveAsSmallAsTheyCame();
     void tablesAreTables();
     void tableEdges_data();
     void tableEdges();
@@ -194,6 +197,43 @@ void TestRtfWorld::cyrillicWordPadNoteSurvivesASave()
     const auto again = ReadRtf(saved);
     QCOMPARE(Paragraphs(*again), expected);
     QCOMPARE(RtfWriter::Write(*again), saved);
+}
+
+void TestRtfWorld::doubleByteBulletsSurviveASave_data()
+{
+    // WordPad's bulleted list: the bullet's byte (\'B7, a lead byte in most
+    // of these code pages) must not join the item's first character; face
+    // names in the code page, and as \u once saved, keep their letters.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("932") << u"wordpad_bullets_932.rtf"_s
+                         << QStringList { u"二週間後に再診"_s, u"睡眠は改善"_s, u"服薬を継続する"_s } << u"ＭＳ 明朝"_s;
+    QTest::newRow("936") << u"wordpad_bullets_936.rtf"_s
+                         << QStringList { u"两周后复诊"_s, u"睡眠有所改善"_s, u"继续服药"_s } << u"宋体"_s;
+    QTest::newRow("949") << u"wordpad_bullets_949.rtf"_s
+                         << QStringList { u"두 주 후 재진"_s, u"수면 개선됨"_s, u"약물 계속 복용"_s } << u"굴림"_s;
+    QTest::newRow("950") << u"wordpad_bullets_950.rtf"_s
+                         << QStringList { u"兩週後複診"_s, u"睡眠有改善"_s, u"繼續服藥"_s } << u"新細明體"_s;
+}
+
+void TestRtfWorld::doubleByteBulletsSurviveASave()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, face);
+    const auto doc = ReadRtf(Fixture(file));
+    QCOMPARE(Paragraphs(*doc), lines);
+    QCOMPARE(ListStyleOf(doc->begin()), int(QTextListFormat::ListDisc));
+    QCOMPARE(ListStyleOf(doc->begin().next()), int(QTextListFormat::ListDisc));
+    QCOMPARE(FaceOf(FormatOf(*doc, lines.at(0))), face);
+    const QByteArray saved = RtfWriter::Write(*doc);
+    const auto again = ReadRtf(saved);
+    QCOMPARE(Describe(*again), Describe(*doc));
+    QCOMPARE(FaceOf(FormatOf(*again, lines.at(2))), face);
+    const QByteArray savedAgain = RtfWriter::Write(*again);
+    QCOMPARE(savedAgain, saved);
+    QCOMPARE(Describe(*ReadRtf(savedAgain)), Describe(*doc));
 }
 
 void TestRtfWorld::symbolFont()
@@ -311,6 +351,32 @@ void TestRtfWorld::longListsNumberOn()
     QCOMPARE(ShownNumber(doc->findBlockByNumber(2899)), QStringLiteral("*"));
     const auto again = ReadRtf(RtfWriter::Write(*doc));
     QCOMPARE(ShownNumber(again->findBlockByNumber(2599)), QStringLiteral("2600."));
+}
+
+void TestRtfWorld::longListsSaveAsSmallAsTheyCame()
+{
+    // As WordPad writes long lists: \pn on the first item only.
+    QByteArray rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}\\viewkind4\\uc1\n"
+          "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 ";
+    for (int i = 0; i < 500; ++i)
+        rtf += (i ? "{\\pntext\\f1\\'B7\\tab}" : "") + QByteArray("item\\par\n");
+    rtf += "\\pard{\\pntext\\f0 "
+           "5.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pndec{\\pntxta.}}\\fi-360\\li720 ";
+    for (int i = 0; i < 1500; ++i)
+        rtf += (i ? "{\\pntext\\f0 " + QByteArray::number(i + 5) + ".\\tab}" : QByteArray()) + "step\\par\n";
+    rtf += "\\pard end\\par}";
+    const auto doc = ReadRtf(rtf);
+    const QByteArray saved = RtfWriter::Write(*doc);
+    QVERIFY2(saved.size() <= rtf.size() * 12 / 10, QByteArray::number(saved.size()).constData());
+    // The bulleted parts share one definition; the numbered parts, which
+    // go on from each other's numbers, have one each.
+    QCOMPARE(saved.count("{\\list\\listtemplateid"), 3);
+    QCOMPARE(saved.count("{\\pntext"), 2000);
+    const auto again = ReadRtf(saved);
+    QCOMPARE(Outline(*again), Outline(*doc));
+    QCOMPARE(ShownNumber(again->findBlockByNumber(1999)), QStringLiteral("1504."));
+    QCOMPARE(RtfWriter::Write(*again), saved);
 }
 
 void TestRtfWorld::tablesAreTables()

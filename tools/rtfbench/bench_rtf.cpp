@@ -6,11 +6,14 @@
 //   - the shapes that used to take quadratic time: 16,000 format changes in
 //     one paragraph, 32,000 bullets in one list as WordPad writes them, a
 //     numbered list of 5,000 items;
-//   - the memory a document of a million empty paragraphs takes.
+//   - the memory a document of a million empty paragraphs takes;
+//   - the size of a saved note against the file it was read from: the 1 MB
+//     note, and 1 MB notes of long lists as WordPad and Word write them;
+//     target at most 1.2 times.
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
 // RTFBENCH_RUNS sets the runs of the summary, RTFBENCH_SAVE_NOTE=<file> saves
-// the big note for a profiler.
+// the big note for a profiler (and <file>.saved.rtf, the note as saved).
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
@@ -205,6 +208,77 @@ std::pair<double, double> CpuTimes(int runs, const std::function<void()> &work)
     return { times.front(), times[times.size() / 2] };
 }
 
+// About 1 MB of long lists as WordPad writes them: \pn on a list's first
+// item, the items after it only their bullet or number as text.
+QByteArray WordPadLongLists()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+                     "{\\f1\\fnil\\fcharset2 Symbol;}}\n\\viewkind4\\uc1\n";
+    for (int section = 1; rtf.size() < 1000000; ++section) {
+        rtf += "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 Visit " + QByteArray::number(section) + "\\par\n";
+        rtf += "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+               "\\fi-360\\li720\\sa200\\sl276\\slmult1 ";
+        for (int item = 0; item < 150; ++item)
+            rtf += (item ? "{\\pntext\\f1\\'B7\\tab}" : "") + QByteArray("sleep ") + QByteArray::number(item)
+                + "\\par\n";
+        rtf += "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}"
+               "\\fi-360\\li720\\sa200\\sl276\\slmult1 ";
+        for (int item = 0; item < 150; ++item) {
+            if (item)
+                rtf += "{\\pntext\\f0 " + QByteArray::number(item + 1) + ".\\tab}";
+            rtf += "step " + QByteArray::number(item) + "\\par\n";
+        }
+    }
+    rtf += "}";
+    return rtf;
+}
+
+// The same lists as Word writes them, compactly: the list table, and each
+// item's \listtext, \pard and \ls.
+QByteArray WordLongLists()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Calibri;}"
+                     "{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+                     "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01"
+                     "\\u8226 ?;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}{\\list\\listtemplateid2{\\listlevel"
+                     "\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+                     "\\listid2}}\n{\\*\\listoverridetable";
+    QByteArray body;
+    int section = 1;
+    for (; body.size() < 1000000; ++section) {
+        body += "\\pard\\sa200\\f0\\fs22 Visit " + QByteArray::number(section) + "\\par\n";
+        for (int item = 0; item < 150; ++item) {
+            body += "{\\listtext\\f1\\'b7\\tab}\\pard\\fi-360\\li720\\sa200\\ls" + QByteArray::number(2 * section - 1)
+                + "\\ilvl0 sleep " + QByteArray::number(item) + "\\par\n";
+        }
+        for (int item = 0; item < 150; ++item) {
+            body += "{\\listtext " + QByteArray::number(item + 1) + ".\\tab}\\pard\\fi-360\\li720\\sa200\\ls"
+                + QByteArray::number(2 * section) + "\\ilvl0 step " + QByteArray::number(item) + "\\par\n";
+        }
+    }
+    for (int ls = 1; ls < 2 * section; ++ls) {
+        rtf += "{\\listoverride\\listid" + QByteArray::number(2 - ls % 2) + "\\listoverridecount0\\ls"
+            + QByteArray::number(ls) + "}";
+    }
+    rtf += "}\n\\viewkind4\\uc1\n" + body + "}";
+    return rtf;
+}
+
+// What a note takes once read and saved, against its file.
+void PrintSavedSize(const char *name, const QByteArray &rtf)
+{
+    QTextDocument doc;
+    RtfReader::Read(rtf, &doc);
+    const QByteArray saved = RtfWriter::Write(doc);
+    const double ratio = double(saved.size()) / double(rtf.size());
+    QTextDocument again;
+    RtfReader::Read(saved, &again);
+    const bool same = again.toPlainText() == doc.toPlainText() && again.blockCount() == doc.blockCount();
+    std::printf("Saved %s: %.2f MB from %.2f MB, %.2fx (target <= 1.2x) %s, %s\n", name, saved.size() / 1048576.0,
+        rtf.size() / 1048576.0, ratio, ratio <= 1.2 ? "ok" : "OVER",
+        same ? "reads back the same text" : "READS BACK OTHER TEXT");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,6 +293,12 @@ int main(int argc, char **argv)
         QFile file(out);
         if (file.open(QIODevice::WriteOnly))
             file.write(note.rtf);
+        // And as it is saved, beside it.
+        QTextDocument doc;
+        RtfReader::Read(note.rtf, &doc);
+        QFile saved(out + QStringLiteral(".saved.rtf"));
+        if (saved.open(QIODevice::WriteOnly))
+            saved.write(RtfWriter::Write(doc));
     }
     std::printf("Note: %.2f MB, %d format changes, %d list items\n", note.rtf.size() / 1048576.0, note.formatChanges,
         note.listItems);
@@ -237,6 +317,9 @@ int main(int argc, char **argv)
         read.first <= 200 ? "ok" : "OVER");
     std::printf("Write of the 1 MB note: %7.1f / %7.1f ms (target <= 100 ms) %s\n", write.first, write.second,
         write.first <= 100 ? "ok" : "OVER");
+    PrintSavedSize("1 MB note", note.rtf);
+    PrintSavedSize("long lists as WordPad writes them", WordPadLongLists());
+    PrintSavedSize("long lists as Word writes them", WordLongLists());
     // Memory: a million empty paragraphs, against the size of the file, and
     // what Qt itself spends on a million paragraphs.
     QByteArray empty = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
