@@ -266,6 +266,15 @@ struct ShownEditor {
         QApplication::processEvents();
         editor.repaint();
     }
+    // The former way, for comparison: read into the shown document.
+    void openInShownDocument(const QByteArray &rtf)
+    {
+        CRichEditCtrl &edit = editor.GetRichEditCtrl();
+        RtfReader::Read(rtf, edit.document());
+        edit.setTextCursor(QTextCursor(edit.document()));
+        QApplication::processEvents();
+        editor.repaint();
+    }
 };
 
 // A keystroke at the caret, until the editor is painted again.
@@ -284,10 +293,11 @@ void Keystroke(CRichEditCtrl &edit)
 void EditorSummary(const Note &note, int runs)
 {
     const QString text = QString::fromLatin1(note.rtf);
-    std::vector<double> readWall, readCpu, openWall, openCpu, ratioWall, ratioCpu;
+    std::vector<double> readWall, readCpu, openWall, openCpu, ratioWall, ratioCpu, formerWall, formerCpu;
     ShownEditor shown;
-    std::printf("\nThe note in the note editor (each round: the reader alone, then the editor):\n");
-    std::printf("round  reader ms (cpu)   editor open ms (cpu)\n");
+    std::printf("\nThe note in the note editor (each round: the reader alone, the editor, and for comparison\n"
+                "the former way, read into the shown document):\n");
+    std::printf("round  reader ms (cpu)   editor open ms (cpu)   former ms (cpu)\n");
     for (int r = 1; r <= runs; ++r) {
         const Span read = Timed([&] {
             QTextDocument d;
@@ -295,7 +305,13 @@ void EditorSummary(const Note &note, int runs)
         });
         shown.open(QStringLiteral("Startup text"));
         const Span open = Timed([&] { shown.open(text); });
-        std::printf("%5d  %9.1f (%5.1f)  %14.1f (%5.1f)\n", r, read.wall, read.cpu, open.wall, open.cpu);
+        shown.open(QStringLiteral("Startup text"));
+        const Span former = Timed([&] { shown.openInShownDocument(note.rtf); });
+        shown.open(text);
+        std::printf("%5d  %9.1f (%5.1f)  %14.1f (%5.1f)  %10.1f (%6.1f)\n", r, read.wall, read.cpu, open.wall, open.cpu,
+            former.wall, former.cpu);
+        formerWall.push_back(former.wall);
+        formerCpu.push_back(former.cpu);
         std::fflush(stdout);
         readWall.push_back(read.wall);
         readCpu.push_back(read.cpu);
@@ -326,6 +342,7 @@ void EditorSummary(const Note &note, int runs)
         Median(openCpu), open <= 250 ? "met" : "MISSED");
     std::printf("Open in the editor / reader alone    %7.2f     %7.2f     (target <= 1.3) %s\n", ratio,
         Median(ratioCpu), ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("Former way, read into the shown one  %7.1f ms  %7.1f ms\n", Median(formerWall), Median(formerCpu));
     std::printf("Keystroke in the middle, 95th pct.   %7.1f ms  %7.1f ms  (target <= 16 ms) %s  (median %.1f ms)\n",
         key, Percentile95(keyCpu), key <= 16 ? "met" : "MISSED", Median(keyWall));
     std::fflush(stdout);
