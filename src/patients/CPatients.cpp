@@ -3,6 +3,7 @@
 #include "patients/PatientStore.h"
 #include "platform/ScreenFit.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -98,10 +99,18 @@ CPatients::CPatients(const PatientStore &store, QWidget *parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformRowHeights(true);
     list_->setModel(model_);
-    // The list's own widths, or the title's where that is wider: measuring
-    // the values would read and shape every row.
-    for (int i = 0; i < ColumnWidths().size(); ++i)
-        list_->setColumnWidth(i, std::max(ColumnWidths().at(i), list_->header()->sectionSizeHint(i)));
+    // The list's own widths, widened to the title and to the values of the
+    // first rows shown: measuring every value would read and shape every row.
+    const QFontMetrics metrics(list_->font());
+    const int measured = std::min(model_->rowCount(), 40);
+    for (int c = 0; c < ColumnWidths().size(); ++c) {
+        int wanted = std::max(ColumnWidths().at(c), list_->header()->sectionSizeHint(c));
+        for (int r = 0; r < measured; ++r) {
+            for (const QString &line : model_->row(r).value(c).split(QLatin1Char('\n')))
+                wanted = std::max(wanted, metrics.horizontalAdvance(line) + 12);
+        }
+        list_->setColumnWidth(c, wanted);
+    }
     // Nothing is selected at first, so the first click is a choice.
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CPatients::takeSelection);
 

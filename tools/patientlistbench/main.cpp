@@ -17,7 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QPixmap>
 #include <QStringList>
 
 #include <algorithm>
@@ -44,6 +44,7 @@ void Usage()
                 "  --help           this text\n"
                 "  ORVIK_BENCH_DIR  a folder to generate in and keep (else a temporary one,\n"
                 "                   removed on every exit)\n"
+                "  ORVIK_SCREENSHOT_DIR  a folder to save the list of each practice in (PNG)\n"
                 "  Run headless with QT_QPA_PLATFORM=offscreen.\n");
 }
 
@@ -110,6 +111,9 @@ bool RunPractice(const QString &root, int patients, int rounds)
             rows = list.model()->rowCount();
             wall.push_back(WallMs() - w);
             cpu.push_back(CpuMs() - c);
+            const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR");
+            if (r == rounds && !shots.isEmpty())
+                list.grab().save(QDir(shots).filePath(QStringLiteral("patient-list-%1.png").arg(patients)));
         }
         QApplication::processEvents(); // the closed list's last events
         std::printf("%5d  %8.1f  %13.1f  %5d\n", r, wall.back(), cpu.back(), rows);

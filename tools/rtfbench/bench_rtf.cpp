@@ -14,7 +14,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
 // RTFBENCH_RUNS sets the runs of the summary, RTFBENCH_SAVE_NOTE=<file> saves
-// the big note for a profiler.
+// the big note for a profiler, ORVIK_SCREENSHOT_DIR=<folder> the open note as
+// a picture.
 #include "richtext/CRulerRichEditCtrl.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -320,6 +322,8 @@ void EditorSummary(const Note &note, int runs)
         ratioWall.push_back(open.wall / read.wall);
         ratioCpu.push_back(open.cpu / read.cpu);
     }
+    if (const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR"); !shots.isEmpty())
+        shown.editor.grab().save(shots + QStringLiteral("/note-1mb-in-editor.png"));
     // A keystroke in the middle, once the note is open there.
     CRichEditCtrl &edit = shown.editor.GetRichEditCtrl();
     QTextCursor middle(edit.document());
