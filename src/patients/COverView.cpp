@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStandardItemModel>
 #include <QToolButton>
 
 namespace corvane {
@@ -386,9 +387,10 @@ void COverView::fillChartEntryList()
     // The entries of the patient shown, by identifier: another patient may
     // have the same first and last name.
     const CurrentPatient &cur = selection_;
-    QStringList texts = store().ListChartEntriesOf(cur.id);
-    // The listing stops at 199 entries; the entry shown must still be there,
-    // or it could not be chosen again nor updated (its note not saved).
+    int older = 0;
+    QStringList texts = store().ListChartEntriesOf(cur.id, &older);
+    // The listing holds the newest visits; the entry shown must be there
+    // too, or it could not be chosen again nor updated (its note not saved).
     if (cur.chartIndex >= 0 && !cur.date.isEmpty()) {
         bool listed = false;
         for (const QString &text : texts)
@@ -402,9 +404,24 @@ void COverView::fillChartEntryList()
                 && !(shown < ParseEntryDateTime(datePart, timePart.trimmed())))
                 ++at;
             texts.insert(at, ChartEntryText(cur.date, cur.time));
+            older = qMax(0, older - 1);
         }
     }
+    if (older > 0)
+        addOlderEntriesNotice(older);
     chartList_->addItems(texts);
+}
+
+// The first line of a list that leaves older visits out says how many; it
+// cannot be chosen.
+void COverView::addOlderEntriesNotice(int older)
+{
+    chartList_->addItem(older == 1 ? QStringLiteral("1 older chart entry is not listed.")
+                                   : QStringLiteral("%1 older chart entries are not listed.").arg(older));
+    if (auto *items = qobject_cast<QStandardItemModel *>(chartList_->model())) {
+        QStandardItem *notice = items->item(0);
+        notice->setFlags(notice->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
 }
 
 void COverView::selectShownEntryInList()

@@ -153,6 +153,7 @@ private:
     void setEditorText(const QString &text);
     void showCurrentSelection();
     void fillChartEntryList();
+    void addOlderEntriesNotice(int older);
     void selectShownEntryInList();
     void showPhoto();
     void clearScreen();

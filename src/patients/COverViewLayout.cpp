@@ -376,9 +376,10 @@ void COverView::addPhotoBox(QGridLayout *grid, QWidget *area)
     // cut behind scroll bars.
     photoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     photoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A pasted picture too, once the paste is done.
+    // A pasted picture too, once the paste is done (the box's signal: a
+    // photo shown replaces its document).
     connect(
-        photoBox_->document(), &QTextDocument::contentsChanged, photoBox_, [box = photoBox_] { FitPicturesInto(box); },
+        photoBox_, &QTextEdit::textChanged, photoBox_, [box = photoBox_] { FitPicturesInto(box); },
         Qt::QueuedConnection);
     photo->addWidget(photoBox_);
     auto *photoRow = new QHBoxLayout;

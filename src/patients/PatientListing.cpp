@@ -3,9 +3,8 @@
 
 #include "patients/EntryDateTime.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <vector>
 
 namespace corvane {
 
@@ -80,66 +79,102 @@ int PatientStore::FindClinicalById(const QString &id) const
     return -1;
 }
 
+QList<int> PatientStore::ListPatientEntries() const
+{
+    // One row per patient identifier: two patients may share a name. The
+    // identifiers are compared in their stored form, nothing is decoded: an
+    // open table of their hashes holds the first entry of each, and only
+    // equal hashes compare the bytes.
+    struct Slot {
+        size_t hash = 0;
+        int entry = -1;
+    };
+    size_t size = 16;
+    while (size < size_t(patients_.size()) * 2)
+        size *= 2;
+    std::vector<Slot> table(size);
+    QList<int> entries;
+    QByteArray key;
+    QByteArray other;
+    for (int i = 0; i < patients_.size(); ++i) {
+        key.clear();
+        patients_.at(i).appendFieldKey(PatientRecord::Id, key);
+        const size_t hash = qHash(key);
+        size_t at = hash & (size - 1);
+        bool listed = false;
+        for (; table[at].entry >= 0 && !listed; at = (at + 1) & (size - 1)) {
+            if (table[at].hash != hash)
+                continue;
+            other.clear();
+            patients_.at(table[at].entry).appendFieldKey(PatientRecord::Id, other);
+            listed = other == key;
+        }
+        if (!listed) {
+            table[at] = { hash, i };
+            entries.append(i);
+        }
+    }
+    return entries;
+}
+
+QStringList PatientStore::PatientRow(int entry) const
+{
+    const PatientRecord &r = patients_.at(entry);
+    const QString date = r.date();
+    const QString time = r.time();
+    const EntryDateTime when = ParseEntryDateTime(date, time);
+    return { r.lastName(), r.firstName(), when.weekdayText, when.monthText, when.dayText, when.yearText, time, r.id(),
+        r.text(PatientRecord::Dob), r.text(PatientRecord::Address), r.text(PatientRecord::Occupation),
+        r.text(PatientRecord::Telephone), date };
+}
+
 QList<QStringList> PatientStore::ListPatients() const
 {
     QList<QStringList> rows;
-    QSet<QByteArray> listed;
-    listed.reserve(patients_.size());
-    QByteArray key;
-    for (const PatientRecord &r : patients_) {
-        // One row per patient identifier: two patients may share a name.
-        // Compared in their stored form: only the listed rows are decoded.
-        key.clear();
-        r.appendFieldKey(PatientRecord::Id, key);
-        const qsizetype before = listed.size();
-        listed.insert(key);
-        if (listed.size() == before)
-            continue;
-        const QString last = r.lastName();
-        const QString first = r.firstName();
-        const QString date = r.date();
-        const QString time = r.time();
-        const EntryDateTime when = ParseEntryDateTime(date, time);
-        rows.append({ last, first, when.weekdayText, when.monthText, when.dayText, when.yearText, time, r.id(),
-            r.text(PatientRecord::Dob), r.text(PatientRecord::Address), r.text(PatientRecord::Occupation),
-            r.text(PatientRecord::Telephone), date });
-    }
+    for (int entry : ListPatientEntries())
+        rows.append(PatientRow(entry));
     return rows;
 }
 
-QStringList PatientStore::ListChartEntries(const QString &firstName, const QString &lastName) const
+QStringList PatientStore::ListChartEntries(const QString &firstName, const QString &lastName, int *older) const
 {
-    return listEntries([&firstName, &lastName](const PatientRecord &r) {
-        return r.fieldEquals(PatientRecord::FirstName, firstName) && r.fieldEquals(PatientRecord::LastName, lastName);
-    });
+    return listEntries(
+        [&firstName, &lastName](const PatientRecord &r) {
+            return r.fieldEquals(PatientRecord::FirstName, firstName)
+                && r.fieldEquals(PatientRecord::LastName, lastName);
+        },
+        older);
 }
 
-QStringList PatientStore::ListChartEntriesOf(const QString &id) const
+QStringList PatientStore::ListChartEntriesOf(const QString &id, int *older) const
 {
-    return listEntries([&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); });
+    return listEntries([&id](const PatientRecord &r) { return r.fieldEquals(PatientRecord::Id, id); }, older);
 }
 
-QStringList PatientStore::listEntries(const std::function<bool(const PatientRecord &)> &take) const
+QStringList PatientStore::listEntries(const std::function<bool(const PatientRecord &)> &take, int *older) const
 {
     struct Entry {
         EntryDateTime when;
-        QString text;
+        int index;
     };
     std::vector<Entry> entries;
-    for (const PatientRecord &r : patients_) {
-        if (!take(r))
-            continue;
-        const QString date = r.date();
-        const QString time = r.time();
-        entries.push_back({ ParseEntryDateTime(date, time), ChartEntryText(date, time) });
-        if (int(entries.size()) == kMaxListedEntries)
-            break;
+    for (int i = 0; i < patients_.size(); ++i) {
+        const PatientRecord &r = patients_.at(i);
+        if (take(r))
+            entries.push_back({ ParseEntryDateTime(r.date(), r.time()), i });
     }
+    // The newest visits: an update moves its entry to the end of the file,
+    // so the file's order says nothing about which visits are recent.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.when < b.when; });
+    const size_t left = entries.size() > size_t(kMaxListedEntries) ? entries.size() - kMaxListedEntries : 0;
+    if (older)
+        *older = int(left);
     QStringList out;
-    out.reserve(int(entries.size()));
-    for (const Entry &e : entries)
-        out.append(e.text);
+    out.reserve(int(entries.size() - left));
+    for (size_t i = left; i < entries.size(); ++i) {
+        const PatientRecord &r = patients_.at(entries[i].index);
+        out.append(ChartEntryText(r.date(), r.time()));
+    }
     return out;
 }
 

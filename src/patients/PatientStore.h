@@ -77,11 +77,18 @@ public:
     // list order: LastName, FirstName, weekday, month, day, year, Time, Id,
     // Dob, Address, Occupation, Telephone, Date.
     QList<QStringList> ListPatients() const;
-    // The chart-entry list texts of a patient, earliest first, at most 199.
-    QStringList ListChartEntries(const QString &firstName, const QString &lastName) const;
+    // The same rows one at a time, for a list that asks only for the rows it
+    // shows: the chart entry of each row (an index into the list), and the
+    // row of such an entry (a valid index).
+    QList<int> ListPatientEntries() const;
+    QStringList PatientRow(int entry) const;
+    // The chart-entry list texts of a patient, earliest first: the newest
+    // 199 visits by date and time. `older` gets how many earlier ones are
+    // left out.
+    QStringList ListChartEntries(const QString &firstName, const QString &lastName, int *older = nullptr) const;
     // The same for the patient with that identifier, whatever the names:
     // two patients may share a first and last name.
-    QStringList ListChartEntriesOf(const QString &id) const;
+    QStringList ListChartEntriesOf(const QString &id, int *older = nullptr) const;
 
     // A new patient with a fresh identifier, its first chart entry and its
     // clinical record, notes from the templates. Tells "Error in adding new
@@ -145,7 +152,7 @@ private:
     };
     Snapshot snapshot() const;
     void restore(const Snapshot &before);
-    QStringList listEntries(const std::function<bool(const PatientRecord &)> &take) const;
+    QStringList listEntries(const std::function<bool(const PatientRecord &)> &take, int *older) const;
     int findEntryOf(const QString &id, const QString &datePart, const QString &timePart) const;
 
     QList<PatientRecord> patients_;

@@ -46,14 +46,13 @@ CRichEditCtrl::CRichEditCtrl(QWidget *parent)
     // installed stand-ins while the documents keep the original names.
     SetRtfFaceStandIn(&FreeFamilyFor);
     setAcceptRichText(true);
-    applyDocumentDefaults();
+    applyDocumentDefaults(document());
     SetDefaultFont(QStringLiteral("Arial"), 10);
     connect(this, &QTextEdit::textChanged, this, &CRichEditCtrl::contentChanged);
 }
 
-void CRichEditCtrl::applyDocumentDefaults()
+void CRichEditCtrl::applyDocumentDefaults(QTextDocument *doc)
 {
-    QTextDocument *doc = document();
     doc->setIndentWidth(kRtfListIndentPixels);
     QTextOption option = doc->defaultTextOption();
     // Half an inch, the default tab stop of rich text.
@@ -63,21 +62,33 @@ void CRichEditCtrl::applyDocumentDefaults()
 
 void CRichEditCtrl::SetRTF(const QString &text)
 {
-    QTextDocument *doc = document();
+    // The text is read into a document of its own, which has no layout yet,
+    // and then shown: read into the shown document, every paragraph would be
+    // laid out again as it grows, and a long note took seconds to open.
+    QTextDocument *shown = document();
+    auto *doc = new QTextDocument(this);
+    doc->setDefaultFont(shown->defaultFont());
+    doc->setDocumentMargin(shown->documentMargin());
     doc->setUndoRedoEnabled(false);
+    applyDocumentDefaults(doc);
     if (IsRichText(text)) {
         RtfReader::Read(EncodeRichTextWindows1252(text), doc);
     } else {
-        doc->clear();
-        applyDocumentDefaults(); // a rich text read before may have set others
         QTextCursor cursor(doc);
         QTextCharFormat format;
         format.setFontFamilies(FontFamiliesForFace(doc->defaultFont().families().value(0)));
         cursor.insertText(NormalisedLineEnds(text), format);
     }
     doc->setUndoRedoEnabled(true);
-    QTextCursor start(doc);
-    setTextCursor(start);
+    // The editor's first document belongs to its text control, which
+    // deletes it when another is set; the ones made here belong to this
+    // editor.
+    const bool ours = shown->parent() == this;
+    setDocument(doc);
+    if (ours)
+        delete shown;
+    // The caret at the beginning, typing in the format found there.
+    setTextCursor(QTextCursor(doc));
 }
 
 QString CRichEditCtrl::GetRTF() const

@@ -97,7 +97,7 @@ protected:
 private:
     void mergeFormatOnSelection(const QTextCharFormat &format, bool clearColour);
     bool formattingKey(QKeyEvent *event);
-    void applyDocumentDefaults();
+    void applyDocumentDefaults(QTextDocument *doc);
 
     bool standardContextMenu_ = true;
 };

@@ -32,7 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -590,10 +590,12 @@ void TestNoteOutput::outputKeepsTypingUnsaved()
     // Another patient chosen in the patients list: the question comes.
     bool listed = false;
     test::whenModalOpens<CPatients>([&listed](CPatients &d) {
-        const QList<QTreeWidgetItem *> berg = d.list()->findItems(QStringLiteral("Berg"), Qt::MatchExactly, 0);
+        const QAbstractItemModel *rows = d.list()->model();
+        const QModelIndexList berg
+            = rows->match(rows->index(0, 0), Qt::DisplayRole, QStringLiteral("Berg"), -1, Qt::MatchExactly);
         listed = berg.size() == 1;
         if (listed)
-            d.list()->setCurrentItem(berg.first());
+            d.list()->setCurrentIndex(berg.first());
         else
             d.reject();
     });

@@ -46,7 +46,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cerrno>
@@ -116,6 +116,7 @@ private slots:
     void emptyPhotoIsSavedAndDeleteCanBeDeclined();
     void formattingAsksFirst();
     void entryBeyondTheListingLimitCanBeSaved();
+    void longHistoryListsNewestAndEditedEntries();
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
     void headerDialogs();
@@ -459,9 +460,9 @@ void TestOverView::patientRecordWorkflow()
     // Select the patient again: the list closes on the first selected row
     // and shows that entry; both entries are listed, earliest first.
     onNextDialog<CPatients>([](CPatients *d) {
-        QCOMPARE(d->list()->topLevelItemCount(), 1);
+        QCOMPARE(d->list()->model()->rowCount(), 1);
         QCOMPARE(d->list()->columnWidth(0), 110);
-        d->list()->setCurrentItem(d->list()->topLevelItem(0));
+        d->list()->setCurrentIndex(d->list()->model()->index(0, 0));
     });
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(
@@ -527,7 +528,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(list->count(), 0);
 
     // Select the remaining entry and delete the patient.
-    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(0)); });
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentIndex(d->list()->model()->index(0, 0)); });
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), id);
     QVERIFY(!screen->photoBox()->document()->toPlainText().isEmpty()); // the saved photo is shown
@@ -787,6 +788,56 @@ void TestOverView::entryBeyondTheListingLimitCanBeSaved()
                 .last()
                 .text(PatientRecord::SoapNote)
                 .contains(QStringLiteral("visit 200")));
+}
+
+// 250 visits written in the order they took place: the list holds the
+// newest 199, says how many older ones it leaves out, and an older entry
+// shown and updated (which moves it to the end of the file) stays listed.
+void TestOverView::longHistoryListsNewestAndEditedEntries()
+{
+    PatientStore &store = patients_;
+    const auto visit = [](int i) { return FormatEntryDate(QDate(2000, 1, 1).addDays(i)); };
+    for (int i = 0; i < 250; ++i) {
+        PatientRecord r;
+        r.setText(PatientRecord::Id, QStringLiteral("88"));
+        r.setText(PatientRecord::FirstName, QStringLiteral("Ida"));
+        r.setText(PatientRecord::LastName, QStringLiteral("Moe"));
+        r.setText(PatientRecord::Date, visit(i));
+        r.setText(PatientRecord::Time, QStringLiteral("9:00:00 AM"));
+        store.MutablePatients().append(r);
+    }
+    QVERIFY(store.SavePatientStore(test::Presented()));
+    store.ReloadPatientStore(test::Presented());
+
+    COverView *screen = openScreen();
+    QComboBox *list = screen->chartEntryList();
+    const auto entry = [&visit](int i) { return ChartEntryText(visit(i), QStringLiteral("9:00:00 AM")); };
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("88"), visit(249), QStringLiteral("9:00:00 AM")));
+    QCOMPARE(list->count(), 200);
+    QCOMPARE(list->itemText(0), QStringLiteral("51 older chart entries are not listed."));
+    QVERIFY(!(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEnabled));
+    QCOMPARE(list->itemText(1), entry(51));
+    QCOMPARE(list->itemText(199), entry(249));
+    QCOMPARE(list->currentIndex(), 199);
+    // The notice is no visit to choose: the keyboard passes over it.
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("88"), visit(51), QStringLiteral("9:00:00 AM")));
+    QCOMPARE(list->currentIndex(), 1);
+    chooseEntryByKeyboard(screen, Qt::Key_Up);
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), visit(51));
+
+    // An older visit shown and updated: listed in its place, and the newest
+    // visits with it.
+    QVERIFY(screen->ShowChartEntry(QStringLiteral("88"), visit(10), QStringLiteral("9:00:00 AM")));
+    QTest::keyClicks(&screen->noteEditor()->GetRichEditCtrl(), QStringLiteral("visit eleven"));
+    button(screen, "updateRecordButton")->click();
+    QCOMPARE(infoTexts_, QStringList { QStringLiteral("Record Saved.") });
+    QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).last().text(PatientRecord::Date), visit(10));
+    QCOMPARE(list->count(), 201);
+    QCOMPARE(list->itemText(0), QStringLiteral("50 older chart entries are not listed."));
+    QCOMPARE(list->itemText(1), entry(10));
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(list->itemText(200), entry(249));
 }
 
 void TestOverView::addPatientDialogRequiresNames_data()
@@ -1138,7 +1189,7 @@ void TestOverView::eachWindowActsOnItsOwnPatient()
     QTRY_VERIFY(b->patientSelected());
     const QString yId = b->findChild<QLabel *>(QStringLiteral("idLabel"))->text();
     QVERIFY(xId != yId);
-    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(1)); });
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentIndex(d->list()->model()->index(1, 0)); });
     button(b, "selectPatientButton")->click();
     QTRY_COMPARE(b->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), yId);
 
@@ -1211,9 +1262,10 @@ void TestOverView::patientsSharingAName()
 
     QStringList listedIds;
     onNextDialog<CPatients>([&listedIds](CPatients *d) {
-        for (int i = 0; i < d->list()->topLevelItemCount(); ++i)
-            listedIds.append(d->list()->topLevelItem(i)->text(7));
-        d->list()->setCurrentItem(d->list()->topLevelItem(0));
+        const QAbstractItemModel *rows = d->list()->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            listedIds.append(rows->index(i, 7).data().toString());
+        d->list()->setCurrentIndex(d->list()->model()->index(0, 0));
     });
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(listedIds, (QStringList { firstAnn, secondAnn }));
@@ -1228,7 +1280,7 @@ void TestOverView::patientsSharingAName()
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
     }
 
-    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentItem(d->list()->topLevelItem(1)); });
+    onNextDialog<CPatients>([](CPatients *d) { d->list()->setCurrentIndex(d->list()->model()->index(1, 0)); });
     button(screen, "selectPatientButton")->click();
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), secondAnn);
     QCOMPARE(list->count(), 1);

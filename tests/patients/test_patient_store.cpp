@@ -282,8 +282,10 @@ void TestPatientStore::the200thEntryIsNotListed()
         r.setText(PatientRecord::Time, u"9:00:00 AM"_s);
         entries.append(r);
     }
-    const QStringList listed = store().ListChartEntries(u"Jane"_s, u"Doe"_s);
+    int older = 0;
+    const QStringList listed = store().ListChartEntries(u"Jane"_s, u"Doe"_s, &older);
     QCOMPARE(listed.size(), 199);
+    QCOMPARE(older, 1);
     QVERIFY(!listed.contains(ChartEntryText(FormatEntryDate(QDate(2014, 1, 1).addDays(1)), u"9:00:00 AM"_s)));
     QVERIFY(listed.first().startsWith(FormatEntryDate(QDate(2014, 1, 1).addDays(2))));
 }

@@ -9,23 +9,32 @@
 //   - the memory a document of a million empty paragraphs takes;
 //   - the size of a saved note against the file it was read from: the 1 MB
 //     note, and 1 MB notes of long lists as WordPad and Word write them;
-//     target at most 1.2 times.
+//     target at most 1.2 times;
+//   - what the user waits for: the 1 MB note opened in the note editor shown
+//     on screen (read, laid out and painted), against the reader alone, and
+//     a keystroke in the middle of it; targets 250 ms, 1.3x the reader, and
+//     16 ms for the 95th percentile of the keystrokes.
 //
 //   QT_QPA_PLATFORM=offscreen bench_rtf [google benchmark options]
 // RTFBENCH_RUNS sets the runs of the summary, RTFBENCH_SAVE_NOTE=<file> saves
-// the big note for a profiler (and <file>.saved.rtf, the note as saved).
+// the big note for a profiler (and <file>.saved.rtf, the note as saved),
+// ORVIK_SCREENSHOT_DIR=<folder> the open note as a picture.
+#include "richtext/CRulerRichEditCtrl.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPixmap>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -195,7 +204,7 @@ double CpuMs()
 }
 
 // The lowest and the median processor time of a few runs, for the summary
-// against the targets.
+// against the targets (judged on the median).
 std::pair<double, double> CpuTimes(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -279,13 +288,150 @@ void PrintSavedSize(const char *name, const QByteArray &rtf)
         same ? "reads back the same text" : "READS BACK OTHER TEXT");
 }
 
+// Wall-clock and processor time of this process, in milliseconds.
+double WallMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ProcessCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+double Percentile95(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
+}
+
+// Time of one piece of work, wall clock and processor.
+struct Span {
+    double wall = 0, cpu = 0;
+};
+
+Span Timed(const std::function<void()> &work)
+{
+    const double w = WallMs();
+    const double c = ProcessCpuMs();
+    work();
+    return { WallMs() - w, ProcessCpuMs() - c };
+}
+
+// The note editor as the patient record screen shows it, on screen.
+struct ShownEditor {
+    CRulerRichEditCtrl editor;
+    ShownEditor()
+    {
+        editor.resize(900, 600);
+        editor.show();
+        QApplication::processEvents();
+    }
+    // Opens the note as a chart entry is shown: until it is painted.
+    void open(const QString &text)
+    {
+        editor.SetRTF(text);
+        QApplication::processEvents();
+        editor.repaint();
+    }
+    // The former way, for comparison: read into the shown document.
+    void openInShownDocument(const QByteArray &rtf)
+    {
+        CRichEditCtrl &edit = editor.GetRichEditCtrl();
+        RtfReader::Read(rtf, edit.document());
+        edit.setTextCursor(QTextCursor(edit.document()));
+        QApplication::processEvents();
+        editor.repaint();
+    }
+};
+
+// A keystroke at the caret, until the editor is painted again.
+void Keystroke(CRichEditCtrl &edit)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(edit.viewport(), &press);
+    QApplication::sendEvent(edit.viewport(), &release);
+    QApplication::processEvents();
+    edit.viewport()->repaint();
+}
+
+// The editor path: rounds of the reader alone and the note opened in the
+// editor, interleaved; then keystrokes in the middle of the open note.
+void EditorSummary(const Note &note, int runs)
+{
+    const QString text = QString::fromLatin1(note.rtf);
+    std::vector<double> readWall, readCpu, openWall, openCpu, ratioWall, ratioCpu, formerWall, formerCpu;
+    ShownEditor shown;
+    std::printf("\nThe note in the note editor (each round: the reader alone, the editor, and for comparison\n"
+                "the former way, read into the shown document):\n");
+    std::printf("round  reader ms (cpu)   editor open ms (cpu)   former ms (cpu)\n");
+    for (int r = 1; r <= runs; ++r) {
+        const Span read = Timed([&] {
+            QTextDocument d;
+            RtfReader::Read(note.rtf, &d);
+        });
+        shown.open(QStringLiteral("Startup text"));
+        const Span open = Timed([&] { shown.open(text); });
+        shown.open(QStringLiteral("Startup text"));
+        const Span former = Timed([&] { shown.openInShownDocument(note.rtf); });
+        shown.open(text);
+        std::printf("%5d  %9.1f (%5.1f)  %14.1f (%5.1f)  %10.1f (%6.1f)\n", r, read.wall, read.cpu, open.wall, open.cpu,
+            former.wall, former.cpu);
+        formerWall.push_back(former.wall);
+        formerCpu.push_back(former.cpu);
+        std::fflush(stdout);
+        readWall.push_back(read.wall);
+        readCpu.push_back(read.cpu);
+        openWall.push_back(open.wall);
+        openCpu.push_back(open.cpu);
+        ratioWall.push_back(open.wall / read.wall);
+        ratioCpu.push_back(open.cpu / read.cpu);
+    }
+    if (const QString shots = qEnvironmentVariable("ORVIK_SCREENSHOT_DIR"); !shots.isEmpty())
+        shown.editor.grab().save(shots + QStringLiteral("/note-1mb-in-editor.png"));
+    // A keystroke in the middle, once the note is open there.
+    CRichEditCtrl &edit = shown.editor.GetRichEditCtrl();
+    QTextCursor middle(edit.document());
+    middle.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(middle);
+    QApplication::processEvents();
+    edit.viewport()->repaint();
+    std::vector<double> keyWall, keyCpu;
+    for (int i = 0; i < 60; ++i) {
+        const Span key = Timed([&] { Keystroke(edit); });
+        keyWall.push_back(key.wall);
+        keyCpu.push_back(key.cpu);
+    }
+    const double open = Median(openWall);
+    const double ratio = Median(ratioWall);
+    const double key = Percentile95(keyWall);
+    std::printf("Medians of %d rounds                 wall clock  processor time\n", runs);
+    std::printf("Reader alone                         %7.1f ms  %7.1f ms\n", Median(readWall), Median(readCpu));
+    std::printf("Open in the editor                   %7.1f ms  %7.1f ms  (target <= 250 ms) %s\n", open,
+        Median(openCpu), open <= 250 ? "met" : "MISSED");
+    std::printf("Open in the editor / reader alone    %7.2f     %7.2f     (target <= 1.3) %s\n", ratio,
+        Median(ratioCpu), ratio <= 1.3 ? "met" : "MISSED");
+    std::printf("Former way, read into the shown one  %7.1f ms  %7.1f ms\n", Median(formerWall), Median(formerCpu));
+    std::printf("Keystroke in the middle, 95th pct.   %7.1f ms  %7.1f ms  (target <= 16 ms) %s  (median %.1f ms)\n",
+        key, Percentile95(keyCpu), key <= 16 ? "met" : "MISSED", Median(keyWall));
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv(
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const Note &note = TheNote();
     if (const QString out = qEnvironmentVariable("RTFBENCH_SAVE_NOTE"); !out.isEmpty()) {
@@ -314,12 +460,13 @@ int main(int argc, char **argv)
     const auto write = CpuTimes(runs, [&] { RtfWriter::Write(doc); });
     std::printf("Processor time, lowest / median of %d runs:\n", runs);
     std::printf("Read of the 1 MB note:  %7.1f / %7.1f ms (target <= 200 ms) %s\n", read.first, read.second,
-        read.first <= 200 ? "ok" : "OVER");
+        read.second <= 200 ? "met" : "MISSED");
     std::printf("Write of the 1 MB note: %7.1f / %7.1f ms (target <= 100 ms) %s\n", write.first, write.second,
-        write.first <= 100 ? "ok" : "OVER");
+        write.second <= 100 ? "met" : "MISSED");
     PrintSavedSize("1 MB note", note.rtf);
     PrintSavedSize("long lists as WordPad writes them", WordPadLongLists());
     PrintSavedSize("long lists as Word writes them", WordLongLists());
+    EditorSummary(note, runs);
     // Memory: a million empty paragraphs, against the size of the file, and
     // what Qt itself spends on a million paragraphs.
     QByteArray empty = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
