@@ -70,6 +70,7 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     NameOverViewControls(this);
+    ShowFieldTextsFromStart(this);
     new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);

@@ -1,5 +1,6 @@
 #include "platform/ScreenFit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -237,6 +238,22 @@ void MakeRoomForDates(QDateTimeEdit *field)
     const int width = field->sizeHint().width() + std::max(0, widest - measured);
     if (field->minimumWidth() < width)
         field->setMinimumWidth(width);
+}
+
+void ShowFieldTextsFromStart(QWidget *root)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        // Spin boxes and date fields own their line edits.
+        if (qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+            continue;
+        field->setCursorPosition(0);
+        // setText leaves the field unmodified; typing, pasting or undoing
+        // modifies it, and that cursor stays where the user put it.
+        QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+            if (!field->isModified())
+                field->setCursorPosition(0);
+        });
+    }
 }
 
 } // namespace corvane

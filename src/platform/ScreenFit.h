@@ -74,4 +74,10 @@ void MakeRoomFor(QLineEdit *field, const QString &sample);
 // ("Wednesday, September 30, 2026"), not only for its first and last dates.
 void MakeRoomForDates(QDateTimeEdit *field);
 
+// Every one-line field under `root` (present now) shows a text the program
+// puts into it from its start, not scrolled to its end: a long name,
+// insurance or address opens where it begins. Text typed by the user is left
+// as it is.
+void ShowFieldTextsFromStart(QWidget *root);
+
 } // namespace corvane
