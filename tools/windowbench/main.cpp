@@ -126,6 +126,37 @@ std::vector<Scenario> Scenarios()
     };
 }
 
+// Calls `drawn` once a window not open before has been drawn: right after
+// its first update (the paint of all its widgets and the flush to the
+// screen) has been delivered.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(const QSet<QWidget *> &before, std::function<void()> drawn)
+        : before_(before)
+        , drawn_(std::move(drawn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (done_ || event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || !window->isVisible() || before_.contains(window))
+            return false;
+        done_ = true;
+        static_cast<QObject *>(window)->event(event); // delivered here, so that the time follows it
+        drawn_();
+        return true;
+    }
+
+private:
+    QSet<QWidget *> before_;
+    std::function<void()> drawn_;
+    bool done_ = false;
+};
+
 QSet<QWidget *> ShownWindows()
 {
     QSet<QWidget *> shown;
@@ -160,25 +191,31 @@ int RunChild(const QString &name, const QString &folder)
     while (!started && wait.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     it->setUp(frame);
-    QApplication::processEvents();
+    // What the set-up opened settles as it would before the user's next
+    // click.
+    wait.restart();
+    while (wait.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    // The window counts as open once it is shown and exposed; a modal one
-    // (a print dialog) is closed again as soon as it is.
+    // The window counts as open once it has been drawn (the first paint of
+    // a new window has been delivered); a modal one (a print dialog) is
+    // closed again as soon as it is.
     const QSet<QWidget *> before = ShownWindows();
     double ms = -1;
     QElapsedTimer clock;
     const std::clock_t cpu0 = std::clock();
     std::clock_t cpu1 = cpu0;
+    PaintWatch painted(before, [&] {
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        cpu1 = std::clock();
+    });
+    qApp->installEventFilter(&painted);
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *w : ShownWindows()) {
-            if (before.contains(w) || !w->windowHandle() || !w->windowHandle()->isExposed())
+            if (before.contains(w) || ms < 0)
                 continue;
-            if (ms < 0) {
-                ms = double(clock.nsecsElapsed()) / 1e6;
-                cpu1 = std::clock();
-            }
             if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isModal())
                 dialog->reject();
         }
