@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolButton>
 
 namespace corvane {
@@ -77,7 +78,8 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     spelling_ = new SpellingScreen(
         { this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_, dictionaryArea_ },
         screens_.spelling(), this);
-    spelling_->PrepareSpelling();
+    // The dictionaries take longer to load than the rest of the screen to
+    // build: they are loaded once the screen has been drawn (paintEvent).
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     // Only a change of the content (typing, pasting, formatting, an inserted
     // template or exam) is a change; a click or a key that changes nothing
@@ -98,6 +100,15 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     initialising_ = false;
     refreshAvailability();
     screens_.opened(this);
+}
+
+void COverView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (spellingScheduled_)
+        return;
+    spellingScheduled_ = true;
+    QTimer::singleShot(0, spelling_, [spelling = spelling_] { spelling->EnsurePrepared(); });
 }
 
 COverView::~COverView()
