@@ -206,7 +206,7 @@ void CMainFrame::ReloadPatientStore()
 void CMainFrame::storePlacement() const
 {
     auto settings = OpenSettings();
-    settings->setValue(QString::fromLatin1(kPlacementKey), saveGeometry());
+    settings->setValue(QString::fromLatin1(kPlacementKey), WindowPlacement(this));
     settings->sync();
 }
 
@@ -214,7 +214,7 @@ bool CMainFrame::restorePlacement()
 {
     auto settings = OpenSettings();
     const QByteArray placement = settings->value(QString::fromLatin1(kPlacementKey)).toByteArray();
-    return !placement.isEmpty() && restoreGeometry(placement);
+    return RestoreWindowPlacement(this, placement);
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

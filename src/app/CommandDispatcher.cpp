@@ -4,12 +4,15 @@
 #include "app/CHelpWindow.h"
 #include "app/CommandTable.h"
 #include "app/OutsidePrograms.h"
+#include "platform/BusyCursor.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
+
+#include <optional>
 
 namespace corvane {
 
@@ -91,10 +94,33 @@ bool CommandDispatcher::dispatch(int number)
     return handled;
 }
 
+namespace {
+// The commands that open a window of their own, which can take a moment
+// (reading a store, building a large form): the busy cursor shows meanwhile.
+bool OpensWindow(int number)
+{
+    switch (number) {
+    case cmd::PatientRecords:
+    case cmd::Appointments:
+    case cmd::Superbill:
+    case cmd::WritePrescription:
+    case cmd::ProcessDecisionTrees:
+    case cmd::SessionTimer:
+    case cmd::Links:
+        return true;
+    default:
+        return number >= cmd::FirstTreeDrawing && number <= cmd::LastTreeDrawing;
+    }
+}
+} // namespace
+
 bool CommandDispatcher::run(int number)
 {
     const auto handler = handlers_.constFind(number);
     if (handler != handlers_.constEnd()) {
+        std::optional<BusyCursor> busy;
+        if (OpensWindow(number))
+            busy.emplace();
         (*handler)();
         return true;
     }

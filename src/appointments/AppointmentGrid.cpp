@@ -121,6 +121,7 @@ void AppointmentGrid::ClearCells()
             cell->setForeground(kCellText);
             cell->setData(Qt::FontRole, QVariant());
             cell->setData(Qt::UserRole, QVariant());
+            cell->setToolTip(QString());
         }
     }
     clearSelection();

@@ -53,6 +53,7 @@ CAppointmentsDlg::CAppointmentsDlg(
     SetBackground(this, kScreenBackground);
     buildControls();
     NameAppointmentsScreenControls(this);
+    ShowFieldTextsFromStart(this);
     // Queued: the screen's own changes redraw it already, and are not
     // redrawn twice (see followStore).
     connect(&store_, &AppointmentStore::changed, this, &CAppointmentsDlg::followStore, Qt::QueuedConnection);

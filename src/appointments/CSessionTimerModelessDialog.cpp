@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadialGradient>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -21,13 +23,39 @@ const QColor kLampOk(221, 241, 251);
 const QColor kLampGreen(0, 255, 0);
 const QColor kLampRed(255, 0, 0);
 
+// A warning lamp: a round light in its colour (the label's window colour),
+// with no frame or bevel that would make it look like a button to press.
+class WarningLamp : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int diameter = qMin(width(), height()) - 4;
+        const QRectF light(
+            QPointF((width() - diameter) / 2.0, (height() - diameter) / 2.0), QSizeF(diameter, diameter));
+        QRadialGradient glow(light.center() - QPointF(diameter / 6.0, diameter / 6.0), diameter / 1.5);
+        const QColor colour = palette().color(QPalette::Window);
+        glow.setColorAt(0, colour.lighter(130));
+        glow.setColorAt(1, colour);
+        painter.setPen(QPen(colour.darker(160), 1));
+        painter.setBrush(glow);
+        painter.drawEllipse(light);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 QLabel *lampBox(QWidget *owner, const char *name)
 {
-    auto *box = named(new QLabel(owner), name);
+    auto *box = named(new WarningLamp(owner), name);
     box->setAlignment(Qt::AlignCenter);
-    box->setFrameShape(QFrame::Box);
-    box->setMinimumSize(110, 36);
-    box->setAutoFillBackground(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setMinimumSize(110, 44);
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 } // namespace
@@ -37,8 +65,10 @@ CSessionTimerModelessDialog::CSessionTimerModelessDialog(QWidget *parent)
 {
 }
 
+// The timer is watched during a session: no other window of the program may
+// cover it.
 CSessionTimerModelessDialog::CSessionTimerModelessDialog(const Clock &clock, QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , clock_(clock)
 {
     setObjectName(QStringLiteral("sessionTimer"));

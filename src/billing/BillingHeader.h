@@ -8,6 +8,9 @@
 namespace corvane {
 
 inline constexpr const char *kBillingHeaderFileName = "BillingHeader.txt";
+// The line an invoice made with the placeholder header starts with.
+inline constexpr const char *kSampleBillingHeaderMark
+    = "SAMPLE HEADER - not this practice's; enter your own billing header";
 
 // The provider's billing header: the eight lines that head every invoice,
 // kept in "BillingHeader.txt" one line each.
@@ -30,6 +33,9 @@ struct BillingHeader {
 
     // The placeholder header used until the provider enters theirs.
     static BillingHeader Sample();
+    // Whether this is still the placeholder: it names the sample's
+    // physician (the provider has not entered their own name).
+    bool isSample() const { return line(Name).trimmed() == Sample().line(Name); }
 };
 
 // The labels of the header dialog, line by line ("Name:" … "NPI Number:").

@@ -209,6 +209,7 @@ CNewSuperbill::CNewSuperbill(
     invoiceField_->hide();
     invoiceView_ = new CNewPrintSuperbill([this] { return BuildInvoiceText(); }, this);
     NameControlsByLabels(this, std::begin(kSuperbillLabels), std::end(kSuperbillLabels));
+    ShowFieldTextsFromStart(this);
 
     connect(patients_, &QTreeWidget::itemSelectionChanged, this, [this] {
         const int row = selectedRowOf(patients_);

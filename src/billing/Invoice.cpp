@@ -70,6 +70,9 @@ QList<InvoiceRun> BuildInvoiceRuns(const Invoice &inv, const QStringList &additi
     InvoiceWriter w;
     const BillingHeader &h = inv.header;
     w.line(nl, QString(), 40, B);
+    // An invoice with the placeholder header must not pass for the practice's.
+    if (h.isSample())
+        w.line(nl, QLatin1String(kSampleBillingHeaderMark), 0, B);
     w.line(QStringLiteral("\nBilling Date:"), inv.billingDate, 40, B);
     w.line(nl, QString(), 40, B, true);
     w.line(QStringLiteral("\nPhysician Name:"), h.line(BillingHeader::Name), 40, B);

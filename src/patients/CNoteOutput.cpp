@@ -6,6 +6,7 @@
 #include "patients/NotePrintRules.h"
 #include "patients/PatientScreenServices.h"
 #include "patients/PatientStore.h"
+#include "platform/BusyCursor.h"
 #include "platform/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/mail/MailFromScreen.h"
@@ -110,7 +111,11 @@ bool CNoteOutput::PrintNote()
 
 void CNoteOutput::PreviewNote()
 {
-    prepare();
+    {
+        // Formatting a long note takes a moment before the preview shows.
+        const BusyCursor busy;
+        prepare();
+    }
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(&printer, QStringLiteral("Patient Record for %1").arg(patientName().trimmed()));
     view_->SetPrinting(true);

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolButton>
 
 namespace corvane {
@@ -71,13 +72,15 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     NameOverViewControls(this);
+    ShowFieldTextsFromStart(this);
     new CNoteOutput(this); // "Print / Fax", "Print Preview", "Email Note"
 
     checkType(NoteType::SoapNote);
     spelling_ = new SpellingScreen(
         { this, &editor_->GetRichEditCtrl(), checkSpelling_, spellingStatus_, showDictionary_, dictionaryArea_ },
         screens_.spelling(), this);
-    spelling_->PrepareSpelling();
+    // The dictionaries take longer to load than the rest of the screen to
+    // build: they are loaded once the screen has been drawn (paintEvent).
     CRichEditCtrl &edit = editor_->GetRichEditCtrl();
     // Only a change of the content (typing, pasting, formatting, an inserted
     // template or exam) is a change; a click or a key that changes nothing
@@ -98,6 +101,15 @@ COverView::COverView(PatientScreens &screens, QWidget *parent)
     initialising_ = false;
     refreshAvailability();
     screens_.opened(this);
+}
+
+void COverView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (spellingScheduled_)
+        return;
+    spellingScheduled_ = true;
+    QTimer::singleShot(0, spelling_, [spelling = spelling_] { spelling->EnsurePrepared(); });
 }
 
 COverView::~COverView()

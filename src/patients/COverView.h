@@ -103,6 +103,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -184,6 +185,7 @@ private:
     CurrentPatient selection_;
     NoteType checkedType_ = NoteType::SoapNote;
     bool initialising_ = true;
+    bool spellingScheduled_ = false; // the dictionaries are loaded after the first paint
     bool patientSelected_ = false;
     bool unsaved_ = false;
     // Set while an operation of this window changes the store: the change

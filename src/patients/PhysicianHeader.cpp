@@ -27,6 +27,11 @@ PhysicianHeader SamplePhysicianHeader()
     return h;
 }
 
+bool IsSamplePhysicianHeader(const PhysicianHeader &header)
+{
+    return header.name.trimmed() == SamplePhysicianHeader().name;
+}
+
 bool ReadPhysicianHeaderFile(PhysicianHeader *header)
 {
     QStringList lines;
@@ -61,7 +66,11 @@ QString BuildPhysicianHeader()
 {
     PhysicianHeader header = SamplePhysicianHeader();
     ReadPhysicianHeaderFile(&header);
-    return ComposePhysicianHeader(header);
+    const QString text = ComposePhysicianHeader(header);
+    if (!IsSamplePhysicianHeader(header))
+        return text;
+    // Pages printed with the placeholder must not pass for the practice's.
+    return QStringLiteral("\n") + QLatin1String(kSampleHeaderMark) + text;
 }
 
 QString PhysicianHeaderProblem(const PhysicianHeader &h)

@@ -24,6 +24,14 @@ struct PhysicianHeader {
 // The header a practice sees until it has written its own.
 PhysicianHeader SamplePhysicianHeader();
 
+// The line printed above a header that is still the sample.
+inline constexpr const char *kSampleHeaderMark = "SAMPLE HEADER - not this practice's; enter your own header";
+
+// Whether a header is still the shipped sample: it names the sample's
+// physician (the practice has not entered its own name, whatever else it
+// changed).
+bool IsSamplePhysicianHeader(const PhysicianHeader &header);
+
 // Overlays the values of "CustomPhysicianHeader.txt" (its first six lines,
 // by position) on `header`; lines that are missing leave the value as it
 // was. False when the file does not exist.
@@ -38,7 +46,8 @@ bool WritePhysicianHeaderFile(const PhysicianHeader &header, QString *error);
 // each on its own line, and a final line feed.
 QString ComposePhysicianHeader(const PhysicianHeader &header);
 
-// The header text from the sample overlaid with the practice's file.
+// The header text from the sample overlaid with the practice's file; a
+// header that is still the sample starts with kSampleHeaderMark.
 QString BuildPhysicianHeader();
 
 // The first value the header dialog refuses, as its message; empty when the

@@ -118,8 +118,16 @@ void SpellingScreen::setStatus(const QString &text)
 
 // ---- opening -------------------------------------------------------------
 
+bool SpellingScreen::EnsurePrepared()
+{
+    if (!prepared_)
+        PrepareSpelling();
+    return ready_;
+}
+
 void SpellingScreen::PrepareSpelling()
 {
+    prepared_ = true;
     const SpellingSession::Preparation p = session_.Prepare(GetDataFilePath(QString::fromLatin1(kMainDictionaryName)),
         GetDataFilePath(QString::fromLatin1(kPersonalDictionaryName)));
     if (p.entryPointsFound)
@@ -151,7 +159,7 @@ void SpellingScreen::LoadPersonalList()
 
 void SpellingScreen::CheckSpelling(bool checked)
 {
-    if (!ready_)
+    if (!EnsurePrepared())
         return;
     CRichEditCtrl &edit = *parts_.editor;
     if (!checked) {
@@ -204,7 +212,7 @@ void SpellingScreen::CheckSpelling(bool checked)
 
 void SpellingScreen::ShowSpellingMenu(const QPoint &globalPosition)
 {
-    if (!ready_)
+    if (!EnsurePrepared())
         return;
     const QString text = SelectionWordForLookup(parts_.editor->GetSelText());
     suggestionMenu_->clear();
@@ -281,7 +289,7 @@ void SpellingScreen::AddSelectionToDictionary()
 
 void SpellingScreen::AddTypedWord()
 {
-    if (!ready_)
+    if (!EnsurePrepared())
         return;
     const QString word = wordField_->text();
     if (word.isEmpty())
@@ -419,7 +427,7 @@ void SpellingScreen::placeDictionaryArea(bool besideEditor)
 bool SpellingScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ContextMenu && (watched == parts_.editor || watched == parts_.editor->viewport())
-        && parts_.editor->textCursor().hasSelection() && ready_) {
+        && parts_.editor->textCursor().hasSelection() && EnsurePrepared()) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         ShowSpellingMenu(menuEvent->globalPos());
         return true;

@@ -44,7 +44,12 @@ public:
     // the personal list; run when the screen opens. Without a working
     // engine the two check boxes stay disabled.
     void PrepareSpelling();
+    // Prepares the check unless that was done; returns ready(). The screen
+    // prepares it once it has been drawn, so that it opens at once; a use
+    // of the check before that prepares it first.
+    bool EnsurePrepared();
     bool ready() const { return ready_; }
+    bool prepared() const { return prepared_; }
 
     // "Check Spelling" clicked: checked marks unknown words, cleared
     // removes every underline and colour of the note.
@@ -91,6 +96,7 @@ private:
     int cutHeight_ = 0;
     bool grown_ = false; // the window grew to show the area below the editor
     bool ready_ = false;
+    bool prepared_ = false;
 };
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxPresenter.h"
 
+#include "platform/BusyCursor.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,6 +22,7 @@ void MessageBoxPresenter::showMessage(const QString &caption, const QString &tex
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, ownerWindow());
     box.setObjectName(QStringLiteral("importantMessageBox"));
+    const NormalCursor normal;
     box.exec();
 }
 
@@ -28,6 +31,7 @@ Answer MessageBoxPresenter::askQuestion(const QString &caption, const QString &t
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, ownerWindow());
     box.setObjectName(QStringLiteral("importantQuestionBox"));
     box.setDefaultButton(QMessageBox::Yes);
+    const NormalCursor normal;
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

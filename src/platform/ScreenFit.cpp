@@ -1,5 +1,6 @@
 #include "platform/ScreenFit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -237,6 +238,62 @@ void MakeRoomForDates(QDateTimeEdit *field)
     const int width = field->sizeHint().width() + std::max(0, widest - measured);
     if (field->minimumWidth() < width)
         field->setMinimumWidth(width);
+}
+
+void ShowFieldTextsFromStart(QWidget *root)
+{
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        // Spin boxes and date fields own their line edits.
+        if (qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+            continue;
+        field->setCursorPosition(0);
+        // setText leaves the field unmodified; typing, pasting or undoing
+        // modifies it, and that cursor stays where the user put it.
+        QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+            if (!field->isModified())
+                field->setCursorPosition(0);
+        });
+    }
+}
+
+namespace {
+const QByteArray kPlacementTag("placement-1");
+} // namespace
+
+QByteArray WindowPlacement(const QWidget *window)
+{
+    const bool maximized = window->isMaximized();
+    QRect content = maximized ? window->normalGeometry() : window->geometry();
+    if (content.isEmpty())
+        content = window->geometry();
+    return kPlacementTag + ' ' + QByteArray::number(content.x()) + ' ' + QByteArray::number(content.y()) + ' '
+        + QByteArray::number(content.width()) + ' ' + QByteArray::number(content.height()) + ' '
+        + (maximized ? '1' : '0');
+}
+
+bool RestoreWindowPlacement(QWidget *window, const QByteArray &placement)
+{
+    if (placement.isEmpty())
+        return false;
+    if (!placement.startsWith(QByteArray(kPlacementTag + ' ')))
+        return window->restoreGeometry(placement);
+    const QList<QByteArray> parts = placement.split(' ');
+    if (parts.size() != 6)
+        return false;
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i + 1).toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    const QRect content(values[0], values[1], values[2], values[3]);
+    if (content.width() <= 0 || content.height() <= 0)
+        return false;
+    window->setGeometry(content);
+    if (parts.at(5) == "1")
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return true;
 }
 
 } // namespace corvane

@@ -74,4 +74,20 @@ void MakeRoomFor(QLineEdit *field, const QString &sample);
 // ("Wednesday, September 30, 2026"), not only for its first and last dates.
 void MakeRoomForDates(QDateTimeEdit *field);
 
+// The placement of a top-level window kept between starts: the rectangle of
+// its content (without the window system's frame, whose size is known only
+// once the window is shown) and whether it was maximized. Restoring it puts
+// the content back exactly where it was, start after start; a frame-based
+// placement moved the window by the frame's width on each start.
+QByteArray WindowPlacement(const QWidget *window);
+// False (and nothing changed) when `placement` is empty or unreadable. A
+// placement saved by QWidget::saveGeometry is still accepted.
+bool RestoreWindowPlacement(QWidget *window, const QByteArray &placement);
+
+// Every one-line field under `root` (present now) shows a text the program
+// puts into it from its start, not scrolled to its end: a long name,
+// insurance or address opens where it begins. Text typed by the user is left
+// as it is.
+void ShowFieldTextsFromStart(QWidget *root);
+
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,9 +49,29 @@ void FillNameLinkList(QTreeWidget *list, int id, const QString &heading, int hea
     FillNameLinkRows(list, FillNameLinkList(id), heading, headingWidth);
 }
 
+namespace {
+// A report list whose selection never scrolls it sideways: a click on a wide
+// column (a condition, a link) would otherwise bring that column into view
+// and push the first columns (the code the user came for) out of it. Rows
+// are still brought into view vertically; the arrow keys and the scroll bar
+// still scroll sideways.
+class ReportList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        QScrollBar *bar = horizontalScrollBar();
+        const int kept = bar->value();
+        QTreeWidget::scrollTo(index, hint);
+        bar->setValue(kept);
+    }
+};
+} // namespace
+
 QTreeWidget *NewReportList(QWidget *parent, const QString &objectName)
 {
-    auto *list = new QTreeWidget(parent);
+    auto *list = new ReportList(parent);
     list->setObjectName(objectName);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);

@@ -27,6 +27,17 @@ QString StatusAddress(const QUrl &url)
 }
 } // namespace
 
+QString FailurePageHtml(const QString &address)
+{
+    return QStringLiteral("<html><head><title>Web Page failed</title></head>"
+                          "<body style='font-family: sans-serif; margin: 2em'>"
+                          "<h3 id='failed'>This page could not be loaded.</h3>"
+                          "<p id='address' style='word-break: break-all'>%1</p>"
+                          "<p>The computer may have no network connection, or the address may be wrong. "
+                          "Choose the page again to retry.</p></body></html>")
+        .arg(address.toHtmlEscaped());
+}
+
 WebNavigator::WebNavigator(CWebPageForm *view, QStatusBar *statusBar, QLabel *textPane, QObject *parent)
     : QObject(parent)
     , view_(view)
@@ -100,11 +111,15 @@ void WebNavigator::ShowInBrowser(const QString &address)
     if (!waitForLoad(&timedOut))
         return; // the main window went away during the wait
 
-    // A failed page is replaced like one that never came; the browser's
-    // error page is not left standing under a "loaded" status.
+    // A page that never came is replaced by the one before it. A page that
+    // failed (no network, unknown host, missing document) says so in the
+    // view instead, and nothing else moves: the user stays where the
+    // click was made.
     const bool failed = !timedOut && lastLoadFailed_;
-    if ((timedOut || failed) && view_)
-        abandonLoad(browser, before, timedOut);
+    if (timedOut && view_)
+        abandonLoad(browser, before);
+    else if (failed && view_)
+        showFailure(browser, address);
     if (progress_ && waits_ == 0)
         progress_->hide();
     if (timedOut)
@@ -168,14 +183,17 @@ bool WebNavigator::waitForLoad(bool *timedOut)
     return true;
 }
 
-void WebNavigator::abandonLoad(CWebBrowser2 *browser, const QUrl &before, bool timedOut)
+void WebNavigator::showFailure(CWebBrowser2 *browser, const QString &address)
 {
-    if (timedOut)
-        browser->Stop();
+    browser->setHtml(FailurePageHtml(address));
+}
+
+void WebNavigator::abandonLoad(CWebBrowser2 *browser, const QUrl &before)
+{
+    browser->Stop();
     loading_ = false;
     if (pagesShown_ < 2 && home_ && !recovering_) {
-        // The start page; it is never itself replaced on a time-out or a
-        // failure.
+        // The start page; it is never itself replaced on a time-out.
         recovering_ = true;
         home_();
         recovering_ = false;

@@ -15,14 +15,17 @@ class QUrl;
 
 namespace corvane {
 
+// The page shown in the web view when an address cannot be loaded.
+QString FailurePageHtml(const QString &address);
+
 // The navigation service of the main web view. ShowInBrowser navigates,
 // shows the progress in the status bar and waits for the page while the
 // interface keeps running (other commands, and other navigations with their
 // own waits, may run meanwhile). A page that does not complete within the
-// time limit (setting "Web/PageTimeoutMs") is stopped, and a page that fails
-// to load (missing document, no network, unknown host) is not left on its
-// error page: the previous page or, early on, the start page is shown
-// instead.
+// time limit (setting "Web/PageTimeoutMs") is stopped and the previous page
+// or, early on, the start page is shown instead. A page that fails to load
+// (missing document, no network, unknown host) is replaced by a short page
+// that says so; nothing else changes.
 class WebNavigator : public QObject {
     Q_OBJECT
 
@@ -54,7 +57,7 @@ public:
     bool GoToNextPage();
 
     // What the main window's Home command does; called when an early page
-    // times out.
+    // times out (never for a page that failed).
     void setHomeHandler(std::function<void()> handler) { home_ = std::move(handler); }
 
     CWebPageForm *view() const { return view_; }
@@ -63,7 +66,7 @@ public:
 
 signals:
     // One ShowInBrowser call has finished its wait. timedOut is also set
-    // for a page that failed to load: both are replaced the same way.
+    // for a page that failed to load: neither shows the page asked for.
     void pageShown(const QString &address, bool timedOut);
 
 private:
@@ -75,8 +78,10 @@ private:
     // Runs the event loop until the page is loaded or its time is up; false
     // when the navigator went away meanwhile.
     bool waitForLoad(bool *timedOut);
-    // Puts back the page shown before a load that timed out or failed.
-    void abandonLoad(CWebBrowser2 *browser, const QUrl &before, bool timedOut);
+    // Puts back the page shown before a load that timed out.
+    void abandonLoad(CWebBrowser2 *browser, const QUrl &before);
+    // Shows the failure page of a load that failed.
+    void showFailure(CWebBrowser2 *browser, const QString &address);
 
     QPointer<CWebPageForm> view_;
     QPointer<QLabel> textPane_;

@@ -212,9 +212,28 @@ void TestMainFrame::closeQuestionYesStoresPlacement()
         QVERIFY(!frame.clockRunning());
     }
     QVERIFY(OpenSettings()->contains(QStringLiteral("Corvane/WP")));
-    AppServices nextServices;
-    CMainFrame next(nextServices);
-    QCOMPARE(next.size(), wanted.size());
+    // Start after start the window opens where it was closed: neither its
+    // place nor its size creeps.
+    for (int start = 0; start < 4; ++start) {
+        AppServices nextServices;
+        CMainFrame next(nextServices);
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        QCOMPARE(next.geometry(), wanted);
+        seam.answerNext(Answer::Yes);
+        QVERIFY(next.close());
+    }
+    // A placement stored by an earlier version is still honoured.
+    {
+        QWidget old;
+        old.setGeometry(wanted);
+        auto settings = OpenSettings();
+        settings->setValue(QStringLiteral("Corvane/WP"), old.saveGeometry());
+        settings->sync();
+    }
+    AppServices lastServices;
+    CMainFrame last(lastServices);
+    QCOMPARE(last.size(), wanted.size());
 }
 
 void TestMainFrame::closeIgnoredWhileBlocked()

@@ -96,6 +96,15 @@ void TestSessionTimer::opensWithDefaults()
     QVERIFY(!timer_->isRunning());
     QCOMPARE(timer_->firstThreshold(), 10);
     QCOMPARE(timer_->secondThreshold(), 5);
+    // Kept above the program's other windows.
+    QVERIFY(timer_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The lamps are lights to read, not controls: no frame, never focused,
+    // and Tab goes from field to button past them.
+    for (const char *lamp : { "firstBox", "secondBox" }) {
+        QLabel *box = child<QLabel>(timer_, lamp);
+        QCOMPARE(box->frameShape(), QFrame::NoFrame);
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 void TestSessionTimer::thresholdsAtTheDefaults()

@@ -45,6 +45,8 @@ private slots:
         const QStringList expected {
             QString(),
             blank40,
+            // The placeholder header says so.
+            QStringLiteral("SAMPLE HEADER - not this practice's; enter your own billing header"),
             at(40, QStringLiteral("Billing Date:"), QStringLiteral("Monday, March 05, 2012")),
             blank40,
             at(40, QStringLiteral("Physician Name:"), QStringLiteral("Jordan A. Ellery, MD, PhD")),
@@ -83,6 +85,20 @@ private slots:
         QCOMPARE(lines.size(), expected.size());
         for (int i = 0; i < lines.size(); ++i)
             QCOMPARE(lines.at(i), expected.at(i));
+    }
+
+    void ownHeaderIsNotMarkedAsSample()
+    {
+        Invoice inv = sample(1);
+        inv.header.lines[BillingHeader::Name] = QStringLiteral("Dr. Ana Ruiz");
+        const QStringList lines = InvoicePlainText(BuildInvoiceRuns(inv, {})).split(QLatin1Char('\n'));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("Billing Date:")));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("SAMPLE HEADER")));
+        QVERIFY(!inv.header.isSample());
+        // The sample's name with the rest changed is still the sample.
+        inv.header = BillingHeader::Sample();
+        inv.header.lines[BillingHeader::Npi] = QStringLiteral("9999999999");
+        QVERIFY(inv.header.isSample());
     }
 
     void formats()

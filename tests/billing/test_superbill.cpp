@@ -560,6 +560,8 @@ private slots:
         const QString text = test::PdfText(pdf_);
         QVERIFY2(text.contains(QStringLiteral("Billing Date:")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Jordan A. Ellery, MD, PhD")));
+        // Made with the placeholder header, the invoice says so.
+        QVERIFY(text.contains(QStringLiteral("SAMPLE HEADER - not this practice's; enter your own billing header")));
         QVERIFY(text.contains(QStringLiteral("Psychiatric diagnostic evaluation")));
         QVERIFY(text.contains(QStringLiteral("280.00")));
         QVERIFY(test::PdfWords(pdf_).contains(QStringLiteral("Insurance")));

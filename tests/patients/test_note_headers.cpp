@@ -95,7 +95,14 @@ void TestNoteHeaders::physicianHeaderFile_data()
     QTest::addColumn<QByteArray>("file"); // "-" for no file
     QTest::addColumn<QString>("expected");
     const PhysicianHeader sample = SamplePhysicianHeader();
-    QTest::newRow("no file: the built-in sample") << QByteArray("-") << ComposePhysicianHeader(sample);
+    // Until the practice names its own physician the page says it is a sample.
+    const QString mark = QStringLiteral("\n") + QLatin1String(kSampleHeaderMark);
+    QTest::newRow("no file: the built-in sample, marked") << QByteArray("-") << mark + ComposePhysicianHeader(sample);
+    PhysicianHeader ownAddress = sample;
+    ownAddress.address1 = QStringLiteral("12 Elm St");
+    QTest::newRow("sample name kept, own address: still marked")
+        << QByteArray("Margaret A. Linden, M.D., Ph.D.\r\nRiverside Behavioral Health Hospital\r\n12 Elm St\r\n")
+        << mark + ComposePhysicianHeader(ownAddress);
     QTest::newRow("six lines") << QByteArray("Dr. Ana Ruiz\nSalem Clinic\n12 Elm St\nSalem, OR 97301\n"
                                              "555-0101\n555-0102\n")
                                << ComposePhysicianHeader(

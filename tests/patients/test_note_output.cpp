@@ -279,8 +279,10 @@ void TestNoteOutput::printsSoapNoteToPdf()
     const QString text = test::PdfText(pdf);
     const QStringList words = test::PdfWords(pdf);
     // The physician header, the patient block and the note, word for word.
-    for (const char *expected : { "Margaret A. Linden, M.D., Ph.D.", "Riverside Behavioral Health Hospital",
-             "Telephone: (503) 555-0147", "Fax: (503) 555-0148" })
+    // The data folder has no header of its own: the page says it is a sample.
+    for (const char *expected :
+        { "SAMPLE HEADER - not this practice's; enter your own header", "Margaret A. Linden, M.D., Ph.D.",
+            "Riverside Behavioral Health Hospital", "Telephone: (503) 555-0147", "Fax: (503) 555-0148" })
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
     QVERIFY(text.contains(QStringLiteral("Patient's Name:")));
     QVERIFY(text.contains(QStringLiteral("Jon Vik")));

@@ -102,6 +102,7 @@ private slots:
     void cleanup();
 
     void opening();
+    void longValuesOpenAtTheirStart();
     void controlsAreNamedByTheirLabels();
     void commandColumn();
     void latestScreenIsCurrent();
@@ -221,6 +222,28 @@ QToolButton *TestOverView::button(COverView *screen, const char *name) const
     if (!b)
         qFatal("no button %s", name);
     return b;
+}
+
+void TestOverView::longValuesOpenAtTheirStart()
+{
+    COverView *screen = openScreen();
+    screen->resize(900, 600);
+    const QString last = QStringLiteral("Adebayo-Oyelaran Whitcombe-Fairweather Montgomery-Abernathy");
+    addPatient(screen, QStringLiteral("Oluwaseun"), last);
+    QTRY_VERIFY(screen->patientSelected());
+    auto *lastName = screen->findChild<QLineEdit *>(QStringLiteral("lastNameEdit"));
+    QVERIFY(lastName);
+    QCOMPARE(lastName->text(), last);
+    // The beginning of the name is what is read, not its end.
+    QCOMPARE(lastName->cursorPosition(), 0);
+    // Typing is left alone: the cursor stays where the user puts it.
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+    lastName->setFocus();
+    QTRY_VERIFY(lastName->hasFocus());
+    QTest::keyClick(lastName, Qt::Key_End);
+    QTest::keyClicks(lastName, QStringLiteral("x"));
+    QCOMPARE(lastName->cursorPosition(), last.size() + 1);
 }
 
 void TestOverView::opening()

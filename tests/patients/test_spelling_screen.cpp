@@ -182,6 +182,9 @@ COverView *TestSpellingScreen::openScreen()
     COverView *screen = COverView::Open(screens_, mainWindow_);
     if (!QTest::qWaitForWindowExposed(screen))
         qWarning("screen not exposed");
+    // The check is prepared once the screen has been drawn.
+    if (!QTest::qWaitFor([screen] { return screen->spelling()->prepared(); }))
+        qWarning("spelling not prepared");
     return screen;
 }
 

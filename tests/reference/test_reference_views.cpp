@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace corvane;
@@ -84,6 +85,7 @@ private slots:
     void lettersKeepFourColumns();
     void codeCopiedWhilePatientScreenOpen();
     void codeSelectionShowsPage();
+    void clickOnWideColumnKeepsCodeInView();
     void dsm5CategoriesSortedCaptionIsLink();
     void substanceRowLooksUpCode();
     void impulseControlRowListsItsText();
@@ -244,6 +246,37 @@ void TestReferenceViews::codeSelectionShowsPage()
     Select(view.codeList(), FindRow(view.codeList(), 0, QStringLiteral("799.9")));
     QVERIFY(r.shown.isEmpty());
     QCOMPARE(view.caption()->text(), QStringLiteral("Diagnosis or Condition Deferred"));
+}
+
+void TestReferenceViews::clickOnWideColumnKeepsCodeInView()
+{
+    // The lists are narrower than their columns at 1280 x 720: a click on
+    // the condition or the link must not scroll the code away.
+    Recorder r;
+    CCodeDlg view(r.services());
+    view.resize(520, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.InitialUpdate();
+    QTreeWidget *list = view.codeList();
+    QTreeWidgetItem *row = FindRow(list, 0, QStringLiteral("296.32"));
+    QVERIFY(row);
+    list->scrollToItem(row);
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    for (int column : { 1, 2 }) {
+        const QRect cell = list->visualItemRect(row);
+        const int x = qMin(list->header()->sectionViewportPosition(column) + 20, list->viewport()->width() - 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+        QVERIFY(row->isSelected());
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        // Selecting by keyboard keeps it too.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        list->setCurrentItem(row);
+    }
+    // The arrow keys still scroll sideways on purpose.
+    QTest::keyClick(list, Qt::Key_Right);
+    QVERIFY(list->horizontalScrollBar()->value() > 0);
 }
 
 void TestReferenceViews::dsm5CategoriesSortedCaptionIsLink()

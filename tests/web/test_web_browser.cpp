@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebEngineProfile>
 #include <QtTest>
 
@@ -154,39 +155,50 @@ void TestWebBrowser::timeOut()
 
 void TestWebBrowser::failedPage_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("pagesBefore");
-    QTest::addColumn<int>("homeCalls");
-    QTest::addColumn<QString>("shownAfter");
-    // Early on the start page replaces the error page.
-    QTest::newRow("first page missing") << 0 << 1 << "Test_Web_Page.htm";
-    // Later the previous page comes back.
-    QTest::newRow("missing after two pages") << 2 << 0 << "Page2.htm";
+    // A failed page is never taken for a time-out: the view says it failed
+    // and nothing is sent Home, early on or later.
+    QTest::newRow("first page missing") << "missing" << 0;
+    QTest::newRow("missing after two pages") << "missing" << 2;
+    QTest::newRow("first page, connection refused") << "refused" << 0;
+    QTest::newRow("refused after two pages") << "refused" << 2;
 }
 
 void TestWebBrowser::failedPage()
 {
+    QFETCH(QString, kind);
     QFETCH(int, pagesBefore);
-    QFETCH(int, homeCalls);
-    QFETCH(QString, shownAfter);
     WebFixture f;
     int homes = 0;
-    f.navigator->setHomeHandler([&] {
-        ++homes;
-        f.navigator->ShowLocalPage(QStringLiteral("Test_Web_Page.htm"));
-    });
+    f.navigator->setHomeHandler([&] { ++homes; });
     if (pagesBefore >= 2) {
         f.navigator->ShowLocalPage(QStringLiteral("Page1.htm"));
         f.navigator->ShowLocalPage(QStringLiteral("Page2.htm"));
     }
+    QString address = f.data.file(QStringLiteral("No Such Document.htm"));
+    if (kind == QLatin1String("refused")) {
+        // A port that was just free: nothing answers there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("http://127.0.0.1:%1/code/296.20").arg(probe.serverPort());
+        probe.close();
+    }
     QSignalSpy shown(f.navigator, &WebNavigator::pageShown);
-    const QString missing = f.data.file(QStringLiteral("No Such Document.htm"));
-    f.navigator->ShowInBrowser(missing);
+    f.navigator->ShowInBrowser(address);
 
-    QCOMPARE(f.pane->text(), QStringLiteral("  Web Page failed:    %1").arg(missing));
-    QCOMPARE(homes, homeCalls);
+    QCOMPARE(f.pane->text(), QStringLiteral("  Web Page failed:    %1").arg(address));
+    QCOMPARE(homes, 0);
     QCOMPARE(shown.last().at(1).toBool(), true);
-    QCOMPARE(f.navigator->currentAddress(), missing);
-    QTRY_COMPARE(f.committedUrl(), f.fileUrl(shownAfter));
+    QCOMPARE(f.navigator->currentAddress(), address);
+    QCOMPARE(f.navigator->pagesShown(), pagesBefore + 1);
+    QTRY_COMPARE(runScript(f.browser(),
+                     QStringLiteral("document.getElementById('failed') ? "
+                                    "document.getElementById('failed').textContent : ''"))
+                     .toString(),
+        QStringLiteral("This page could not be loaded."));
+    QCOMPARE(
+        runScript(f.browser(), QStringLiteral("document.getElementById('address').textContent")).toString(), address);
 }
 
 void TestWebBrowser::navigationDuringWait()
