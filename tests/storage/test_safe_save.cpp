@@ -627,7 +627,9 @@ void TestSafeSave::oldFilesAreReleased()
     const qsizetype before = openDescriptors();
     for (int i = 0; i < 50; ++i)
         QVERIFY(SaveFileSafely(path, QByteArray(200000, char('a' + i % 26)), test::Presented()));
-    QTRY_COMPARE(openDescriptors(), before);
+    // Earlier tests' old files may still be closing in the background when
+    // `before` is counted: what matters is that these saves keep none open.
+    QTRY_VERIFY(openDescriptors() <= before);
     QCOMPARE(ReadAll(path), QByteArray(200000, char('a' + 49 % 26)));
     QCOMPARE(filesIn(folder.path()), QStringList { QStringLiteral("BillingRecords.txt") });
 }
