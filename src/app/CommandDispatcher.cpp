@@ -91,6 +91,24 @@ bool CommandDispatcher::dispatch(int number)
     return handled;
 }
 
+void CommandDispatcher::setPatientHandler(int number, std::function<void(const QString &patientId)> handler)
+{
+    if (handler)
+        patientHandlers_.insert(number, std::move(handler));
+    else
+        patientHandlers_.remove(number);
+}
+
+bool CommandDispatcher::dispatchForPatient(int number, const QString &patientId)
+{
+    const auto handler = patientHandlers_.constFind(number);
+    if (patientId.isEmpty() || handler == patientHandlers_.constEnd() || !isAvailable(number))
+        return dispatch(number);
+    (*handler)(patientId);
+    emit commandDispatched(number, true);
+    return true;
+}
+
 bool CommandDispatcher::run(int number)
 {
     const auto handler = handlers_.constFind(number);
