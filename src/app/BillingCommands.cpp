@@ -23,7 +23,7 @@ void ConnectBilling(
     // The practice's fee schedule likewise: read when the first screen opens,
     // and a change made on one screen shows on all.
     auto fees = std::make_shared<FeeScheduleStore>();
-    dispatcher->setHandler(cmd::Superbill, [d, frame, &bills, &patients, header, fees] {
+    auto open = [d, frame, &bills, &patients, header, fees] {
         SuperbillServices services;
         services.header = header;
         services.fees = fees;
@@ -32,8 +32,12 @@ void ConnectBilling(
             if (d && d->context().openHelp)
                 d->context().openHelp(topic);
         };
-        CNewSuperbill::Open(bills, patients, std::move(services), frame);
-    });
+        return CNewSuperbill::Open(bills, patients, std::move(services), frame);
+    };
+    dispatcher->setHandler(cmd::Superbill, [open] { open(); });
+    // From a patient's record: the new screen starts with that patient chosen.
+    dispatcher->setPatientHandler(
+        cmd::Superbill, [open](const QString &patientId) { open()->SelectPatientById(patientId); });
 
     // The billing code lists show their pages in the main web view, which
     // arrives with the main window's layout.

@@ -126,6 +126,11 @@ void CMainFrame::connectCommands(CommandDispatcher *dispatcher)
         CAppointmentsDlg::OpenAppointmentsScreen(
             services_.appointments, services_.patients, appointmentLinks(dispatcher), this);
     });
+    dispatcher->setPatientHandler(cmd::Appointments, [this, dispatcher](const QString &patientId) {
+        CAppointmentsDlg::OpenAppointmentsScreen(
+            services_.appointments, services_.patients, appointmentLinks(dispatcher), this)
+            ->StartWithPatient(patientId);
+    });
     ConnectSessionTimer(dispatcher, this);
     dispatcher->notifyAvailabilityChanged();
 }

@@ -114,6 +114,27 @@ bool OpensWindow(int number)
 }
 } // namespace
 
+void CommandDispatcher::setPatientHandler(int number, std::function<void(const QString &patientId)> handler)
+{
+    if (handler)
+        patientHandlers_.insert(number, std::move(handler));
+    else
+        patientHandlers_.remove(number);
+}
+
+bool CommandDispatcher::dispatchForPatient(int number, const QString &patientId)
+{
+    const auto handler = patientHandlers_.constFind(number);
+    if (patientId.isEmpty() || handler == patientHandlers_.constEnd() || !isAvailable(number))
+        return dispatch(number);
+    std::optional<BusyCursor> busy;
+    if (OpensWindow(number))
+        busy.emplace();
+    (*handler)(patientId);
+    emit commandDispatched(number, true);
+    return true;
+}
+
 bool CommandDispatcher::run(int number)
 {
     const auto handler = handlers_.constFind(number);

@@ -28,12 +28,19 @@ public:
     // a screen; a handler also overrides the table's own action.
     void setHandler(int number, std::function<void()> handler);
 
+    // Connects the form of a screen-opening command that opens the screen for
+    // one patient (by the patient's key), as the patient record screen asks.
+    void setPatientHandler(int number, std::function<void(const QString &patientId)> handler);
+
     // Whether the command would do something now.
     bool isAvailable(int number) const;
 
     // Carries out a command; false when the command is unknown or
     // unavailable (nothing happens then).
     bool dispatch(int number);
+    // The same for the patient with key `patientId`: the command's patient
+    // form where it has one, else the command itself.
+    bool dispatchForPatient(int number, const QString &patientId);
 
     // Tells the menus to re-check which commands are available; call it
     // after filling in context services.
@@ -48,6 +55,7 @@ private:
 
     CommandContext context_;
     QHash<int, std::function<void()>> handlers_;
+    QHash<int, std::function<void(const QString &)>> patientHandlers_;
 };
 
 // The context services with their working defaults (outside programs through

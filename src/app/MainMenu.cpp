@@ -127,7 +127,8 @@ void InstallMainMenu(CMainFrame *frame, CommandDispatcher *dispatcher)
     ConnectDecisionTrees(dispatcher, frame);
     ConnectLinksAndBackup(dispatcher, frame,
         { frame->services().appointments, frame->services().billing, frame->services().prescriptions });
-    ConnectPrescriptions(dispatcher, frame, frame->services().prescriptions, frame->services().popup);
+    ConnectPrescriptions(
+        dispatcher, frame, frame->services().prescriptions, frame->services().popup, frame->services().patients);
     BuildMainMenu(frame->menuBar(), dispatcher);
     for (int number : { int(cmd::ViewToolBar), int(cmd::ViewStatusBar) }) {
         if (QAction *item = viewItem(number)) {

@@ -23,6 +23,10 @@ void ConnectPatientRecords(CommandDispatcher *dispatcher, QWidget *mainWindow, P
         if (d)
             d->dispatch(command);
     };
+    s.sendCommandForPatient = [d](int command, const QString &patientId) {
+        if (d)
+            d->dispatchForPatient(command, patientId);
+    };
     s.openMentalStatusExam = [](QWidget *screen) {
         if (auto *overView = qobject_cast<COverView *>(screen))
             CMentalStatusExam::Open(overView);

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTable.h"
+#include "patients/PatientStore.h"
 #include "prescriptions/CPrescriptionDialog.h"
 #include "prescriptions/PrescriptionForm.h"
 #include "web/CTestBrowser.h"
@@ -29,8 +30,29 @@ void WatchInteractionCheck(CWebBrowser2 *browser, const QString &address)
         });
 }
 
-void ConnectPrescriptions(
-    CommandDispatcher *dispatcher, QWidget *mainWindow, PrescriptionStore &store, const PopupBrowser &popup)
+namespace {
+
+// The patient's identity as the latest chart entry holds it.
+PrescriptionPatient PatientForPrescription(const PatientStore &patients, const QString &patientId)
+{
+    PrescriptionPatient patient;
+    for (qsizetype i = patients.Patients().size() - 1; i >= 0; --i) {
+        const PatientRecord &p = patients.Patients().at(i);
+        if (p.id() != patientId)
+            continue;
+        patient.name = QString(p.firstName().trimmed() + QLatin1Char(' ') + p.lastName().trimmed()).trimmed();
+        patient.address = p.text(PatientRecord::Address);
+        patient.telephone = p.text(PatientRecord::Telephone);
+        patient.dateOfBirth = p.text(PatientRecord::Dob);
+        break;
+    }
+    return patient;
+}
+
+} // namespace
+
+void ConnectPrescriptions(CommandDispatcher *dispatcher, QWidget *mainWindow, PrescriptionStore &store,
+    const PopupBrowser &popup, const PatientStore &patients)
 {
     const QPointer<CommandDispatcher> d(dispatcher);
     const QPointer<QWidget> frame(mainWindow);
@@ -39,6 +61,12 @@ void ConnectPrescriptions(
     auto open = std::make_shared<QPointer<CPrescriptionDialog>>();
     // What the composers of this window keep for the whole program run.
     auto memory = std::make_shared<PrescriptionMemory>();
+    dispatcher->setPatientHandler(cmd::WritePrescription, [d, open, &patients](const QString &patientId) {
+        if (!d || !d->dispatch(cmd::WritePrescription))
+            return;
+        if (CPrescriptionDialog *composer = open->data())
+            composer->FillPatient(PatientForPrescription(patients, patientId));
+    });
     dispatcher->setHandler(cmd::WritePrescription, [d, frame, &store, popupBrowser, open, memory] {
         if (CPrescriptionDialog *composer = open->data()) {
             composer->showNormal();

@@ -99,6 +99,8 @@ AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner)
     SetUpDateField(f.date);
     SetUpTimeField(f.time);
     SetUpTypeList(f.type);
+    // Tab leaves the comment for the next field; Enter still breaks a line.
+    f.comment->setTabChangesFocus(true);
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Brushes.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -58,7 +59,10 @@ AppointmentGrid::AppointmentGrid(QWidget *parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // The arrows move through the cells and Enter opens the appointment of
+    // the cell, as a press does.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setItemDelegate(new MarginDelegate(this));
     QPalette palette = this->palette();
@@ -178,10 +182,39 @@ void AppointmentGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         event->accept();
         const QPoint pos = event->position().toPoint();
+        setFocus(Qt::MouseFocusReason);
+        // The keyboard goes on from the cell pressed; the grid stays where
+        // it was scrolled.
+        if (const int column = columnAt(pos.x()); column >= 0) {
+            const int scrolled = scrollPosition();
+            setCurrentCell(rowUnder(pos), column, QItemSelectionModel::NoUpdate);
+            verticalScrollBar()->setValue(scrolled);
+        }
         emit leftPressed(rowUnder(pos), columnAt(pos.x()));
         return;
     }
     QTableWidget::mousePressEvent(event);
+}
+
+void AppointmentGrid::focusInEvent(QFocusEvent *event)
+{
+    // Tabbed into: the keyboard starts at the first row in sight.
+    if (!currentIndex().isValid() && rowCount() > 0 && columnCount() > 0) {
+        const int scrolled = scrollPosition();
+        setCurrentCell(qMax(0, rowAt(0)), 0, QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(scrolled);
+    }
+    QTableWidget::focusInEvent(event);
+}
+
+void AppointmentGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        event->accept();
+        emit leftPressed(qMax(0, currentRow()), qMax(0, currentColumn()));
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void AppointmentGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include "appointments/CCalCtrlDlg.h"
 #include "appointments/EnglishNames.h"
 #include "appointments/PatientAppointmentsList.h"
+#include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
@@ -350,6 +351,10 @@ void CAppointmentsDlg::AddNewAppointment()
     AppointmentEditValues start;
     start.dateText = ScreenDateText(fields_.date->date());
     start.timeText = ScreenTimeText(fields_.time->time());
+    if (const int at = patients_.FindPatientById(patientId_); !patientId_.isEmpty() && at >= 0) {
+        start.lastName = patients_.Patients().at(at).lastName();
+        start.firstName = patients_.Patients().at(at).firstName();
+    }
     QPointer<CAddAppointment> dialog = new CAddAppointment(CAddAppointment::Mode::Add, start, &currentColour_, this);
     // The user may move the date or time in the dialog: a clash found then
     // is shown and the dialog comes back with everything typed.
@@ -382,13 +387,41 @@ void CAppointmentsDlg::AddNewAppointment()
     if (!appended)
         return;
     ShowCurrentView();
-    askForNewChart();
+    askForNewChart(values);
 }
 
-void CAppointmentsDlg::askForNewChart()
+void CAppointmentsDlg::StartWithPatient(const QString &patientId)
+{
+    const int at = patients_.FindPatientById(patientId);
+    if (patientId.isEmpty() || at < 0)
+        return;
+    patientId_ = patientId;
+    fields_.lastName->setText(patients_.Patients().at(at).lastName());
+    fields_.firstName->setText(patients_.Patients().at(at).firstName());
+    fields_.lastName->setCursorPosition(0);
+    fields_.firstName->setCursorPosition(0);
+}
+
+// Whether the patient store holds a chart under this name (letter case and
+// outer blanks aside).
+bool CAppointmentsDlg::hasChart(const QString &lastName, const QString &firstName) const
+{
+    const QString last = lastName.trimmed();
+    const QString first = firstName.trimmed();
+    if (last.isEmpty())
+        return false;
+    for (const PatientRecord &p : patients_.Patients()) {
+        if (p.lastName().trimmed().compare(last, Qt::CaseInsensitive) == 0
+            && p.firstName().trimmed().compare(first, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void CAppointmentsDlg::askForNewChart(const AppointmentEditValues &booked)
 {
     const AppointmentLinks &links = links_;
-    if (!links.patientScreenLinked())
+    if (!links.patientScreenLinked() || hasChart(booked.lastName, booked.firstName))
         return;
     if (AskImportantQuestion(QStringLiteral("Would you like to start a new Patient Reord (chart) for this patient?"))
         != Answer::Yes)

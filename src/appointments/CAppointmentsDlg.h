@@ -63,6 +63,10 @@ public:
 
     // Re-shows the chosen view for the date field's date.
     void ShowCurrentView();
+    // Opened from a patient's record: the patient with the key `patientId`
+    // fills the name fields, and each new appointment starts with that name.
+    void StartWithPatient(const QString &patientId);
+    QString StartPatientId() const { return patientId_; }
     // "Add NewAppointment".
     void AddNewAppointment();
     // A left press in a cell of the grid (column -1: beside the columns).
@@ -95,12 +99,15 @@ private:
     void setDateAndTime(const QDate &date, const QTime &time);
     AppointmentRecord recordFromFields(const QString &number) const;
     AppointmentRecord recordFromFields(const QString &number, const QString &colour) const;
-    void askForNewChart();
+    void askForNewChart(const AppointmentEditValues &booked);
+    bool hasChart(const QString &lastName, const QString &firstName) const;
     void openChartEntrySelected();
 
     QString currentColour_;
     AppointmentEditValues editValues_;
     int selectedPosition_ = -1;
+    // The patient the screen was opened for, empty for none.
+    QString patientId_;
     AppointmentView shownView_ = AppointmentView::DaysAgenda;
 
     AppointmentFieldWidgets fields_;

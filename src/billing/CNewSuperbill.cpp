@@ -471,6 +471,7 @@ void CNewSuperbill::fillPatients()
         row[OccupationCol] = p.text(PatientRecord::Occupation);
         row[PhoneCol] = p.text(PatientRecord::Telephone);
         row[DateSeenCol] = p.date();
+        row[InsuranceCol] = p.text(PatientRecord::Insurance1);
         patients_->addTopLevelItem(new QTreeWidgetItem(row));
     }
     WidenColumnsToContents(patients_);
@@ -571,12 +572,25 @@ void CNewSuperbill::SelectPatient(int row)
     address_->setText(item->text(AddressCol));
     phone_->setText(item->text(PhoneCol));
     dob_->setText(item->text(DobCol));
+    insurance_->setText(item->text(InsuranceCol));
     showBillButtons(true, false);
     {
         const QSignalBlocker block(records_);
         records_->clear();
     }
     LoadPatientBills();
+}
+
+void CNewSuperbill::SelectPatientById(const QString &patientId)
+{
+    // The patient's latest chart entry holds the identity as it is now.
+    for (int row = patients_->topLevelItemCount() - 1; row >= 0; --row) {
+        if (patients_->topLevelItem(row)->text(IdCol) == patientId) {
+            showSelectedRow(patients_, row);
+            SelectPatient(row);
+            return;
+        }
+    }
 }
 
 void CNewSuperbill::LoadPatientBills()

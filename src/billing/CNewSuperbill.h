@@ -100,6 +100,9 @@ public:
 
     // The operations of the screen's controls.
     void SelectPatient(int row);
+    // Chooses the patient with the key `patientId` (as opened from that
+    // patient's record); nothing happens for a key not listed.
+    void SelectPatientById(const QString &patientId);
     void SelectRecord(int row);
     void AddCatalogueCharge(int row);
     void AddManualCharge();

@@ -1,6 +1,7 @@
 #include "patients/CAddNewPatientDlg.h"
 
 #include "patients/EntryPickers.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -35,21 +37,33 @@ CAddNewPatientDlg::CAddNewPatientDlg(QWidget *parent)
     date_ = NewEntryDatePicker(now.date(), this);
     time_ = NewEntryTimePicker(now.time(), this);
 
-    form->addRow(QStringLiteral("First Name:"), firstName_);
-    form->addRow(QStringLiteral("Last Name:"), lastName_);
-    form->addRow(QStringLiteral("DOB:"), dob_);
-    form->addRow(QStringLiteral("Occupation:"), occupation_);
-    form->addRow(QStringLiteral("Address:"), address_);
-    form->addRow(QStringLiteral("Telephone:"), telephone_);
-    auto *when = new QHBoxLayout;
-    when->addWidget(date_, 2);
-    when->addWidget(time_, 1);
-    form->addRow(QStringLiteral("Date:"), when);
-    form->addRow(QStringLiteral("SSN:"), ssn_);
-    form->addRow(QStringLiteral("Insurance 1:"), insurance1_);
-    form->addRow(QStringLiteral("Insurance 2:"), insurance2_);
-    form->addRow(QStringLiteral("Contact:"), contact_);
-    form->addRow(QStringLiteral("Email:"), email_);
+    // Each field has its own label, the time too, and Tab goes through them
+    // in the order they are shown.
+    static const LabelledControl kLabels[] = { { "First Name:", "firstNameEdit" }, { "Last Name:", "lastNameEdit" },
+        { "DOB:", "dobEdit" }, { "Occupation:", "occupationEdit" }, { "Address:", "addressEdit" },
+        { "Telephone:", "telephoneEdit" }, { "Date:", "dateEdit" }, { "Time:", "timeEdit" }, { "SSN:", "ssnEdit" },
+        { "Insurance 1:", "insurance1Edit" }, { "Insurance 2:", "insurance2Edit" }, { "Contact:", "contactEdit" },
+        { "Email:", "emailEdit" } };
+    QWidget *previous = nullptr;
+    QHBoxLayout *when = nullptr;
+    for (const LabelledControl &row : kLabels) {
+        auto *label = new QLabel(QString::fromLatin1(row.label), this);
+        auto *field = findChild<QWidget *>(QString::fromLatin1(row.control));
+        if (field == time_) {
+            when->addWidget(label);
+            when->addWidget(time_, 1);
+        } else if (field == date_) {
+            when = new QHBoxLayout;
+            when->addWidget(date_, 2);
+            form->addRow(label, when);
+        } else {
+            form->addRow(label, field);
+        }
+        if (previous)
+            setTabOrder(previous, field);
+        previous = field;
+    }
+    NameControlsByLabels(this, std::begin(kLabels), std::end(kLabels));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));

@@ -197,7 +197,7 @@ void COverView::runAction(OverViewAction action)
             s.openMentalStatusExam(this);
         break;
     case A::ElectronicRx:
-        sendCommand(cmd::WritePrescription);
+        sendCommandForPatient(cmd::WritePrescription);
         break;
     case A::CheckInteractions:
         openInPopupBrowser(DrugInteractionsAddress());
@@ -209,7 +209,7 @@ void COverView::runAction(OverViewAction action)
         pickDrugAndOpen(&PatientEducationAddress);
         break;
     case A::Superbill:
-        sendCommand(cmd::Superbill);
+        sendCommandForPatient(cmd::Superbill);
         break;
     case A::Form1500:
         sendCommand(cmd::ClaimForm);
@@ -218,7 +218,7 @@ void COverView::runAction(OverViewAction action)
         if (s.openAppointments)
             s.openAppointments();
         else
-            sendCommand(cmd::Appointments);
+            sendCommandForPatient(cmd::Appointments);
         break;
     case A::ReportHeader:
         EditPhysicianHeader();
@@ -242,6 +242,19 @@ void COverView::sendCommand(int command)
 {
     if (commandAvailable(screens_.services(), command))
         screens_.services().sendCommand(command);
+}
+
+// The screen hands on the key of the patient it shows; with none shown the
+// command opens its screen as the main window does.
+void COverView::sendCommandForPatient(int command)
+{
+    const PatientScreenServices &s = screens_.services();
+    if (!commandAvailable(s, command))
+        return;
+    if (s.sendCommandForPatient && !selection_.id.isEmpty())
+        s.sendCommandForPatient(command, selection_.id);
+    else
+        s.sendCommand(command);
 }
 
 void COverView::openInPopupBrowser(const QString &address)

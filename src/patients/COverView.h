@@ -164,6 +164,7 @@ private:
     void storeChanged();
     void followStore();
     void sendCommand(int command);
+    void sendCommandForPatient(int command);
     void openInPopupBrowser(const QString &address);
     void pickDrugAndOpen(QString (*address)(const QString &));
 

@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -135,6 +137,35 @@ void FitPicturesInto(QTextEdit *box)
 
 namespace {
 
+// A click on a command's label is a click on its button: the 16-pixel
+// square alone is a small target.
+class LabelClicksButton : public QObject {
+public:
+    LabelClicksButton(QLabel *label, QToolButton *button)
+        : QObject(label)
+        , button_(button)
+    {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && button_ && button_->isEnabled()
+            && static_cast<QWidget *>(watched)->rect().contains(
+                static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            button_->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QToolButton> button_;
+};
+
 // A button with its label beside it.
 QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *parent)
 {
@@ -145,6 +176,7 @@ QWidget *commandRow(QToolButton *button, const OverViewCommand &c, QWidget *pare
     auto *label = new QLabel(QString::fromLatin1(c.label), row);
     label->setObjectName(QString::fromLatin1(c.objectName) + QStringLiteral("Label"));
     label->setToolTip(button->toolTip());
+    new LabelClicksButton(label, button);
     layout->addWidget(button);
     layout->addWidget(label, 1);
     return row;

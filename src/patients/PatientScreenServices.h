@@ -22,6 +22,10 @@ struct PatientScreenServices {
     // Main window commands by number.
     std::function<bool(int command)> commandAvailable;
     std::function<void(int command)> sendCommand;
+    // A screen-opening command for the patient with the given key (the
+    // superbill, the prescription composer, the appointments screen start
+    // with that patient); empty: sendCommand.
+    std::function<void(int command, const QString &patientId)> sendCommandForPatient;
 
     std::function<void(const QString &address)> showInPopupBrowser;
     std::function<void(const QString &text)> showTimedInfo;

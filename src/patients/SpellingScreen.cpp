@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +252,20 @@ void SpellingScreen::ShowSpellingMenu(const QPoint &globalPosition)
         suggestionMenu_->popup(globalPosition);
 }
 
+void SpellingScreen::ShowSpellingMenuAtCaret()
+{
+    CRichEditCtrl &edit = *parts_.editor;
+    QTextCursor cursor = edit.textCursor();
+    if (!cursor.hasSelection()) {
+        cursor.select(QTextCursor::WordUnderCursor);
+        if (!cursor.hasSelection())
+            return;
+        edit.setTextCursor(cursor);
+    }
+    const QRect caret = edit.cursorRect(cursor);
+    ShowSpellingMenu(edit.viewport()->mapToGlobal(caret.bottomLeft()));
+}
+
 void SpellingScreen::ChooseSuggestion(const QString &suggestion)
 {
     if (suggestion.isEmpty())
@@ -274,6 +289,8 @@ void SpellingScreen::ChooseSuggestion(const QString &suggestion)
     cursor.insertText(replacement, format);
     cursor.endEditBlock();
     edit.setTextCursor(cursor);
+    // The word is mended: what the status line said of it is over.
+    setStatus(QString());
 }
 
 // ---- the personal dictionary ---------------------------------------------
@@ -426,6 +443,16 @@ void SpellingScreen::placeDictionaryArea(bool besideEditor)
 
 bool SpellingScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    // The keyboard's way: the Menu key or Shift+F10 on a marked word (the
+    // word the caret is in, when nothing is selected) opens the suggestions
+    // beside the caret.
+    if (event->type() == QEvent::KeyPress && watched == parts_.editor && ready_) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            ShowSpellingMenuAtCaret();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ContextMenu && (watched == parts_.editor || watched == parts_.editor->viewport())
         && parts_.editor->textCursor().hasSelection() && EnsurePrepared()) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);

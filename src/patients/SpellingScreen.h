@@ -56,6 +56,9 @@ public:
     void CheckSpelling(bool checked);
     // The right mouse button over a selection: suggestions for it.
     void ShowSpellingMenu(const QPoint &globalPosition);
+    // The Menu key or Shift+F10 in the editor: the same for the selection,
+    // or for the word the caret is in, beside the caret.
+    void ShowSpellingMenuAtCaret();
     void ChooseSuggestion(const QString &suggestion);
     // "Add to Dictionary" of the suggestion menu.
     void AddSelectionToDictionary();

@@ -126,6 +126,26 @@ CPrescriptionDialog::CPrescriptionDialog(PrescriptionServices services, Prescrip
     QTimer::singleShot(0, view_, &CPrintTestView::ScrollToForm);
 }
 
+void CPrescriptionDialog::FillPatient(const PrescriptionPatient &patient)
+{
+    if (!name_->text().trimmed().isEmpty())
+        return;
+    QString address = patient.address.trimmed();
+    address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype split = address.indexOf(QLatin1Char('\n'));
+    if (split < 0)
+        split = address.indexOf(QLatin1Char(','));
+    const QString line1 = split < 0 ? address : address.left(split).trimmed();
+    QString line2 = split < 0 ? QString() : address.mid(split + 1).trimmed();
+    line2.replace(QLatin1Char('\n'), QStringLiteral(", "));
+    const QList<QPair<QLineEdit *, QString>> fields { { name_, patient.name.trimmed() }, { address1_, line1 },
+        { address2_, line2 }, { phone_, patient.telephone.trimmed() }, { dob_, patient.dateOfBirth.trimmed() } };
+    for (const auto &[field, text] : fields) {
+        field->setText(text);
+        field->setCursorPosition(0);
+    }
+}
+
 void CPrescriptionDialog::addPatientFields(QGridLayout *left, int *row)
 {
     name_ = edit(QStringLiteral("nameEdit"));

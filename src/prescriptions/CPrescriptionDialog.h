@@ -58,6 +58,15 @@ struct PrescriptionServices {
     std::shared_ptr<PrescriptionMemory> memory;
 };
 
+// The patient a composer opened from a patient's record starts with, as the
+// chart holds it (the chart keeps no gender: that stays the user's choice).
+struct PrescriptionPatient {
+    QString name; // first and last name
+    QString address; // one field; a line break or the first comma splits it
+    QString telephone;
+    QString dateOfBirth;
+};
+
 // "Fill In Prescription Data": the prescription composer. The user fills in
 // a prescription, sees it on the prescription form, prints, previews or
 // e-mails it, and keeps it in the prescription store. A modeless window.
@@ -84,6 +93,8 @@ public:
     // Puts a drug text chosen in the medication list into the first
     // prescription line.
     void SetPrescriptionLine1(const QString &text);
+    // Fills the patient's fields; what the user typed there already stays.
+    void FillPatient(const PrescriptionPatient &patient);
 
     const PrescriptionValues &Current() const { return current_; }
     CPrintTestView *formView() const { return view_; }

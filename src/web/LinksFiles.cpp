@@ -116,6 +116,11 @@ QByteArray WithoutDocument(const QByteArray &bytes, const QString &document)
 bool ReadListFile(const QString &bareName, QByteArray *bytes, QString *error)
 {
     QFile file(GetDataFilePath(bareName));
+    // No file yet is a list nobody has added to: nothing to say about it.
+    if (!file.exists()) {
+        bytes->clear();
+        return true;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         *error = CantOpen(bareName);
         return false;

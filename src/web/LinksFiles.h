@@ -46,8 +46,9 @@ QByteArray WithoutLink(const QByteArray &bytes, const QString &name);
 // goes, and so do blank lines (fewer than four bytes with the line end).
 QByteArray WithoutDocument(const QByteArray &bytes, const QString &document);
 
-// File operations on a list file of the data folder. Reading a missing file
-// fails with "Can't open <file>"; appending creates the file; deleting
+// File operations on a list file of the data folder. A missing file reads as
+// an empty list; one that is there but cannot be read fails with
+// "Can't open <file>"; appending creates the file; deleting
 // rewrites it in one step (never through a scratch copy that a crash could
 // leave as the only one). Each gives false with the message to show.
 bool ReadListFile(const QString &bareName, QByteArray *bytes, QString *error);

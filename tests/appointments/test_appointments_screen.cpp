@@ -84,6 +84,7 @@ private slots:
     void addChecksItsFields();
     void editAndDeleteThroughGridClick();
     void pressOnEmptyRowBeeps();
+    void editAndDeleteByKeyboard();
     void weekAcrossYearBoundary();
     void dayWith25Appointments();
     void navigation_data();
@@ -266,6 +267,58 @@ void TestAppointmentsScreen::twoAppointmentsInOneSlot()
     QCOMPARE(cell(2, 0), QStringLiteral("10:00 AM"));
     QCOMPARE(cell(2, 1), QStringLiteral("Bo Other"));
     QCOMPARE(cell(4, 1), QString());
+}
+
+// Tab leaves the comment; the arrows walk the grid, Enter opens the cell's
+// appointment, and the dialog's buttons answer to the keyboard.
+void TestAppointmentsScreen::editAndDeleteByKeyboard()
+{
+    QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(14, 30), u"5"_s), test::Presented()));
+    openScreen();
+    screen_->activateWindow();
+    screen_->ChooseView(AppointmentView::Day);
+    QCOMPARE(cell(29, 1), QStringLiteral("Ann Doe"));
+    auto *comment = child<QPlainTextEdit>(screen_, "commentEdit");
+    comment->setFocus();
+    QTest::keyClick(comment, Qt::Key_Tab);
+    QVERIFY(!comment->hasFocus());
+    QCOMPARE(comment->toPlainText(), QString());
+
+    AppointmentGrid *grid = screen_->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    QVERIFY(grid->hasFocus());
+    QVERIFY(grid->currentRow() >= 0);
+    for (int i = 0; i < 48 && grid->currentRow() != 29; ++i)
+        QTest::keyClick(grid, grid->currentRow() < 29 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(grid->currentRow(), 29);
+    auto edited = whenDialogOpens([](CAddAppointment &d) {
+        QCOMPARE(d.mode(), CAddAppointment::Mode::Edit);
+        auto *first = child<QLineEdit>(&d, "firstNameEdit");
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, u"Bea"_s);
+        auto *update = child<QPushButton>(&d, "updateButton");
+        update->setFocus();
+        QTest::keyClick(update, Qt::Key_Space);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTRY_VERIFY(*edited);
+    QCOMPARE(store().size(), 1);
+    QCOMPARE(store().Records().at(0).firstName(), QStringLiteral("Bea"));
+
+    screen_->ChooseView(AppointmentView::Day);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(29, 1);
+    auto deleted = whenDialogOpens([](CAddAppointment &d) {
+        auto *button = child<QPushButton>(&d, "deleteButton");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    });
+    messages_->answerNext(Answer::Yes);
+    QTest::keyClick(grid, Qt::Key_Enter);
+    QTRY_VERIFY(*deleted);
+    QCOMPARE(store().size(), 0);
+    QCOMPARE(messages_->messageTexts(), QStringList());
 }
 
 void TestAppointmentsScreen::clashIsRefused()

@@ -51,6 +51,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -120,6 +121,7 @@ private slots:
     void longHistoryListsNewestAndEditedEntries();
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
+    void commandLabelClicksAndAddPatientOrder();
     void headerDialogs();
     void formattedNote_data();
     void formattedNote();
@@ -895,6 +897,41 @@ void TestOverView::addPatientDialogRequiresNames()
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
+}
+
+// A click on a command's label runs the command. The Add New Patient
+// dialog it opens names every field by its label, the time too, and Tab
+// goes through them in the order they are shown.
+void TestOverView::commandLabelClicksAndAddPatientOrder()
+{
+    COverView *screen = openScreen();
+    QStringList order;
+    QString dateName;
+    QString timeName;
+    auto seen = std::make_shared<bool>(false);
+    onNextDialog<CAddNewPatientDlg>([&, seen](CAddNewPatientDlg *d) {
+        *seen = true;
+        const QStringList fields { u"firstNameEdit"_s, u"lastNameEdit"_s, u"dobEdit"_s, u"occupationEdit"_s,
+            u"addressEdit"_s, u"telephoneEdit"_s, u"dateEdit"_s, u"timeEdit"_s, u"ssnEdit"_s, u"insurance1Edit"_s,
+            u"insurance2Edit"_s, u"contactEdit"_s, u"emailEdit"_s };
+        QWidget *w = d->findChild<QWidget *>(fields.first());
+        for (int i = 0; i < 200 && order.size() < fields.size(); ++i, w = w->nextInFocusChain()) {
+            if (fields.contains(w->objectName()) && !order.contains(w->objectName()))
+                order.append(w->objectName());
+        }
+        order.append(fields.join(u' ')); // what it should be, for the comparison below
+        dateName = d->findChild<QWidget *>(u"dateEdit"_s)->accessibleName();
+        timeName = d->findChild<QWidget *>(u"timeEdit"_s)->accessibleName();
+        d->reject();
+    });
+    auto *label = screen->findChild<QLabel *>(u"addPatientButtonLabel"_s);
+    QVERIFY(label);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    QTRY_VERIFY(*seen);
+    const QString expected = order.takeLast();
+    QCOMPARE(order.join(u' '), expected);
+    QCOMPARE(dateName, u"Date"_s);
+    QCOMPARE(timeName, u"Time"_s);
 }
 
 void TestOverView::headerDialogs()

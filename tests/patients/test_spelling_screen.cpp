@@ -132,6 +132,8 @@ private slots:
     void suggestionsReplaceTheWord();
     void rightClickOverASelectionShowsTheMenu();
     void correctWordHasNoMenu();
+    void keyboardOpensTheSuggestions_data();
+    void keyboardOpensTheSuggestions();
     void menuHoldsTwentySuggestions_data();
     void menuHoldsTwentySuggestions();
     void engineErrorWhenAdding();
@@ -394,6 +396,39 @@ void TestSpellingScreen::rightClickOverASelectionShowsTheMenu()
     QVERIFY(ActionNamed(menu, u"Add to Dictionary"_s));
     menu->close();
     QCOMPARE(edit.GetSelText(), u"Teh"_s);
+}
+
+void TestSpellingScreen::keyboardOpensTheSuggestions_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The caret in a marked word, nothing selected: the key opens the word's
+// suggestions; a correction clears the status line.
+void TestSpellingScreen::keyboardOpensTheSuggestions()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    COverView *screen = openScreen();
+    CRichEditCtrl &edit = editor(screen);
+    edit.SetRTF(u"Teh patient slept."_s);
+    checkBox(screen)->click();
+    QTextCursor caret = edit.textCursor();
+    caret.setPosition(1);
+    edit.setTextCursor(caret);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *menu = screen->spelling()->suggestionMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(edit.GetSelText(), u"Teh"_s);
+    QCOMPARE(status(screen), u"'teh' was misspelled: see suggestion(s) on popup menu.'"_s);
+    ActionNamed(menu, u"the"_s)->trigger();
+    menu->close();
+    QCOMPARE(edit.document()->toPlainText(), u"The patient slept."_s);
+    QCOMPARE(status(screen), QString());
 }
 
 void TestSpellingScreen::correctWordHasNoMenu()

@@ -171,11 +171,45 @@ private slots:
         QVERIFY(test::ReadAll(folder_->file(QStringLiteral("Links.txt"))).endsWith("CMS    @https://www.cms.gov/\n"));
     }
 
-    void missingListFiles()
+    // A fresh data folder has no list files yet: the window opens on empty
+    // lists, and adding makes the files, all without a message.
+    void missingListFilesAreEmptyLists()
     {
         CNewLinksDlg window([](const QString &) {});
-        QCOMPARE(messages_.messageTexts(),
-            (QStringList { QStringLiteral("Can't open Links.txt"), QStringLiteral("Can't open UsefulDocuments.txt") }));
+        QCOMPARE(window.linksList()->topLevelItemCount(), 0);
+        CAddLinkDialog add(&window);
+        add.nameEdit()->setText(QStringLiteral("CMS"));
+        add.addressEdit()->setText(QStringLiteral("https://www.cms.gov/"));
+        add.accept();
+        window.findChild<QLineEdit *>(QStringLiteral("documentEdit"))->setText(QStringLiteral("Notes.pdf"));
+        window.AddDocument();
+        QCOMPARE(window.linksList()->topLevelItemCount(), 1);
+        QCOMPARE(test::ReadAll(folder_->file(QStringLiteral("UsefulDocuments.txt"))), QByteArray("Notes.pdf\n"));
+        QCOMPARE(messages_.messageTexts(), QStringList());
+
+        // A list file that is there but cannot be read is still reported.
+        QFile::setPermissions(folder_->file(QStringLiteral("Links.txt")), QFileDevice::WriteOwner);
+        if (!QFile(folder_->file(QStringLiteral("Links.txt"))).open(QIODevice::ReadOnly)) {
+            window.FillLists();
+            QCOMPARE(messages_.messageTexts(), QStringList { QStringLiteral("Can't open Links.txt") });
+        }
+    }
+
+    // The shipped list files, as a first start copies them into the data
+    // folder: both lists show their samples, and both kinds back up.
+    void shippedListFiles()
+    {
+        for (const char *name : { "Links.txt", "UsefulDocuments.txt" }) {
+            const QString bare = QString::fromLatin1(name);
+            QVERIFY2(QFile::copy(QStringLiteral(CORVANE_SHIPPED_DATA "/") + bare, folder_->file(bare)), name);
+        }
+        CNewLinksDlg window([](const QString &) {});
+        QVERIFY(window.linksList()->topLevelItemCount() > 0);
+        QVERIFY(window.findChild<QTreeWidget *>(QStringLiteral("documentsList"))->topLevelItemCount() > 0);
+        QCOMPARE(messages_.messageTexts(), QStringList());
+        QString error;
+        QVERIFY2(BackupFiles(BackupKind::Links, &error), qPrintable(error));
+        QVERIFY2(BackupFiles(BackupKind::UsefulDocuments, &error), qPrintable(error));
     }
 
     void backupAndRestore()

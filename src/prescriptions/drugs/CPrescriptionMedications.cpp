@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace corvane {
@@ -74,9 +76,20 @@ CPrescriptionMedications::CPrescriptionMedications(const QString &dataFolder, QS
         list_->setColumnWidth(c, kMedicationColumnsTable[c].width);
     list_->header()->setStretchLastSection(false);
 
-    // A click pops the forms up at the mouse; Enter at the row.
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { rowPicked(item, QCursor::pos()); });
+    // A click pops the forms up at the mouse, once it is plain that no
+    // second click follows; Enter and a double-click pop them up under the
+    // row, once.
+    clickWait_ = new QTimer(this);
+    clickWait_->setSingleShot(true);
+    clickWait_->setInterval(QApplication::doubleClickInterval());
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        clickedRow_ = list_->indexOfTopLevelItem(item);
+        clickPoint_ = QCursor::pos();
+        clickWait_->start();
+    });
+    connect(clickWait_, &QTimer::timeout, this, [this] { rowPicked(list_->topLevelItem(clickedRow_), clickPoint_); });
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        clickWait_->stop();
         const QRect rect = list_->visualItemRect(item);
         rowPicked(item, list_->viewport()->mapToGlobal(rect.bottomLeft()));
     });
@@ -150,6 +163,13 @@ void CPrescriptionMedications::rowPicked(QTreeWidgetItem *item, const QPoint &me
         action->setObjectName(QStringLiteral("formItem%1").arg(i + 1));
         action->setEnabled(!forms_[size_t(i)].isEmpty());
         formActions.append(action);
+    }
+    // The keyboard starts on the first form there is.
+    for (QAction *action : formActions) {
+        if (action->isEnabled()) {
+            menu.setActiveAction(action);
+            break;
+        }
     }
     QAction *chosen = menu.exec(menuPosition);
     const int index = int(formActions.indexOf(chosen));

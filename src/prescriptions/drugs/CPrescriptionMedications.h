@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -64,6 +65,10 @@ private:
     QLabel *title_ = nullptr;
     QCheckBox *showInformation_ = nullptr;
     QTreeWidget *list_ = nullptr;
+    // A click waits for a possible second one before its menu opens.
+    QTimer *clickWait_ = nullptr;
+    int clickedRow_ = -1;
+    QPoint clickPoint_;
 };
 
 } // namespace corvane

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -90,6 +91,7 @@ private slots:
     void chosenFormGoesToTheComposer();
     void linkFollowsWhenAsked();
     void dismissedMenuDoesNothing();
+    void enterOpensTheFormsUnderTheRow();
     void treatmentConsiderationsKeepTheChosenDrug();
     void missingFileIsTold();
     void pickerListsSortedDuplicatesAndFilters();
@@ -178,6 +180,38 @@ void TestDrugWindows::dismissedMenuDoesNothing()
     QTRY_VERIFY(dismissed->shown);
     QTest::qWait(20);
     QCOMPARE(chosen.size(), 0);
+}
+
+// Enter opens the forms under the chosen row, and a form picked there is
+// taken.
+void TestDrugWindows::enterOpensTheFormsUnderTheRow()
+{
+    Fixture f;
+    CPrescriptionMedications window(f.folder.path(), f.chosenDrugText);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.LoadConditionList(QStringLiteral("Depression"));
+    auto *list = child<QTreeWidget>(&window, "medicationList");
+    QSignalSpy chosen(&window, &CPrescriptionMedications::drugTextChosen);
+
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(3));
+    QPoint shownAt;
+    auto atRow = [&shownAt] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            shownAt = menu->pos();
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, atRow);
+    watch.start(2);
+    auto byEnter = whenMenuOpens(QStringLiteral("formItem1"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.last().first().toString(), QStringLiteral("U 10 mg"));
+    const QRect row3 = list->visualItemRect(list->topLevelItem(3));
+    QCOMPARE(shownAt, list->viewport()->mapToGlobal(row3.bottomLeft()));
+
+    watch.stop();
 }
 
 void TestDrugWindows::treatmentConsiderationsKeepTheChosenDrug()
