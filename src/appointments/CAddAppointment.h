@@ -46,6 +46,7 @@ public:
 private:
     void add();
     void update();
+    bool timeIsReadable();
     void readTexts();
 
     Mode mode_;

@@ -3,6 +3,7 @@
 #include "patients/EntryPickers.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/TimeField.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace corvane {
 
@@ -109,6 +109,8 @@ void CAddNewPatientDlg::accept()
         firstName_->setFocus();
         return;
     }
+    if (!EntryTimeIsReadable(time_))
+        return;
     QDialog::accept();
 }
 

@@ -410,7 +410,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(id, QStringLiteral("123456"));
     QCOMPARE(
         screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE"))); // the rich template
     QVERIFY(editor.document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QCOMPARE(screen->chartEntryList()->count(), 1);
@@ -471,7 +471,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(
         list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"), QStringLiteral("12:30:00 AM")));
     QCOMPARE(
-        list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
+        list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:00 PM")));
     QCOMPARE(list->currentIndex(), 1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
 
@@ -486,13 +486,13 @@ void TestOverView::patientRecordWorkflow()
     emit list->activated(1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Time),
-        QStringLiteral("2:05:33 PM"));
+        QStringLiteral("2:05:00 PM"));
     screen->findChild<QLineEdit *>(QStringLiteral("occupationEdit"))->setText(QStringLiteral("Principal"));
     button(screen, "updateChartEntryButton")->click();
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
     entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QCOMPARE(entries.last().text(PatientRecord::Occupation), QStringLiteral("Principal"));
     QCOMPARE(entries.first().text(PatientRecord::Occupation), QStringLiteral("Teacher"));
     QVERIFY(entries.last().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
@@ -520,7 +520,7 @@ void TestOverView::patientRecordWorkflow()
     button(screen, "deleteChartEntryButton")->click();
     QCOMPARE(messages_->questionTexts(),
         QStringList { QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
-                                     "Tuesday, March 04, 2014 at 2:05:33 PM?") });
+                                     "Tuesday, March 04, 2014 at 2:05:00 PM?") });
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
     QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text().isEmpty());
     QVERIFY(editorText(screen).isEmpty());
@@ -668,7 +668,7 @@ void TestOverView::choosingAnEntryAsksFirst()
     list->setCurrentIndex(0);
     emit list->activated(0);
     QCOMPARE(messages_->questions.size(), 1);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(!editorText(screen).contains(QStringLiteral("first draft")));
 
     // Yes with a save that fails: the list goes back, the typing stays.
@@ -680,7 +680,7 @@ void TestOverView::choosingAnEntryAsksFirst()
         emit list->activated(1);
     }
     QCOMPARE(list->currentIndex(), 0);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
     QVERIFY(patients_.Current().unsavedChanges);
 }
@@ -820,7 +820,7 @@ void TestOverView::addPatientDialogRequiresNames()
     QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(dialog.timeText(), QStringLiteral("2:05:00 PM"));
 }
 
 void TestOverView::headerDialogs()
@@ -987,7 +987,7 @@ void TestOverView::choosingAnotherVisitKeepsBothVisits()
     QCOMPARE(entries.size(), 2);
     const TaggedRecord first = entryOn(kFirstVisit);
     const TaggedRecord second = entryOn(kSecondVisit);
-    QCOMPARE(first.text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(first.text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QVERIFY(first.text(PatientRecord::SoapNote).contains(QStringLiteral("first visit note")));
     QVERIFY(!first.text(PatientRecord::SoapNote).contains(QStringLiteral("second visit note")));
     QCOMPARE(second.text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
@@ -1038,7 +1038,7 @@ void TestOverView::typedNoteGoesToItsOwnVisit()
     QVERIFY(!editorText(screen).contains(QStringLiteral("addendum")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QVERIFY(entryOn(kFirstVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum for March 4")));
-    QCOMPARE(entryOn(kFirstVisit).text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(entryOn(kFirstVisit).text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QVERIFY(!entryOn(kSecondVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum")));
     QCOMPARE(entryOn(kSecondVisit).text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
 }
@@ -1220,7 +1220,7 @@ void TestOverView::patientsSharingAName()
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
     QComboBox *list = screen->chartEntryList();
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:33 PM")));
+    QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:00 PM")));
     QCOMPARE(
         list->itemText(1), ChartEntryText(QStringLiteral("Monday, March 10, 2014"), QStringLiteral("11:00:00 AM")));
     for (int key : { Qt::Key_Up, Qt::Key_Down }) {
