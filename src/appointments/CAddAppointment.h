@@ -11,7 +11,6 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTimeEdit;
 
 namespace corvane {
 

@@ -118,6 +118,7 @@ private slots:
     void entryBeyondTheListingLimitCanBeSaved();
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
+    void chartEntryTimeTypedAsMeant();
     void headerDialogs();
     void formattedNote_data();
     void formattedNote();
@@ -821,6 +822,46 @@ void TestOverView::addPatientDialogRequiresNames()
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
     QCOMPARE(dialog.timeText(), QStringLiteral("2:05:00 PM"));
+}
+
+// The chart entry's time is typed in hours and minutes: an unreadable one is
+// refused with its reason, "1030" is stored as 10:30 in the morning, and a
+// second entry in the same minute is refused, as it could not be told apart.
+void TestOverView::chartEntryTimeTypedAsMeant()
+{
+    PatientStore &store = patients_;
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ada"), QStringLiteral("Okafor"));
+    QTRY_VERIFY(screen->patientSelected());
+    QStringList afterUnreadable;
+    onNextDialog<CAddNewChartEntry>([this, &afterUnreadable](CAddNewChartEntry *d) {
+        setField(d, "timeEdit", QStringLiteral("25:00"));
+        clickOk(d);
+        afterUnreadable = messages_->messageTexts();
+        QVERIFY(d->isVisible());
+        setField(d, "timeEdit", QStringLiteral("1030"));
+        clickOk(d);
+    });
+    button(screen, "addChartEntryButton")->click();
+    QTRY_COMPARE(store.Patients().size(), 2);
+    QCOMPARE(afterUnreadable, QStringList { QStringLiteral("\"25:00\" is not a time: the hour goes from 0 to 23.") });
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("10:30:00 AM"));
+    QStringList times;
+    for (const TaggedRecord &r : fileRecords(kPatientFileName, PatientRecord::FieldCount))
+        times << r.text(PatientRecord::Time);
+    QCOMPARE(times, QStringList({ QStringLiteral("2:05:00 PM"), QStringLiteral("10:30:00 AM") }));
+
+    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) {
+        setField(d, "timeEdit", QStringLiteral("10:30a"));
+        onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *again) { again->reject(); });
+        clickOk(d);
+    });
+    button(screen, "addChartEntryButton")->click();
+    QCOMPARE(store.Patients().size(), 2);
+    QVERIFY2(messages_->messageTexts().contains(
+                 QStringLiteral("This patient already has a chart entry on Tuesday, March 04, 2014 at 10:30:00 AM. "
+                                "Please choose another time.")),
+        qPrintable(messages_->messageTexts().join(u'|')));
 }
 
 void TestOverView::headerDialogs()
