@@ -215,14 +215,6 @@ bool PatientStore::AddChartEntry(const QString &date, const QString &time, UserM
             messages->beep = true;
         return false;
     }
-    // The date and time name the entry; times are typed to the minute, so a
-    // second entry in the same minute could not be told from the first.
-    if (FindChartEntry(current_.id, date, time) >= 0) {
-        Tell(messages,
-            QStringLiteral("This patient already has a chart entry on %1 at %2. Please choose another time.")
-                .arg(date, time));
-        return false;
-    }
     CurrentPatient next = current_;
     next.date = date;
     next.time = time;

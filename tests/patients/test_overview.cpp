@@ -825,8 +825,7 @@ void TestOverView::addPatientDialogRequiresNames()
 }
 
 // The chart entry's time is typed in hours and minutes: an unreadable one is
-// refused with its reason, "1030" is stored as 10:30 in the morning, and a
-// second entry in the same minute is refused, as it could not be told apart.
+// refused with its reason and "1030" is stored as 10:30 in the morning.
 void TestOverView::chartEntryTimeTypedAsMeant()
 {
     PatientStore &store = patients_;
@@ -850,18 +849,6 @@ void TestOverView::chartEntryTimeTypedAsMeant()
     for (const TaggedRecord &r : fileRecords(kPatientFileName, PatientRecord::FieldCount))
         times << r.text(PatientRecord::Time);
     QCOMPARE(times, QStringList({ QStringLiteral("2:05:00 PM"), QStringLiteral("10:30:00 AM") }));
-
-    onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *d) {
-        setField(d, "timeEdit", QStringLiteral("10:30a"));
-        onNextDialog<CAddNewChartEntry>([](CAddNewChartEntry *again) { again->reject(); });
-        clickOk(d);
-    });
-    button(screen, "addChartEntryButton")->click();
-    QCOMPARE(store.Patients().size(), 2);
-    QVERIFY2(messages_->messageTexts().contains(
-                 QStringLiteral("This patient already has a chart entry on Tuesday, March 04, 2014 at 10:30:00 AM. "
-                                "Please choose another time.")),
-        qPrintable(messages_->messageTexts().join(u'|')));
 }
 
 void TestOverView::headerDialogs()
