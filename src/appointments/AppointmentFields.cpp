@@ -4,6 +4,7 @@
 #include "appointments/VisitTypes.h"
 #include "platform/Brushes.h"
 #include "platform/ScreenFit.h"
+#include "platform/TimeField.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>
@@ -14,77 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextCharFormat>
-#include <QTimeEdit>
 
 namespace corvane {
-
-namespace {
-// A time field that reads the short forms of a time as well: what is typed
-// is written out in full as soon as it names AM or PM.
-class AppointmentTimeEdit : public QTimeEdit {
-public:
-    using QTimeEdit::QTimeEdit;
-
-protected:
-    QValidator::State validate(QString &input, int &pos) const override
-    {
-        if (ExpandShortTime(&input))
-            pos = int(input.size());
-        const QValidator::State state = QTimeEdit::validate(input, pos);
-        if (state != QValidator::Invalid)
-            return state;
-        // On the way to a short form ("3:0", "3:00 ", "3:00 p."): let the
-        // user go on typing.
-        static const QRegularExpression partial(
-            QStringLiteral("^\\s*\\d{1,2}(:\\d{0,2}(:\\d{0,2})?)?\\s*([AaPp]\\.?\\s*([Mm]\\.?)?)?$"));
-        return partial.match(input).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
-    }
-
-    void fixup(QString &input) const override
-    {
-        if (!ExpandShortTime(&input))
-            QTimeEdit::fixup(input);
-    }
-
-    // "a" or "p" typed anywhere in the field sets the half of the day, as it
-    // does in the AM/PM part itself, instead of being dropped.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const QString typed = event->text().toLower();
-        if ((typed == QLatin1String("a") || typed == QLatin1String("p")) && currentSection() != AmPmSection
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            interpretText(); // the part being typed counts first
-            const QTime t = time();
-            const int hour = t.hour() % 12 + (typed == QLatin1String("p") ? 12 : 0);
-            setTime(QTime(hour, t.minute(), t.second()));
-            setCurrentSection(AmPmSection);
-            event->accept();
-            return;
-        }
-        QTimeEdit::keyPressEvent(event);
-    }
-};
-} // namespace
-
-bool ExpandShortTime(QString *text)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\d{1,2})(?::(\\d{2}))?(?::(\\d{2}))?\\s*([AaPp])\\.?\\s*(?:[Mm]\\.?)?\\s*$"));
-    const QRegularExpressionMatch m = form.match(*text);
-    if (!m.hasMatch())
-        return false;
-    const int hour = m.captured(1).toInt();
-    const int minute = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    if (hour < 1 || hour > 12 || minute > 59 || second > 59)
-        return false;
-    const bool pm = m.captured(4).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
-    const QString full = ScreenTimeText(QTime(hour % 12 + (pm ? 12 : 0), minute, second));
-    if (full == *text)
-        return false;
-    *text = full;
-    return true;
-}
 
 AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner)
 {
@@ -92,12 +24,11 @@ AppointmentFieldWidgets CreateAppointmentFields(QWidget *owner)
     f.firstName = named(new QLineEdit(owner), "firstNameEdit");
     f.lastName = named(new QLineEdit(owner), "lastNameEdit");
     f.date = named(new QDateEdit(owner), "dateEdit");
-    f.time = named(new AppointmentTimeEdit(owner), "timeEdit");
+    f.time = named(new TimeField(owner), "timeEdit");
     f.length = named(new QLineEdit(owner), "lengthEdit");
     f.type = named(new QComboBox(owner), "typeList");
     f.comment = named(new QPlainTextEdit(owner), "commentEdit");
     SetUpDateField(f.date);
-    SetUpTimeField(f.time);
     SetUpTypeList(f.type);
     // Tab leaves the comment for the next field; Enter still breaks a line.
     f.comment->setTabChangesFocus(true);
@@ -118,13 +49,6 @@ void SetUpDateField(QDateEdit *field)
         calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), red);
     calendar->setHeaderTextFormat(red);
     MakeRoomForDates(field);
-}
-
-void SetUpTimeField(QTimeEdit *field)
-{
-    field->setLocale(AppointmentLocale());
-    field->setDisplayFormat(QLatin1String(kScreenTimeFormat));
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void SetUpTypeList(QComboBox *list)

@@ -8,10 +8,11 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimeEdit;
 class QWidget;
 
 namespace corvane {
+
+class TimeField;
 
 // The seven texts an appointment is edited by, shared by the screen and its
 // add dialog.
@@ -25,14 +26,10 @@ struct AppointmentEditValues {
     QString comment; // stored form, CR LF line breaks
 };
 
-// Date and time fields in US English long date and 12-hour time, whatever
-// the system's language, so that what they show is what the store reads.
+// Date fields in US English long date, whatever the system's language, so
+// that what they show is what the store reads. Times are typed in a
+// TimeField (hours and minutes, read as a person means them).
 void SetUpDateField(QDateEdit *field);
-void SetUpTimeField(QTimeEdit *field);
-// A time typed the short way, "3:00 p", "3 pm", "3:00:00 p.m.", written out
-// the way the time fields show it ("3:00:00 PM"), so that "p" never ends as
-// a morning time. False (text unchanged) for anything else.
-bool ExpandShortTime(QString *text);
 
 // The Type list: the empty entry, then the visit types, sorted; editable.
 void SetUpTypeList(QComboBox *list);
@@ -50,7 +47,7 @@ struct AppointmentFieldWidgets {
     QLineEdit *firstName = nullptr;
     QLineEdit *lastName = nullptr;
     QDateEdit *date = nullptr;
-    QTimeEdit *time = nullptr;
+    TimeField *time = nullptr;
     QLineEdit *length = nullptr;
     QComboBox *type = nullptr;
     QPlainTextEdit *comment = nullptr;

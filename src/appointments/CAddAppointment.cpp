@@ -4,6 +4,7 @@
 #include "platform/Brushes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/TimeField.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -80,7 +80,8 @@ CAddAppointment::CAddAppointment(
         int hour = 0, minute = 0, second = 0;
         const bool timeRead = ReadAppointmentTime(values.timeText, &hour, &minute, &second);
         fields_.date->setDate(date.isValid() ? date : now.date());
-        fields_.time->setTime(timeRead ? QTime(hour, minute, second) : now.time());
+        // A new appointment is booked to the minute: no seconds from the clock.
+        fields_.time->setTime(timeRead ? QTime(hour, minute) : QTime(now.time().hour(), now.time().minute()));
     } else {
         add_->setEnabled(false);
         fields_.firstName->setText(values.firstName);
@@ -122,6 +123,18 @@ void CAddAppointment::readTexts()
     values_.comment = CommentToStored(fields_.comment->toPlainText());
 }
 
+// The time typed, or false after saying why it is not one.
+bool CAddAppointment::timeIsReadable()
+{
+    QTime time;
+    QString error;
+    if (fields_.time->readTime(&time, &error))
+        return true;
+    ShowImportantMessage(error);
+    fields_.time->setFocus();
+    return false;
+}
+
 void CAddAppointment::add()
 {
     if (fields_.lastName->text().isEmpty()) {
@@ -136,6 +149,8 @@ void CAddAppointment::add()
         ShowImportantMessage(QStringLiteral("Please enter the appointment length (minutes)."));
         return;
     }
+    if (!timeIsReadable())
+        return;
     readTexts();
     values_.dateText = ScreenDateText(fields_.date->date());
     values_.timeText = ScreenTimeText(fields_.time->time());
@@ -144,6 +159,8 @@ void CAddAppointment::add()
 
 void CAddAppointment::update()
 {
+    if (!timeIsReadable())
+        return;
     readTexts();
     done(Updated);
 }

@@ -11,7 +11,6 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTimeEdit;
 
 namespace corvane {
 
@@ -46,6 +45,7 @@ public:
 private:
     void add();
     void update();
+    bool timeIsReadable();
     void readTexts();
 
     Mode mode_;

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
+#include "platform/TimeField.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,7 +30,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,7 +82,7 @@ void CAppointmentsDlg::buildControls()
     fields_ = CreateAppointmentFields(this);
     const QDateTime now = Clock::instance().now();
     fields_.date->setDate(now.date());
-    fields_.time->setTime(now.time());
+    fields_.time->setTime(QTime(now.time().hour(), now.time().minute()));
     add_ = named(new QPushButton(QStringLiteral("Add NewAppointment"), this), "addButton");
 
     QLayout *fields = fieldsGrid();
@@ -138,7 +138,7 @@ void CAppointmentsDlg::buildControls()
             links_.openCalendar();
     });
     connect(fields_.date, &QDateEdit::dateChanged, this, &CAppointmentsDlg::ShowCurrentView);
-    connect(fields_.time, &QTimeEdit::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
+    connect(fields_.time, &TimeField::timeChanged, this, &CAppointmentsDlg::ShowCurrentView);
     connect(grid_, &AppointmentGrid::leftPressed, this, &CAppointmentsDlg::OpenAppointmentAt);
     connect(grid_, &AppointmentGrid::columnsLaidOut, this, [this] {
         for (int c = 0; c < grid_->columnCount(); ++c)
@@ -345,7 +345,14 @@ void CAppointmentsDlg::AddNewAppointment()
         ShowImportantMessage(QStringLiteral("There is already a previous appointment at this time."));
         return true;
     };
-    if (refusedAt(fields_.date->date(), fields_.time->time()))
+    QTime typed;
+    QString notATime;
+    if (!fields_.time->readTime(&typed, &notATime)) {
+        ShowImportantMessage(notATime);
+        fields_.time->setFocus();
+        return;
+    }
+    if (refusedAt(fields_.date->date(), typed))
         return;
     // The dialog starts at the date and time chosen on the screen.
     AppointmentEditValues start;

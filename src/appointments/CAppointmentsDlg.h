@@ -16,7 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTimeEdit;
 
 namespace corvane {
 

@@ -5,6 +5,7 @@
 #include "appointments/MonthCalendarFill.h"
 #include "platform/Brushes.h"
 #include "platform/Messages.h"
+#include "platform/TimeField.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -31,8 +31,7 @@ CDlgDateItem::CDlgDateItem(Mode mode, const QDate &day, const QString &name, con
         (mode == Mode::Add ? QStringLiteral("Add Appointment - %1") : QStringLiteral("Modify Appointment - %1"))
             .arg(SlashDateText(day)));
 
-    time_ = named(new QTimeEdit(this), "timeEdit");
-    SetUpTimeField(time_);
+    time_ = named(new TimeField(this), "timeEdit");
     lengthEdit_ = named(new QLineEdit(this), "lengthEdit");
     name_ = named(new QLineEdit(this), "nameEdit");
     typeList_ = named(new QComboBox(this), "typeList");
@@ -98,6 +97,13 @@ QDateTime CDlgDateItem::start() const
 
 bool CDlgDateItem::takeValues()
 {
+    QTime time;
+    QString error;
+    if (!time_->readTime(&time, &error)) {
+        ShowImportantMessage(error);
+        time_->setFocus();
+        return false;
+    }
     if (name_->text().isEmpty()) {
         ShowImportantMessage(QStringLiteral("Please enter the patient's name."));
         name_->setFocus();

@@ -9,9 +9,10 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTimeEdit;
 
 namespace corvane {
+
+class TimeField;
 
 // "Add / Delete / Update Appointment" of the month calendar: one appointment
 // of a day, entered (add mode) or changed (modify mode). The name is one
@@ -64,7 +65,7 @@ private:
     QString type_;
     QString comment_;
 
-    QTimeEdit *time_;
+    TimeField *time_;
     QLineEdit *lengthEdit_;
     QLineEdit *name_;
     QComboBox *typeList_;

@@ -1,6 +1,37 @@
 #include "billing/Invoice.h"
 
+#include <QRegularExpression>
+
 namespace corvane {
+
+QStringList WrapInvoiceValue(const QString &value, int width)
+{
+    QStringList lines;
+    const QStringList paragraphs = value.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString &paragraph : paragraphs) {
+        if (paragraph.size() <= width) {
+            lines << paragraph; // as typed, spaces and all
+            continue;
+        }
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+                line += QLatin1Char(' ') + word;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            // A word wider than the column is broken where it reaches the edge.
+            while (word.size() > width) {
+                lines << word.left(width);
+                word.remove(0, width);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
 
 namespace {
 // Builds the pieces the way the hidden field is filled: the label and 200
@@ -8,7 +39,17 @@ namespace {
 // last line on is replaced by the value.
 class InvoiceWriter {
 public:
+    // A value that does not fit the line goes on in lines of its own at the
+    // same column.
     void line(const QString &label, const QString &value, int column, bool bold = false, bool italic = false)
+    {
+        const QStringList parts
+            = column < kInvoiceLineChars ? WrapInvoiceValue(value, kInvoiceLineChars - column) : QStringList { value };
+        place(label, parts.first(), column, bold, italic);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            place(QStringLiteral("\n"), parts.at(i), column, bold, italic);
+    }
+    void place(const QString &label, const QString &value, int column, bool bold, bool italic)
     {
         append(label + QString(200, QLatin1Char(' ')), bold, italic);
         const qsizetype lineStart = text_.lastIndexOf(QLatin1Char('\n')) + 1;

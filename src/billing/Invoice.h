@@ -48,6 +48,10 @@ struct InvoiceRun {
 // long service wraps within its own column and the page reads row by row.
 QList<InvoiceRun> BuildInvoiceRuns(const Invoice &invoice, const QStringList &additionalLines);
 
+// A value in lines of at most `width` characters: a line of its own for each
+// line break, then broken between words (a longer word at the width).
+QStringList WrapInvoiceValue(const QString &value, int width);
+
 // The plain text of the pieces; a row's cells are separated by a tab and the
 // row ends with a line break.
 QString InvoicePlainText(const QList<InvoiceRun> &runs);
@@ -60,6 +64,11 @@ inline constexpr int kInvoiceValueColumn = 40;
 inline constexpr int kInvoiceBlockColumn = 41;
 inline constexpr int kInvoiceServiceColumn = 100;
 inline constexpr int kInvoiceInfoLineLimit = 85;
+// The characters of "Courier New" 9 point a printed line holds (643 / 7.2).
+// A value placed at column 40 or 41 that would run past it, or that holds
+// line breaks (an address), goes on in lines of its own at the same column,
+// broken between words, so that on paper it never wraps under the labels.
+inline constexpr int kInvoiceLineChars = 89;
 // The columns of the charges' rows on paper, in 1/96 inch: the code and the
 // fee hold their labels and texts in "Courier New" 9 point, the service
 // takes the rest of the printed line (643).

@@ -2,6 +2,7 @@
 
 #include "patients/EntryPickers.h"
 #include "platform/Clock.h"
+#include "platform/TimeField.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace corvane {
 
@@ -39,7 +39,10 @@ CAddNewChartEntry::CAddNewChartEntry(const QString &firstName, const QString &la
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (EntryTimeIsReadable(time_))
+            accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

@@ -3,9 +3,10 @@
 #include <QDialog>
 
 class QDateEdit;
-class QTimeEdit;
 
 namespace corvane {
+
+class TimeField;
 
 // " Add New Chart Entry": the date and time of a new visit of the patient
 // shown (whose names it shows only).
@@ -20,7 +21,7 @@ public:
 
 private:
     QDateEdit *date_ = nullptr;
-    QTimeEdit *time_ = nullptr;
+    TimeField *time_ = nullptr;
 };
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "platform/AccessibleNames.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/TimeField.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 namespace corvane {
 
@@ -123,6 +123,8 @@ void CAddNewPatientDlg::accept()
         firstName_->setFocus();
         return;
     }
+    if (!EntryTimeIsReadable(time_))
+        return;
     QDialog::accept();
 }
 

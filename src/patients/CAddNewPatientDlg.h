@@ -6,9 +6,10 @@
 
 class QDateEdit;
 class QLineEdit;
-class QTimeEdit;
 
 namespace corvane {
+
+class TimeField;
 
 // " Add New Patient": the identity of a new patient and the date and time of
 // the first chart entry (now, unless changed). OK refuses empty names.
@@ -39,7 +40,7 @@ private:
     QLineEdit *contact_ = nullptr;
     QLineEdit *email_ = nullptr;
     QDateEdit *date_ = nullptr;
-    QTimeEdit *time_ = nullptr;
+    TimeField *time_ = nullptr;
 };
 
 } // namespace corvane

@@ -1,10 +1,11 @@
 #include "patients/EntryPickers.h"
 
 #include "patients/EntryDateTime.h"
+#include "platform/Messages.h"
 #include "platform/ScreenFit.h"
+#include "platform/TimeField.h"
 
 #include <QDateEdit>
-#include <QTimeEdit>
 
 namespace corvane {
 
@@ -19,12 +20,11 @@ QDateEdit *NewEntryDatePicker(const QDate &date, QWidget *parent)
     return picker;
 }
 
-QTimeEdit *NewEntryTimePicker(const QTime &time, QWidget *parent)
+TimeField *NewEntryTimePicker(const QTime &time, QWidget *parent)
 {
-    auto *picker = new QTimeEdit(time, parent);
+    auto *picker = new TimeField(parent);
     picker->setObjectName(QStringLiteral("timeEdit"));
-    picker->setLocale(QLocale::c());
-    picker->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
+    picker->setTime(QTime(time.hour(), time.minute())); // to the minute
     return picker;
 }
 
@@ -33,9 +33,20 @@ QString EntryDateText(const QDateEdit *picker)
     return FormatEntryDate(picker->date());
 }
 
-QString EntryTimeText(const QTimeEdit *picker)
+QString EntryTimeText(const TimeField *picker)
 {
     return FormatEntryTime(picker->time());
+}
+
+bool EntryTimeIsReadable(TimeField *picker)
+{
+    QTime time;
+    QString error;
+    if (picker->readTime(&time, &error))
+        return true;
+    ShowImportantMessage(error);
+    picker->setFocus();
+    return false;
 }
 
 } // namespace corvane

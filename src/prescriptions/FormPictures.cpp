@@ -94,7 +94,7 @@ void paintItems(QPainter &p, const QList<FormItem> &items, const QImage &signatu
         case FormItem::Kind::Text:
             if (item.text.isEmpty())
                 break;
-            p.setFont(PdfSafeFont(PrescriptionFormFont(item.font)));
+            p.setFont(PdfSafeFont(PrescriptionFormFont(item.font, item.scale)));
             p.setPen(Qt::black);
             p.drawText(QRectF(item.at * kTwipsPerMm, QSizeF(kFormPageWidthTwips, 400)),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, item.text);

@@ -80,11 +80,11 @@ QStringList PrescriptionConditions()
     return list;
 }
 
-QFont PrescriptionFormFont(FormFont face)
+QFont PrescriptionFormFont(FormFont face, double scale)
 {
     // Arial's metric twin.
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(face == FormFont::Italic ? 160 : 200);
+    f.setPixelSize(qMax(1, qRound((face == FormFont::Italic ? 160 : 200) * scale)));
     f.setBold(face == FormFont::Bold);
     f.setItalic(face == FormFont::Italic);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::PreferOutline));
@@ -164,33 +164,143 @@ QSizeF pictureMm(FormPicture which)
 }
 } // namespace
 
-QList<FormItem> PrescriptionFormItems(const PrescriptionValues &v, const PrescriptionHeader &h,
-    const std::function<double(const QString &, FormFont)> &width)
-{
-    const auto measure = width ? width : std::function<double(const QString &, FormFont)>(FormTextWidthTwips);
-    QList<FormItem> items;
-    items << panel(26) << panel(55);
+namespace {
+using Measure = std::function<double(const QString &, FormFont)>;
 
+// Words broken into lines no wider than `limit` twips at full size; a word
+// wider than a line is broken between its characters.
+QStringList wrapText(const QString &text, double limit, FormFont font, const Measure &measure)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (measure(joined, font) <= limit) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        for (const QChar c : word) {
+            if (!line.isEmpty() && measure(line + c, font) > limit) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+QList<FormItem> linesAt(const FormBox &box, const QStringList &lines, FormFont font, double scale)
+{
+    QList<FormItem> items;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        FormItem item = text(box.x, box.y + double(i) * kFormLinePitchMm * scale, lines.at(i), font);
+        item.scale = scale;
+        items << item;
+    }
+    return items;
+}
+
+// Steps of 0.05 from `from` down to `to`, as whole hundredths.
+QList<double> scales(int from, int to)
+{
+    QList<double> list;
+    for (int s = from; s >= to; s -= 5)
+        list << s / 100.0;
+    return list;
+}
+} // namespace
+
+QList<FormItem> FitFormText(const FormBox &box, const QStringList &paragraphs, FormFont font, const Measure &width)
+{
+    const Measure measure = width ? width : Measure(FormTextWidthTwips);
+    const double boxTwips = (box.right - box.x) * kTwipsPerMm;
+    const double height = box.bottom - box.y + 0.01;
+    for (const double scale : scales(100, int(kFormFitFloor * 100))) {
+        bool fits = double(paragraphs.size()) * kFormLinePitchMm * scale <= height;
+        for (const QString &p : paragraphs)
+            fits = fits && measure(p, font) * scale <= boxTwips;
+        if (fits)
+            return linesAt(box, paragraphs, font, scale);
+    }
+    QStringList lines;
+    double scale = kFormFitMinimum;
+    for (const double s : scales(int(kFormFitFloor * 100), int(kFormFitMinimum * 100))) {
+        scale = s;
+        lines.clear();
+        for (const QString &p : paragraphs)
+            lines << wrapText(p, boxTwips / s, font, measure);
+        if (double(lines.size()) * kFormLinePitchMm * s <= height)
+            return linesAt(box, lines, font, s);
+    }
+    // Even the smallest size leaves lines over: the last that fits is cut.
+    const qsizetype room = qMax<qsizetype>(1, qsizetype(height / (kFormLinePitchMm * scale)));
+    lines = lines.mid(0, room);
+    QString &last = lines.last();
+    const QString ellipsis = QStringLiteral("...");
+    while (!last.isEmpty() && measure(last + ellipsis, font) * scale > boxTwips)
+        last.chop(1);
+    last += ellipsis;
+    return linesAt(box, lines, font, scale);
+}
+
+namespace {
+QList<FormItem> fit(double x, double y, double right, double bottom, const QString &t, const Measure &measure,
+    FormFont font = FormFont::Normal)
+{
+    return FitFormText(FormBox { x, y, right, bottom }, { t }, font, measure);
+}
+
+// The prescriber's header in the top panel.
+QList<FormItem> headerItems(const PrescriptionHeader &h, const Measure &measure)
+{
     const QString &name = h.line(PrescriptionHeader::Name);
     const QString &address1 = h.line(PrescriptionHeader::Address1);
-    items << text(49, 30, h.line(PrescriptionHeader::Dea)) << text(140, 30, h.line(PrescriptionHeader::License))
-          << text(HeaderNameX(measure(name, FormFont::Bold)), 35, name, FormFont::Bold)
-          << text(HeaderAddressX(address1), 39, address1) << text(93, 44, h.line(PrescriptionHeader::Address2))
-          << text(49, 49, h.line(PrescriptionHeader::Telephone)) << text(140, 49, h.line(PrescriptionHeader::Fax));
+    // The name is centred by its width while it fits the line.
+    const double nameX = qMax(49, HeaderNameX(measure(name, FormFont::Bold)));
+    QList<FormItem> items;
+    items << fit(49, 30, 138, 35, h.line(PrescriptionHeader::Dea), measure)
+          << fit(140, 30, 173, 35, h.line(PrescriptionHeader::License), measure)
+          << fit(nameX, 35, 173, 39, name, measure, FormFont::Bold)
+          << fit(HeaderAddressX(address1), 39, 173, 44, address1, measure)
+          << fit(93, 44, 173, 49, h.line(PrescriptionHeader::Address2), measure)
+          << fit(49, 49, 138, 54, h.line(PrescriptionHeader::Telephone), measure)
+          << fit(140, 49, 173, 54, h.line(PrescriptionHeader::Fax), measure);
+    return items;
+}
+} // namespace
+
+QList<FormItem> PrescriptionFormItems(const PrescriptionValues &v, const PrescriptionHeader &h, const Measure &width)
+{
+    const Measure measure = width ? width : Measure(FormTextWidthTwips);
+    QList<FormItem> items;
+    items << panel(26) << panel(55);
+    items << headerItems(h, measure);
 
     const QString gender = v.gender == 0 ? QStringLiteral("Male")
         : v.gender == 1                  ? QStringLiteral("Female")
                                          : QString();
-    items << text(49, 59, QStringLiteral("Name:")) << text(70, 59, v.name)
-          << text(135, 59, QStringLiteral("Phone: ") + v.telephone) << text(49, 65, QStringLiteral("Address: "))
-          << text(70, 65, v.address1) << text(70, 69, v.address2)
-          << text(135, 65, QStringLiteral("DOB: ") + v.dateOfBirth)
-          << text(135, 69, QStringLiteral("Gender: ") + gender) << text(70, 76, v.line1) << text(70, 81, v.line2)
-          << text(49, 87, QStringLiteral("Disp:")) << text(70, 87, v.dispense) << text(49, 92, QStringLiteral("Sig:"))
-          << text(70, 92, v.sig) << text(49, 98, QStringLiteral("Refills:")) << text(70, 98, QString::number(v.refills))
+    // The patient's fields end before the right column (135) and, beside
+    // the caduceus, before it (132).
+    items << text(49, 59, QStringLiteral("Name:")) << fit(70, 59, 133, 65, v.name, measure)
+          << fit(135, 59, 173, 65, QStringLiteral("Phone: ") + v.telephone, measure)
+          << text(49, 65, QStringLiteral("Address: "))
+          << FitFormText(FormBox { 70, 65, 133, 76 }, { v.address1, v.address2 }, FormFont::Normal, measure)
+          << fit(135, 65, 173, 69, QStringLiteral("DOB: ") + v.dateOfBirth, measure)
+          << fit(135, 69, 173, 74, QStringLiteral("Gender: ") + gender, measure)
+          << fit(70, 76, 131, 81, v.line1, measure) << fit(70, 81, 131, 87, v.line2, measure)
+          << text(49, 87, QStringLiteral("Disp:")) << fit(70, 87, 131, 92, v.dispense, measure)
+          << text(49, 92, QStringLiteral("Sig:")) << fit(70, 92, 131, 98, v.sig, measure)
+          << text(49, 98, QStringLiteral("Refills:")) << text(70, 98, QString::number(v.refills))
           << text(135, 98,
                  v.doNotSubstitute == 1 ? QStringLiteral("Do Not Substitute") : QStringLiteral("Generic Permitted"))
-          << text(49, 104, QStringLiteral("Signature:")) << text(135, 104, QStringLiteral("Date: ") + v.date);
+          << text(49, 104, QStringLiteral("Signature:"))
+          << fit(135, 104, 173, 110, QStringLiteral("Date: ") + v.date, measure);
 
     items << panel(111);
     items << text(49, 113, QStringLiteral("# %1").arg(v.number));

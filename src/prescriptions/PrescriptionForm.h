@@ -62,7 +62,8 @@ inline constexpr int kSignatureLineTwips = 14;
 enum class FormFont { Normal, Bold, Italic };
 // The face laid out in twips (a 10-point font is 200 twips high), without
 // ligatures so that a PDF of the form gives whole words.
-QFont PrescriptionFormFont(FormFont face);
+// `scale` shrinks it (0.7 gives 7 and 5.6 point).
+QFont PrescriptionFormFont(FormFont face, double scale = 1.0);
 // The width of a text in that face, in twips.
 double FormTextWidthTwips(const QString &text, FormFont face);
 
@@ -81,8 +82,32 @@ struct FormItem {
     QRectF rect;
     QString text;
     FormFont font = FormFont::Normal;
+    // Text: the size drawn, as a part of the face's size.
+    double scale = 1.0;
     FormPicture picture = FormPicture::Rx;
 };
+
+// The space a field of the form may fill, in millimetres: its text starts at
+// (x, y) and keeps left of `right` and above `bottom`.
+struct FormBox {
+    double x = 0;
+    double y = 0;
+    double right = 0;
+    double bottom = 0;
+};
+// Sizes a text may shrink to before it wraps, and below which it is cut.
+inline constexpr double kFormFitFloor = 0.7;
+inline constexpr double kFormFitMinimum = 0.5;
+// The distance between lines of a field at full size, in millimetres.
+inline constexpr double kFormLinePitchMm = 4.0;
+
+// The lines of a field fitted into its box: each paragraph starts a line, at
+// full size where all fit; otherwise the text shrinks (in steps of 0.05) to
+// kFormFitFloor, then wraps between words (within a word only where one word
+// is too wide) and shrinks further to kFormFitMinimum; what still does not
+// fit is cut, its last line ending in "...". One text item a line.
+QList<FormItem> FitFormText(const FormBox &box, const QStringList &paragraphs, FormFont font,
+    const std::function<double(const QString &, FormFont)> &width);
 
 // The footer text of the form (italic 8 point at (110, 114)).
 QString PrescriptionFooterText();
@@ -93,7 +118,8 @@ int HeaderNameX(double widthTwips);
 // The x of header line 4: 80 when it begins with "L", otherwise 95.
 int HeaderAddressX(const QString &line4);
 
-// Everything the form draws for these values and header, in order. `width`
+// Everything the form draws for these values and header, in order; every
+// field is fitted to its box (FitFormText), so no two texts overlap. `width`
 // measures a text in twips (PrescriptionFormFont's metrics when empty). The
 // electronic signature picture is in the list only when its flag is set; it
 // is to be combined with the page by a bitwise AND.

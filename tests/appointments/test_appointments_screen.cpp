@@ -12,7 +12,9 @@
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
 #include "platform/ScreenFit.h"
+#include "platform/TimeField.h"
 #include "storage/NumberSource.h"
+#include "storage/TaggedRecordFile.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,8 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -56,7 +58,7 @@ std::function<void(CAddAppointment &)> fillAndPress(const QString &last, const Q
         child<QLineEdit>(&d, "lastNameEdit")->setText(last);
         child<QLineEdit>(&d, "firstNameEdit")->setText(first);
         child<QDateEdit>(&d, "dateEdit")->setDate(date);
-        child<QTimeEdit>(&d, "timeEdit")->setTime(time);
+        child<TimeField>(&d, "timeEdit")->setTime(time);
         child<QLineEdit>(&d, "lengthEdit")->setText(length);
         child<QPushButton>(&d, button)->click();
     };
@@ -98,8 +100,9 @@ private slots:
     void clashAfterAddThenCorrected();
     void editKeepsTheColour();
     void retiredVisitTypeStaysAsStored();
-    void shortPmTimeIsAfternoon_data();
-    void shortPmTimeIsAfternoon();
+    void timesTypedAsMeant_data();
+    void timesTypedAsMeant();
+    void typedTimeIsBooked();
 
 private:
     CAppointmentsDlg *openScreen(AppointmentLinks links = {});
@@ -184,7 +187,7 @@ void TestAppointmentsScreen::pressGridRow(int row, int column)
 void TestAppointmentsScreen::addThroughScreen(const QString &last, const QDate &date, const QTime &time)
 {
     child<QDateEdit>(screen_, "dateEdit")->setDate(date);
-    child<QTimeEdit>(screen_, "timeEdit")->setTime(time);
+    child<TimeField>(screen_, "timeEdit")->setTime(time);
     auto done = whenDialogOpens(fillAndPress(last, QStringLiteral("Ann"), date, time, u"50"_s, "addButton"));
     child<QPushButton>(screen_, "addButton")->click();
     QTRY_VERIFY(*done);
@@ -204,7 +207,7 @@ void TestAppointmentsScreen::opensWithTodaysAgenda()
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isEnabled());
     QVERIFY(!child<QPushButton>(screen_, "calendarButton")->isEnabled());
     QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->text(), QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(child<TimeField>(screen_, "timeEdit")->text(), QStringLiteral("2:05 PM"));
     QComboBox *types = child<QComboBox>(screen_, "typeList");
     QCOMPARE(types->count(), int(VisitTypeEntries().size()));
     QCOMPARE(types->itemText(0), QString());
@@ -244,7 +247,7 @@ void TestAppointmentsScreen::twoAppointmentsInOneSlot()
     QCOMPARE(cell(22, 1), QStringLiteral("Ann Other"));
     auto done = whenDialogOpens([](CAddAppointment &d) {
         QCOMPARE(d.mode(), CAddAppointment::Mode::Edit);
-        child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(10, 15));
+        child<TimeField>(&d, "timeEdit")->setTime(QTime(10, 15));
         child<QLineEdit>(&d, "firstNameEdit")->setText(QStringLiteral("Bo"));
         child<QPushButton>(&d, "updateButton")->click();
     });
@@ -329,7 +332,7 @@ void TestAppointmentsScreen::clashIsRefused()
     QCOMPARE(cell(29, 0), QStringLiteral("2:30 PM"));
     QCOMPARE(cell(29, 1), QStringLiteral("Ann Doe"));
 
-    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(14, 15));
+    child<TimeField>(screen_, "timeEdit")->setTime(QTime(14, 15));
     child<QPushButton>(screen_, "addButton")->click();
     QCOMPARE(messages_->messageTexts(), QStringList { kClash });
     QCOMPARE(messages_->messages.first().caption, QStringLiteral("Important Message"));
@@ -338,7 +341,7 @@ void TestAppointmentsScreen::clashIsRefused()
     // 3:00 PM is free; but the dialog's own date and time are checked too.
     // After the message the dialog comes back with what was typed.
     messages_->clear();
-    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(15, 0));
+    child<TimeField>(screen_, "timeEdit")->setTime(QTime(15, 0));
     auto done = whenDialogOpens(fillAndPress(u"Roe"_s, u"Rick"_s, kToday, QTime(14, 50), u"30"_s, "addButton"));
     auto back = std::make_shared<bool>(false);
     QTimer::singleShot(0, [back, this] {
@@ -354,7 +357,7 @@ void TestAppointmentsScreen::clashIsRefused()
             QCOMPARE(child<QLineEdit>(d, "lastNameEdit")->text(), QStringLiteral("Roe"));
             QCOMPARE(child<QLineEdit>(d, "firstNameEdit")->text(), QStringLiteral("Rick"));
             QCOMPARE(child<QLineEdit>(d, "lengthEdit")->text(), QStringLiteral("30"));
-            QCOMPARE(child<QTimeEdit>(d, "timeEdit")->time(), QTime(14, 50));
+            QCOMPARE(child<TimeField>(d, "timeEdit")->time(), QTime(14, 50));
             child<QPushButton>(d, "cancelButton")->click();
             *back = true;
         });
@@ -437,7 +440,7 @@ void TestAppointmentsScreen::editAndDeleteThroughGridClick()
         QVERIFY(!child<QPushButton>(&d, "addButton")->isEnabled());
         QCOMPARE(child<QLineEdit>(&d, "lastNameEdit")->text(), QStringLiteral("Roe"));
         QCOMPARE(child<QDateEdit>(&d, "dateEdit")->date(), kToday);
-        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(16, 30, 15));
+        QCOMPARE(child<TimeField>(&d, "timeEdit")->time(), QTime(16, 30, 15)); // kept while not retyped
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("25"));
         child<QPlainTextEdit>(&d, "commentEdit")->setPlainText(QStringLiteral("call\nfirst"));
         child<QPushButton>(&d, "updateButton")->click();
@@ -565,7 +568,7 @@ void TestAppointmentsScreen::navigation()
     child<QLineEdit>(screen_, "lastNameEdit")->setText(QStringLiteral("typed"));
     child<QPushButton>(screen_, direction > 0 ? "nextButton" : "prevButton")->click();
     QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), date);
-    QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->time(), QTime(14, 5, 33));
+    QCOMPARE(child<TimeField>(screen_, "timeEdit")->time(), QTime(14, 5));
     QCOMPARE(child<QLineEdit>(screen_, "lastNameEdit")->text(), QString());
     bool shown = false;
     for (int row = 0; row < 48; ++row) {
@@ -698,12 +701,12 @@ void TestAppointmentsScreen::addStartsAtTheChosenMoment()
     openScreen();
     const QDate nextTuesday = kToday.addDays(7);
     child<QDateEdit>(screen_, "dateEdit")->setDate(nextTuesday);
-    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(10, 30));
+    child<TimeField>(screen_, "timeEdit")->setTime(QTime(10, 30));
     QDate shownDate;
     QTime shownTime;
     auto done = whenDialogOpens([&](CAddAppointment &d) {
         shownDate = child<QDateEdit>(&d, "dateEdit")->date();
-        shownTime = child<QTimeEdit>(&d, "timeEdit")->time();
+        shownTime = child<TimeField>(&d, "timeEdit")->time();
         child<QLineEdit>(&d, "lastNameEdit")->setText(QStringLiteral("Doe"));
         child<QLineEdit>(&d, "firstNameEdit")->setText(QStringLiteral("Ann"));
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("50"));
@@ -724,7 +727,7 @@ void TestAppointmentsScreen::clashAfterAddThenCorrected()
 {
     QVERIFY(store().Append(stored(u"Doe"_s, kToday, QTime(14, 45), u"5"_s), test::Presented()));
     openScreen();
-    child<QTimeEdit>(screen_, "timeEdit")->setTime(QTime(16, 0));
+    child<TimeField>(screen_, "timeEdit")->setTime(QTime(16, 0));
     int opened = 0;
     auto *timer = new QTimer(screen_);
     timer->setInterval(5);
@@ -737,11 +740,11 @@ void TestAppointmentsScreen::clashAfterAddThenCorrected()
             child<QLineEdit>(d, "firstNameEdit")->setText(QStringLiteral("Rick"));
             child<QLineEdit>(d, "lengthEdit")->setText(QStringLiteral("30"));
             child<QPlainTextEdit>(d, "commentEdit")->setPlainText(QStringLiteral("bring forms"));
-            child<QTimeEdit>(d, "timeEdit")->setTime(QTime(14, 10));
+            child<TimeField>(d, "timeEdit")->setTime(QTime(14, 10));
         } else {
             QCOMPARE(child<QLineEdit>(d, "lastNameEdit")->text(), QStringLiteral("Roe"));
             QCOMPARE(child<QPlainTextEdit>(d, "commentEdit")->toPlainText(), QStringLiteral("bring forms"));
-            child<QTimeEdit>(d, "timeEdit")->setTime(QTime(13, 10));
+            child<TimeField>(d, "timeEdit")->setTime(QTime(13, 10));
             timer->stop();
         }
         child<QPushButton>(d, "addButton")->click();
@@ -807,32 +810,92 @@ void TestAppointmentsScreen::retiredVisitTypeStaysAsStored()
     QCOMPARE(store().Records().at(0).type(), old);
 }
 
-void TestAppointmentsScreen::shortPmTimeIsAfternoon_data()
+void TestAppointmentsScreen::timesTypedAsMeant_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QTime>("expected");
-    QTest::newRow("3:00 p") << "3:00 p" << QTime(15, 0);
+    QTest::newRow("10:30") << "10:30" << QTime(10, 30);
+    QTest::newRow("1030") << "1030" << QTime(10, 30);
+    QTest::newRow("10:30a") << "10:30a" << QTime(10, 30);
+    QTest::newRow("3p") << "3p" << QTime(15, 0);
     QTest::newRow("3:00 pm") << "3:00 pm" << QTime(15, 0);
-    QTest::newRow("3:00 P") << "3:00 P" << QTime(15, 0);
     QTest::newRow("3:00 a") << "3:00 a" << QTime(3, 0);
-    QTest::newRow("1:15 p") << "1:15 p" << QTime(13, 15);
     QTest::newRow("12 p") << "12 p" << QTime(12, 0);
-    QTest::newRow("3:00:00 PM") << "3:00:00 PM" << QTime(15, 0);
+    QTest::newRow("15:00") << "15:00" << QTime(15, 0);
+    // An hour alone, as the office day reads it.
+    QTest::newRow("3") << "3" << QTime(15, 0);
+    QTest::newRow("9") << "9" << QTime(9, 0);
 }
 
-void TestAppointmentsScreen::shortPmTimeIsAfternoon()
+// The screen's time field, typed over after tabbing in: what a person means,
+// in hours and minutes, and nothing of the time it showed before.
+void TestAppointmentsScreen::timesTypedAsMeant()
 {
     QFETCH(QString, typed);
     QFETCH(QTime, expected);
     openScreen();
-    auto *time = child<QTimeEdit>(screen_, "timeEdit");
-    time->setTime(QTime(9, 0));
-    // As a user who tabbed into the field: its hour is selected.
+    auto *time = child<TimeField>(screen_, "timeEdit");
+    QCOMPARE(time->text(), QStringLiteral("2:05 PM")); // now, without its seconds
     time->setFocus(Qt::TabFocusReason);
-    time->setSelectedSection(QDateTimeEdit::HourSection);
+    time->selectAll();
     QTest::keyClicks(time, typed);
     QTest::keyClick(time, Qt::Key_Tab);
+    if (time->text().endsWith(QLatin1Char(':'))) // an hour alone: Tab went on to the minutes
+        QTest::keyClick(time, Qt::Key_Tab);
     QCOMPARE(time->time(), expected);
+    QCOMPARE(time->text(), expected.toString(QStringLiteral("h:mm AP")));
+}
+
+// "10", Tab, "30" in the add dialog books 10:30 in the morning; a time that
+// cannot be read is refused with its message and the dialog stays.
+void TestAppointmentsScreen::typedTimeIsBooked()
+{
+    openScreen();
+    int opened = 0;
+    auto *timer = new QTimer(screen_);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [&opened, timer, this] {
+        auto *d = qobject_cast<CAddAppointment *>(QApplication::activeModalWidget());
+        if (!d || opened > 0)
+            return;
+        ++opened;
+        timer->stop();
+        // A failed check leaves no dialog waiting.
+        const auto close = qScopeGuard([d] {
+            if (d->isVisible())
+                d->reject();
+        });
+        child<QLineEdit>(d, "lastNameEdit")->setText(QStringLiteral("Doe"));
+        child<QLineEdit>(d, "firstNameEdit")->setText(QStringLiteral("Ann"));
+        child<QLineEdit>(d, "lengthEdit")->setText(QStringLiteral("50"));
+        auto *time = child<TimeField>(d, "timeEdit");
+        time->setFocus(Qt::TabFocusReason);
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("25:00"));
+        child<QPushButton>(d, "addButton")->click();
+        QCOMPARE(messages_->messageTexts(),
+            QStringList { QStringLiteral("\"25:00\" is not a time: the hour goes from 0 to 23.") });
+        QVERIFY(d->isVisible());
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("10"));
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(time->text(), QStringLiteral("10:")); // Tab went on to the minutes
+        QTest::keyClicks(time, QStringLiteral("30"));
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(time->text(), QStringLiteral("10:30 AM"));
+        child<QPushButton>(d, "addButton")->click();
+    });
+    timer->start();
+    child<QPushButton>(screen_, "addButton")->click();
+    QCOMPARE(opened, 1);
+    QCOMPARE(store().size(), 1);
+    // The file as it was written, read back.
+    TaggedReadResult read;
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(
+        folder_->file(QLatin1String(kAppointmentFileName)), AppointmentRecord::FieldCount, &read);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).texts().at(AppointmentRecord::Time), QStringLiteral("10:30:00 AM"));
+    QCOMPARE(records.at(0).texts().at(AppointmentRecord::Date), QStringLiteral("Tuesday, March 04, 2014"));
 }
 
 QTEST_MAIN(TestAppointmentsScreen)

@@ -10,6 +10,7 @@
 #include "appointments/MonthCalendarFill.h"
 #include "patients/PatientStore.h"
 #include "platform/Clock.h"
+#include "platform/TimeField.h"
 #include "storage/NumberSource.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -313,10 +313,10 @@ void TestMonthCalendar::addOnTheFourteenth()
         QVERIFY(!child<QPushButton>(&d, "deleteButton")->isEnabled());
         QVERIFY(!child<QPushButton>(&d, "updateButton")->isEnabled());
         QVERIFY(child<QPushButton>(&d, "addButton")->isEnabled());
-        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(0, 0));
-        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->text(), QStringLiteral("12:00:00 AM"));
+        QCOMPARE(child<TimeField>(&d, "timeEdit")->time(), QTime(0, 0));
+        QCOMPARE(child<TimeField>(&d, "timeEdit")->text(), QStringLiteral("12:00 AM"));
         QVERIFY(child<QLineEdit>(&d, "nameEdit")->text().isEmpty());
-        child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(14, 30));
+        child<TimeField>(&d, "timeEdit")->setTime(QTime(14, 30));
         child<QLineEdit>(&d, "nameEdit")->setText(QStringLiteral("John Smith"));
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("50"));
         child<QPlainTextEdit>(&d, "commentEdit")->setPlainText(QStringLiteral("a\nb"));
@@ -372,7 +372,7 @@ void TestMonthCalendar::threeWordNames()
     auto done = whenDialogOpens([](CDlgDateItem &d) {
         child<QLineEdit>(&d, "nameEdit")->setText(QStringLiteral("Mary Ann Smith"));
         child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("30"));
-        child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(9, 15));
+        child<TimeField>(&d, "timeEdit")->setTime(QTime(9, 15));
         child<QPushButton>(&d, "addButton")->click();
     });
     doubleClickDay(QDate(2015, 3, 2));
@@ -393,12 +393,12 @@ void TestMonthCalendar::updateWithEmptyLength()
         QCOMPARE(d.windowTitle(), QStringLiteral("Modify Appointment - 03/12/2015"));
         QVERIFY(!child<QPushButton>(&d, "addButton")->isEnabled());
         QCOMPARE(child<QLineEdit>(&d, "nameEdit")->text(), QStringLiteral("Ann Lee"));
-        QCOMPARE(child<QTimeEdit>(&d, "timeEdit")->time(), QTime(10, 0));
+        QCOMPARE(child<TimeField>(&d, "timeEdit")->time(), QTime(10, 0));
         QCOMPARE(child<QLineEdit>(&d, "lengthEdit")->text(), QStringLiteral("50"));
         QCOMPARE(child<QComboBox>(&d, "typeList")->currentText(), QStringLiteral("99213   Low complexity follow-up"));
         QCOMPARE(child<QPlainTextEdit>(&d, "commentEdit")->toPlainText(), QStringLiteral("first line\nsecond line"));
         child<QLineEdit>(&d, "lengthEdit")->clear();
-        child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(15, 0));
+        child<TimeField>(&d, "timeEdit")->setTime(QTime(15, 0));
         child<QPushButton>(&d, "updateButton")->click();
     });
     doubleClickItem(4242);
@@ -511,7 +511,7 @@ void TestMonthCalendar::monthViewOfTheScreen()
         auto added = whenDialogOpens([](CDlgDateItem &d) {
             child<QLineEdit>(&d, "nameEdit")->setText(QStringLiteral("John Smith"));
             child<QLineEdit>(&d, "lengthEdit")->setText(QStringLiteral("45"));
-            child<QTimeEdit>(&d, "timeEdit")->setTime(QTime(13, 0));
+            child<TimeField>(&d, "timeEdit")->setTime(QTime(13, 0));
             child<QPushButton>(&d, "addButton")->click();
         });
         const QRect cell = cal->calendar()->sheetGeometry().cells[std::size_t(cellOf(QDate(2015, 3, 20)) - 1)];
@@ -529,7 +529,7 @@ void TestMonthCalendar::monthViewOfTheScreen()
     QCOMPARE(child<QLineEdit>(screen_, "firstNameEdit")->text(), QStringLiteral("John"));
     QCOMPARE(child<QLineEdit>(screen_, "lengthEdit")->text(), QStringLiteral("45"));
     QCOMPARE(child<QDateEdit>(screen_, "dateEdit")->date(), QDate(2015, 3, 20));
-    QCOMPARE(child<QTimeEdit>(screen_, "timeEdit")->time(), QTime(13, 0));
+    QCOMPARE(child<TimeField>(screen_, "timeEdit")->time(), QTime(13, 0));
     QVERIFY(child<QRadioButton>(screen_, "monthRadio")->isChecked());
 }
 

@@ -101,6 +101,48 @@ private slots:
         QVERIFY(inv.header.isSample());
     }
 
+    // Values past the line, or with line breaks, go on at their own column.
+    void longValuesWrapAtTheirColumn()
+    {
+        Invoice inv = sample(0);
+        inv.address
+            = QStringLiteral("Apartment 1204, 10250 Northwest Lakeview Boulevard East\r\nSpringfield, IL 62701");
+        inv.patientName = QString(60, QLatin1Char('N'));
+        const QStringList lines = InvoicePlainText(BuildInvoiceRuns(inv, {})).split(QLatin1Char('\n'));
+        const qsizetype name = lines.indexOf(at(40, QStringLiteral("Patient Name:"), QString(49, QLatin1Char('N'))));
+        QVERIFY(name > 0);
+        const QStringList expected {
+            at(40, QString(), QString(11, QLatin1Char('N'))),
+            at(41, QStringLiteral("Address:"), QStringLiteral("Apartment 1204, 10250 Northwest Lakeview")),
+            at(41, QString(), QStringLiteral("Boulevard East")),
+            at(41, QString(), QStringLiteral("Springfield, IL 62701")),
+            at(41, QStringLiteral("DOB:"), QStringLiteral("04/12/1970")),
+        };
+        QCOMPARE(lines.mid(name + 1, expected.size()), expected);
+        for (const QString &line : lines)
+            QVERIFY2(line.trimmed().isEmpty() || line.size() <= kInvoiceLineChars, qPrintable(line));
+    }
+
+    void wrapping_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << QStringLiteral("ab cd") << QStringList { QStringLiteral("ab cd") };
+        QTest::newRow("between words") << QStringLiteral("ab cd ef")
+                                       << QStringList { QStringLiteral("ab cd"), QStringLiteral("ef") };
+        QTest::newRow("long word") << QStringLiteral(
+            "abcdefghijkl") << QStringList { QStringLiteral("abcde"), QStringLiteral("fghij"), QStringLiteral("kl") };
+        QTest::newRow("line breaks") << QStringLiteral(
+            "ab\r\ncd\nef") << QStringList { QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef") };
+        QTest::newRow("empty") << QString() << QStringList { QString() };
+    }
+    void wrapping()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, lines);
+        QCOMPARE(WrapInvoiceValue(value, 5), lines);
+    }
+
     void formats()
     {
         const QList<InvoiceRun> runs = BuildInvoiceRuns(sample(1), {});

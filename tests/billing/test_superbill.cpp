@@ -568,6 +568,35 @@ private slots:
         QCOMPARE(dialogPages_, 1);
     }
 
+    // A long address goes on under itself, never under the labels.
+    void longAddressStaysInItsColumn()
+    {
+        fillInvoice(1);
+        field("address")->setText(QStringLiteral(
+            "Apartment 1204, 10250 Northwest Lakeview Boulevard East, Springfield Township, IL 62701-4410"));
+        pdf_ = data_->file(QStringLiteral("address.pdf"));
+        QVERIFY(screen_->PrintInvoice());
+        const QList<PdfWord> words = pdfWords(pdf_, 1);
+        const qsizetype first = indexOfWord(words, QStringLiteral("Apartment"));
+        QVERIFY(first >= 0);
+        const double column = words.at(first).left;
+        const qsizetype label
+            = indexOfWord(words, QStringLiteral("Address:"), indexOfWord(words, QStringLiteral("Patient")));
+        QVERIFY(label >= 0 && words.at(label).right < column);
+        // Every line of the address starts at the address's column.
+        const qsizetype dob = indexOfWord(words, QStringLiteral("DOB:"), first);
+        QVERIFY(dob > first);
+        QMap<int, double> lineStarts; // top -> leftmost word
+        for (qsizetype i = first; i < dob; ++i) {
+            const int top = qRound(words.at(i).top);
+            lineStarts[top] = lineStarts.contains(top) ? qMin(lineStarts[top], words.at(i).left) : words.at(i).left;
+        }
+        for (const double left : std::as_const(lineStarts))
+            QVERIFY2(qAbs(left - column) < 1.0, qPrintable(QString::number(left)));
+        const qsizetype lines = lineStarts.size();
+        QVERIFY(lines >= 2);
+    }
+
     // Page 1 starts below the banner, and each charge is one row: code,
     // service and fee side by side, a long service wrapping in its column.
     void invoiceRowsBelowTheBanner()
@@ -710,7 +739,7 @@ private slots:
         QString printed;
         for (const InvoiceRun &run : BuildInvoiceRuns(screen_->CurrentInvoice(), {}))
             printed += run.text;
-        QVERIFY(printed.contains(f331));
+        QVERIFY(printed.simplified().contains(f331)); // wrapped at its column
         // Free text stays as typed.
         picker->clear();
         QTest::keyClicks(picker, QStringLiteral("Rule out xyzzy"));

@@ -122,6 +122,7 @@ private slots:
     void addPatientDialogRequiresNames_data();
     void addPatientDialogRequiresNames();
     void commandLabelClicksAndAddPatientOrder();
+    void chartEntryTimeTypedAsMeant();
     void headerDialogs();
     void formattedNote_data();
     void formattedNote();
@@ -436,7 +437,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(id, QStringLiteral("123456"));
     QCOMPARE(
         screen->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("PSYCHIATRIC SOAP NOTE"))); // the rich template
     QVERIFY(editor.document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
     QCOMPARE(screen->chartEntryList()->count(), 1);
@@ -497,7 +498,7 @@ void TestOverView::patientRecordWorkflow()
     QCOMPARE(
         list->itemText(0), ChartEntryText(QStringLiteral("Friday, March 15, 2013"), QStringLiteral("12:30:00 AM")));
     QCOMPARE(
-        list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:33 PM")));
+        list->itemText(1), ChartEntryText(QStringLiteral("Tuesday, March 04, 2014"), QStringLiteral("2:05:00 PM")));
     QCOMPARE(list->currentIndex(), 1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
 
@@ -512,13 +513,13 @@ void TestOverView::patientRecordWorkflow()
     emit list->activated(1);
     QVERIFY(editorText(screen).contains(QStringLiteral("Sleeping better on sertraline.")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).first().text(PatientRecord::Time),
-        QStringLiteral("2:05:33 PM"));
+        QStringLiteral("2:05:00 PM"));
     screen->findChild<QLineEdit *>(QStringLiteral("occupationEdit"))->setText(QStringLiteral("Principal"));
     button(screen, "updateChartEntryButton")->click();
     QCOMPARE(infoTexts_.last(), QStringLiteral("Record Saved."));
     entries = fileRecords(kPatientFileName, PatientRecord::FieldCount);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(entries.last().text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QCOMPARE(entries.last().text(PatientRecord::Occupation), QStringLiteral("Principal"));
     QCOMPARE(entries.first().text(PatientRecord::Occupation), QStringLiteral("Teacher"));
     QVERIFY(entries.last().text(PatientRecord::SoapNote).contains(QStringLiteral("Sleeping better on sertraline.")));
@@ -546,7 +547,7 @@ void TestOverView::patientRecordWorkflow()
     button(screen, "deleteChartEntryButton")->click();
     QCOMPARE(messages_->questionTexts(),
         QStringList { QStringLiteral("Are you sure you want to the chart record for Ada Okafor on "
-                                     "Tuesday, March 04, 2014 at 2:05:33 PM?") });
+                                     "Tuesday, March 04, 2014 at 2:05:00 PM?") });
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 1);
     QVERIFY(screen->findChild<QLineEdit *>(QStringLiteral("firstNameEdit"))->text().isEmpty());
     QVERIFY(editorText(screen).isEmpty());
@@ -694,7 +695,7 @@ void TestOverView::choosingAnEntryAsksFirst()
     list->setCurrentIndex(0);
     emit list->activated(0);
     QCOMPARE(messages_->questions.size(), 1);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(!editorText(screen).contains(QStringLiteral("first draft")));
 
     // Yes with a save that fails: the list goes back, the typing stays.
@@ -706,7 +707,7 @@ void TestOverView::choosingAnEntryAsksFirst()
         emit list->activated(1);
     }
     QCOMPARE(list->currentIndex(), 0);
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("2:05:00 PM"));
     QVERIFY(editorText(screen).contains(QStringLiteral("second draft")));
     QVERIFY(patients_.Current().unsavedChanges);
 }
@@ -896,7 +897,34 @@ void TestOverView::addPatientDialogRequiresNames()
     QCOMPARE(messages_->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(dialog.dateText(), QStringLiteral("Tuesday, March 04, 2014"));
-    QCOMPARE(dialog.timeText(), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(dialog.timeText(), QStringLiteral("2:05:00 PM"));
+}
+
+// The chart entry's time is typed in hours and minutes: an unreadable one is
+// refused with its reason and "1030" is stored as 10:30 in the morning.
+void TestOverView::chartEntryTimeTypedAsMeant()
+{
+    PatientStore &store = patients_;
+    COverView *screen = openScreen();
+    addPatient(screen, QStringLiteral("Ada"), QStringLiteral("Okafor"));
+    QTRY_VERIFY(screen->patientSelected());
+    QStringList afterUnreadable;
+    onNextDialog<CAddNewChartEntry>([this, &afterUnreadable](CAddNewChartEntry *d) {
+        setField(d, "timeEdit", QStringLiteral("25:00"));
+        clickOk(d);
+        afterUnreadable = messages_->messageTexts();
+        QVERIFY(d->isVisible());
+        setField(d, "timeEdit", QStringLiteral("1030"));
+        clickOk(d);
+    });
+    button(screen, "addChartEntryButton")->click();
+    QTRY_COMPARE(store.Patients().size(), 2);
+    QCOMPARE(afterUnreadable, QStringList { QStringLiteral("\"25:00\" is not a time: the hour goes from 0 to 23.") });
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("timeEdit"))->text(), QStringLiteral("10:30:00 AM"));
+    QStringList times;
+    for (const TaggedRecord &r : fileRecords(kPatientFileName, PatientRecord::FieldCount))
+        times << r.text(PatientRecord::Time);
+    QCOMPARE(times, QStringList({ QStringLiteral("2:05:00 PM"), QStringLiteral("10:30:00 AM") }));
 }
 
 // A click on a command's label runs the command. The Add New Patient
@@ -1098,7 +1126,7 @@ void TestOverView::choosingAnotherVisitKeepsBothVisits()
     QCOMPARE(entries.size(), 2);
     const TaggedRecord first = entryOn(kFirstVisit);
     const TaggedRecord second = entryOn(kSecondVisit);
-    QCOMPARE(first.text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(first.text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QVERIFY(first.text(PatientRecord::SoapNote).contains(QStringLiteral("first visit note")));
     QVERIFY(!first.text(PatientRecord::SoapNote).contains(QStringLiteral("second visit note")));
     QCOMPARE(second.text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
@@ -1149,7 +1177,7 @@ void TestOverView::typedNoteGoesToItsOwnVisit()
     QVERIFY(!editorText(screen).contains(QStringLiteral("addendum")));
     QCOMPARE(fileRecords(kPatientFileName, PatientRecord::FieldCount).size(), 2);
     QVERIFY(entryOn(kFirstVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum for March 4")));
-    QCOMPARE(entryOn(kFirstVisit).text(PatientRecord::Time), QStringLiteral("2:05:33 PM"));
+    QCOMPARE(entryOn(kFirstVisit).text(PatientRecord::Time), QStringLiteral("2:05:00 PM"));
     QVERIFY(!entryOn(kSecondVisit).text(PatientRecord::SoapNote).contains(QStringLiteral("addendum")));
     QCOMPARE(entryOn(kSecondVisit).text(PatientRecord::Time), QStringLiteral("9:00:00 AM"));
 }
@@ -1332,7 +1360,7 @@ void TestOverView::patientsSharingAName()
     QTRY_COMPARE(screen->findChild<QLabel *>(QStringLiteral("idLabel"))->text(), firstAnn);
     QComboBox *list = screen->chartEntryList();
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:33 PM")));
+    QCOMPARE(list->itemText(0), ChartEntryText(kFirstVisit, QStringLiteral("2:05:00 PM")));
     QCOMPARE(
         list->itemText(1), ChartEntryText(QStringLiteral("Monday, March 10, 2014"), QStringLiteral("11:00:00 AM")));
     for (int key : { Qt::Key_Up, Qt::Key_Down }) {

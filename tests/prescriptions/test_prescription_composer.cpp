@@ -54,6 +54,25 @@ QList<PdfWord> WordsWithBoxes(const QString &pdf)
     return words;
 }
 
+// Every word of page 1 with its box in millimetres.
+QList<QRectF> WordBoxes(const QString &pdf, QStringList *texts)
+{
+    const QString html = test::RunPdfTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            pdf, QStringLiteral("-") });
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QRectF> boxes;
+    const double mm = 25.4 / 72.0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        boxes.append(QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+            QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm)));
+        texts->append(m.captured(5));
+    }
+    return boxes;
+}
+
 // Where the first word of a text starts, or (-1, -1).
 QPointF Where(const QList<PdfWord> &words, const QString &text)
 {
@@ -269,6 +288,52 @@ private slots:
         QCOMPARE(qRound(name.y()), 35);
         QVERIFY(
             qAbs(name.x() - HeaderNameX(FormTextWidthTwips(h.line(PrescriptionHeader::Name), FormFont::Bold))) < 0.6);
+    }
+
+    void longFieldsNeverOverlap_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("sig");
+        // The data tool's longest names, then longer ones than any it makes.
+        QTest::newRow("generated") << QStringLiteral("Pádraig Z.25 Kowalski") << QStringLiteral("9999 Rue de la Paix")
+                                   << QStringLiteral("Take one tablet by mouth daily for two weeks");
+        QTest::newRow("double-barrelled")
+            << QStringLiteral("Maximiliana Josephine Featherstonehaugh-Oyelaran")
+            << QStringLiteral("Apartment 1204, 10250 Northwest Lakeview Boulevard East")
+            << QStringLiteral("Take one tablet by mouth every morning and one at bedtime with food, for two weeks");
+        QTest::newRow("no spaces") << QString(70, QLatin1Char('W')) << QString(90, QLatin1Char('M'))
+                                   << QString(200, QLatin1Char('x'));
+    }
+    void longFieldsNeverOverlap()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, sig);
+        fill(name);
+        child<QLineEdit>("address1Edit")->setText(address);
+        child<QLineEdit>("phoneEdit")->setText(QStringLiteral("(555) 555-0100 ext. 12345 mobile"));
+        child<QLineEdit>("sigEdit")->setText(sig);
+        child<QLineEdit>("prescriptionLine1Edit")->setText(sig);
+        button<QRadioButton>("femaleButton")->setChecked(true);
+        click("formatButton");
+        QVERIFY(composer_->PrintPrescription());
+        QStringList texts;
+        const QList<QRectF> boxes = WordBoxes(pdf_, &texts);
+        QVERIFY(texts.join(QString()).contains(name.left(12).remove(QLatin1Char(' '))));
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            QVERIFY2(boxes.at(i).left() >= 46 && boxes.at(i).right() <= 174,
+                qPrintable(texts.at(i) + QStringLiteral(" leaves the form")));
+            for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                // A hair of touching is the fonts' rounding, not overprint.
+                const QRectF common = boxes.at(i).intersected(boxes.at(j));
+                QVERIFY2(common.width() < 0.2 || common.height() < 0.2,
+                    qPrintable(QStringLiteral("\"%1\" overlaps \"%2\"").arg(texts.at(i), texts.at(j))));
+            }
+        }
+        // The patient's name stays left of the right column it would overprint.
+        const QPointF phone = Where(WordsWithBoxes(pdf_), QStringLiteral("Phone:"));
+        QVERIFY(qAbs(phone.x() - 135) < 0.6);
     }
 
     void signatureIsAndedOntoThePage()

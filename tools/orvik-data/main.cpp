@@ -90,13 +90,44 @@ int generate(const QStringList &args)
     return 0;
 }
 
+// How many fields the first record of the file holds, or -1 when its first
+// record cannot be followed to its "END".
+int FieldsOfFirstRecord(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("BEGIN\n"))
+        return -1;
+    qsizetype at = 6;
+    for (int fields = 0; at <= bytes.size(); ++fields) {
+        if (bytes.mid(at, 4) == "END\n")
+            return fields;
+        bool ok = false;
+        const long long length = bytes.mid(at, 10).trimmed().toLongLong(&ok);
+        if (!ok || length < 0 || at + 10 + length > bytes.size())
+            return -1;
+        at += 10 + length;
+    }
+    return -1;
+}
+
 int dump(const QStringList &args)
 {
     long long fields = 0;
     if (args.size() < 3 || !option(args, QStringLiteral("--fields"), &fields) || fields <= 0)
         return usage();
+    const QString path = args.at(2);
     TaggedReadResult read;
-    const QList<TaggedRecord> records = ReadTaggedRecordFile(args.at(2), int(fields), &read);
+    const QList<TaggedRecord> records = ReadTaggedRecordFile(path, int(fields), &read);
+    if (read.damaged && !read.unreadable) {
+        // A wrong field count reads as damage: say so instead of printing
+        // the records it happened to find.
+        QByteArray bytes;
+        const int found = ReadWholeFile(path, &bytes) ? FieldsOfFirstRecord(bytes) : -1;
+        if (found >= 0 && found != fields) {
+            std::fprintf(stderr, "%s: its records have %d fields, not %lld. Nothing was dumped.\n",
+                qPrintable(QDir::toNativeSeparators(path)), found, fields);
+            return 1;
+        }
+    }
     for (const TaggedRecord &r : records) {
         const QByteArray line = QJsonDocument(QJsonArray::fromStringList(r.texts())).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -104,7 +135,10 @@ int dump(const QStringList &args)
     }
     for (const QString &m : std::as_const(read.messages))
         std::fprintf(stderr, "%s\n", qPrintable(m.trimmed()));
-    return read.messages.isEmpty() ? 0 : 1;
+    if (read.damaged && read.messages.isEmpty())
+        std::fprintf(stderr, "%s: DAMAGED: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+            qPrintable(TaggedStoreFile::ReadSummary(read, QStringLiteral("records"))));
+    return read.messages.isEmpty() && !read.damaged ? 0 : 1;
 }
 
 int check(const QStringList &args)
