@@ -659,6 +659,18 @@ void TestAppointmentsScreen::newChartQuestionUsesLinks()
     QCOMPARE(messages_->questions.size(), 3);
     QCOMPARE(added, 2);
     QCOMPARE(patientScreen.x(), 20);
+
+    // A patient who has a chart already is not asked about (letter case
+    // aside).
+    PatientRecord chart;
+    chart.setText(PatientRecord::Id, QStringLiteral("78"));
+    chart.setText(PatientRecord::LastName, QStringLiteral("Koe"));
+    chart.setText(PatientRecord::FirstName, QStringLiteral("Ann"));
+    patients_.MutablePatients().append(chart);
+    addThroughScreen(u"KOE"_s, kToday, QTime(12, 0));
+    QCOMPARE(messages_->questions.size(), 3);
+    QCOMPARE(store().Records().size(), 4);
+    QCOMPARE(added, 2);
 }
 
 void TestAppointmentsScreen::patientListOpensChartEntry()
