@@ -33,8 +33,8 @@ void GoToNode(DecisionTreeWalk &walk, int tree, int node)
 }
 
 // Every result text of the six trees (without the entry nodes' markers),
-// then the negative outcomes, each once.
-QStringList AllResults()
+// each once.
+QStringList TreeResults()
 {
     QStringList results;
     for (int t = 0; t < kDecisionTreeCount; ++t) {
@@ -45,6 +45,14 @@ QStringList AllResults()
                     if (IsDecisionResult(L(text)) && !(n == 0 && i == 0))
                         results.append(L(text));
     }
+    results.removeDuplicates();
+    return results;
+}
+
+// The trees' results, then the negative outcomes, each once.
+QStringList AllResults()
+{
+    QStringList results = TreeResults();
     for (int t = 0; t < kDecisionTreeCount; ++t)
         results.append(NegativeOutcome(t));
     results.removeDuplicates();
@@ -402,16 +410,7 @@ void TestDecisionTrees::lookUp()
 void TestDecisionTrees::everyResultIsFound()
 {
     const QStringList lines = ReferenceTextLines(LoadReferenceText(kDsmCodeText));
-    QStringList results;
-    for (int t = 0; t < kDecisionTreeCount; ++t) {
-        const DecisionTree &tree = DecisionTreeAt(t);
-        for (int n = 0; n < tree.nodeCount; ++n)
-            for (int i = 0; i < 6; ++i)
-                for (const char *text : { tree.nodes[n].no[i], tree.nodes[n].yes[i] })
-                    if (IsDecisionResult(L(text)) && !(n == 0 && i == 0))
-                        results.append(L(text));
-    }
-    results.removeDuplicates();
+    const QStringList results = TreeResults();
     QSet<QString> chartCodes;
     for (int t = 0; t < kTreeChartCount; ++t) {
         const TreeChart &chart = TreeChartAt(t);
