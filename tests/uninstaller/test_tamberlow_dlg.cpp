@@ -30,6 +30,17 @@ struct StartedCleanup {
     QProcessEnvironment env;
 };
 
+// The dialog's clean-up program is not started: `started` records each start.
+void RecordCleanupStarts(CTamberlowDlg &dlg, StartedCleanup &started)
+{
+    dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &env) {
+        ++started.count;
+        started.command = c;
+        started.env = env;
+        return true;
+    });
+}
+
 } // namespace
 
 class TestTamberlowDlg : public QObject {
@@ -86,12 +97,7 @@ void TestTamberlowDlg::chainRemovesTheInstallation()
     CTamberlowDlg dlg(f.locations());
     dlg.setTimings({ 1, 1, 1 });
     StartedCleanup started;
-    dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &env) {
-        ++started.count;
-        started.command = c;
-        started.env = env;
-        return true;
-    });
+    RecordCleanupStarts(dlg, started);
     QSignalSpy ended(&dlg, &CTamberlowDlg::uninstallEnded);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -185,12 +191,7 @@ void TestTamberlowDlg::recordFilesAreDeletedOnlyWhenTheUserAgrees()
     CTamberlowDlg dlg(f.locations());
     dlg.setTimings({ 1, 1, 1 });
     StartedCleanup started;
-    dlg.setCleanupStarter([&started](const CleanupCommand &c, const QProcessEnvironment &env) {
-        ++started.count;
-        started.command = c;
-        started.env = env;
-        return true;
-    });
+    RecordCleanupStarts(dlg, started);
     QSignalSpy ended(&dlg, &CTamberlowDlg::uninstallEnded);
     dlg.show();
     auto *button = dlg.findChild<QPushButton *>(QStringLiteral("uninstallButton"));
